@@ -1,0 +1,19 @@
+#pragma once
+// Small file services every part of the IDE and its libraries uses.
+
+#include <string>
+
+// The configuration folder: model libraries, wizard plug-ins, EDS files.
+// "Config" beside the program, or the folder named by TARVIK_CONFIG_DIR.
+std::string g_fGetConfigPath();
+
+// True when the file exists; a name with '*' or '?' is a pattern, true when
+// any file of its folder matches (ASCII case ignored).
+bool g_fFileExists(const std::string& pathOrPattern);
+bool g_fDirExists(const std::string& path);
+// Deletes the file when it exists; true when it is gone afterwards.
+bool g_fSafeDelFile(const std::string& path);
+// The text after the last '\' or '/'.
+std::string g_fGetFileNameFromPath(const std::string& path);
+// An XML setting carried by the program (by resource id); false when there is none.
+bool g_fGetXMLSetting(unsigned int id, std::string& out);

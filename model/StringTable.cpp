@@ -1,0 +1,118 @@
+#include "StringTable.h"
+
+#include <charconv>
+#include <mutex>
+
+namespace english_resources { std::string_view FindResource(int id); }
+
+namespace {
+
+constexpr int k_builtInStringTable = 1;
+
+struct TableState {
+    std::mutex mutex;
+    bool loaded = false;
+    std::map<unsigned int, std::string> table;
+    int langId = 2052;
+};
+
+TableState& state()
+{
+    static TableState s;
+    return s;
+}
+
+std::string unescape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            char e = text[i + 1];
+            if (e == 'n') { out.push_back('\n'); ++i; continue; }
+            if (e == 'r') { out.push_back('\r'); ++i; continue; }
+            if (e == 't') { out.push_back('\t'); ++i; continue; }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+void ensureLoaded(TableState& s)
+{
+    if (s.loaded) return;
+    s.loaded = true;
+    g_fParseStringTable(english_resources::FindResource(k_builtInStringTable), s.table);
+}
+
+} // namespace
+
+bool g_fParseStringTable(std::string_view text, std::map<unsigned int, std::string>& table, std::string* error)
+{
+    std::map<unsigned int, std::string> result;
+    size_t pos = 0;
+    size_t lineNo = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        unsigned int id = 0;
+        auto [ptr, ec] = std::from_chars(line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), id);
+        if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab) {
+            if (error) *error = "string table line " + std::to_string(lineNo) + ": expected an id, a tab and a text";
+            return false;
+        }
+        result[id] = unescape(line.substr(tab + 1));
+    }
+    table = std::move(result);
+    return true;
+}
+
+std::string g_fLoadString(unsigned int id)
+{
+    TableState& s = state();
+    std::lock_guard lock(s.mutex);
+    ensureLoaded(s);
+    auto it = s.table.find(id);
+    return it == s.table.end() ? std::string() : it->second;
+}
+
+bool g_fUseStringTable(std::string_view tableText, std::string* error)
+{
+    std::map<unsigned int, std::string> table;
+    if (!g_fParseStringTable(tableText, table, error))
+        return false;
+    TableState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.table = std::move(table);
+    s.loaded = true;
+    return true;
+}
+
+void g_fUseBuiltInStringTable()
+{
+    TableState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.loaded = false;
+    s.table.clear();
+}
+
+void g_fSetUILangID(int langId)
+{
+    std::lock_guard lock(state().mutex);
+    state().langId = langId;
+}
+
+int g_fGetUILangIDInForce()
+{
+    std::lock_guard lock(state().mutex);
+    return state().langId;
+}
+
+bool g_fIsChineseUI() { return g_fGetUILangIDInForce() == 2052; }
+bool g_fIsEnglishUI() { return g_fGetUILangIDInForce() == 1033; }

@@ -1,0 +1,26 @@
+#pragma once
+// The IDE's texts by string-table id, in the UI language in force. The
+// program's own table (Chinese) is built in; a language library may supply
+// another table at start.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+// The text of entry id; "" when the table has no such entry.
+std::string g_fLoadString(unsigned int id);
+
+// Replaces the table in force by one in the table's text form (one "id<TAB>text"
+// line per entry); false, leaving the table as it was, on a malformed line.
+bool g_fUseStringTable(std::string_view tableText, std::string* error = nullptr);
+// Goes back to the program's own table.
+void g_fUseBuiltInStringTable();
+// Parses the text form of a table.
+bool g_fParseStringTable(std::string_view tableText, std::map<unsigned int, std::string>& table,
+                         std::string* error = nullptr);
+
+// The UI language (a LANGID: 2052 Chinese, 1033 English), set once at start.
+void g_fSetUILangID(int langId);
+int g_fGetUILangIDInForce();
+bool g_fIsChineseUI();
+bool g_fIsEnglishUI();

@@ -1,0 +1,29 @@
+#pragma once
+// The prompter of the program: Qt message boxes and file dialogs.
+
+#include "platform/Prompter.h"
+
+class QWidget;
+
+namespace platform {
+
+class CQtPrompter : public IPrompter {
+public:
+    explicit CQtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    EnumPromptAnswer Message(const std::string& text, EnumPromptIcon icon, EnumPromptButtons buttons,
+                             EnumPromptAnswer defaultAnswer) override;
+    bool Password(const std::string& caption, const std::string& prompt, int maxLength,
+                  std::string& password) override;
+    bool OpenFile(const std::string& caption, const std::vector<structFileFilter>& filters,
+                  const std::string& folder, std::string& path) override;
+    bool SaveFile(const std::string& caption, const std::vector<structFileFilter>& filters,
+                  const std::string& folder, const std::string& defaultName, std::string& path) override;
+    bool ChooseFolder(const std::string& caption, const std::string& folder, std::string& path) override;
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace platform
