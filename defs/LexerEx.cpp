@@ -86,6 +86,11 @@ int CLexerEx::Save(const char* path)
     return 1;
 }
 
+bool CLexerEx::HasContent() const
+{
+    return HasDocument() && m_pDocument->Root() != nullptr;
+}
+
 int CLexerEx::Close()
 {
     m_pDocument.reset();
@@ -127,7 +132,7 @@ int CLexerEx::AppendElement(const char* name, const char* text, const char* pare
 
 int CLexerEx::GetNodeText(XmlNode node, const char* path, std::string& out)
 {
-    if (!HasDocument())
+    if (!HasContent())
         return 0;
     XmlNode target = node;
     if (path && *path) {
@@ -208,7 +213,7 @@ int CLexerEx::GetNodeInt(XmlNode node, int& out)
 
 CLexerEx::XmlNode CLexerEx::SelectSingleNode(XmlNode context, const char* path)
 {
-    if (!HasDocument() || !path)
+    if (!HasContent() || !path)
         return nullptr;
     return m_pDocument->SelectSingleNode(context, path);
 }
@@ -216,7 +221,7 @@ CLexerEx::XmlNode CLexerEx::SelectSingleNode(XmlNode context, const char* path)
 bool CLexerEx::SelectNodes(XmlNode context, const char* path, std::vector<XmlNode>& nodes)
 {
     nodes.clear();
-    if (!HasDocument() || !path)
+    if (!HasContent() || !path)
         return false;
     return m_pDocument->SelectNodes(context, path, nodes);
 }

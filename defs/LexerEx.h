@@ -55,6 +55,8 @@ public:
     // The reason of the last failed load or save ("" when there was none).
     const std::string& LastError() const { return m_strError; }
     bool HasDocument() const { return m_pDocument && m_pDocument->IsOpen(); }
+    // A document with a root element: the only kind that answers queries.
+    bool HasContent() const;
 
 protected:
     // Selection helpers for the readers; both fail without a document.
