@@ -33,7 +33,7 @@ TEST(XmlDocument, DecodesByTheDeclaredEncoding)
         {"latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>", true, "café", "ISO-8859-1"},
         {"utf8 without declaration", "<r>中文</r>", true, "中文", ""},
         {"utf8 with bom", "\xEF\xBB\xBF<r>x</r>", true, "x", ""},
-        {"utf16le with bom", std::string("\xFF\xFE<\0r\0>\0y\0<\0/\0r\0>\0", 20), true, "y", "UTF-16"},
+        {"utf16le with bom", std::string("\xFF\xFE<\0r\0>\0y\0<\0/\0r\0>\0", 18), true, "y", "UTF-16"},
         {"invalid gb2312 bytes", Gb2312Doc("\xD6"), false, nullptr, nullptr},
         {"invalid utf8", "<r>\xC3</r>", false, nullptr, nullptr},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"ebcdic\"?><r/>", false, nullptr, nullptr},
@@ -86,8 +86,8 @@ TEST(XmlDocument, ExternalEntitiesAreNeverFetched)
     std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>a&x;b</r>";
     std::string printed = g_fCaptureStderr([&] { doc.Parse(text); });
     EXPECT_EQ(printed, "");
-    if (doc.IsOpen())
-        EXPECT_EQ(CXmlDocument::NodeText(doc.Root()), "ab");
+    ASSERT_TRUE(doc.IsOpen()) << doc.LastError();
+    EXPECT_EQ(CXmlDocument::NodeText(doc.Root()), "ab");
 }
 
 TEST(XmlDocument, BlankTextBetweenElementsIsDroppedAndTextsAreTrimmed)
