@@ -19,7 +19,8 @@ function(tarvik_embed_resources target)
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DNS=${ER_NAMESPACE} "-DENTRIES=${args}"
             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
     DEPENDS ${deps} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
-    COMMENT "Embedding resources of ${target}")
+    COMMENT "Embedding resources of ${target}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 

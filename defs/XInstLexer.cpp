@@ -1,0 +1,7 @@
+#include "XInstLexer.h"
+
+void CXInstLexer::ReleaseLexer()
+{
+    Close();
+    delete this;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A small DOM and XPath layer over libxml2, the ground of every definition
+// reader. Documents are parsed with fixed settings: no validation, no DTD or
+// external resource fetched, white-space-only text between elements dropped.
+// The bytes are decoded here, strictly, from the encoding the document names
+// (byte-order mark or XML declaration: UTF-8, UTF-16LE, GB2312/GBK,
+// ISO-8859-1); all text that comes out is UTF-8. libxml2 never prints: its
+// messages are caught and kept as the document's last error.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+
+namespace defs {
+
+using XmlNode = _xmlNode*;
+
+class CXmlDocument {
+public:
+    CXmlDocument() = default;
+    ~CXmlDocument() { Reset(); }
+    CXmlDocument(const CXmlDocument&) = delete;
+    CXmlDocument& operator=(const CXmlDocument&) = delete;
+
+    // An empty document (no root yet), as a writer starts from.
+    bool CreateEmpty();
+    // Parses the bytes; on failure the document is empty afterwards.
+    bool Parse(std::string_view bytes);
+    // The document in the encoding its declaration named, with that declaration.
+    bool Serialize(std::string& bytes);
+    void Reset();
+
+    bool IsOpen() const { return m_doc != nullptr; }
+    // The document node itself (XPath from here starts at the top).
+    XmlNode DocumentNode() const;
+    XmlNode Root() const;
+    // The encoding name as the declaration wrote it ("gb2312"), "" for UTF-8.
+    const std::string& Encoding() const { return m_strEncoding; }
+    const std::string& LastError() const { return m_strError; }
+
+    // Nodes selected by an XPath expression from context (the document when null),
+    // in document order. False when the expression is invalid or is no node set.
+    bool SelectNodes(XmlNode context, std::string_view path, std::vector<XmlNode>& nodes);
+    // The first selected node, or null.
+    XmlNode SelectSingleNode(XmlNode context, std::string_view path);
+
+    // New nodes owned by the document; null on failure.
+    XmlNode NewElement(std::string_view name, std::string_view text);
+    XmlNode NewText(std::string_view text);
+    // Appends child as the last child of parent (the document node appends a root).
+    bool AppendChild(XmlNode parent, XmlNode child);
+
+    // Character data of the node and all its descendants, surrounding blanks trimmed.
+    static std::string NodeText(XmlNode node);
+    static std::string NodeName(XmlNode node);
+    // The first child element named exactly name, or null.
+    static XmlNode ChildElement(XmlNode parent, std::string_view name);
+    // The attribute's value; false when the node has no such attribute.
+    static bool Attribute(XmlNode node, const char* name, std::string& value);
+    static bool IsElement(XmlNode node);
+    // Frees a node that is not (or no longer) in a document tree; null is fine.
+    static void FreeNode(XmlNode node);
+
+private:
+    _xmlDoc* m_doc = nullptr;
+    std::string m_strEncoding;
+    std::string m_strError;
+};
+
+// Decodes document bytes to UTF-8 by their byte-order mark or declaration.
+// encodingName receives the declared name ("" when none or UTF-8).
+bool g_fDecodeXmlBytes(std::string_view bytes, std::string& utf8, std::string& encodingName,
+                       std::string& error);
+
+// Number reading as the C library's atol/atoi do it (leading blanks, a sign,
+// digits up to the first other character; no digits give 0), without their
+// undefined behaviour: a value beyond the range is clamped.
+long long g_fParseLeadingNumber(std::string_view text);
+int g_fParseLeadingInt(std::string_view text);
+
+} // namespace defs
