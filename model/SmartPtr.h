@@ -52,10 +52,7 @@ public:
     {
         if (!m_pRecord) return;
         Record* record = std::exchange(m_pRecord, nullptr);
-        if (--record->nCount == 0) {
-            record->pfnDelete(record->pObject);
-            delete record;
-        }
+        if (--record->nCount == 0) Destroy(record);
     }
 
     T* Get() const { return m_pRecord ? m_pRecord->pObject : nullptr; }
@@ -79,6 +76,13 @@ private:
         void (*pfnDelete)(T*);
     };
     static void DeleteObject(T* object) { delete object; }
+    // Kept out of line: the last release is rare, and inlining it lets the
+    // compiler see a deletion on paths where the count stays above zero.
+    [[gnu::noinline]] static void Destroy(Record* record)
+    {
+        record->pfnDelete(record->pObject);
+        delete record;
+    }
 
     Record* m_pRecord = nullptr;
 };

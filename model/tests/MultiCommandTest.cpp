@@ -109,6 +109,10 @@ struct CCounted : CSFCElement {
 
 TEST(SmartPtrTest, LastReleaseDeletesTheElementAndEmptyReleaseDoesNothing)
 {
+    SFCElemPtr empty;
+    empty.Release();
+    empty.AddRef();
+    EXPECT_EQ(empty.RefCount(), 0);
     int deaths = 0;
     SFCElemPtr a(new CCounted(&deaths));
     {
@@ -124,11 +128,7 @@ TEST(SmartPtrTest, LastReleaseDeletesTheElementAndEmptyReleaseDoesNothing)
     EXPECT_FALSE(a);
     moved.Release();
     EXPECT_EQ(deaths, 1);
-    SFCElemPtr empty;
-    empty.Release();
-    empty.AddRef();
-    EXPECT_EQ(empty.RefCount(), 0);
-    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(moved);
 }
 
 TEST(StackTest, TopAndPopOfAnEmptyStackGiveDefaults)
