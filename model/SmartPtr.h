@@ -65,10 +65,6 @@ public:
     friend bool operator==(const SmartPtr& a, const SmartPtr& b) { return a.Get() == b.Get(); }
     friend bool operator<(const SmartPtr& a, const SmartPtr& b) { return a.Get() < b.Get(); }
 
-    // A handle of a derived class as one of its base (the same record).
-    template <class U> static SmartPtr StaticCast(const SmartPtr<U>& other);
-    template <class U> friend class SmartPtr;
-
 private:
     struct Record {
         int nCount;
