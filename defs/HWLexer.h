@@ -6,7 +6,7 @@
 // failure; a query that finds nothing leaves its outputs as they were unless
 // its description says otherwise. Texts are UTF-8.
 
-#include "ModCharacter.h"
+#include "model/ModCharacter.h"
 
 #include <map>
 #include <string>

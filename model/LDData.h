@@ -1,0 +1,135 @@
+#pragma once
+// A ladder program unit (or the inner ladder of an SFC element): its elements
+// on a row/column grid, the connectors between them, and the networks.
+//
+// Traversal, as the conversion reads a network:
+// - GetFirstLDElem: the first unvisited element in key order (topmost row,
+//   then leftmost column) that starts at the left rail, or an unvisited
+//   comment row.
+// - GetNextLDElem (end, start): among the unvisited elements, in this order,
+//   (a) one ending at the end connector, (b) one starting at the end
+//   connector, (c) one starting at the start connector unless that is the
+//   left rail (a new branch at the rail is the next network); within each
+//   list the topmost row first. For (a) the walk goes back along unvisited elements
+//   that end at the found element's start connector, so that a branch is
+//   entered at its left end. The backflow mark is set when the element so
+//   found starts at a connector that is not the left rail and into which no
+//   element leads: current could only reach it right to left.
+// - The collecting connector (GetConvergeConnector) holds, after
+//   SetAllCommsConn, the elements that make a network invalid as drawn: an
+//   element bridged by plain horizontal wires (a short circuit, FindSelf) and
+//   an element through which current can only flow right to left.
+
+#include "model/BaseData.h"
+#include "model/LDElement.h"
+#include "model/VarTable.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct structCoordinate {
+    int nRow = 0;
+    int nCol = 0;
+};
+
+class CLDData : public CBaseData {
+public:
+    static constexpr int nMinRow = 0;
+    static constexpr int nMinCol = 0;
+    // Last column of a ladder program, and inside a step or transition.
+    static constexpr int nMaxCol = 31;
+    static constexpr int nMaxColInner = 15;
+    static constexpr int k_nMaxRows = 100000;
+
+    CLDData() = default;
+    CLDData(const CLDData& other);
+    CLDData& operator=(const CLDData& other);
+    ~CLDData() override;
+
+    int GetFileType() const override { return 1; }
+    void Clear() override;
+
+    // Elements (kind 8 goes to the vertical-line table).
+    // False when a cell the element covers is taken or it lies off the grid.
+    bool AddElem(const LDElemPtr& elem);
+    bool AddElem(CLDElement* elem) { return AddElem(LDElemPtr(elem)); }
+    // The element covering the cell (vertical lines excluded).
+    LDElemPtr GetElem(int row, int col) const;
+    LDElemPtr GetVLine(int row, int col) const;
+    // Removes the element that starts at the cell (or the vertical line there when vline).
+    bool RemoveElem(int row, int col, bool vline = false);
+    const std::map<long, LDElemPtr>& GetElemMap() const { return m_mapElems; }
+    const std::map<long, LDElemPtr>& GetVLineMap() const { return m_mapVLines; }
+    bool HasValidElem() const { return !m_mapElems.empty(); }
+    // A new element made from a kind that a verifier reports (the same kind numbers).
+    static CLDElement* CreateCorrespondElem(int kind, const std::string& text = "");
+    // Empties the ladder and makes it the condition of a transition: one "TRANS" box.
+    void InitAsTrans();
+
+    // Rows.
+    int GetMaxElemRow() const { return m_nMaxRow; }
+    void IncreaseMaxElemRow(int rows);
+    int GetRowCount() const { return m_nMaxRow; }
+
+    // Networks (start rows, ascending).
+    const std::vector<int>& GetNetworks() const { return m_vecNetworks; }
+    void AddNetwork(int startRow);
+    void ClearNetworks() { m_vecNetworks.clear(); }
+
+    // Connections.
+    void SetAllCommsConn();
+    // Builds the connections after checking every element lies on the grid
+    // and no two overlap; false (and no connections) otherwise.
+    bool GenConnList();
+    void ClearAllConnections();
+    const std::vector<LDConnPtr>& GetConnectors() const { return m_vecConns; }
+    LDConnPtr GetConnector(int number) const;
+    const LDConnPtr& GetConvergeConnector() const { return m_pConvergeConn; }
+
+    // Traversal (see above).
+    LDElemPtr GetFirstLDElem() const;
+    LDElemPtr GetNextLDElem(const LDConnPtr& endConn, const LDConnPtr& startConn, bool& bBackflow) const;
+    // Marks every element of the element's network visited.
+    void SetVisitedFlag(CLDElement* elem);
+    void SetVisitedFlag(const LDElemPtr& elem) { SetVisitedFlag(elem.Get()); }
+    void ClearVisitedFlags();
+    // The first unvisited element in key order, or an empty handle.
+    LDElemPtr FindNotVisitedFlag() const;
+
+    // The number of elements collected at the connector: for the collecting
+    // connector every one, for another connector its incoming elements when
+    // two or more meet there; 0 otherwise.
+    int ConvergeConnector(const LDConnPtr& conn) const;
+    // True when the element's two ends are joined by horizontal lines alone.
+    bool FindSelf(const CLDElement* elem) const;
+    // The first element ending at the connector that FindSelf finds shorted.
+    LDElemPtr FindSelf(const LDConnPtr& conn) const;
+
+    // 0 addresses, 1 symbols; the operands are mapped through the globals.
+    int GetAddressingWay() const { return m_nAddressWay; }
+    void SetAddressingWay(int way, const CGVTList* globals);
+
+    CLVTList& GetLVTList() { return m_LVTList; }
+
+    void WriteLadder(platform::CByteWriter& w) const;
+    bool ReadLadder(platform::CByteReader& r, std::string& error);
+
+protected:
+    const char* FormatTag() const override { return "LDPG"; }
+    void WriteBody(platform::CByteWriter& w) const override { WriteLadder(w); }
+    bool ReadBody(platform::CByteReader& r, uint16_t, std::string& error) override { return ReadLadder(r, error); }
+
+private:
+    LDElemPtr HandleOf(const CLDElement* elem) const;
+    void CopyFrom(const CLDData& other);
+
+    std::map<long, LDElemPtr> m_mapElems;
+    std::map<long, LDElemPtr> m_mapVLines;
+    std::vector<LDConnPtr> m_vecConns;
+    LDConnPtr m_pConvergeConn;
+    std::vector<int> m_vecNetworks;
+    int m_nMaxRow = 0;
+    int m_nAddressWay = 0;
+    CLVTList m_LVTList;
+};

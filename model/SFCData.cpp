@@ -1,0 +1,83 @@
+#include "model/SFCData.h"
+
+#include "platform/ByteStream.h"
+#include "platform/TextCodec.h"
+
+void CSFCData::Clear()
+{
+    m_map.RemoveAll();
+    m_nAddressWay = 0;
+    m_LVTList.RemoveAll();
+}
+
+bool CSFCData::AddElem(CSFCElemBase* elem)
+{
+    SFCElemPtr handle(elem);
+    if (!elem || elem->GetRow() < 0 || elem->GetCol() < 0 || elem->GetRow() >= CSFCElemBase::GetMaxRows() ||
+        elem->GetCol() >= CSFCElemBase::GetMaxCols())
+        return false;
+    return m_map.AddOneElem(handle) == 0;
+}
+
+SFCElemPtr CSFCData::GetFirstBlockbyName(const std::string& name) const
+{
+    for (const auto& [key, e] : m_map.Elements())
+        if (e->GetType() == SFC_LAD_BLOCK && platform::g_fEqualsNoCase(e->GetText(), name)) return e;
+    return {};
+}
+
+void CSFCData::SetAddressingWay(int way, const CGVTList* globals)
+{
+    if (globals && way != m_nAddressWay) {
+        for (const auto& [key, e] : m_map.Elements()) {
+            if (e->IsStep() || e->IsJumpOrReset()) {
+                std::string out;
+                if (way == 0 ? globals->FindAddressByName(e->GetText(), out)
+                             : globals->FindNameByAddress(e->GetText(), out))
+                    e->SetSoftAddr(out);
+            }
+            if (e->GetLDData()) e->GetLDData()->SetAddressingWay(way, globals);
+        }
+    }
+    m_nAddressWay = way;
+}
+
+void CSFCData::WriteBody(platform::CByteWriter& w) const
+{
+    w.PutI32(m_nAddressWay);
+    w.PutU32(static_cast<uint32_t>(m_map.GetCount()));
+    for (const auto& [key, e] : m_map.Elements()) e->Write(w);
+    m_LVTList.Write(w);
+}
+
+bool CSFCData::ReadBody(platform::CByteReader& r, uint16_t, std::string& error)
+{
+    Clear();
+    int way = r.GetI32();
+    uint32_t count = 0;
+    if (!r.ok() || (way != 0 && way != 1) || !GetItemCount(r, count, 18)) {
+        error = "the chart's header is damaged";
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        int type = r.GetU8();
+        CSFCElemBase* e = r.ok() ? CSFCElemBase::CreateElem(type) : nullptr;
+        if (!e) {
+            error = "SFC element " + std::to_string(i) + " has an unknown type";
+            return false;
+        }
+        SFCElemPtr handle(e);
+        if (!e->Read(r, error)) return false;
+        if (m_map.AddOneElem(handle) != 0) {
+            error = "two SFC elements share cell (" + std::to_string(e->GetRow()) + ", " +
+                    std::to_string(e->GetCol()) + ")";
+            return false;
+        }
+    }
+    if (!m_LVTList.Read(r)) {
+        error = "the chart's local variables are damaged";
+        return false;
+    }
+    m_nAddressWay = way;
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// An SFC program unit: its chart (element map) and local variables.
+
+#include "model/BaseData.h"
+#include "model/SFCElem.h"
+#include "model/VarTable.h"
+
+class CSFCData : public CBaseData {
+public:
+    int GetFileType() const override { return 2; }
+    void Clear() override;
+
+    CSFCElemMap* GetSFCMap() { return &m_map; }
+    const CSFCElemMap* GetSFCMap() const { return &m_map; }
+    // Enters a new element at the cell; false when the cell is taken or off the chart.
+    bool AddElem(CSFCElemBase* elem);
+    // The first ladder block with this name (case ignored), or an empty handle.
+    SFCElemPtr GetFirstBlockbyName(const std::string& name) const;
+    void ClearCompileStatus() { m_map.ClearCompileStatuses(); }
+
+    // 0 addresses, 1 symbols: the element addresses and inner ladders are mapped.
+    int GetAddressingWay() const { return m_nAddressWay; }
+    void SetAddressingWay(int way, const CGVTList* globals);
+    CLVTList& GetLVTList() { return m_LVTList; }
+
+protected:
+    const char* FormatTag() const override { return "SFPG"; }
+    void WriteBody(platform::CByteWriter& w) const override;
+    bool ReadBody(platform::CByteReader& r, uint16_t version, std::string& error) override;
+
+private:
+    CSFCElemMap m_map;
+    int m_nAddressWay = 0;
+    CLVTList m_LVTList;
+};

@@ -1,0 +1,287 @@
+// File formats of the program and table objects: round trips through real
+// files, refusal of truncated, damaged and foreign files, encryption and
+// library mode.
+#include "model/DataObjectFactory.h"
+#include "model/DCenter.h"
+#include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/LDGridNotation.h"
+#include "model/SFCData.h"
+#include "platform/AtomicFile.h"
+#include "platform/tests/TestTempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    platform::g_fReadWholeFile(path, bytes);
+    return bytes;
+}
+
+CLDData MakeLadder()
+{
+    CLDData ld;
+    std::string error;
+    EXPECT_TRUE(g_fParseLDGrid("[X0]| [X1]| {MOV D0 D1}\n.     [/X2]\n#a comment\n", ld, &error)) << error;
+    ld.AddNetwork(0);
+    ld.GetLVTList().Add({"cnt", "D10", "counter", LVT_IN, 2, 1});
+    return ld;
+}
+
+} // namespace
+
+TEST(DataObjects, EveryCreatedObjectSavesAnEmptyFileAndReadsItBack)
+{
+    CTestTempDir dir;
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) {
+        SCOPED_TRACE(type);
+        auto data = g_fCreateDataObject(type);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetFileType(), type);
+        std::string path = dir.File("f" + std::to_string(type));
+        ASSERT_TRUE(data->SaveFile(path)) << data->GetLastError();
+        auto back = g_fCreateDataObject(type);
+        ASSERT_TRUE(back->OpenFile(path)) << back->GetLastError();
+        EXPECT_EQ(back->SaveToBytes(), data->SaveToBytes());
+        EXPECT_TRUE(back->IsVersion1Dot0());
+    }
+    for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
+}
+
+TEST(DataObjects, ObjectOfAnotherKindRefusesTheFile)
+{
+    CTestTempDir dir;
+    CILData il;
+    il.AddNewLine("LD X0");
+    ASSERT_TRUE(il.SaveFile(dir.File("a.il")));
+    CDBData db;
+    db.SetText("keep");
+    EXPECT_FALSE(db.OpenFile(dir.File("a.il")));
+    EXPECT_NE(db.GetLastError().find("another kind"), std::string::npos) << db.GetLastError();
+    EXPECT_EQ(db.GetText(), "keep");
+}
+
+TEST(DataObjects, PlainTextFileIsRefusedAndNothingChanges)
+{
+    CILData il;
+    il.SetText("old text\n");
+    EXPECT_FALSE(il.OpenFile(TARVIK_TEST_DATA_DIR "/plain_text_program.il"));
+    EXPECT_NE(il.GetLastError().find("not a program"), std::string::npos) << il.GetLastError();
+    EXPECT_EQ(il.GetText(), "old text\n");
+}
+
+TEST(DataObjects, MissingFileGivesAClearError)
+{
+    CTestTempDir dir;
+    CLDData ld;
+    EXPECT_FALSE(ld.OpenFile(dir.File("none.ld")));
+    EXPECT_NE(ld.GetLastError().find("none.ld"), std::string::npos);
+}
+
+TEST(DataObjects, LadderRoundTripKeepsElementsNetworksAndLocals)
+{
+    CTestTempDir dir;
+    CLDData ld = MakeLadder();
+    ASSERT_TRUE(ld.SaveFile(dir.File("p.ld")));
+    CLDData back;
+    ASSERT_TRUE(back.OpenFile(dir.File("p.ld"))) << back.GetLastError();
+    EXPECT_EQ(g_fRenderLDGrid(back), g_fRenderLDGrid(ld));
+    EXPECT_EQ(back.GetNetworks(), std::vector<int>{0});
+    ASSERT_EQ(back.GetLVTList().GetCount(), 1);
+    EXPECT_EQ(back.GetLVTList().Items()[0].strAddress, "D10");
+    EXPECT_EQ(back.GetElem(0, 3)->GetText(), "MOV D0 D1"); // the box covers columns 2..4
+}
+
+TEST(DataObjects, EveryTruncationOfAFileIsRefusedAndTheObjectKeepsItsContent)
+{
+    CLDData ld = MakeLadder();
+    std::string bytes = ld.SaveToBytes();
+    CLDData target;
+    ASSERT_TRUE(g_fParseLDGrid("(Y7)\n", target));
+    std::string before = target.SaveToBytes();
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        std::string error;
+        ASSERT_FALSE(target.LoadFromBytes(std::string_view(bytes).substr(0, n), &error)) << n;
+        ASSERT_FALSE(error.empty());
+        ASSERT_EQ(target.SaveToBytes(), before) << "half-loaded after a cut at " << n;
+    }
+    EXPECT_TRUE(target.LoadFromBytes(bytes));
+}
+
+TEST(DataObjects, DamagedBodyAndExtraBytesAreRefused)
+{
+    CSFCData sfc;
+    ASSERT_TRUE(g_fParseSFCGrid("=S0\nT\nS20\n", *sfc.GetSFCMap()));
+    std::string bytes = sfc.SaveToBytes();
+    std::string flipped = bytes;
+    flipped[20] ^= 0x40;
+    CSFCData back;
+    std::string error;
+    EXPECT_FALSE(back.LoadFromBytes(flipped, &error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_FALSE(back.LoadFromBytes(bytes + "x", &error));
+    EXPECT_EQ(back.GetSFCMap()->GetCount(), 0);
+    ASSERT_TRUE(back.LoadFromBytes(bytes, &error)) << error;
+    EXPECT_EQ(back.GetSFCMap()->GetCount(), 3);
+    // A transition comes back with its inner ladder.
+    EXPECT_TRUE(back.GetSFCMap()->Lookup(1, 0)->GetLDData()->HasValidElem());
+}
+
+TEST(DataObjects, NewerFormatVersionIsRefused)
+{
+    CDBData db;
+    std::string bytes = db.SaveToBytes();
+    bytes[8] = 9; // format version
+    std::string error;
+    EXPECT_FALSE(db.LoadFromBytes(bytes, &error));
+    EXPECT_NE(error.find("version"), std::string::npos) << error;
+}
+
+TEST(DataObjects, EncryptedProgramOpensThroughDecryptionAndStaysEncrypted)
+{
+    CTestTempDir dir;
+    CILData il;
+    il.AddNewLine("LD X0");
+    il.SetPassword("secret");
+    std::string path = dir.File("enc.il");
+    ASSERT_TRUE(il.SaveFile(path));
+    int crypted = 0;
+    ASSERT_TRUE(CCrypter::IsCrypted(path, crypted));
+    EXPECT_EQ(crypted, 1);
+    EXPECT_EQ(ReadAll(path).find("LD X0"), std::string::npos);
+
+    CILData back;
+    ASSERT_TRUE(back.OpenFile(path)) << back.GetLastError();
+    EXPECT_EQ(back.GetText(), "LD X0\n");
+    EXPECT_TRUE(back.IsEncrypted());
+    EXPECT_TRUE(back.IsLocked());
+    back.AddNewLine("OUT Y0");
+    ASSERT_TRUE(back.SaveFile(path));
+    int match = 0;
+    ASSERT_TRUE(CCrypter::VerifyPSW(path, "secret", g_fGetProgramCipherParameter(), match));
+    EXPECT_EQ(match, 1);
+}
+
+TEST(DataObjects, LibraryFileCarriesTagKindTypeAndDescription)
+{
+    CTestTempDir dir;
+    CLDData ld = MakeLadder();
+    ld.SetLibOprMod();
+    ld.SetLibPrgProp(1, 1, "pump control");
+    std::string path = dir.File("PUMP.EXP");
+    ASSERT_TRUE(ld.SaveFile(path));
+
+    std::string tag, desc, error;
+    uint16_t kind = 0, type = 0;
+    ASSERT_TRUE(CBaseData::ReadLibPrgInfo(path, tag, desc, kind, type, &error)) << error;
+    EXPECT_EQ(tag, "Tarvik");
+    EXPECT_EQ(desc, "pump control");
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(type, 1);
+
+    CLDData back;
+    EXPECT_FALSE(back.OpenFile(path)); // not in library mode: refused
+    back.SetLibOprMod();
+    ASSERT_TRUE(back.OpenFile(path)) << back.GetLastError();
+    EXPECT_EQ(g_fRenderLDGrid(back), g_fRenderLDGrid(ld));
+    back.GetLibPrgInfo(tag, desc, kind, type);
+    EXPECT_EQ(desc, "pump control");
+
+    // An ordinary program file is no library file.
+    CLDData plain = MakeLadder();
+    ASSERT_TRUE(plain.SaveFile(dir.File("plain.ld")));
+    EXPECT_FALSE(CBaseData::ReadLibPrgInfo(dir.File("plain.ld"), tag, desc, kind, type, &error));
+}
+
+TEST(DataObjects, ConversionLinesKeepTheirOrigin)
+{
+    CILData il;
+    il.AddNewLine("// typed");
+    il.PrepairAddConvertText();
+    il.AddConvertLine("LD X0", 2, 3, 0, 0, 2);
+    il.AddConvertLine("OUT Y0", 2, 3, 0, 1, 2);
+    il.AddConvertLine("STL S20", 4, 3, -1, -1, 2);
+    il.CombinIL();
+    EXPECT_EQ(il.GetText(), "// typed\nLD X0\nOUT Y0\nSTL S20\n");
+    structPrgPosition pos;
+    EXPECT_FALSE(il.GetConvertPos(0, pos));
+    ASSERT_TRUE(il.GetConvertPos(2, pos));
+    EXPECT_EQ(pos.nSFCRow, 2);
+    EXPECT_EQ(pos.nLDCol, 1);
+    EXPECT_EQ(pos.nPosKind, 1);
+    ASSERT_TRUE(il.GetConvertPos(3, pos));
+    EXPECT_EQ(pos.nPosKind, 2);
+    EXPECT_FALSE(il.GetConvertPos(4, pos));
+
+    CILData back;
+    ASSERT_TRUE(back.LoadFromBytes(il.SaveToBytes()));
+    ASSERT_TRUE(back.GetConvertPos(2, pos));
+    EXPECT_EQ(pos.nSFCCol, 3);
+}
+
+TEST(DCenterTest, LoadAllAndSaveAllRoundTripAndReportADamagedFile)
+{
+    CTestTempDir dir;
+    std::string gvt = dir.File("DATA/GVT.gvt"), ref = dir.File("ref.crf"), sys = dir.File("sys.ssb"),
+                inv = dir.File("inv.lnk");
+    {
+        CDCenter center;
+        center.SetProjectPath(dir.File("Demo.tvp"));
+        EXPECT_EQ(center.GetProjectPath(), dir.Path());
+        EXPECT_EQ(center.GetProjectName(), "Demo");
+        center.GetGVTList()->Add({"Start", "X0", "start button", 1});
+        center.GetSysBlockInfoPtr()->SetRecord("Retention", std::string("\x01\x02", 2));
+        center.GetLinkedData()->Devices().push_back({"inv1", "VF20", 1, 3});
+        auto* info = new CRefInfo;
+        info->strElement = "X0";
+        info->strFile = "MAIN";
+        center.GetCrossRefData()->Add(info);
+        // The DATA folder does not exist: that save fails, the others are done.
+        EXPECT_TRUE(center.LoadAll(gvt, ref, sys, inv) == 0); // nothing there yet
+        center.GetGVTList()->Add({"Start", "X0", "start button", 1});
+        EXPECT_EQ(center.SaveAll(sys), 0);
+        EXPECT_NE(center.GetLastError().find("GVT.gvt"), std::string::npos);
+        gvt = dir.File("GVT.gvt");
+        EXPECT_TRUE(center.SaveGVTTable(gvt));
+        center.GetCrossRefData()->Add(new CRefInfo{*center.GetCrossRefData()->GetAt(0)});
+        EXPECT_TRUE(center.SaveAll(""));
+    }
+    CDCenter center;
+    EXPECT_TRUE(center.LoadAll(gvt, ref, sys, inv)) << center.GetLastError();
+    std::string address;
+    EXPECT_EQ(center.GetGVTList()->FindAddressByName("start", address), 1);
+    EXPECT_EQ(address, "X0");
+    std::string rec;
+    EXPECT_TRUE(center.GetSysBlockInfoPtr()->GetRecord("Retention", rec));
+    EXPECT_EQ(rec, std::string("\x01\x02", 2));
+    EXPECT_EQ(center.GetLinkedData()->Devices().at(0).nStation, 3);
+
+    // A damaged cross reference does not stop the other tables.
+    platform::g_fWriteFileAtomic(ref, "TVKDXREF\x01");
+    CDCenter again;
+    EXPECT_EQ(again.LoadAll(gvt, ref, sys, inv), 0);
+    EXPECT_NE(again.GetLastError().find("truncated"), std::string::npos) << again.GetLastError();
+    EXPECT_EQ(again.GetGVTList()->GetCount(), center.GetGVTList()->GetCount());
+}
+
+TEST(DCenterTest, HoldsReadersAndFeatureRecordOpaquely)
+{
+    CDCenter center;
+    auto* hw = reinterpret_cast<IHWLexer*>(0x10);
+    auto* inst = reinterpret_cast<IInstLexer*>(0x20);
+    center.SetLexer(hw, inst, nullptr);
+    EXPECT_EQ(center.GetHardwareLexer(), hw);
+    EXPECT_EQ(center.GetInstructionLexer(), inst);
+    structModCharacter mc{};
+    mc.InOutOnline = 1;
+    mc.SupportedGuide = 3;
+    center.SetModCharacter(mc);
+    EXPECT_EQ(center.GetModCharacter().InOutOnline, 1);
+    EXPECT_EQ(center.GetModCharacter().SupportedGuide, 3u);
+    center.SetMitsFile("/tmp/x.wpg");
+    EXPECT_EQ(center.GetMitsFile(), "/tmp/x.wpg");
+    EXPECT_FALSE(center.GetLcdCfg()->GetPasswordPrompt().empty());
+}
