@@ -3,8 +3,6 @@
 #include "FileTypeRegistration.h"
 #include "LanguageList.h"
 
-#include "model/Crypter.h"
-#include "model/ErrorCenter.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
