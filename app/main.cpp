@@ -1,18 +1,41 @@
-#include "TarvikStartup.h"
+#include "MainFrame.h"
+#include "MainFrameHost.h"
+#include "TarvikApp.h"
+
+#include "platform/qt/QtMessagePortBinding.h"
+#include "platform/qt/QtPrompter.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setOrganizationName("Halvex");
     QApplication::setApplicationName("Tarvik");
-    QApplication::setApplicationDisplayName("Tarvik");
 
-    CTarvikStartup startup;
-    startup.MainWindow()->show();
-    int rc = app.exec();
-    startup.Shutdown();
+    platform::CQtMessagePortBinding binding;
+    platform::CQtPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+
+    std::vector<std::string> arguments;
+    const QStringList args = QApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(args[i].toStdString());
+
+    structStartupOptions options;
+    options.arguments = std::move(arguments);
+    // The model libraries are listed by the definition readers:
+    //   g_fSetFirstModelQuery(...) belongs here once they are linked in.
+
+    int rc = 1;
+    {
+        CTarvikApp app;
+        CMainFrameHost host;
+        if (app.InitInstance(host, options)) {
+            prompter.SetParent(host.Frame());
+            rc = QApplication::exec();
+        }
+        app.ExitInstance();
+    }
+    platform::g_fSetPrompter(nullptr);
     return rc;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The nine document templates: which editor serves which kind of project
+// file, with the resource id of its menu, icon and accelerators. Registered
+// at start in this order; the editors attach their document and view
+// factories to their template when they are built.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+struct structDocTemplate {
+    int nFileType;             // FileType of structFileProp
+    int nResourceId;           // shared menu, icon and accelerator id
+    const char* strDocClass;
+    const char* strViewClass;
+    // Makes the editor's window for a file; empty until the editor exists.
+    std::function<QWidget*(const std::string& path)> fnCreateView;
+};
+
+class CDocTemplateTable {
+public:
+    // Registers the nine templates in their fixed order (a second call does nothing).
+    void RegisterAll();
+    const std::vector<structDocTemplate>& Templates() const { return m_templates; }
+    // The template of a FileType (0, 1, 2, 3, 4, 6, 7, 10, 11); null for any other.
+    structDocTemplate* GetDocTemplate(int fileType);
+
+private:
+    std::vector<structDocTemplate> m_templates;
+};

@@ -1,0 +1,511 @@
+#include "MainFrame.h"
+
+#include "AboutDlg.h"
+#include "CommStub.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "FindSheet.h"
+#include "FrameCloseGuard.h"
+#include "LanguageList.h"
+#include "ModelLibraryQuery.h"
+#include "OutputBar.h"
+#include "SettingsDefaults.h"
+#include "SplashWnd.h"
+#include "TarvikApp.h"
+#include "ToolbarIcons.h"
+
+#include "model/Crypter.h"
+#include "model/ErrorCenter.h"
+#include "model/FileHelpers.h"
+#include "model/SimpleDatas.h"
+#include "model/StringTable.h"
+#include "platform/PathUtil.h"
+#include "platform/Registry.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <set>
+
+namespace {
+
+QString loadText(unsigned id) { return QString::fromStdString(g_fLoadString(id)); }
+
+unsigned long colorRef(const QColor& c) { return g_fRGB(c.red(), c.green(), c.blue()); }
+
+bool isBarToggle(int id)
+{
+    for (const auto& bar : g_fToolbars())
+        if (bar.nBarId == id) return true;
+    return false;
+}
+
+constexpr int k_zoomPercents[] = {50, 75, 100, 125, 150, 175, 200};
+
+QTreeWidget* makeTree(QWidget* parent)
+{
+    auto* tree = new QTreeWidget(parent);
+    tree->setHeaderHidden(true);
+    tree->setFrameShape(QFrame::NoFrame);
+    tree->setRootIsDecorated(true);
+    tree->setUniformRowHeights(true);
+    return tree;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame()
+{
+    setObjectName("MainFrame");
+    // The find sheet lives as long as the frame.
+    m_pFindSheet = new CFRDlg(62757, this, 0);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The protocol version in use is remembered for the next run.
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nPLCVersion", CComm::m_nPLCVersion);
+    CComm::Destroy();
+    CErrorCenter::SetOutputWnd(0);
+    CErrorCenter::Destroy();
+    CCrypter::Destroy();
+    CSplashWnd::HideSplashScreen();
+    delete m_pFindSheet;
+    m_pFindSheet = nullptr;
+}
+
+bool CMainFrame::Create()
+{
+    if (m_bCreated) return true;
+    setWindowIcon(CToolbarIcons::ProgramIcon());
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+
+    // The documents: tabs at the top with icons and close buttons.
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setObjectName("MdiArea");
+    m_pMdiArea->setViewMode(QMdiArea::TabbedView);
+    m_pMdiArea->setTabsClosable(true);
+    m_pMdiArea->setTabsMovable(true);
+    m_pMdiArea->setDocumentMode(true);
+    m_pMdiArea->setTabPosition(QTabWidget::North);
+    m_pMdiArea->setBackground(QColor(0xe4, 0xe8, 0xee));
+    setCentralWidget(m_pMdiArea);
+
+    // The menu bar (its items come from LoadMenuBar).
+    menuBar()->setObjectName("MenuBar");
+    menuBar()->setAccessibleName(loadText(62685));
+    createActions();
+
+    if (!createToolbars() || !createStatusBar() || !createPanes()) return false;
+    ArrangeControlBars();
+    registerHandlers();
+
+    InitDefaultSettings();
+    int version = 0;
+    if (CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->Get("nPLCVersion", version))
+        CComm::m_nPLCVersion = version;
+
+    resize(1280, 800);
+    RestoreWorkspaceState();
+    UpdateFrameTitle();
+    CSplashWnd::ShowSplashScreen(this);
+    ResetVisualManager();
+
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+    idle->start(250);
+    m_bCreated = true;
+    UpdateCommandUI();
+    return true;
+}
+
+void CMainFrame::createActions()
+{
+    const std::set<int> checkable = {59392, 59393, 32959, 32854, 32972, 32917, 33011, 33016, 32803, 32804,
+                                     32805, 32938, 33055, 32899, 32893, 33112};
+    for (int id : g_fAllCommandIds()) {
+        if (id == cmd::ID_ZOOM_COMBO) continue; // the zoom box is a widget of its toolbar
+        auto* action = new QAction(QString::fromStdString(g_fCommandText(id)), this);
+        action->setData(id);
+        action->setObjectName(QString("cmd%1").arg(id));
+        const QString tip = QString::fromStdString(g_fCommandTip(id));
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        action->setIcon(CToolbarIcons::CommandIcon(id));
+        action->setIconVisibleInMenu(true);
+        action->setCheckable(checkable.count(id) != 0);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, id] {
+            m_router.Execute(id, FrameState());
+            UpdateCommandUI();
+        });
+        m_actions[id] = action;
+    }
+    auto exclusive = [this](std::initializer_list<int> ids) {
+        auto* group = new QActionGroup(this);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        for (int id : ids) {
+            m_actions[id]->setCheckable(true);
+            group->addAction(m_actions[id]);
+        }
+    };
+    exclusive({32874, 32875, 32876, 32877, 32878, 32879, 32880});
+    exclusive({33123, 33124, 33125});
+    exclusive({32867, 32868, 32869});
+    m_actions[cmd::ID_FILE_NEW_PROJECT]->setShortcut(QKeySequence::New);
+    m_actions[cmd::ID_FILE_OPEN_PROJECT]->setShortcut(QKeySequence::Open);
+    m_actions[cmd::ID_FILE_SAVE_PROJECT]->setShortcut(QKeySequence::Save);
+    m_actions[57643]->setShortcut(QKeySequence::Undo);
+    m_actions[57644]->setShortcut(QKeySequence::Redo);
+    m_actions[57635]->setShortcut(QKeySequence::Cut);
+    m_actions[57634]->setShortcut(QKeySequence::Copy);
+    m_actions[57637]->setShortcut(QKeySequence::Paste);
+    m_actions[57636]->setShortcut(QKeySequence::Find);
+    m_actions[57641]->setShortcut(QKeySequence::Replace);
+    m_actions[57607]->setShortcut(QKeySequence::Print);
+    m_actions[32992]->setShortcut(QKeySequence(Qt::Key_F7));
+    m_actions[33052]->setShortcut(QKeySequence::HelpContents);
+    m_actions[cmd::ID_APP_EXIT]->setMenuRole(QAction::QuitRole);
+    m_actions[cmd::ID_APP_ABOUT]->setMenuRole(QAction::AboutRole);
+}
+
+QMenu* CMainFrame::buildMenu(const structMenuItem& item, QWidget* parent)
+{
+    auto* menu = new QMenu(loadText(static_cast<unsigned>(item.nId)), parent);
+    menu->setObjectName(QString("menu%1").arg(item.nId));
+    menu->setToolTipsVisible(false);
+    for (const auto& child : item.children) {
+        switch (child.nKind) {
+        case structMenuItem::EnumKind::Separator: menu->addSeparator(); break;
+        case structMenuItem::EnumKind::Popup: menu->addMenu(buildMenu(child, menu)); break;
+        case structMenuItem::EnumKind::Command:
+            if (QAction* a = Action(child.nId)) menu->addAction(a);
+            break;
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    return menu;
+}
+
+void CMainFrame::LoadMenuBar()
+{
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (const auto& item : g_fMainMenu()) bar->addMenu(buildMenu(item, bar));
+}
+
+bool CMainFrame::createToolbars()
+{
+    for (const auto& info : g_fToolbars()) {
+        auto* bar = new QToolBar(loadText(static_cast<unsigned>(info.nCaptionId)), this);
+        bar->setObjectName(info.strName);
+        bar->setProperty("barId", info.nBarId);
+        bar->setIconSize(QSize(20, 20));
+        bar->setMovable(true);
+        bar->setFloatable(true);
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        for (int id : info.buttons) {
+            if (id == 0) {
+                bar->addSeparator();
+            } else if (id == cmd::ID_ZOOM_COMBO) {
+                m_pZoomCombo = new QComboBox(bar);
+                m_pZoomCombo->setObjectName("ZoomCombo");
+                for (int percent : k_zoomPercents) m_pZoomCombo->addItem(QString("%1%").arg(percent));
+                m_pZoomCombo->setCurrentIndex(2);
+                m_pZoomCombo->setToolTip(loadText(32997));
+                m_pZoomCombo->setMinimumContentsLength(5);
+                QAction* holder = bar->addWidget(m_pZoomCombo);
+                holder->setData(cmd::ID_ZOOM_COMBO);
+                holder->setEnabled(false);
+                m_actions[cmd::ID_ZOOM_COMBO] = holder;
+                connect(m_pZoomCombo, qOverload<int>(&QComboBox::activated), this, [this] {
+                    m_router.Execute(cmd::ID_ZOOM_COMBO, FrameState());
+                });
+            } else if (QAction* a = Action(id)) {
+                bar->addAction(a);
+            }
+        }
+        // The bar's own menu: the bars to show and the customisation.
+        bar->setContextMenuPolicy(Qt::PreventContextMenu);
+        m_toolbars.push_back(bar);
+    }
+    return m_toolbars.size() == 7;
+}
+
+bool CMainFrame::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setSizeGripEnabled(false);
+    auto* message = new QLabel(loadText(64019), bar);
+    message->setObjectName("StatusPane0");
+    bar->addWidget(message, 1);
+    m_statusPanes.push_back(message);
+    const int widths[] = {g_fIsChineseUI() ? 120 : 150, 70, 40, 150};
+    for (int i = 0; i < 4; ++i) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QString("StatusPane%1").arg(i + 1));
+        pane->setFixedWidth(widths[i]);
+        pane->setAlignment(i == 2 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        pane->setFrameShape(QFrame::StyledPanel);
+        pane->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(pane);
+        m_statusPanes.push_back(pane);
+    }
+    return m_statusPanes.size() == 5;
+}
+
+bool CMainFrame::createPanes()
+{
+    const auto features = QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+        | QDockWidget::DockWidgetClosable;
+    m_pWorkspaceBar = new QDockWidget(loadText(63024), this);
+    m_pWorkspaceBar->setObjectName("WorkspaceBar");
+    m_pWorkspaceBar->setProperty("barId", cmd::ID_VIEW_WORKSPACE);
+    m_pWorkspaceBar->setFeatures(features);
+    m_pWorkspaceBar->setWidget(makeTree(m_pWorkspaceBar));
+
+    m_pInstructionBar = new QDockWidget(loadText(63026), this);
+    m_pInstructionBar->setObjectName("ZhiLingBar");
+    m_pInstructionBar->setProperty("barId", cmd::ID_VIEW_INSTRUCTIONS);
+    m_pInstructionBar->setFeatures(features);
+    m_pInstructionBar->setWidget(makeTree(m_pInstructionBar));
+
+    m_pOutputBar = new COutputBar(this);
+    m_pOutputBar->setProperty("barId", cmd::ID_VIEW_OUTPUT);
+    m_pOutputBar->setFeatures(features);
+    m_pOutputBar->SetFrame(this);
+    CErrorCenter::SetOutputWnd(m_pOutputBar->Target());
+    return true;
+}
+
+void CMainFrame::ArrangeControlBars()
+{
+    auto bar = [this](int id) { return ToolBar(id); };
+    // One row: standard, compile, PLC (and the bookmark bar, hidden); the next: SFC, ladder (and zoom, hidden).
+    for (int id : {59392, 32854, 32972, 32959}) addToolBar(Qt::TopToolBarArea, bar(id));
+    addToolBarBreak(Qt::TopToolBarArea);
+    for (int id : {33011, 32917, 33016}) addToolBar(Qt::TopToolBarArea, bar(id));
+    bar(32959)->hide();
+    bar(33016)->hide();
+
+    // The trees share the left side as tabs (the project tree in front), the output pane the bottom.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pWorkspaceBar);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pInstructionBar);
+    tabifyDockWidget(m_pWorkspaceBar, m_pInstructionBar);
+    m_pWorkspaceBar->raise();
+    addDockWidget(Qt::BottomDockWidgetArea, m_pOutputBar);
+    resizeDocks({m_pWorkspaceBar}, {220}, Qt::Horizontal);
+    resizeDocks({m_pOutputBar}, {150}, Qt::Vertical);
+}
+
+void CMainFrame::ResetVisualManager()
+{
+    if (QStyle* fusion = QStyleFactory::create("Fusion")) qApp->setStyle(fusion);
+    // A face that has the Chinese glyphs, so that the UI's own texts render.
+    const QStringList families = QFontDatabase::families();
+    for (const char* face : {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC"}) {
+        if (families.contains(face)) {
+            QFont font(face);
+            font.setPointSize(9);
+            qApp->setFont(font);
+            break;
+        }
+    }
+}
+
+void CMainFrame::InitDefaultSettings()
+{
+    if (!CResourceCenter::m_pSimpleDatas) return;
+    const QPalette palette = qApp->palette();
+    structSettingsEnvironment env;
+    env.clrWindow = colorRef(palette.color(QPalette::Base));
+    env.clrHighlight = colorRef(palette.color(QPalette::Highlight));
+    env.clrHighlightText = colorRef(palette.color(QPalette::HighlightedText));
+    env.clrMenuText = colorRef(palette.color(QPalette::WindowText));
+    env.fnFirstModel = [] { return g_fQueryFirstModel(g_fGetConfigPath()); };
+    env.strDocumentsPath = platform::g_fDocumentsDirectory();
+    g_fInitDefaultSettings(*CResourceCenter::m_pSimpleDatas, env);
+}
+
+void CMainFrame::registerHandlers()
+{
+    for (const auto& info : g_fToolbars()) {
+        QToolBar* toolbar = ToolBar(info.nBarId);
+        m_router.SetHandler(info.nBarId, [this, toolbar](int) { toggleBar(toolbar, false); });
+    }
+    m_router.SetHandler(cmd::ID_VIEW_STATUS_BAR, [this](int) { toggleBar(statusBar(), false); });
+    m_router.SetHandler(cmd::ID_VIEW_WORKSPACE, [this](int) { toggleBar(m_pWorkspaceBar, true); });
+    m_router.SetHandler(cmd::ID_VIEW_INSTRUCTIONS, [this](int) { toggleBar(m_pInstructionBar, true); });
+    m_router.SetHandler(cmd::ID_VIEW_OUTPUT, [this](int) { toggleBar(m_pOutputBar, true); });
+    m_router.SetHandler(cmd::ID_APP_ABOUT, [this](int) { onAbout(); });
+    m_router.SetHandler(cmd::ID_APP_EXIT, [this](int) { close(); });
+    m_router.SetHandlerRange(cmd::ID_ZOOM_50, cmd::ID_ZOOM_200, [this](int id) { onZoomScale(id); });
+    m_router.SetHandler(
+        cmd::ID_ZOOM_COMBO,
+        [this](int) {
+            const int index = m_pZoomCombo->currentIndex();
+            const long percent = index >= 0 && index < 7 ? k_zoomPercents[index] : 100;
+            if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nZoomScale", percent);
+        },
+        [this] { return m_pZoomCombo != nullptr; });
+    m_router.SetHandler(
+        33052, [this](int) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_strHelpPath))); },
+        [this] { return !m_strHelpPath.empty() && platform::g_fPathIsFile(m_strHelpPath); });
+    m_router.SetHandler(cmd::ID_TOGGLE_OVERWRITE, [this](int) { ToggleOverwriteMode(); });
+}
+
+void CMainFrame::toggleBar(QWidget* bar, bool activate)
+{
+    if (!bar) return;
+    const bool show = bar->isHidden();
+    bar->setVisible(show);
+    if (show && activate) bar->raise();
+}
+
+void CMainFrame::onZoomScale(int id)
+{
+    long percent = 100;
+    if (id >= cmd::ID_ZOOM_50 && id <= cmd::ID_ZOOM_200) percent = k_zoomPercents[id - cmd::ID_ZOOM_50];
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nZoomScale", percent);
+    if (m_pZoomCombo) m_pZoomCombo->setCurrentIndex(id - cmd::ID_ZOOM_50);
+}
+
+void CMainFrame::onAbout()
+{
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+int CMainFrame::ToggleOverwriteMode()
+{
+    m_nOverwriteMode = m_nOverwriteMode ? 0 : 1;
+    return m_nOverwriteMode;
+}
+
+structFrameState CMainFrame::FrameState() const
+{
+    structFrameState state;
+    CTarvikApp* app = CTarvikApp::Instance();
+    state.bProjectOpen = app && app->IsProjectOpen();
+    state.nPendingAction = m_nPendingAction;
+    state.bMonitoring = m_nMonitoring != 0;
+    state.bOnlineModify = m_bOnlineModify != 0;
+    state.bHasActiveChild = m_pMdiArea && m_pMdiArea->activeSubWindow() != nullptr;
+    state.nActiveViewType = GetActiveViewType();
+    state.bActiveProgramEditable = false;
+    state.bSerialInterface = m_nInterface == 0;
+    return state;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    const structFrameState state = FrameState();
+    for (auto& [id, action] : m_actions) {
+        action->setEnabled(m_router.IsEnabled(id, state));
+        if (isBarToggle(id)) action->setChecked(ToolBar(id) && ToolBar(id)->isVisible());
+    }
+    Action(cmd::ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
+    Action(cmd::ID_VIEW_WORKSPACE)->setChecked(m_pWorkspaceBar->isVisible());
+    Action(cmd::ID_VIEW_INSTRUCTIONS)->setChecked(m_pInstructionBar->isVisible());
+    Action(cmd::ID_VIEW_OUTPUT)->setChecked(m_pOutputBar->isVisible());
+    // The scale in use carries the check mark while a window is open.
+    long zoom = 100;
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("nZoomScale", zoom);
+    for (int id = cmd::ID_ZOOM_50; id <= cmd::ID_ZOOM_200; ++id)
+        Action(id)->setChecked(state.bHasActiveChild && k_zoomPercents[id - cmd::ID_ZOOM_50] == zoom);
+    // The insert/overwrite pane shows its text only while a text or ladder view is active.
+    const bool ovr = g_fIsCommandAllowed(cmd::ID_INDICATOR_OVR, state);
+    m_statusPanes[3]->setText(ovr ? loadText(m_nOverwriteMode ? 63032 : 63031) : QString());
+}
+
+QAction* CMainFrame::Action(int id) const
+{
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QToolBar* CMainFrame::ToolBar(int barId) const
+{
+    for (QToolBar* bar : m_toolbars)
+        if (bar->property("barId").toInt() == barId) return bar;
+    return nullptr;
+}
+
+QLabel* CMainFrame::StatusPane(int index) const
+{
+    return index >= 0 && index < m_statusPanes.size() ? m_statusPanes[index] : nullptr;
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    QString title = loadText(128);
+    CTarvikApp* app = CTarvikApp::Instance();
+    if (app && app->IsProjectOpen())
+        title += " - [" + QString::fromStdString(app->GetProjectFilePath()) + "]";
+    setWindowTitle(title);
+}
+
+void CMainFrame::ShowOutputBar(bool show)
+{
+    if (m_pOutputBar->isVisible() != show) m_pOutputBar->setVisible(show);
+}
+
+void CMainFrame::SaveWorkspaceState()
+{
+    platform::CRegistry& registry = platform::CRegistry::CurrentUser();
+    platform::CRegistryBatch batch(registry);
+    const QByteArray state = saveState();
+    const QByteArray geometry = saveGeometry();
+    registry.SetBinary(k_strWorkspaceKey, "State", std::string(state.constData(), static_cast<size_t>(state.size())));
+    registry.SetBinary(k_strWorkspaceKey, "Geometry",
+                       std::string(geometry.constData(), static_cast<size_t>(geometry.size())));
+}
+
+bool CMainFrame::RestoreWorkspaceState()
+{
+    const platform::CRegistry& registry = platform::CRegistry::CurrentUser();
+    std::string state, geometry;
+    bool restored = false;
+    if (registry.QueryBinary(k_strWorkspaceKey, "Geometry", geometry))
+        restoreGeometry(QByteArray(geometry.data(), static_cast<qsizetype>(geometry.size())));
+    if (registry.QueryBinary(k_strWorkspaceKey, "State", state))
+        restored = restoreState(QByteArray(state.data(), static_cast<qsizetype>(state.size())));
+    return restored;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    structCloseHooks hooks;
+    hooks.fnDestroyFindSheet = [this] { if (m_pFindSheet) m_pFindSheet->hide(); };
+    hooks.fnIsMonitoring = [this] { return m_nMonitoring != 0; };
+    hooks.fnStopMonitoring = [this] { m_nMonitoring = 0; };
+    const EnumCloseDecision decision = g_fHandleCloseRequest(m_pOutputBar->BusyFlag(), m_nPendingAction, hooks);
+    if (decision != EnumCloseDecision::Close) {
+        event->ignore();
+        return;
+    }
+    CSplashWnd::HideSplashScreen();
+    if (m_bSaveWorkspace && !g_fIsLanguageChanged()) SaveWorkspaceState();
+    event->accept();
+}

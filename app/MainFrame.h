@@ -1,0 +1,111 @@
+#pragma once
+// CMainFrame: the IDE's main window. It makes the menu bar, seven toolbars,
+// the status bar of five panes, the project tree, instruction tree and output
+// panes, and keeps the state the whole IDE shares (the pending action, the
+// overwrite flag, the link settings). Commands carry their numeric id; the
+// router runs them and the rules of CommandTable enable them.
+
+#include "CommandRouter.h"
+#include "model/SettingsTypes.h"
+
+#include <QMainWindow>
+#include <map>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QToolBar;
+class QTreeWidget;
+class QDockWidget;
+class COutputBar;
+class CFRDlg;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Registry key of the saved window layout.
+    static constexpr const char* k_strWorkspaceKey = "Software\\Halvex\\Tarvik\\Settings 1.0\\MainFrame";
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The frame's creation; false when a bar or pane could not be made.
+    bool Create();
+    void InitDefaultSettings();
+    void ArrangeControlBars();
+    void ResetVisualManager();
+    void LoadMenuBar();
+    void UpdateFrameTitle();
+    void ShowOutputBar(bool show);
+    bool HasPendingAction() const { return m_nPendingAction != 0; }
+    int IsMonitoring() const { return m_nMonitoring; }
+    bool IsOnlineModify() const { return m_bOnlineModify != 0; }
+    int GetActiveViewType() const { return 9; }
+    int ToggleOverwriteMode();
+    int IsOverwriteMode() const { return m_nOverwriteMode; }
+
+    void SetPendingAction(int action) { m_nPendingAction = action; }
+    // The state the enabling rules see.
+    structFrameState FrameState() const;
+    // Re-evaluates every command's enabled and checked state (also run when idle).
+    void UpdateCommandUI();
+
+    CCommandRouter& Router() { return m_router; }
+    QAction* Action(int id) const;
+    QToolBar* ToolBar(int barId) const;
+    QList<QToolBar*> ToolBars() const { return m_toolbars; }
+    QLabel* StatusPane(int index) const;
+    QDockWidget* WorkspaceBar() const { return m_pWorkspaceBar; }
+    QDockWidget* InstructionBar() const { return m_pInstructionBar; }
+    COutputBar* OutputBar() const { return m_pOutputBar; }
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    CFRDlg* FindSheet() const { return m_pFindSheet; }
+    QComboBox* ZoomCombo() const { return m_pZoomCombo; }
+    void SetHelpFilePath(const std::string& path) { m_strHelpPath = path; }
+
+    // Whether the window layout is written at close (not after a change of the UI language).
+    void SetSaveWorkspace(bool save) { m_bSaveWorkspace = save; }
+    void SaveWorkspaceState();
+    bool RestoreWorkspaceState();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    QMenu* buildMenu(const struct structMenuItem& item, QWidget* parent);
+    bool createToolbars();
+    bool createStatusBar();
+    bool createPanes();
+    void registerHandlers();
+    void toggleBar(QWidget* bar, bool activate);
+    void onZoomScale(int id);
+    void onAbout();
+
+    CCommandRouter m_router;
+    std::map<int, QAction*> m_actions;
+    QList<QToolBar*> m_toolbars;
+    QList<QLabel*> m_statusPanes;
+    QMdiArea* m_pMdiArea = nullptr;
+    QDockWidget* m_pWorkspaceBar = nullptr;
+    QDockWidget* m_pInstructionBar = nullptr;
+    COutputBar* m_pOutputBar = nullptr;
+    QComboBox* m_pZoomCombo = nullptr;
+    CFRDlg* m_pFindSheet = nullptr;
+    std::string m_strHelpPath;
+
+    int m_nConverting = 0;
+    int m_nProgramUploaded = 0;
+    int m_nPendingAction = 0;
+    int m_nConvertedFileId = 0;
+    int m_nOverwriteMode = 1;
+    int m_nMonitoring = 0;
+    int m_bOnlineModify = 0;
+    structSerialInfo m_serialInfo;
+    structMSerialInfo m_modbusInfo;
+    int m_nProtocol = 0;
+    int m_nInterface = 0;
+    bool m_bSaveWorkspace = true;
+    bool m_bCreated = false;
+};

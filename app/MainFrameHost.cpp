@@ -1,0 +1,58 @@
+#include "MainFrameHost.h"
+
+#include "MainFrame.h"
+#include "SplashWnd.h"
+#include "ToolbarIcons.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QScreen>
+
+CMainFrameHost::CMainFrameHost() = default;
+CMainFrameHost::~CMainFrameHost() { DestroyFrame(); }
+
+void CMainFrameHost::EnableSplashScreen(bool enable) { CSplashWnd::EnableSplashScreen(enable); }
+
+bool CMainFrameHost::CreateFrame()
+{
+    m_pFrame = std::make_unique<CMainFrame>();
+    if (!m_pFrame->Create()) {
+        m_pFrame.reset();
+        return false;
+    }
+    return true;
+}
+
+void CMainFrameHost::LoadMenuBar()
+{
+    if (m_pFrame) m_pFrame->LoadMenuBar();
+}
+
+void CMainFrameHost::SetHelpFilePath(const std::string& path)
+{
+    if (m_pFrame) m_pFrame->SetHelpFilePath(path);
+}
+
+void CMainFrameHost::ShowFrame()
+{
+    if (!m_pFrame) return;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        QRect frame = m_pFrame->frameGeometry();
+        m_pFrame->move(area.center() - frame.center() + m_pFrame->pos());
+    }
+    m_pFrame->show();
+    m_pFrame->setAcceptDrops(true);
+    m_pFrame->UpdateCommandUI();
+}
+
+void CMainFrameHost::DestroyFrame() { m_pFrame.reset(); }
+
+std::string CMainFrameHost::IconPng()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    CToolbarIcons::ProgramPixmap(48).save(&buffer, "PNG");
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}

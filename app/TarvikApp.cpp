@@ -1,0 +1,153 @@
+#include "TarvikApp.h"
+
+#include "FileTypeRegistration.h"
+#include "LanguageList.h"
+
+#include "model/SimpleDatas.h"
+#include "model/StringTable.h"
+#include "platform/PathUtil.h"
+#include "platform/Prompter.h"
+#include "platform/Registry.h"
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+CTarvikApp*& current()
+{
+    static CTarvikApp* app = nullptr;
+    return app;
+}
+
+std::string runningProgram()
+{
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string("Tarvik");
+}
+
+} // namespace
+
+CTarvikApp::~CTarvikApp()
+{
+    if (m_bStarted && !m_bExited) ExitInstance();
+    if (current() == this) current() = nullptr;
+}
+
+CTarvikApp* CTarvikApp::Instance() { return current(); }
+
+platform::CRegistry& CTarvikApp::Registry() const
+{
+    return m_options.pRegistry ? *m_options.pRegistry : platform::CRegistry::CurrentUser();
+}
+
+bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions& options)
+{
+    current() = this;
+    m_pFrame = &frame;
+    m_options = options;
+    m_bStarted = true;
+    m_strProgram = options.strProgramPath.empty() ? runningProgram() : options.strProgramPath;
+    platform::CRegistry& registry = Registry();
+
+    // 1. The UI language: its texts for the whole run, its language for the UI thread.
+    g_fBuildLanguageList(structLanguageSources{m_strProgram, &registry, options.nSystemLangID});
+    g_fApplyLanguage();
+    if (options.fnSetThreadLanguage) options.fnSetThreadLanguage(g_fGetUILangID());
+    trace("language");
+
+    // 2. The splash is enabled at every start; it shows once the frame exists.
+    frame.EnableSplashScreen(true);
+    trace("splash enabled");
+
+    // 3. The pause before anything is on screen.
+    if (options.nStartPauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.nStartPauseMs));
+    trace("pause");
+
+    // 6. The profile: the settings store of "Software\Halvex\Tarvik".
+    CResourceCenter::LoadFromReg(registry);
+    trace("profile");
+
+    // 10. The nine document templates.
+    m_templates.RegisterAll();
+    trace("templates");
+
+    // 12. The main frame.
+    if (!frame.CreateFrame()) {
+        trace("frame failed");
+        frame.DestroyFrame();
+        return false;
+    }
+    trace("frame");
+
+    // 13. The menu bar of the resource module.
+    frame.LoadMenuBar();
+    trace("menu bar");
+
+    // 14. The project file type.
+    registerFileType(frame);
+    trace("file type");
+
+    // 15. The command line: only an open keeps its command.
+    m_command = g_fStartupCommand(g_fParseCommandLine(options.arguments));
+    if (m_command.nShellCommand == EnumShellCommand::FileOpen) {
+        bool opened = false;
+        if (options.fnOpenProject) {
+            opened = options.fnOpenProject(m_command.strFileName);
+        } else {
+            platform::g_fPrompter().Message(g_fLoadString(62204), platform::EnumPromptIcon::Error);
+        }
+        if (!opened) {
+            trace("open failed");
+            frame.DestroyFrame();
+            return false;
+        }
+        trace("project opened");
+    }
+
+    // 16. The help file beside the program.
+    m_strHelpPath = platform::g_fJoinPath(platform::g_fDirectoryOf(m_strProgram), "\\Tarvik.chm");
+    frame.SetHelpFilePath(m_strHelpPath);
+    trace("help path");
+
+    // 17. The window.
+    frame.ShowFrame();
+    trace("shown");
+    return true;
+}
+
+void CTarvikApp::registerFileType(IMainFrameHost& frame)
+{
+    const std::string dataHome =
+        m_options.strDataHome.empty() ? CFileTypeRegistration::DefaultDataHome() : m_options.strDataHome;
+    CFileTypeRegistration registration(m_strProgram, dataHome, frame.IconPng());
+    // A failure skips the remaining steps; start-up goes on.
+    registration.Register(Registry(), g_fSplitDocString(g_fLoadString(129)));
+}
+
+int CTarvikApp::ExitInstance()
+{
+    if (m_bExited) return 0;
+    m_bExited = true;
+    if (m_pFrame) m_pFrame->DestroyFrame();
+    platform::CRegistry& registry = Registry();
+
+    // 1. The settings store.
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::SaveToReg(registry);
+    trace("settings saved");
+    // 2. After a change of the UI language the saved UI state does not fit the next run.
+    if (g_fIsLanguageChanged()) {
+        g_fClearSavedUIState(registry);
+        registry.Flush();
+        trace("ui state cleared");
+    }
+    // 3./4. The project's readers and verifiers belong to the project commands;
+    // the shared services and the language list end here.
+    CResourceCenter::Destroy();
+    g_fFreeLanguageList();
+    g_fUseBuiltInStringTable();
+    trace("exit");
+    return 0;
+}

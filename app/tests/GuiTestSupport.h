@@ -1,0 +1,75 @@
+#pragma once
+// Shared set-up of the widget tests: private settings and data folders for
+// the whole run, and a started application with its main frame.
+
+#include "app/LanguageList.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameHost.h"
+#include "app/ModelLibraryQuery.h"
+#include "app/SplashWnd.h"
+#include "app/TarvikApp.h"
+#include "model/StringTable.h"
+#include "platform/Prompter.h"
+#include "platform/Registry.h"
+#include "platform/tests/TestTempDir.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+// Points the user's folders at temporary ones before anything reads them.
+inline const CTestTempDir& g_fGuiTestHome()
+{
+    static CTestTempDir home;
+    static bool set = [] {
+        setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
+        setenv("TARVIK_CONFIG_DIR", (home.Path() + "/Config").c_str(), 1);
+        return true;
+    }();
+    (void)set;
+    return home;
+}
+
+// One started program: application object and main frame.
+class CStartedApp {
+public:
+    explicit CStartedApp(int uiLanguage = 2052)
+    {
+        const CTestTempDir& home = g_fGuiTestHome();
+        platform::g_fSetPrompter(&m_prompter);
+        platform::CRegistry& registry = platform::CRegistry::CurrentUser();
+        const std::string bin = home.Path() + "/bin";
+        std::filesystem::create_directories(bin);
+        std::filesystem::remove(bin + "/languages.so");
+        if (uiLanguage != 2052) std::filesystem::copy_file(TEST_LANGUAGES_PATH, bin + "/languages.so");
+        registry.SetDWORD(k_strSettingsKey, "Language", static_cast<uint32_t>(uiLanguage));
+        structStartupOptions options;
+        options.strProgramPath = bin + "/Tarvik";
+        options.nStartPauseMs = 0;
+        options.nSystemLangID = 2052;
+        m_bStarted = m_app.InitInstance(m_host, options);
+        CSplashWnd::HideSplashScreen();
+        QApplication::processEvents();
+    }
+    ~CStartedApp()
+    {
+        m_app.ExitInstance();
+        CSplashWnd::EnableSplashScreen(false);
+        platform::g_fSetPrompter(nullptr);
+        QApplication::processEvents();
+    }
+    bool Started() const { return m_bStarted; }
+    CMainFrame* Frame() const { return m_host.Frame(); }
+    CMainFrameHost& Host() { return m_host; }
+    CTarvikApp& App() { return m_app; }
+
+private:
+    platform::CScriptedPrompter m_prompter;
+    CTarvikApp m_app;
+    CMainFrameHost m_host;
+    bool m_bStarted = false;
+};

@@ -1,0 +1,200 @@
+#include "GuiTestSupport.h"
+
+#include "app/CommStub.h"
+#include "app/CommandTable.h"
+#include "app/OutputBar.h"
+#include "model/ErrorCenter.h"
+#include "model/SimpleDatas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+std::vector<int> buttonIds(QToolBar* bar)
+{
+    std::vector<int> ids;
+    for (QAction* a : bar->actions()) ids.push_back(a->isSeparator() ? 0 : a->data().toInt());
+    return ids;
+}
+
+TEST(MainFrame, HasMenuBarSevenToolbarsStatusBarAndPanes)
+{
+    g_fSetFirstModelQuery([](const std::string&) { return std::string("QX310KA"); });
+    CStartedApp started;
+    g_fSetFirstModelQuery({});
+    ASSERT_TRUE(started.Started());
+    CMainFrame* frame = started.Frame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    EXPECT_EQ(frame->windowTitle(), "Tarvik");
+
+    EXPECT_EQ(frame->menuBar()->actions().size(), static_cast<qsizetype>(g_fMainMenu().size()));
+    EXPECT_EQ(frame->menuBar()->actions()[0]->text(), "文件(&F)");
+
+    const auto& table = g_fToolbars();
+    ASSERT_EQ(frame->ToolBars().size(), 7);
+    for (size_t i = 0; i < table.size(); ++i) {
+        QToolBar* bar = frame->ToolBars()[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(table[i].strName);
+        EXPECT_EQ(bar->property("barId").toInt(), table[i].nBarId);
+        EXPECT_EQ(buttonIds(bar), table[i].buttons);
+        EXPECT_EQ(bar->windowTitle().toStdString(), g_fLoadString(static_cast<unsigned>(table[i].nCaptionId)));
+        EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
+        const bool startsHidden = table[i].nBarId == 32959 || table[i].nBarId == 33016;
+        EXPECT_EQ(bar->isVisible(), !startsHidden);
+    }
+    // Standard, compile and PLC bars share the first row; SFC and ladder start the second.
+    EXPECT_TRUE(frame->toolBarBreak(frame->ToolBar(33011)));
+    EXPECT_EQ(frame->ToolBar(59392)->y(), frame->ToolBar(32854)->y());
+    EXPECT_EQ(frame->ToolBar(32854)->y(), frame->ToolBar(32972)->y());
+    EXPECT_LT(frame->ToolBar(59392)->x(), frame->ToolBar(32854)->x());
+    EXPECT_LT(frame->ToolBar(32854)->x(), frame->ToolBar(32972)->x());
+    EXPECT_EQ(frame->ToolBar(33011)->y(), frame->ToolBar(32917)->y());
+    EXPECT_LT(frame->ToolBar(33011)->x(), frame->ToolBar(32917)->x());
+    EXPECT_GT(frame->ToolBar(33011)->y(), frame->ToolBar(59392)->y());
+
+    // Five status panes: the message pane, then 120 (Chinese UI), 70, 40 and 150 pixels.
+    const int widths[] = {120, 70, 40, 150};
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_NE(frame->StatusPane(i), nullptr);
+        EXPECT_EQ(frame->StatusPane(i)->width(), widths[i - 1]) << "pane " << i;
+    }
+    EXPECT_FALSE(frame->statusBar()->isSizeGripEnabled());
+    EXPECT_TRUE(frame->StatusPane(1)->text().isEmpty());
+    EXPECT_TRUE(frame->StatusPane(4)->text().isEmpty());
+
+    // The trees are tabs of one pane on the left, the project tree in front; output at the bottom.
+    EXPECT_EQ(frame->dockWidgetArea(frame->WorkspaceBar()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(frame->dockWidgetArea(frame->InstructionBar()), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(frame->tabifiedDockWidgets(frame->WorkspaceBar()).contains(frame->InstructionBar()));
+    EXPECT_FALSE(frame->WorkspaceBar()->visibleRegion().isEmpty());
+    EXPECT_TRUE(frame->InstructionBar()->visibleRegion().isEmpty());
+    EXPECT_EQ(frame->dockWidgetArea(frame->OutputBar()), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(frame->WorkspaceBar()->windowTitle(), "程序管理");
+    EXPECT_EQ(frame->InstructionBar()->windowTitle(), "指令列表");
+    EXPECT_EQ(frame->OutputBar()->windowTitle(), "信息输出");
+
+    // Missing settings got their defaults, the model from the first model library.
+    CSimpleDatas& store = *CResourceCenter::m_pSimpleDatas;
+    long align = -1;
+    int language = -1;
+    std::string steps, model;
+    EXPECT_TRUE(store.Get("LDAlignCol", align)); EXPECT_EQ(align, 0);
+    EXPECT_TRUE(store.Get("DefaultLanguage", language)); EXPECT_EQ(language, 0);
+    EXPECT_TRUE(store.Get("SFCInitStepNum", steps)); EXPECT_EQ(steps, "20");
+    EXPECT_TRUE(store.Get("DefaultPLCModel", model)); EXPECT_EQ(model, "QX310KA");
+}
+
+TEST(MainFrame, CommandsCarryTheirIdsAndUnbuiltOnesAreDisabled)
+{
+    CStartedApp started;
+    CMainFrame* frame = started.Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->UpdateCommandUI();
+    for (int id : g_fAllCommandIds()) {
+        QAction* a = frame->Action(id);
+        ASSERT_NE(a, nullptr) << id;
+        EXPECT_EQ(a->data().toInt(), id);
+        EXPECT_EQ(a->isEnabled(), frame->Router().IsEnabled(id, frame->FrameState())) << id;
+    }
+    for (int id : {32858, 32859, 32861, 32992, 32843, 57635, 32931, 33022})
+        EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
+    for (int id : {59392, 32959, 32803, 32804, 32805, 57664, 57665, 32876})
+        EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
+    EXPECT_FALSE(frame->ZoomCombo()->isEnabled());
+
+    // The bookmark bar's command shows it and checks its entry.
+    frame->Action(32959)->trigger();
+    EXPECT_TRUE(frame->ToolBar(32959)->isVisible());
+    EXPECT_TRUE(frame->Action(32959)->isChecked());
+    frame->Action(32804)->trigger();
+    EXPECT_FALSE(frame->OutputBar()->isVisible());
+    EXPECT_FALSE(frame->Action(32804)->isChecked());
+    // A scale command stores the percent.
+    frame->Action(32878)->trigger();
+    long zoom = 0;
+    EXPECT_TRUE(CResourceCenter::m_pSimpleDatas->Get("nZoomScale", zoom));
+    EXPECT_EQ(zoom, 150);
+    // Exit is refused while an action waits for a job.
+    frame->SetPendingAction(2);
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->Action(57665)->isEnabled());
+    frame->SetPendingAction(0);
+}
+
+TEST(MainFrame, EnglishUIWidensTheFirstIndicator)
+{
+    CStartedApp started(1033);
+    ASSERT_NE(started.Frame(), nullptr);
+    EXPECT_TRUE(g_fIsEnglishUI());
+    EXPECT_EQ(started.Frame()->StatusPane(1)->width(), 150);
+    EXPECT_EQ(started.Frame()->WorkspaceBar()->windowTitle(), "Project");
+}
+
+TEST(MainFrame, ProtocolVersionIsRestoredAtCreationAndStoredAtDestruction)
+{
+    g_fGuiTestHome();
+    {
+        // What the previous run stored.
+        CSimpleDatas store;
+        store.Set("nPLCVersion", 2);
+        store.SaveToRegistry(platform::CRegistry::CurrentUser(), CResourceCenter::k_strRegistryKey);
+    }
+    CComm::m_nPLCVersion = 1;
+    {
+        CStartedApp started;
+        ASSERT_NE(started.Frame(), nullptr);
+        EXPECT_EQ(CComm::m_nPLCVersion, 2);
+        CComm::m_nPLCVersion = 1;
+    }
+    platform::CRegistry reread(platform::CRegistry::CurrentUser().FilePath());
+    CSimpleDatas store;
+    store.LoadFromRegistry(reread, CResourceCenter::k_strRegistryKey);
+    int version = 0;
+    EXPECT_TRUE(store.Get("nPLCVersion", version));
+    EXPECT_EQ(version, 1);
+}
+
+TEST(MainFrame, CloseIsRefusedWhileAnActionIsPendingAndOnceWhileOutputIsBusy)
+{
+    CStartedApp started;
+    CMainFrame* frame = started.Frame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isVisible());
+    frame->SetPendingAction(1);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    frame->SetPendingAction(0);
+
+    frame->OutputBar()->BusyFlag() = true;
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->OutputBar()->BusyFlag());
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST(MainFrame, TheOutputPaneShowsTheErrorCentresMessages)
+{
+    CStartedApp started;
+    ASSERT_NE(started.Frame(), nullptr);
+    auto* record = new structErrorMessage;
+    record->strCode = "W2001";
+    record->strMessage = "通讯成功";
+    record->nDisplayPage = ERROR_PAGE_COMM;
+    CErrorCenter::AddMessage(record);
+    COutputBar* output = started.Frame()->OutputBar();
+    ASSERT_EQ(output->LineCount(ERROR_PAGE_COMM), 1);
+    EXPECT_EQ(output->Line(ERROR_PAGE_COMM, 0), "W2001: 通讯成功");
+    CErrorCenter::ClearMessage(ERROR_PAGE_COMM);
+    EXPECT_EQ(output->LineCount(ERROR_PAGE_COMM), 0);
+}
+
+} // namespace
