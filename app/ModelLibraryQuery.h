@@ -1,8 +1,6 @@
 #pragma once
-// How the shell learns which model libraries the configuration folder holds.
-// The definition readers answer it; until they are linked into the program
-// the query answers "no models". Start-up installs the readers' query with
-// g_fSetFirstModelQuery.
+// How the shell learns which model libraries the configuration folder holds:
+// the definition readers list them. Tests may install a query of their own.
 
 #include <functional>
 #include <string>
@@ -10,6 +8,6 @@
 // The identifier (model name) of the first model library found in folder, "" when none.
 using FirstModelQuery = std::function<std::string(const std::string& folder)>;
 
-// Installs the query (an empty function restores "no models").
+// Installs a query (an empty function restores the readers' listing).
 void g_fSetFirstModelQuery(FirstModelQuery query);
 std::string g_fQueryFirstModel(const std::string& folder);

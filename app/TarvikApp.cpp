@@ -1,5 +1,7 @@
 #include "TarvikApp.h"
 
+#include "defs/ThreadLanguage.h"
+
 #include "FileTypeRegistration.h"
 #include "LanguageList.h"
 
@@ -55,7 +57,11 @@ bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions&
     // 1. The UI language: its texts for the whole run, its language for the UI thread.
     g_fBuildLanguageList(structLanguageSources{m_strProgram, &registry, options.nSystemLangID});
     g_fApplyLanguage();
-    if (options.fnSetThreadLanguage) options.fnSetThreadLanguage(g_fGetUILangID());
+    // The UI thread's language is the one the definition readers follow.
+    if (options.fnSetThreadLanguage)
+        options.fnSetThreadLanguage(g_fGetUILangID());
+    else
+        defs::g_fSetThreadLangID(static_cast<unsigned short>(g_fGetUILangID()));
     trace("language");
 
     // 2. The splash is enabled at every start; it shows once the frame exists.

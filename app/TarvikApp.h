@@ -41,7 +41,7 @@ struct structStartupOptions {
     std::string strDataHome;                 // "" = $XDG_DATA_HOME
     // Opens a project file (the project commands); null shows "打开工程失败".
     std::function<bool(const std::string& path)> fnOpenProject;
-    // Sets the UI thread's language (the definition readers follow it).
+    // Sets the UI thread's language; unset, the definition readers' thread language is set.
     std::function<void(int langId)> fnSetThreadLanguage;
 };
 

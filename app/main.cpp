@@ -23,8 +23,6 @@ int main(int argc, char** argv)
 
     structStartupOptions options;
     options.arguments = std::move(arguments);
-    // The model libraries are listed by the definition readers:
-    //   g_fSetFirstModelQuery(...) belongs here once they are linked in.
 
     int rc = 1;
     {
