@@ -135,6 +135,17 @@ bool CFakePLC::IsConnected() const
     return m_bConnected;
 }
 
+bool CFakePLC::WaitConnected(int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_logged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_bConnected; });
+}
+
+bool CFakePLC::LineSettings(termios& io) const
+{
+    return m_slaveFd >= 0 && ::tcgetattr(m_slaveFd, &io) == 0;
+}
+
 void CFakePLC::SetHandler(Handler handler)
 {
     std::lock_guard lock(m_mutex);
@@ -168,6 +179,7 @@ void CFakePLC::serve()
                 std::lock_guard lock(m_mutex);
                 m_fd = peer;
                 m_bConnected = true;
+                m_logged.notify_all();
             }
             continue;
         }

@@ -9,6 +9,8 @@
 // The peer computes its checksums with its own (bitwise) CRC routine, so it
 // does not share a fault of the library's table-driven one.
 
+#include <termios.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -52,6 +54,10 @@ public:
     const std::string& SlavePath() const { return m_slavePath; }
     uint16_t Port() const { return m_nPort; }
     bool IsConnected() const;
+    // Waits (at most timeoutMs) until a PC is connected.
+    bool WaitConnected(int timeoutMs = 10000) const;
+    // The pty's line settings as the PC set them; false off a pty.
+    bool LineSettings(termios& io) const;
 
     // The script; without one the peer only logs.
     void SetHandler(Handler handler);
