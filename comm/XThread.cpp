@@ -187,6 +187,12 @@ bool CXThread::IsAwake() const
     return m_core->awake;
 }
 
+bool CXThread::IsStopping() const
+{
+    std::lock_guard lock(m_core->mutex);
+    return m_core->stop;
+}
+
 int CXThread::IdleCloseCount() const
 {
     std::lock_guard lock(m_core->mutex);

@@ -50,6 +50,7 @@ public:
 
     // Observations for diagnostics and tests.
     bool IsAwake() const;        // false while asleep after the idle close
+    bool IsStopping() const;     // Shutdown has begun
     int IdleCloseCount() const;  // idle closes so far
     int WakeCount() const;       // wake-ups from the sleep after an idle close
 
