@@ -240,12 +240,20 @@ void CFakePLC::extractFrames()
             m_logged.notify_all();
             handler = m_handler;
         }
+        pace(frame.raw.size());
         if (handler) handler(*this, frame);
     }
 }
 
+void CFakePLC::pace(size_t bytes) const
+{
+    int baud = m_nPacingBaud;
+    if (baud > 0) std::this_thread::sleep_for(std::chrono::microseconds(bytes * 10'000'000ull / baud));
+}
+
 void CFakePLC::Send(const std::vector<uint8_t>& bytes)
 {
+    pace(bytes.size());
     std::lock_guard send(m_sendMutex);
     int fd;
     {

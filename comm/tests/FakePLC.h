@@ -11,6 +11,7 @@
 
 #include <termios.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,10 @@ public:
     // The pty's line settings as the PC set them; false off a pty.
     bool LineSettings(termios& io) const;
 
+    // Makes the peer as slow as a serial line of this baud rate (10 bits a
+    // byte) in both directions, for throughput measurements; 0: no pacing.
+    void SetPacing(int baud) { m_nPacingBaud = baud; }
+
     // The script; without one the peer only logs.
     void SetHandler(Handler handler);
 
@@ -99,6 +104,8 @@ private:
     std::vector<structFakeFrame> m_log;
     bool m_bConnected = false;
     std::mutex m_sendMutex;
+    std::atomic<int> m_nPacingBaud{0};
+    void pace(size_t bytes) const;
 };
 
 // A well-behaved PLC. Each defined command code gets its answer:
