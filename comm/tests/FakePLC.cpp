@@ -148,6 +148,7 @@ bool CFakePLC::LineSettings(termios& io) const
 
 void CFakePLC::SetHandler(Handler handler)
 {
+    std::lock_guard running(m_handlerMutex);
     std::lock_guard lock(m_mutex);
     m_handler = std::move(handler);
 }
@@ -218,6 +219,7 @@ void CFakePLC::extractFrames()
     for (;;) {
         structFakeFrame frame;
         Handler handler;
+        std::unique_lock running(m_handlerMutex);
         {
             std::lock_guard lock(m_mutex);
             while (!m_pending.empty() && m_pending[0] != 0x01) m_pending.erase(m_pending.begin());
@@ -325,8 +327,14 @@ void CFakePLCResponder::Define(uint8_t cmd, structCommand command)
     m_commands[cmd] = std::move(command);
 }
 
+CFakePLCResponder::~CFakePLCResponder()
+{
+    if (m_pPlc) m_pPlc->SetHandler(nullptr);
+}
+
 void CFakePLCResponder::Attach(CFakePLC& plc)
 {
+    m_pPlc = &plc;
     plc.SetHandler([this](CFakePLC& p, const structFakeFrame& f) { (*this)(p, f); });
 }
 

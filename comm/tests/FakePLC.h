@@ -64,7 +64,8 @@ public:
     // byte) in both directions, for throughput measurements; 0: no pacing.
     void SetPacing(int baud) { m_nPacingBaud = baud; }
 
-    // The script; without one the peer only logs.
+    // The script; without one the peer only logs. Replacing it waits for a
+    // call of the old one in progress.
     void SetHandler(Handler handler);
 
     // Sending (from the script or from the test).
@@ -104,6 +105,7 @@ private:
     std::vector<structFakeFrame> m_log;
     bool m_bConnected = false;
     std::mutex m_sendMutex;
+    std::mutex m_handlerMutex; // held while the script runs
     std::atomic<int> m_nPacingBaud{0};
     void pace(size_t bytes) const;
 };
@@ -125,8 +127,14 @@ public:
         bool bNoStatus = false;
     };
 
+    CFakePLCResponder() = default;
+    ~CFakePLCResponder();
+    CFakePLCResponder(const CFakePLCResponder&) = delete;
+    CFakePLCResponder& operator=(const CFakePLCResponder&) = delete;
+
     void Define(uint8_t cmd, structCommand command);
-    // Installs this responder as the peer's script (the responder must outlive it).
+    // Installs this responder as the peer's script; it is removed again when
+    // the responder goes (the peer must outlive the responder).
     void Attach(CFakePLC& plc);
     void operator()(CFakePLC& plc, const structFakeFrame& frame);
 
@@ -149,6 +157,7 @@ private:
     std::vector<std::vector<uint8_t>> m_outgoing; // wire frames still to be acknowledged
     size_t m_nNext = 0;
     int m_nCompleted = 0;
+    CFakePLC* m_pPlc = nullptr;
 };
 
 } // namespace fakeplc
