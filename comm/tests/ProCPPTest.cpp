@@ -276,6 +276,28 @@ TEST_P(Exchange, ClosedLinkGivesMinus9)
     EXPECT_EQ(protocol->CheckLink(), -9);
 }
 
+TEST_P(Exchange, IdleCloseEndsOnlyASerialLink)
+{
+    EXPECT_TRUE(protocol->IdleClose());
+    if (GetParam() == EnumLine::Pty) {
+        EXPECT_EQ(protocol->CheckLink(), -9);
+        EXPECT_EQ(protocol->OpenCurrent(), 1); // reopened with the settings it holds
+    }
+    EXPECT_EQ(protocol->CheckLink(), 1);
+}
+
+TEST_P(Exchange, ChangingTheInterfaceClosesTheOldMedium)
+{
+    CSerial* before = protocol->GetMedium();
+    protocol->SetInterface(7); // no such interface: the old medium stays selected, closed
+    EXPECT_EQ(protocol->GetMedium(), before);
+    EXPECT_EQ(before->IsOpen(), 0);
+    protocol->SetInterface(INTERFACE_TCP_SERVER);
+    EXPECT_EQ(protocol->GetMedium(), protocol->GetServer());
+    EXPECT_EQ(protocol->GetInterface(), INTERFACE_TCP_SERVER);
+    EXPECT_EQ(protocol->ExecCommand(0x74, nullptr, 0, 2, true), -9);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, Exchange, ::testing::Values(EnumLine::Pty, EnumLine::Tcp),
                          [](const auto& info) { return info.param == EnumLine::Pty ? "Pty" : "Tcp"; });
 
