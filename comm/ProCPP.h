@@ -1,0 +1,119 @@
+#pragma once
+// The frame protocol's exchanges over the selected medium (serial port, TCP
+// client or TCP server): requests with up to four sendings, long data in
+// numbered frames, and the reply phase with its acknowledgements, NAKs and
+// cancellation. Received data frames stay in the buffer for the command.
+//
+// Results: 1 success, -3 error status with an unexpected SEQ, -4 no SOH,
+// -5 no EOT, -6 CRC mismatch, -7 no usable reply in time, -9 link not open,
+// -10 unexpected or malformed frame, -11 no long data frame to send,
+// -13 NAK to the fourth sending, -14 frame not written whole, -15 error
+// status from the PLC, -19 no record for a request, -21 the PLC cancelled.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "ClientSerial.h"
+#include "CommTypes.h"
+#include "Frame.h"
+#include "ProCPPBuffer.h"
+#include "Serial.h"
+#include "ServerSerial.h"
+
+namespace procpp {
+constexpr int kSuccess = 1;
+constexpr int kBadSeq = -3;
+constexpr int kNoSOH = -4;
+constexpr int kNoEOT = -5;
+constexpr int kBadCRC = -6;
+constexpr int kNoReply = -7;
+constexpr int kNotOpen = -9;
+constexpr int kBadFrame = -10;
+constexpr int kNoLongFrame = -11;
+constexpr int kNakLimit = -13;
+constexpr int kShortWrite = -14;
+constexpr int kErrorStatus = -15;
+constexpr int kNoRecord = -19;
+constexpr int kCancelled = -21;
+} // namespace procpp
+
+class CProCPP {
+public:
+    explicit CProCPP(CProCPPBuffer* buffer);
+    ~CProCPP();
+    CProCPP(const CProCPP&) = delete;
+    CProCPP& operator=(const CProCPP&) = delete;
+
+    // One exchange. data null: no data (and no long data for type 3);
+    // non-null with length 0: long data of no bytes (the closing frame alone).
+    int ExecCommand(uint8_t command, const uint8_t* data, size_t length, int type, bool expectReply);
+
+    // Media.
+    void SetInterface(int type);
+    int GetInterface() const;
+    CSerial* GetMedium() const; // the current medium, or null
+    CSerial* GetSerial() const { return m_serial.get(); }
+    CClientSerial* GetClient() const { return m_client.get(); }
+    CServerSerial* GetServer() const { return m_server.get(); }
+    // Puts another serial medium in place of the built-in one (a test line,
+    // a modem adapter); the old one is closed and freed.
+    void ReplaceSerial(std::unique_ptr<CSerial> serial);
+    void SetConfig(const structSerialInfo& settings); // copy, no open
+    int OpenWith(const structSerialInfo* settings);   // copy and open
+    int OpenCurrent();                                 // open with the settings held
+    int CloseCurrent();
+    // The worker's idle close: ends a serial link; TCP links stay. True when
+    // there was a medium to consider.
+    bool IdleClose();
+
+    int CheckLink() const;
+    int IsConnected();
+
+    void SetTimings(const structFrameTimings& timings) { m_timings = timings; }
+    const structFrameTimings& Timings() const { return m_timings; }
+    CProCPPBuffer* Buffer() const { return m_pBuffer; }
+
+    // Steps of an exchange.
+    int SendFrame(const structFrame& record);
+    int SendRequest(uint8_t command, int type, const uint8_t* data, size_t length);
+    int SendLongData(const uint8_t* data, size_t length, uint8_t command);
+    int RecvFrame(uint8_t expectedSeq, structFrame& record);
+    int RecvReply(structFrame& record, uint8_t expectedSeq);
+    int RecvStatus(int type);
+    int SendAck(uint8_t seq);
+    int SendNak(uint8_t seq);
+    int SendCancel();
+    // Appends the frames of long data to the send queue; the number appended.
+    size_t SplitFrames(const uint8_t* data, size_t length, uint8_t command);
+
+    // Frames.
+    static size_t SerializeFrame(const structFrame& record, uint8_t* out);
+    static std::vector<uint8_t> SerializeFrame(const structFrame& record);
+    static int ParseFrame(const uint8_t* bytes, size_t count, structFrame& record);
+    static int CheckFrame(const structFrame& record, uint8_t expectedSeq);
+    static std::optional<std::vector<uint8_t>> SplitReply(size_t count, const uint8_t* bytes, uint8_t expectedSeq);
+    // Frames of long data including the closing frame (0 for no data), and
+    // the size of the last data frame.
+    static size_t GetFrameCount(const uint8_t* data, size_t length, size_t* lastLength = nullptr);
+    static int MakeRequest(uint8_t command, int type, const uint8_t* data, size_t length, structFrame* record);
+    static bool IsLongCommand(uint8_t command);
+
+private:
+    int sendControl(uint8_t code, uint8_t seq);
+    int sendWithRetries(const structFrame& record, uint8_t expectedSeq, bool delayFirst);
+
+    CProCPPBuffer* m_pBuffer;
+    std::unique_ptr<CSerial> m_serial;
+    std::unique_ptr<CClientSerial> m_client;
+    std::unique_ptr<CServerSerial> m_server;
+    int m_nInterface = INTERFACE_SERIAL;
+    CSerial* m_pCurrent = nullptr;
+    mutable std::mutex m_mediumMutex;
+    bool m_bLongCommand = false;
+    bool m_bCarrier = false;
+    structFrameTimings m_timings;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The serial-port medium of the frame protocol, over a POSIX terminal device
+// in raw mode, with the modem lines (DTR, carrier detect).
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FdHandle.h"
+#include "MediumBase.h"
+#include "model/SettingsTypes.h"
+
+// The device of COM port n when nothing else was chosen: /dev/ttyS<n-1>.
+std::string g_fSerialDeviceForPort(int nPort);
+
+class CSerial : public CMediumBase {
+public:
+    enum EnumEscape { SETDTR = 5, CLRDTR = 6 };
+
+    CSerial() = default;
+    ~CSerial() override;
+
+    int Open() override;
+    int Close() override;
+    size_t BytesWaiting() override;
+    size_t Read(uint8_t* buffer, size_t count) override;
+    void Purge() override;
+    int IsOpen() override;
+    void WaitForInput(int timeoutMs) override;
+
+    // Takes a copy of the settings and opens with them (closing first). 0 for no settings.
+    virtual int Init(const structSerialInfo* settings);
+    // Takes a copy of the settings without opening.
+    virtual void SetConfig(const structSerialInfo& settings);
+    // Bytes written (all of them, or 0 when closed or the line stalls).
+    virtual size_t Write(const uint8_t* bytes, size_t count);
+
+    // Modem lines: raise or drop DTR; nonzero on success, 0 when closed or refused.
+    int EscapeFunction(int function);
+    // -1 closed; else raises DTR and gives 0 with the carrier on, -2 with it off
+    // (also when the line has no modem status, as a pseudo-terminal).
+    int CarrierState();
+
+    // The device file to open instead of the one named by the port number.
+    void SetDeviceName(std::string path);
+    std::string DeviceName() const;
+    const std::optional<structSerialInfo>& Settings() const { return m_settings; }
+
+private:
+    std::optional<structSerialInfo> m_settings;
+    std::string m_deviceName;
+    CFdHandle m_fd;
+    bool m_bOpen = false;
+    // Bytes taken from the device and not yet handed out (the driver's input queue).
+    std::vector<uint8_t> m_received;
+    mutable std::mutex m_mutex;
+
+public:
+    static constexpr size_t kInputQueueSize = 10000;
+};

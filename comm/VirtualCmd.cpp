@@ -1,0 +1,106 @@
+#include "VirtualCmd.h"
+
+#include <chrono>
+
+CVirtualCmd::CVirtualCmd() = default;
+
+CVirtualCmd::CVirtualCmd(EnumExecuteMode mode, EnumCommandLevel level) : m_nMode(mode), m_nLevel(level) {}
+
+CVirtualCmd::~CVirtualCmd() = default;
+
+void CVirtualCmd::SetProCPP(CProCPP* protocol, CProCPPBuffer* buffer)
+{
+    m_pProCPP = protocol;
+    m_pProCPPBuffer = buffer;
+    m_nProtocolKind = PROTOCAL_CPP;
+}
+
+void CVirtualCmd::SetModbus(CModbusProtocol* master, CModbusBuffer* buffer)
+{
+    m_pModbus = master;
+    m_pModbusBuffer = buffer;
+    m_nProtocolKind = PROTOCAL_MODBUS;
+}
+
+int CVirtualCmd::RunBoundProtocol()
+{
+    if (m_nProtocolKind == PROTOCAL_CPP) return ExecCPP();
+    if (m_nProtocolKind == PROTOCAL_MODBUS) return ExecModbus();
+    return comm_result::kFailed;
+}
+
+int CVirtualCmd::WaitDone(int limitMs)
+{
+    if (m_nMode != EXECUTE_WAIT) return 1;
+    std::unique_lock lock(m_doneMutex);
+    if (m_doneSignal.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return m_bDone; })) return 1;
+    m_bAbandoned = true;
+    return 0;
+}
+
+bool CVirtualCmd::IsDone() const
+{
+    std::lock_guard lock(m_doneMutex);
+    return m_bDone;
+}
+
+bool CVirtualCmd::IsAbandoned() const
+{
+    std::lock_guard lock(m_doneMutex);
+    return m_bAbandoned;
+}
+
+bool CVirtualCmd::CommitResult(int32_t result, const std::function<void()>& copyOut)
+{
+    std::lock_guard lock(m_doneMutex);
+    if (m_bAbandoned) return false;
+    if (copyOut) copyOut();
+    m_result.SetResult(result);
+    m_bDone = true;
+    m_doneSignal.notify_all();
+    return true;
+}
+
+void CVirtualCmd::Discard()
+{
+    std::lock_guard lock(m_doneMutex);
+    if (m_bDone || m_bAbandoned) return;
+    m_result.SetResult(comm_result::kRefused);
+    m_bDone = true;
+    m_doneSignal.notify_all();
+}
+
+bool CVirtualCmd::PostResult(platform::TargetId window, uint32_t message, platform::WPARAM wParam,
+                             platform::LPARAM lParam)
+{
+    if (!window) return false;
+    return platform::CMessagePort::Instance().Post(window, message, wParam, lParam);
+}
+
+bool CVirtualCmd::PostOwned(platform::TargetId window, uint32_t message, platform::WPARAM wParam,
+                            platform::LPARAM lParam, const std::function<void()>& freePayload)
+{
+    if (PostResult(window, message, wParam, lParam)) return true;
+    if (freePayload) freePayload();
+    return false;
+}
+
+int32_t CVirtualCmd::MapCPPResult(int protocolResult)
+{
+    switch (protocolResult) {
+    case 1: return comm_result::kSuccess;
+    case -9: return comm_result::kNotOpen;
+    case -7: return comm_result::kTimeout;
+    default: return comm_result::kFailed;
+    }
+}
+
+int32_t CVirtualCmd::MapModbusResult(int masterResult)
+{
+    switch (masterResult) {
+    case 0: return comm_result::kSuccess;
+    case 32: return comm_result::kNotOpen;
+    case 39: return comm_result::kTimeout;
+    default: return comm_result::kFailed;
+    }
+}
