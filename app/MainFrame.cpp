@@ -1,7 +1,7 @@
 #include "MainFrame.h"
 
 #include "AboutDlg.h"
-#include "CommStub.h"
+#include "comm/Comm.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "FindSheet.h"
@@ -82,7 +82,7 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame()
 {
     // The protocol version in use is remembered for the next run.
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nPLCVersion", CComm::m_nPLCVersion);
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nPLCVersion", static_cast<int>(CComm::m_nPLCVersion.load()));
     CComm::Destroy();
     CErrorCenter::SetOutputWnd(0);
     CErrorCenter::Destroy();

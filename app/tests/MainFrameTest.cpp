@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
 
-#include "app/CommStub.h"
+#include "comm/Comm.h"
 #include "app/CommandTable.h"
 #include "app/OutputBar.h"
 #include "model/ErrorCenter.h"
