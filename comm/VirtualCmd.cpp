@@ -80,9 +80,9 @@ bool CVirtualCmd::PostResult(platform::TargetId window, uint32_t message, platfo
 bool CVirtualCmd::PostOwned(platform::TargetId window, uint32_t message, platform::WPARAM wParam,
                             platform::LPARAM lParam, const std::function<void()>& freePayload)
 {
-    if (PostResult(window, message, wParam, lParam)) return true;
-    if (freePayload) freePayload();
-    return false;
+    // The port frees the payload when the message cannot be posted, and also
+    // when its window goes away before the message is handled.
+    return platform::CMessagePort::Instance().PostOwned(window, message, wParam, lParam, freePayload);
 }
 
 int32_t CVirtualCmd::MapCPPResult(int protocolResult)

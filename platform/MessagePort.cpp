@@ -32,9 +32,15 @@ CMessagePort::CMessagePort() : m_uiThread(std::this_thread::get_id()) {}
 
 CMessagePort::~CMessagePort()
 {
-    std::lock_guard lock(m_mutex);
-    for (auto& p : m_queue)
+    std::deque<Pending> left;
+    {
+        std::lock_guard lock(m_mutex);
+        left.swap(m_queue);
+    }
+    for (auto& p : left) {
         finish(p.reply, 0);
+        if (p.dropped) p.dropped();
+    }
 }
 
 void CMessagePort::SetUIThread(std::thread::id id)
@@ -70,15 +76,23 @@ TargetId CMessagePort::Register(MessageHandler handler)
 
 void CMessagePort::Unregister(TargetId target)
 {
-    std::lock_guard lock(m_mutex);
-    m_handlers.erase(target);
-    for (auto it = m_queue.begin(); it != m_queue.end();) {
-        if (it->target == target) {
-            finish(it->reply, 0);
-            it = m_queue.erase(it);
-        } else {
-            ++it;
+    std::vector<Pending> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        m_handlers.erase(target);
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            if (it->target == target) {
+                dropped.push_back(std::move(*it));
+                it = m_queue.erase(it);
+            } else {
+                ++it;
+            }
         }
+    }
+    // Outside the lock: a payload's release may post again.
+    for (auto& p : dropped) {
+        finish(p.reply, 0);
+        if (p.dropped) p.dropped();
     }
 }
 
@@ -97,11 +111,21 @@ MessageHandler CMessagePort::handlerOf(TargetId target) const
 
 bool CMessagePort::Post(TargetId target, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
+    return PostOwned(target, message, wParam, lParam, {});
+}
+
+bool CMessagePort::PostOwned(TargetId target, uint32_t message, WPARAM wParam, LPARAM lParam,
+                             std::function<void()> dropped)
+{
     std::function<void()> wake;
     {
-        std::lock_guard lock(m_mutex);
-        if (!m_handlers.count(target)) return false;
-        m_queue.push_back({target, message, wParam, lParam, nullptr});
+        std::unique_lock lock(m_mutex);
+        if (!m_handlers.count(target)) {
+            lock.unlock();
+            if (dropped) dropped();
+            return false;
+        }
+        m_queue.push_back({target, message, wParam, lParam, nullptr, std::move(dropped)});
         wake = m_wakeUp;
     }
     m_queued.notify_all();
@@ -120,7 +144,7 @@ LRESULT CMessagePort::Send(TargetId target, uint32_t message, WPARAM wParam, LPA
     {
         std::lock_guard lock(m_mutex);
         if (!m_handlers.count(target)) return 0;
-        m_queue.push_back({target, message, wParam, lParam, state});
+        m_queue.push_back({target, message, wParam, lParam, state, {}});
         wake = m_wakeUp;
     }
     m_queued.notify_all();
@@ -144,6 +168,8 @@ size_t CMessagePort::ProcessPending()
         if (handler) {
             result = handler(p.message, p.wParam, p.lParam);
             ++count;
+        } else if (p.dropped) {
+            p.dropped();
         }
         finish(p.reply, result);
     }

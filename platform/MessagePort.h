@@ -51,6 +51,11 @@ public:
 
     // Queues the message. False when the target does not exist.
     bool Post(TargetId target, uint32_t message, WPARAM wParam, LPARAM lParam);
+    // Queues a message whose lParam owns something: `dropped` runs (on the thread
+    // that drops it) when the message is never handled because its target went
+    // away first. When Post fails, `dropped` runs before it returns false.
+    bool PostOwned(TargetId target, uint32_t message, WPARAM wParam, LPARAM lParam,
+                   std::function<void()> dropped);
     // Delivers the message on the UI thread and returns the handler's result;
     // blocks a calling worker until then. 0 when the target does not exist.
     LRESULT Send(TargetId target, uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -67,6 +72,7 @@ private:
         WPARAM wParam;
         LPARAM lParam;
         std::shared_ptr<struct SendState> reply; // set for sends
+        std::function<void()> dropped;           // frees an owned payload
     };
     MessageHandler handlerOf(TargetId target) const;
 

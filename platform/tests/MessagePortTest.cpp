@@ -93,3 +93,31 @@ TEST(MessagePort, RecordingTargetKeepsWhatArrives)
     EXPECT_EQ(sink.Records()[0].lParam, 2);
     EXPECT_EQ(sink.Count(WM_CLOSE), 1u);
 }
+
+TEST(MessagePort, OwnedPayloadIsFreedExactlyWhenNeverHandled)
+{
+    CMessagePort port;
+    int handled = 0, freed = 0;
+    TargetId target = port.Register([&](uint32_t, WPARAM, LPARAM) -> LRESULT { ++handled; return 0; });
+
+    EXPECT_TRUE(port.PostOwned(target, k_message, 0, 0, [&] { ++freed; }));
+    port.ProcessPending();
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(freed, 0); // the handler took it over
+
+    EXPECT_TRUE(port.PostOwned(target, k_message, 0, 0, [&] { ++freed; }));
+    port.Unregister(target); // the window closes before the message is handled
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(port.ProcessPending(), 0u);
+
+    EXPECT_FALSE(port.PostOwned(target, k_message, 0, 0, [&] { ++freed; }));
+    EXPECT_EQ(freed, 2);
+
+    {
+        CMessagePort shortLived;
+        TargetId t = shortLived.Register([](uint32_t, WPARAM, LPARAM) -> LRESULT { return 0; });
+        shortLived.PostOwned(t, k_message, 0, 0, [&] { ++freed; });
+    }
+    EXPECT_EQ(freed, 3);
+    EXPECT_EQ(handled, 1);
+}
