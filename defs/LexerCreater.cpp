@@ -1,6 +1,8 @@
 #include "LexerCreater.h"
 
+#include "ErrorCatalogue.h"
 #include "LibraryText.h"
+#include "XErrLexer.h"
 #include "XHWLexer.h"
 #include "XInstLexer.h"
 
@@ -74,6 +76,22 @@ IInstLexer* ILexerCreater::CreateInstructionLexer(const char* path)
 {
     m_strLastError.clear();
     return ReaderFromFile<CXInstLexer>(path, m_strLastError).release();
+}
+
+IErrorLexer* ILexerCreater::CreateErrorLexer(std::string_view text)
+{
+    m_strLastError.clear();
+    return ReaderFromText<CXErrLexer>(std::string(text), "message catalogue", m_strLastError).release();
+}
+
+IErrorLexer* ILexerCreater::CreateErrorLexer()
+{
+    std::string_view text = defs::g_fErrorCatalogueText();
+    if (text.empty()) {
+        m_strLastError = "the message catalogue is missing from this library";
+        return nullptr;
+    }
+    return CreateErrorLexer(text);
 }
 
 int ILexerCreater::CreateVKRLexer(const std::string& libraryPath, IHWLexer*& hardware, IInstLexer*& instructions)

@@ -6,11 +6,13 @@
 // stays loaded once a call has returned. Failures are a null reader or 0;
 // LastError() then tells why, for logs and tests (nothing is shown).
 
+#include "ErrorLexer.h"
 #include "HWLexer.h"
 #include "InstLexer.h"
 #include "PLCLib.h"
 
 #include <string>
+#include <string_view>
 
 class ILexerCreater {
 public:
@@ -22,6 +24,13 @@ public:
     // Readers over the file at path; an empty path gives a reader with an empty document.
     IHWLexer* CreateHardwareLexer(const char* path);
     IInstLexer* CreateInstructionLexer(const char* path);
+
+    // A reader of the message catalogue over its text (any declared encoding); an
+    // empty text gives a reader on which every query returns 0. Null when the
+    // text is not well-formed XML.
+    IErrorLexer* CreateErrorLexer(std::string_view text);
+    // The same over the catalogue this library carries (ErrorCatalogue.h).
+    IErrorLexer* CreateErrorLexer();
 
     // The hardware and instruction readers of the model library at libraryPath,
     // from its GethardXML and GetInstXML texts. 1 when both were made (the caller

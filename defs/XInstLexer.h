@@ -1,5 +1,6 @@
 #pragma once
-// CXInstLexer: the reader of a model's instruction-set definition.
+// CXInstLexer: the reader of a model's instruction-set definition. It keeps
+// nothing beyond its document: every query is a selection from the top.
 
 #include "InstLexer.h"
 #include "LexerEx.h"
@@ -8,8 +9,36 @@ class CXInstLexer : public IInstLexer, public CLexerEx {
 public:
     CXInstLexer() = default;
 
+    int GetAllILOperand(std::vector<std::string>& mnemonics) override;
+    int GetParsTyByIns(const char* mnemonic, std::vector<unsigned>& dataTypes) override;
+    int GetCastByCode(int code, int& cast, std::string& elementLetters) override;
+    int GetInstructionDesc(structCommand* command) override;
+    int CheckArguNum(const char* mnemonic, unsigned count) override;
+    int IsInstructionValid(const char* mnemonic) override;
+    int GetCastType(const char* className, structOperand* operand) override;
+    int GetParamsByIns(const char* path, std::vector<unsigned>& inputTypes,
+                       std::vector<unsigned>& inputTypesZ) override;
+    int GetOperandDesc(const char* path, std::vector<std::string>& descriptions) override;
+    int GetInsByFuncType(const char* path, unsigned type, std::vector<std::string>& entries,
+                         EnumInstructTreeType kind) override;
+    int GetAllFuncType(const char* path, std::vector<std::string>& types,
+                       std::vector<std::string>& captions) override;
+    int GetCompareCaption(const char* path, unsigned type, std::string& caption) override;
+    int ParseCommand(structCommand* command) override;
+    int GetInsElemType(const std::string& mnemonic, int& elemType) override;
+    int GetOperandRange(const char* mnemonic, unsigned operandId, unsigned& valueMax, unsigned& valueMin,
+                        unsigned& dataType) override;
+    int GetPhaseOffset(const std::string& element, std::vector<structElemPhaseDiv>& phases) override;
+    int GetInsDescByName(const char* mnemonic, std::string& description) override;
     void ReleaseLexer() override;
+    unsigned GetElemType(const char* className) override;
 
 private:
     ~CXInstLexer() override = default;
+
+    // The definition node of an instruction (mnemonic upper-cased), or null. A
+    // name that is no plain XML name never reaches the XPath engine.
+    XmlNode InstructionNode(const char* mnemonic);
+    // The operand nodes of an instruction; false when it is not defined.
+    bool OperandNodes(const char* mnemonic, std::vector<XmlNode>& nodes);
 };
