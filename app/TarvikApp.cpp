@@ -1,6 +1,9 @@
 #include "TarvikApp.h"
 
+#include "defs/ErrorTextSource.h"
+#include "defs/LexerCreater.h"
 #include "defs/ThreadLanguage.h"
+#include "model/ErrorCenter.h"
 
 #include "FileTypeRegistration.h"
 #include "LanguageList.h"
@@ -63,6 +66,10 @@ bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions&
     else
         defs::g_fSetThreadLangID(static_cast<unsigned short>(g_fGetUILangID()));
     trace("language");
+
+    // The message catalogue gives the output pane the texts of message codes.
+    m_pErrorTexts = std::make_unique<CErrorTextSource>(ILexerCreater().CreateErrorLexer());
+    CErrorCenter::SetErrorTextSource(m_pErrorTexts.get());
 
     // 2. The splash is enabled at every start; it shows once the frame exists.
     frame.EnableSplashScreen(true);
@@ -138,6 +145,8 @@ int CTarvikApp::ExitInstance()
     if (m_bExited) return 0;
     m_bExited = true;
     if (m_pFrame) m_pFrame->DestroyFrame();
+    CErrorCenter::SetErrorTextSource(nullptr);
+    m_pErrorTexts.reset();
     platform::CRegistry& registry = Registry();
 
     // 1. The settings store.

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // CTarvikApp: the IDE's application object. It starts the program in a
 // fixed order (UI language, splash, profile, templates, main frame, menu
 // bar, file type, command line, help path, window), owns what belongs to the
@@ -45,6 +47,8 @@ struct structStartupOptions {
     std::function<void(int langId)> fnSetThreadLanguage;
 };
 
+#include "defs/ErrorTextSource.h"
+
 class CTarvikApp {
 public:
     CTarvikApp() = default;
@@ -86,6 +90,7 @@ private:
     std::string m_strHelpPath;
     std::string m_strProjectPath;
     std::vector<std::string> m_trace;
+    std::unique_ptr<CErrorTextSource> m_pErrorTexts; // the output pane's message texts
     bool m_bStarted = false;
     bool m_bExited = false;
 };
