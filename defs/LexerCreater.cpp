@@ -3,6 +3,7 @@
 #include "LibraryText.h"
 #include "XHWLexer.h"
 #include "XInstLexer.h"
+#include "XPLexer.h"
 
 #include "platform/DynamicLibrary.h"
 #include "platform/PathUtil.h"
@@ -74,6 +75,12 @@ IInstLexer* ILexerCreater::CreateInstructionLexer(const char* path)
 {
     m_strLastError.clear();
     return ReaderFromFile<CXInstLexer>(path, m_strLastError).release();
+}
+
+IProjectLexer* ILexerCreater::CreateProjectLexer(const char* path)
+{
+    m_strLastError.clear();
+    return ReaderFromFile<CXPLexer>(path, m_strLastError).release();
 }
 
 int ILexerCreater::CreateVKRLexer(const std::string& libraryPath, IHWLexer*& hardware, IInstLexer*& instructions)

@@ -9,6 +9,7 @@
 #include "HWLexer.h"
 #include "InstLexer.h"
 #include "PLCLib.h"
+#include "ProjectLexer.h"
 
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     // Readers over the file at path; an empty path gives a reader with an empty document.
     IHWLexer* CreateHardwareLexer(const char* path);
     IInstLexer* CreateInstructionLexer(const char* path);
+    // The project-file reader: over the file at path, or, with an empty path,
+    // over an empty document to be written.
+    IProjectLexer* CreateProjectLexer(const char* path);
 
     // The hardware and instruction readers of the model library at libraryPath,
     // from its GethardXML and GetInstXML texts. 1 when both were made (the caller
