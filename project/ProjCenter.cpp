@@ -596,8 +596,8 @@ bool CProjCenter::IsModified() const
 bool CProjCenter::Read(const std::string& path, int& version)
 {
     m_strLastError.clear();
-    if (m_strProjectFilePath.empty())
-        m_strProjectFilePath = path;
+    // Entries live in the folder of the project file path, which the caller sets first.
+    const std::string projectFile = m_strProjectFilePath.empty() ? path : m_strProjectFilePath;
     platform::IPrompter& prompter = platform::g_fPrompter();
 
     ILexerCreater creater;
@@ -707,7 +707,7 @@ bool CProjCenter::Read(const std::string& path, int& version)
             entry.FileType = lcdType;
         bool inPous = entry.ProgType != k_nProgNone || entry.FileType == k_nFileGVT ||
                       entry.FileType == k_nFileInverter;
-        std::string folder = platform::g_fDirectoryOf(m_strProjectFilePath);
+        std::string folder = platform::g_fDirectoryOf(projectFile);
         if (folder.empty()) {
             entry.FileName.clear();
             continue;
@@ -721,6 +721,7 @@ bool CProjCenter::Read(const std::string& path, int& version)
 
     // Everything was read: the centre takes it.
     UnlockProjectFile();
+    m_strProjectFilePath = projectFile;
     m_strDescription = description;
     m_nDefaultEditor = static_cast<int>(defaultEditor);
     m_strPLCModel = model;

@@ -244,7 +244,7 @@ TEST_F(CProjectFileRead, BadAndForeignFilesGiveClearErrorsAndTouchNothing)
         {"empty", ""},
         {"truncated", goldenBytes.substr(0, goldenBytes.size() / 2)},
         {"odd length", goldenBytes.substr(0, 301)},
-        {"garbage", std::string("\x00\x01\x02\xFF\xFE\x00garbage", 15)},
+        {"garbage", std::string("\x00\x01\x02\xFF\xFE\x00garbage", 13)},
         {"foreign XML", "<?xml version=\"1.0\"?>\n<HARDWAREDEF><CPUVersion>RT2.0</CPUVersion></HARDWAREDEF>"},
         // UTF-8 bytes under a declaration of UTF-16.
         {"UTF-8 copy", golden.substr(golden.find('<'))},
