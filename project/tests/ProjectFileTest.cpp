@@ -189,8 +189,9 @@ TEST_F(CProjectFileRead, VersionGate)
         CProjCenter centre;
         int version = 0;
         EXPECT_EQ(c.opens, Open(centre, path, version));
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(std::atoi(c.version), version);
+        }
         const auto& prompts = m_prompter.Prompts();
         if (c.asks) {
             ASSERT_EQ(1u, prompts.size());

@@ -61,8 +61,9 @@ protected:
     {
         ILexerCreater creater;
         std::string library = m_config.File("QX310KA.so");
-        if (!m_hardware)
+        if (!m_hardware) {
             ASSERT_EQ(1, creater.CreateVKRLexer(library, m_hardware, m_instructions)) << creater.LastError();
+        }
         centre.SetHardwareLexer(m_hardware);
         centre.SetTimeSource([] { return std::string("2024-05-06 07:08:09"); });
         centre.SetProjectInfo(model, description, library, editor);
