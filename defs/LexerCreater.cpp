@@ -5,6 +5,7 @@
 #include "XErrLexer.h"
 #include "XHWLexer.h"
 #include "XInstLexer.h"
+#include "XPLexer.h"
 
 #include "platform/DynamicLibrary.h"
 #include "platform/PathUtil.h"
@@ -92,6 +93,12 @@ IErrorLexer* ILexerCreater::CreateErrorLexer()
         return nullptr;
     }
     return CreateErrorLexer(text);
+}
+
+IProjectLexer* ILexerCreater::CreateProjectLexer(const char* path)
+{
+    m_strLastError.clear();
+    return ReaderFromFile<CXPLexer>(path, m_strLastError).release();
 }
 
 int ILexerCreater::CreateVKRLexer(const std::string& libraryPath, IHWLexer*& hardware, IInstLexer*& instructions)

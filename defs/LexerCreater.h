@@ -10,6 +10,7 @@
 #include "HWLexer.h"
 #include "InstLexer.h"
 #include "PLCLib.h"
+#include "ProjectLexer.h"
 
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ public:
     // Readers over the file at path; an empty path gives a reader with an empty document.
     IHWLexer* CreateHardwareLexer(const char* path);
     IInstLexer* CreateInstructionLexer(const char* path);
+    // The project-file reader: over the file at path, or, with an empty path,
+    // over an empty document to be written.
+    IProjectLexer* CreateProjectLexer(const char* path);
 
     // A reader of the message catalogue over its text (any declared encoding); an
     // empty text gives a reader on which every query returns 0. Null when the

@@ -414,11 +414,41 @@ XmlNode CXmlDocument::NewText(std::string_view text)
     return xmlNewDocTextLen(m_doc, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
 }
 
+XmlNode CXmlDocument::NewProcessingInstruction(std::string_view target, std::string_view data)
+{
+    if (!m_doc || target.empty())
+        return nullptr;
+    CXmlErrorTrap trap;
+    std::string t(target);
+    std::string d(data);
+    if (xmlValidateName(X(t), 0) != 0 || !platform::g_fIsValidUtf8(d) || d.find("?>") != std::string::npos) {
+        m_strError = "invalid processing instruction " + t;
+        return nullptr;
+    }
+    return xmlNewDocPI(m_doc, X(t), X(d));
+}
+
+bool CXmlDocument::SetAttribute(XmlNode element, std::string_view name, std::string_view value)
+{
+    if (!m_doc || !element || element->type != XML_ELEMENT_NODE || name.empty())
+        return false;
+    CXmlErrorTrap trap;
+    std::string n(name);
+    std::string v(value);
+    if (xmlValidateName(X(n), 0) != 0 || !platform::g_fIsValidUtf8(v)) {
+        m_strError = "invalid attribute " + n;
+        return false;
+    }
+    return xmlSetProp(element, X(n), X(v)) != nullptr;
+}
+
 bool CXmlDocument::AppendChild(XmlNode parent, XmlNode child)
 {
     if (!m_doc || !parent || !child)
         return false;
     CXmlErrorTrap trap;
+    if (parent == DocumentNode() && child->type == XML_PI_NODE)
+        return xmlAddChild(parent, child) != nullptr;
     if (parent == DocumentNode()) {
         if (child->type != XML_ELEMENT_NODE || xmlDocGetRootElement(m_doc)) {
             m_strError = "a document has one root element";
@@ -460,6 +490,18 @@ std::string CXmlDocument::NodeText(XmlNode node)
     while (last > first && blank(text[last - 1]))
         --last;
     return text.substr(first, last - first);
+}
+
+std::string CXmlDocument::NodeContent(XmlNode node)
+{
+    if (!node)
+        return {};
+    xmlChar* content = xmlNodeGetContent(node);
+    if (!content)
+        return {};
+    std::string text(reinterpret_cast<const char*>(content));
+    xmlFree(content);
+    return text;
 }
 
 std::string CXmlDocument::NodeName(XmlNode node)

@@ -50,11 +50,18 @@ public:
     // New nodes owned by the document; null on failure.
     XmlNode NewElement(std::string_view name, std::string_view text);
     XmlNode NewText(std::string_view text);
-    // Appends child as the last child of parent (the document node appends a root).
+    // A processing instruction <?target data?>; null on failure.
+    XmlNode NewProcessingInstruction(std::string_view target, std::string_view data);
+    // Appends child as the last child of parent (the document node takes one
+    // root element and any number of processing instructions).
     bool AppendChild(XmlNode parent, XmlNode child);
+    // Sets or creates an attribute of an element.
+    bool SetAttribute(XmlNode element, std::string_view name, std::string_view value);
 
     // Character data of the node and all its descendants, surrounding blanks trimmed.
     static std::string NodeText(XmlNode node);
+    // The same, exactly as stored (nothing trimmed).
+    static std::string NodeContent(XmlNode node);
     static std::string NodeName(XmlNode node);
     // The first child element named exactly name, or null.
     static XmlNode ChildElement(XmlNode parent, std::string_view name);
