@@ -1,0 +1,290 @@
+// The line check: the command the line splitter built is looked up in the
+// model's instruction set, each operand is lexed and checked, the opcode of
+// the basic bit instructions gets its element class, and in a compile the
+// labels, jumps and edge instructions are booked. The order of the steps is
+// fixed: the first failing step decides which error the editors see.
+
+#include "compiler/Lexer.h"
+
+#include "model/DCenter.h"
+#include "model/ILData.h"
+#include "platform/TextCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+bool OneOf(const std::string& name, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
+std::string LeadingLetters(const std::string& address)
+{
+    size_t i = 0;
+    while (i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])))
+        ++i;
+    return platform::g_fAsciiUpper(address.substr(0, i));
+}
+
+} // namespace
+
+void CLexer::SelectDefinitionName()
+{
+    structCommand* command = m_pCurCommand;
+    if (!command)
+        return;
+    if (m_nOperandCount == 1) {
+        const std::string name = platform::g_fAsciiUpper(command->strName);
+        command->strDefName = name;
+        auto first = command->mapOperand.find(0);
+        if (first == command->mapOperand.end() || !first->second)
+            return;
+        const std::string& text = first->second->strText;
+        if (text == "#")
+            return;
+        std::string address;
+        CGVTList* globals = GlobalList();
+        CLVTList* locals = LocalList();
+        const std::string localName = (!text.empty() && text[0] == '#') ? text.substr(1) : text;
+        if (globals && globals->FindAddressByName(text, address)) {
+        } else if (locals && locals->FindAddressByName(localName, address)) {
+        } else if (text.size() > 1) {
+            address = text;
+        } else {
+            return;
+        }
+        const std::string letters = LeadingLetters(address);
+        if (letters == "LM" && OneOf(name, {"LD", "LDI", "AND", "ANI", "OR", "ORI", "SET", "RST", "OUT"}))
+            command->strDefName = name + "LM";
+        else if (letters == "T" && name == "RST")
+            command->strDefName = "RSTTA";
+        else if (letters == "C" && name == "RST")
+            command->strDefName = "RSTCA";
+        else if (letters == "S" && OneOf(name, {"OUT", "RST", "SET"}))
+            command->strDefName = name + "SA";
+        return;
+    }
+    // Comparison instructions are defined under digit names: "=" 0, "<" 1, ">" 2.
+    std::string defName = command->strName;
+    bool hasDigit = false;
+    for (char& c : defName) {
+        if (c == '0' || c == '1' || c == '2')
+            hasDigit = true;
+        if (c == '=')
+            c = '0';
+        else if (c == '<')
+            c = '1';
+        else if (c == '>')
+            c = '2';
+    }
+    // A definition name cannot be typed directly ("LD20" is no instruction).
+    if (hasDigit && !platform::g_fEqualsNoCase(command->strName, "CRC16"))
+        defName.clear();
+    command->strDefName = defName;
+}
+
+int CLexer::FindPhase(unsigned number, const std::vector<structElemPhaseDiv>& phases, structElemPhaseDiv& out)
+{
+    for (const structElemPhaseDiv& phase : phases) {
+        if (phase.nStart <= number && number <= phase.nEnd) {
+            out = phase;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CLexer::ApplyBitForm(structOperand* operand)
+{
+    structCommand* command = m_pCurCommand;
+    const std::string letters = platform::g_fAsciiUpper(operand->strElement);
+    const unsigned classCode = operand->ClassCode();
+    structElemPhaseDiv phase;
+    if (letters == "M" || letters == "SM") {
+        if (FindPhase(operand->nNumber, letters == "M" ? m_lstPhaseM : m_lstPhaseSM, phase)) {
+            command->nCode += phase.byOffset;
+            operand->nNumber -= phase.nStart;
+        } else {
+            command->nInsType = 11;
+            command->nCode += classCode;
+        }
+    } else if (letters == "S") {
+        command->nInsType = 11;
+        command->nCode += classCode;
+    } else if (letters == "C" || letters == "T") {
+        if (operand->nNumber <= 255) {
+            command->nCode += classCode;
+        } else {
+            command->nInsType = 11;
+            command->nCode += letters == "C" ? 271 : 527;
+        }
+    } else {
+        command->nCode += classCode;
+    }
+}
+
+int CLexer::ParseLine()
+{
+    SelectDefinitionName();
+    structCommand* command = m_pCurCommand;
+    if (!command)
+        return 1;
+    command->strName = platform::g_fAsciiUpper(command->strName);
+    const std::string& name = command->strName;
+    const bool isMitsu = name == "MITSU";
+    const bool isCall = name == "CALL";
+    m_nCurOperand = -1;
+
+    if (!isMitsu && (!m_pInstLexer || !m_pInstLexer->IsInstructionValid(command->strDefName.c_str()))) {
+        ReportError("E0001", name);
+        return 0;
+    }
+    command->nOperandNum = m_nOperandCount;
+    if (!isMitsu && !isCall && !m_pInstLexer->CheckArguNum(command->strDefName.c_str(), m_nOperandCount)) {
+        ReportError("E0002", name);
+        return 0;
+    }
+    if (isMitsu || isCall) {
+        command->nOperandNum = 1;
+        if (m_nOperandCount == 0) {
+            ReportError("E0002", name);
+            return 0;
+        }
+        if (isMitsu) {
+            // Placeholders of an imported foreign program are shown, never compiled.
+            if (m_nMode == 1) {
+                ReportError("E0003", name);
+                return 0;
+            }
+            command->nScope = 3;
+            command->nElemType = 5;
+            return 1;
+        }
+    }
+    if (!m_pInstLexer->ParseCommand(command)) {
+        ReportError("E0003", name);
+        return 0;
+    }
+    command->nOperandNum = m_nOperandCount;
+
+    if (isCall && m_nMode == 1) {
+        // The call site, for the messages of the link step.
+        structOperand* site = command->mapOperand[0];
+        site->strElement = m_strFileName;
+        structPrgPosition position;
+        if (m_pConvertData && m_pConvertData->GetConvertPos(m_nLine - 1, position)) {
+            site->nNumber = static_cast<unsigned>(position.nLDRow);
+            site->nRwAttr = position.nPosKind;
+        } else {
+            position = structPrgPosition();
+            site->nNumber = static_cast<unsigned>(m_nLine);
+            site->nRwAttr = 3;
+        }
+        site->nInputTypeZ = static_cast<unsigned>(position.nLDCol);
+        site->nClass = static_cast<unsigned>(position.nSFCRow);
+        site->nInputType = static_cast<unsigned>(position.nSFCCol);
+    }
+
+    int result = 1;
+    const bool isAsc = name == "ASC";
+    for (unsigned i = isCall ? 1 : 0; i < m_nOperandCount; ++i) {
+        auto entry = command->mapOperand.find(i);
+        if (entry == command->mapOperand.end() || !entry->second)
+            continue;
+        structOperand* operand = entry->second;
+        m_nCurOperand = static_cast<int>(i);
+        m_nResolveDepth = 0;
+        if (!LexOperand(operand)) {
+            if (m_nMode == 0) {
+                m_nCurOperand = -1;
+                return 0;
+            }
+            result = 0;
+            continue;
+        }
+        if (isCall)
+            continue;
+        bool failed = false;
+        bool skipRest = false;
+        if ((operand->nValueType & operand->nDataType) == 0) {
+            if (isAsc && i < 8) {
+                ReportError("E0004", AscStringOf(command));
+                skipRest = true;
+            } else {
+                ReportError("E0004", operand->strText);
+            }
+            failed = true;
+        } else if ((operand->nClass & operand->nInputType) == 0) {
+            ReportError("E0064", operand->strText);
+            failed = true;
+        } else if ((operand->nIoType == 1 || operand->nIoType == 2) && !operand->strElement.empty() && m_pHWLexer &&
+                   m_pHWLexer->IsReadOnlyElem(platform::g_fAsciiUpper(operand->strElement).c_str(),
+                                              static_cast<int>(operand->nNumber))) {
+            ReportError("E0005", operand->strText);
+            failed = true;
+        }
+        if (failed) {
+            if (m_nMode == 0) {
+                m_nCurOperand = -1;
+                return 0;
+            }
+            result = 0;
+            if (skipRest)
+                break;
+            continue;
+        }
+        if (command->nInsType == 1 && i == 0)
+            ApplyBitForm(operand);
+    }
+    m_nCurOperand = -1;
+
+    if (m_nMode == 1) {
+        if (name == "LBL") {
+            structOperand* operand = command->mapOperand[0];
+            auto* label = new structLable;
+            label->strLabel = operand->strText;
+            label->nLabel = operand->nValue & 0xFFFF;
+            if (label->nLabel >= m_ProgLimit[k_nMaxProgLbl])
+                ReportError("E0027", operand->strText);
+            if (m_mapLable.count(label->nLabel)) {
+                ReportError("E0067", operand->strText);
+                delete label;
+            } else {
+                m_mapLable[label->nLabel] = label;
+            }
+        } else if (name == "CJ") {
+            command->nLine = m_nLine;
+        } else if (name == "EU" || name == "ED") {
+            if (static_cast<unsigned>(m_nEdgeCount) >= m_ProgLimit[k_nMaxEnEu]) {
+                ReportError("E0035", name);
+            } else {
+                structOperand*& slot = command->mapOperand[0];
+                delete slot;
+                slot = NewOperand("");
+                slot->nValue = static_cast<uint32_t>(m_nEdgeCount);
+                ++m_nEdgeCount;
+            }
+        }
+    } else if (name == "LBL") {
+        auto entry = command->mapOperand.find(0);
+        if (entry != command->mapOperand.end() && entry->second &&
+            (entry->second->nValue & 0xFFFF) >= m_ProgLimit[k_nMaxProgLbl]) {
+            ReportError("E0027", entry->second->strText);
+            return 0;
+        }
+    }
+
+    if (!CheckInstruction())
+        result = 0;
+    return result;
+}
+
+int CLexer::CheckInstruction()
+{
+    // The rules of single instructions and the model's resources are checked
+    // by the instruction checks that build on this class.
+    return 1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// CCompiler: one compile job. It copies the caller's file list, makes its own
+// lexer (with a private pair of definition readers when the model library
+// gives one), runs once on its own worker thread and posts 0x464 to its
+// window with its option and 0 for success, 1 for failure.
+
+#include "compiler/Executer.h"
+#include "compiler/Lexer.h"
+#include "defs/HWLexer.h"
+#include "model/FileProp.h"
+#include "platform/MessagePort.h"
+
+#include <memory>
+
+class CDCenter;
+
+class CCompiler : public IExecuter, public CAction {
+public:
+    CCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option, CDCenter* dataCenter);
+    ~CCompiler() override;
+    CCompiler(const CCompiler&) = delete;
+    CCompiler& operator=(const CCompiler&) = delete;
+
+    // Starts the worker thread; from then on the job belongs to it.
+    int ExecuteCompile() override;
+    bool Run() override;
+
+    // What the job works on (tests look at it before starting the job).
+    const FilePropList& GetFileList() const { return m_lstFile; }
+    CLexer* GetLexer() const { return m_pLexer.get(); }
+    const unsigned* GetVkrCapability() const { return m_VkrCapability; }
+    int GetCompileErrors() const { return m_nCompileErrors; }
+
+    // The port the completion message goes through (the process's port unless set).
+    void SetMessagePort(platform::CMessagePort* port) { m_pPort = port; }
+
+protected:
+    bool RunOption();
+    bool CompileFile();
+    bool CompileILText(const std::string& text);
+
+    int m_nSysBlockErrors = 0;
+    int m_nDataBlockErrors = 0;
+    unsigned m_nLcdSize = 0;
+    unsigned m_VkrCapability[k_nVkrCapabilityCount] = {};
+    int m_nCompileErrors = 0;
+    structFileProp m_CurFile;
+    EnumCmpOption m_nOption;
+    FilePropList m_lstFile;
+    platform::TargetId m_pWnd;
+    std::unique_ptr<CLexer> m_pLexer;
+    CDCenter* m_pDCenter;
+    platform::CMessagePort* m_pPort = nullptr;
+};

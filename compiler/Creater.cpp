@@ -1,0 +1,25 @@
+#include "compiler/Creater.h"
+
+#include "compiler/Compiler.h"
+#include "compiler/Lexer.h"
+
+#include <new>
+
+IExecuter* ICreater::CreateCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option,
+                                    CDCenter* dataCenter)
+{
+    try {
+        return new CCompiler(files, window, option, dataCenter);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+IExecuter* ICreater::CreateILVerifier(platform::TargetId window, CDCenter* dataCenter)
+{
+    try {
+        return new CLexer(window, dataCenter);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// ICreater: the factory of the compiler library. The caller makes one on its
+// stack. A compile job is started at once with ExecuteCompile and reports to
+// its window; a verifier lives until its holder calls ReleaseVerifier.
+
+#include "compiler/Executer.h"
+#include "model/FileProp.h"
+#include "platform/MessagePort.h"
+
+class CDCenter;
+
+class ICreater {
+public:
+    // A compile job over a copy of the list (the caller may drop its list at
+    // once); null when it cannot be made. The data centre outlives the job.
+    IExecuter* CreateCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option,
+                              CDCenter* dataCenter);
+    // The instruction-list line verifier of the editors.
+    IExecuter* CreateILVerifier(platform::TargetId window, CDCenter* dataCenter);
+};

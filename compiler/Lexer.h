@@ -1,0 +1,188 @@
+#pragma once
+// CLexer: the instruction-list lexer and checker. One object serves a compile
+// job (CompileLine per line, accepted commands kept in m_lstCommand), the
+// editors' line verifier (ExecuteVerify, the answer in a structCheckResult)
+// and the program conversion (ExecuteVerify in mode 2, SkipLines).
+//
+// Modes: 1 compile (messages go to the error centre with their position and
+// are counted); 0 verify for an editor (the first operand error ends the
+// line); 2 verify for the conversion (every operand is examined). In modes 0
+// and 2 errors go into the caller's result record and nothing is counted.
+
+#include "compiler/Executer.h"
+#include "defs/HWLexer.h"
+#include "defs/InstLexer.h"
+#include "defs/InstructionTypes.h"
+#include "model/CheckResult.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+class CDCenter;
+class CILData;
+class CGVTList;
+class CLVTList;
+
+// One label of the unit being compiled.
+struct structLable {
+    std::string strLabel;
+    unsigned nLabel = 0;
+};
+
+// Operand kinds the operand lexer hands to the operand checks.
+enum EnumOperandKind {
+    OPK_ELEMENT = 2,
+    OPK_HEX = 4,
+    OPK_DECIMAL = 6,
+    OPK_OCTAL = 8,
+    OPK_BINARY = 10,
+    OPK_BITGROUP = 14,
+    OPK_INDEXED = 16,
+    OPK_INDEXED_BITGROUP = 18,
+    OPK_SYMBOL = 19,
+    OPK_MALFORMED = 29,
+    OPK_REAL = 32,
+    OPK_REAL_EXP = 34,
+    OPK_LOCAL_SYMBOL = 37,
+    OPK_FBIT = 38,
+    OPK_HBIT = 39,
+    OPK_DBIT = 40,
+    OPK_STRING = 41,
+};
+
+// The parts the operand lexer cuts an operand into.
+struct structOperandParts {
+    std::string strElement; // one or two device letters as written
+    std::string strNumber;  // element number digits
+    std::string strKn;      // group size digits after K
+    std::string strIndex;   // index register digits after Z
+    std::string strConst;   // sign, digits and point of a number; digits after 16#, 8#, 2#
+    std::string strBitF;
+    std::string strBitH;
+    std::string strBitD;
+    int nKind = 0;          // final state of the scan
+};
+
+class CLexer : public IExecuter {
+public:
+    // For a compile job and the editors' verifier; the window is not used.
+    CLexer(std::uintptr_t ownerWindow, CDCenter* dataCenter);
+    // For the program conversion: the unit's name becomes m_strFileName.
+    CLexer(const std::string& unitName, std::uintptr_t owner, CDCenter* dataCenter);
+    virtual ~CLexer();
+    CLexer(const CLexer&) = delete;
+    CLexer& operator=(const CLexer&) = delete;
+
+    int ExecuteVerify(const char* text, structCheckResult* result, unsigned mode) override;
+    void ReleaseVerifier() override;
+
+    // Compile mode: 1 when the line was empty, a comment or error-free (and
+    // then kept), 0 when it produced errors.
+    int CompileLine(const std::string& line);
+    // Adds n (may be negative) to the line number.
+    void SkipLines(int n) { m_nLine += n; }
+    int GetErrorCount() const { return m_nErrorCount; }
+    void SetConvertedProgram(CILData* data) { m_pConvertData = data; }
+    int GetCommandCount() const { return static_cast<int>(m_lstCommand.size()); }
+    const std::list<structCommand*>& GetCommands() const { return m_lstCommand; }
+    void ClearCommands();
+    // Starts a unit: its file name and line 0; the unit's labels are dropped.
+    void BeginUnit(const std::string& fileName);
+
+    // Replaces the readers (the caller made them for this lexer; released with it).
+    void UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions);
+    bool OwnsReaders() const { return m_bOwnLexers; }
+    IHWLexer* GetHWLexer() const { return m_pHWLexer; }
+    IInstLexer* GetInstLexer() const { return m_pInstLexer; }
+    const unsigned* GetProgLimit() const { return m_ProgLimit; }
+
+    // The IL text of a command: mnemonic, one blank, then one blank and the
+    // text of each operand.
+    static void FormatCommandLine(const structCommand* command, std::string& out);
+
+    // Reports an error: line -1 is the current line; number -1 is none.
+    void ReportError(const std::string& code, const std::string& text, int line = -1, int posKind = 3,
+                     int number = -1);
+
+    // The number of an element: octal for X and Y (-1 for a digit outside 0..7),
+    // else the decimal value of the leading digits.
+    static long long ElementNumber(const std::string& letters, const std::string& digits);
+    // Cuts an operand text into its parts and kind (no checks).
+    static void ScanOperand(const std::string& text, structOperandParts& parts);
+
+    // The line in progress (tests and the conversion read it).
+    int GetLine() const { return m_nLine; }
+    int GetMode() const { return m_nMode; }
+    void SetMode(int mode) { m_nMode = mode; }
+    structCommand* GetCurCommand() const { return m_pCurCommand; }
+    int GetEdgeCount() const { return m_nEdgeCount; }
+
+protected:
+    enum EnumSplit { SPLIT_EMPTY, SPLIT_COMMAND, SPLIT_ERROR };
+    EnumSplit SplitLine(const std::string& text, std::string& comment);
+    int VerifyText(const std::string& text);
+    void FillCheckResult();
+
+    structCommand* NewCommand(const std::string& text);
+    structOperand* NewOperand(const std::string& text);
+    void FreeCommand();
+    static void DeleteCommand(structCommand* command);
+    void SplitAscString(const std::string& text);
+
+    // Line checks.
+    int ParseLine();
+    void SelectDefinitionName();
+    static int FindPhase(unsigned number, const std::vector<structElemPhaseDiv>& phases, structElemPhaseDiv& out);
+    void ApplyBitForm(structOperand* operand);
+    // Rules of single instructions and model resources, after the operands.
+    virtual int CheckInstruction();
+
+    // Operand lexing and checks.
+    int LexOperand(structOperand* operand);
+    int ResolveReservedOperand(structOperand* operand);
+    int CheckOperand(structOperand* operand, structOperandParts parts);
+    int CheckElement(structOperand* operand, const structOperandParts& parts);
+    int CheckIndexed(structOperand* operand, const structOperandParts& parts);
+    int CheckBitGroup(structOperand* operand, const structOperandParts& parts, bool indexed);
+    int CheckBitOfWord(structOperand* operand, const structOperandParts& parts);
+    int CheckRadixConstant(structOperand* operand, const structOperandParts& parts);
+    int CheckDecimal(structOperand* operand, const structOperandParts& parts);
+    int CheckReal(structOperand* operand);
+    int CheckString(structOperand* operand);
+    int CheckSymbol(structOperand* operand, bool local);
+    int ReadElementNumber(structOperand* operand, const structOperandParts& parts, unsigned& number);
+    int CheckIndexRegister(structOperand* operand, const std::string& digits, unsigned& index);
+    void LookUpName(structOperand* operand, bool globalOnly);
+    CGVTList* GlobalList() const;
+    CLVTList* LocalList() const;
+    // The ASC string rebuilt from the character operands.
+    std::string AscStringOf(const structCommand* command) const;
+
+    CILData* m_pConvertData = nullptr;
+    unsigned m_ProgLimit[k_nProgLimitCount] = {};
+    std::map<unsigned, structLable*> m_mapLable;
+    std::list<structCommand*> m_lstCommand;
+    std::vector<structElemPhaseDiv> m_lstPhaseM;
+    std::vector<structElemPhaseDiv> m_lstPhaseSM;
+    int m_nMode = 1;
+    int m_nLine = -1;
+    int m_nErrorCount = 0;
+    std::string m_strFileName;
+    unsigned m_nOperandCount = 0;
+    structCheckResult* m_pCheckResult = nullptr;
+    IInstLexer* m_pInstLexer = nullptr;
+    IHWLexer* m_pHWLexer = nullptr;
+    structCommand* m_pCurCommand = nullptr;
+    CDCenter* m_pDCenter = nullptr;
+    int m_nEdgeCount = 0;
+    bool m_bOwnLexers = false;
+    int m_nCurOperand = -1;     // operand being checked, for the result's error list
+    int m_nResolveDepth = 0;    // symbols resolved for the operand in progress
+
+private:
+    void ReadModel();
+    void ReadLimits();
+};
