@@ -21,10 +21,12 @@ TEST_P(OperandKind, ScansToItsKind)
     structOperandParts parts;
     CLexer::ScanOperand(c.text, parts);
     EXPECT_EQ(parts.nKind, c.kind) << c.text;
-    if (c.element)
+    if (c.element) {
         EXPECT_EQ(parts.strElement, c.element) << c.text;
-    if (c.number)
+    }
+    if (c.number) {
         EXPECT_EQ(parts.strNumber, c.number) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, OperandKind,
