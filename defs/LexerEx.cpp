@@ -13,6 +13,7 @@ CLexerEx::~CLexerEx() = default;
 
 int CLexerEx::CreateDocument()
 {
+    m_selections.clear();
     auto document = std::make_unique<CXmlDocument>();
     if (!document->CreateEmpty()) {
         m_strError = document->LastError();
@@ -25,6 +26,7 @@ int CLexerEx::CreateDocument()
 
 int CLexerEx::Load(const char* path)
 {
+    m_selections.clear();
     if (!path || !*path || !m_pDocument)
         return 0;
     std::string bytes;
@@ -52,6 +54,7 @@ int CLexerEx::LoadXML(const char* text)
 
 int CLexerEx::LoadXML(std::string_view text)
 {
+    m_selections.clear();
     if (!m_pDocument)
         return 0;
     if (!m_pDocument->Parse(text)) {
@@ -65,6 +68,7 @@ int CLexerEx::LoadXML(std::string_view text)
 
 int CLexerEx::Save(const char* path)
 {
+    m_selections.clear();
     if (!path || !*path || !HasDocument())
         return 0;
     XmlNode root = m_pDocument->Root();
@@ -93,12 +97,14 @@ bool CLexerEx::HasContent() const
 
 int CLexerEx::Close()
 {
+    m_selections.clear();
     m_pDocument.reset();
     return 1;
 }
 
 int CLexerEx::AppendElement(const char* name, const char* text, const char* parentPath)
 {
+    m_selections.clear();
     if (!HasDocument() || !name || !*name)
         return 0;
     XmlNode parent = nullptr;
@@ -136,7 +142,7 @@ int CLexerEx::GetNodeText(XmlNode node, const char* path, std::string& out)
         return 0;
     XmlNode target = node;
     if (path && *path) {
-        target = m_pDocument->SelectSingleNode(node, path);
+        target = SelectSingleNode(node, path);
     } else if (!target) {
         target = m_pDocument->DocumentNode();
     }
@@ -211,11 +217,25 @@ int CLexerEx::GetNodeInt(XmlNode node, int& out)
     return 1;
 }
 
+const std::vector<CLexerEx::XmlNode>& CLexerEx::selectFromTop(const char* path)
+{
+    auto found = m_selections.find(path);
+    if (found != m_selections.end())
+        return found->second;
+    std::vector<XmlNode> nodes;
+    if (!m_pDocument->SelectNodes(nullptr, path, nodes))
+        nodes.clear();
+    return m_selections.emplace(path, std::move(nodes)).first->second;
+}
+
 CLexerEx::XmlNode CLexerEx::SelectSingleNode(XmlNode context, const char* path)
 {
     if (!HasContent() || !path)
         return nullptr;
-    return m_pDocument->SelectSingleNode(context, path);
+    if (context)
+        return m_pDocument->SelectSingleNode(context, path);
+    const std::vector<XmlNode>& nodes = selectFromTop(path);
+    return nodes.empty() ? nullptr : nodes.front();
 }
 
 bool CLexerEx::SelectNodes(XmlNode context, const char* path, std::vector<XmlNode>& nodes)
@@ -223,5 +243,8 @@ bool CLexerEx::SelectNodes(XmlNode context, const char* path, std::vector<XmlNod
     nodes.clear();
     if (!HasContent() || !path)
         return false;
-    return m_pDocument->SelectNodes(context, path, nodes);
+    if (context)
+        return m_pDocument->SelectNodes(context, path, nodes);
+    nodes = selectFromTop(path);
+    return true;
 }

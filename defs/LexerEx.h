@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class CLexerEx {
 public:
@@ -60,11 +62,21 @@ public:
 
 protected:
     // Selection helpers for the readers; both fail without a document.
+    // Selections from the top of the document are remembered until the
+    // document changes, so a reader's repeated queries do not walk it again.
     XmlNode SelectSingleNode(XmlNode context, const char* path);
     bool SelectNodes(XmlNode context, const char* path, std::vector<XmlNode>& nodes);
-    defs::CXmlDocument* Document() { return m_pDocument.get(); }
+    // The document itself, for readers that change it (remembered selections are dropped).
+    defs::CXmlDocument* Document()
+    {
+        m_selections.clear();
+        return m_pDocument.get();
+    }
 
 private:
+    const std::vector<XmlNode>& selectFromTop(const char* path);
+
     std::unique_ptr<defs::CXmlDocument> m_pDocument;
     std::string m_strError;
+    std::unordered_map<std::string, std::vector<XmlNode>> m_selections;
 };

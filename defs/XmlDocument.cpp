@@ -285,6 +285,7 @@ bool CXmlDocument::Parse(std::string_view bytes)
         return false;
     }
     xmlFreeParserCtxt(ctxt);
+    Reset();
     m_doc = doc;
     m_strEncoding = encoding;
     m_strError.clear();
@@ -327,6 +328,10 @@ bool CXmlDocument::Serialize(std::string& bytes)
 
 void CXmlDocument::Reset()
 {
+    if (m_xpath) {
+        xmlXPathFreeContext(m_xpath);
+        m_xpath = nullptr;
+    }
     if (m_doc) {
         xmlFreeDoc(m_doc);
         m_doc = nullptr;
@@ -350,7 +355,11 @@ bool CXmlDocument::SelectNodes(XmlNode context, std::string_view path, std::vect
     if (!m_doc || path.empty())
         return false;
     CXmlErrorTrap trap;
-    xmlXPathContextPtr xpath = xmlXPathNewContext(m_doc);
+    // One evaluation context serves every selection of the document: making a
+    // context registers all XPath functions anew, which costs more than most queries.
+    if (!m_xpath)
+        m_xpath = xmlXPathNewContext(m_doc);
+    xmlXPathContextPtr xpath = m_xpath;
     if (!xpath)
         return false;
     xpath->node = context ? context : DocumentNode();
@@ -368,7 +377,6 @@ bool CXmlDocument::SelectNodes(XmlNode context, std::string_view path, std::vect
     }
     if (result)
         xmlXPathFreeObject(result);
-    xmlXPathFreeContext(xpath);
     return ok;
 }
 

@@ -13,6 +13,7 @@
 
 struct _xmlDoc;
 struct _xmlNode;
+struct _xmlXPathContext;
 
 namespace defs {
 
@@ -73,6 +74,7 @@ public:
 
 private:
     _xmlDoc* m_doc = nullptr;
+    _xmlXPathContext* m_xpath = nullptr; // made on the first selection, freed with the document
     std::string m_strEncoding;
     std::string m_strError;
 };
