@@ -92,11 +92,11 @@ int CCmdProgramCheck::Execute()
 
 int CCmdProgramCheck::ExecCPP()
 {
+    if (!m_pRecord) return comm_result::kFailed;
     int exchanged = Exchange(*this, m_nCode, nullptr, 2);
     auto frames = TakeReplies(*this);
     if (exchanged == procpp::kErrorStatus) return comm_result::kCheckRefused;
     if (exchanged != procpp::kSuccess) return MapCPPResult(exchanged);
-    if (!m_pRecord) return comm_result::kFailed;
     for (const auto& f : frames) {
         if (f.size() > 2) {
             m_wCheckSum = Big16(f, f.size() - 2);

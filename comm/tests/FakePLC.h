@@ -122,7 +122,7 @@ class CFakePLCResponder {
 public:
     struct structCommand {
         bool bReceivesData = false;
-        std::vector<std::vector<uint8_t>> replies; // data of the reply frames
+        std::vector<std::vector<uint8_t>> replies = {}; // data of the reply frames
         uint8_t nEndStatus = 51;
         bool bNoStatus = false;
         // When set, computes the reply frames from the request's data (the
