@@ -41,12 +41,12 @@ int CCmdGetPLCState::Execute()
 
 int CCmdGetPLCState::ExecCPP()
 {
+    if (GetMode() != EXECUTE_POST && !m_pState) return comm_result::kFailed; // nowhere to put the state
     int exchanged = Exchange(*this, PickCode(120, 109), nullptr, 2);
     auto frames = TakeReplies(*this);
     if (exchanged != procpp::kSuccess) return MapCPPResult(exchanged);
     std::vector<uint8_t> data;
     if (!firstFrame(frames, data) || data.empty() || data[0] > 1) return comm_result::kFailed;
-    if (GetMode() != EXECUTE_POST && !m_pState) return comm_result::kFailed;
     m_nState = data[0];
     return comm_result::kSuccess;
 }
