@@ -15,7 +15,7 @@ using namespace cmdutil;
 namespace {
 
 // Sends the map as one element list, or as several of at most 255 elements.
-int runElemWrite(CVirtualCmd& command, const CSoftAddrMap* map, const structElemWriteSpec& spec, int32_t& codeSent)
+int runElemWrite(CVirtualCmd& command, const CSoftAddrMap* map, const structElemWriteKind& kind, int32_t& codeSent)
 {
     if (!map) return comm_result::kFailed;
     if (map->IsEmpty()) return comm_result::kSuccess;
@@ -26,18 +26,18 @@ int runElemWrite(CVirtualCmd& command, const CSoftAddrMap* map, const structElem
     }
     std::vector<uint8_t> data;
     if (records.size() == 1) {
-        codeSent = PickCode(spec.nOneV1, spec.nOneV2);
-        CProtocolBase::BuildElemList(records, spec.bWithValues, data);
+        codeSent = PickCode(kind.nOneV1, kind.nOneV2);
+        CProtocolBase::BuildElemList(records, kind.bWithValues, data);
         int exchanged = Exchange(command, codeSent, &data, 2);
         TakeReplies(command);
         return CVirtualCmd::MapCPPResult(exchanged);
     }
-    codeSent = PickCode(spec.nManyV1, spec.nManyV2);
+    codeSent = PickCode(kind.nManyV1, kind.nManyV2);
     for (size_t from = 0; from < records.size(); from += CProtocolBase::kMaxListCount) {
         size_t to = std::min(records.size(), from + CProtocolBase::kMaxListCount);
         std::vector<const structSoftAddr*> chunk(records.begin() + static_cast<std::ptrdiff_t>(from),
                                                  records.begin() + static_cast<std::ptrdiff_t>(to));
-        CProtocolBase::BuildElemList(chunk, spec.bWithValues, data);
+        CProtocolBase::BuildElemList(chunk, kind.bWithValues, data);
         int exchanged = Exchange(command, codeSent, &data, 3);
         TakeReplies(command);
         int result = CVirtualCmd::MapCPPResult(exchanged);
@@ -47,11 +47,11 @@ int runElemWrite(CVirtualCmd& command, const CSoftAddrMap* map, const structElem
 }
 
 // Posts the result record with both maps; the receiver owns them from then on.
-void deliverElemWrite(CVirtualCmd& command, int result, const structElemWriteSpec& spec, int32_t codeSent,
+void deliverElemWrite(CVirtualCmd& command, int result, const structElemWriteKind& kind, int32_t codeSent,
                       std::unique_ptr<CSoftAddrMap>& elements, std::unique_ptr<CSoftAddrMap>& second,
                       platform::TargetId window)
 {
-    auto* record = new structElemCmdResult{g_fLoadString(spec.nTextId), result, codeSent, elements.release()};
+    auto* record = new structElemCmdResult{g_fLoadString(kind.nTextId), result, codeSent, elements.release()};
     CSoftAddrMap* secondMap = second.release();
     CVirtualCmd::PostOwned(window, comm_msg::kElemCmdResult, reinterpret_cast<platform::WPARAM>(secondMap),
                            reinterpret_cast<platform::LPARAM>(record), [record, secondMap] {
@@ -139,9 +139,9 @@ int CCmdReadWatchElemValue::ExecModbus()
 
 // --- writes, forces, releases ---
 
-const structElemWriteSpec CCmdWriteElemValue::kSpec{63183, true, 128, 89, 124, 85};
-const structElemWriteSpec CCmdForce::kSpec{62346, true, 125, 86, 121, 82};
-const structElemWriteSpec CCmdUnforce::kSpec{63182, false, 126, 87, 122, 83};
+const structElemWriteKind CCmdWriteElemValue::kKind{63183, true, 128, 89, 124, 85};
+const structElemWriteKind CCmdForce::kKind{62346, true, 125, 86, 121, 82};
+const structElemWriteKind CCmdUnforce::kKind{63182, false, 126, 87, 122, 83};
 
 CCmdWriteElemValue::CCmdWriteElemValue(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
                                        std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode,
@@ -153,13 +153,13 @@ CCmdWriteElemValue::CCmdWriteElemValue(std::unique_ptr<CSoftAddrMap> elements, p
 int CCmdWriteElemValue::Execute()
 {
     int result = RunBoundProtocol();
-    deliverElemWrite(*this, result, kSpec, m_nCodeSent, m_pElements, m_pSecond, m_window);
+    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
     return result;
 }
 
 int CCmdWriteElemValue::ExecCPP()
 {
-    return runElemWrite(*this, m_pElements.get(), kSpec, m_nCodeSent);
+    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
 }
 
 int CCmdWriteElemValue::ExecModbus()
@@ -176,13 +176,13 @@ CCmdForce::CCmdForce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId 
 int CCmdForce::Execute()
 {
     int result = RunBoundProtocol();
-    deliverElemWrite(*this, result, kSpec, m_nCodeSent, m_pElements, m_pSecond, m_window);
+    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
     return result;
 }
 
 int CCmdForce::ExecCPP()
 {
-    return runElemWrite(*this, m_pElements.get(), kSpec, m_nCodeSent);
+    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
 }
 
 int CCmdForce::ExecModbus()
@@ -199,13 +199,13 @@ CCmdUnforce::CCmdUnforce(std::unique_ptr<CSoftAddrMap> elements, platform::Targe
 int CCmdUnforce::Execute()
 {
     int result = RunBoundProtocol();
-    deliverElemWrite(*this, result, kSpec, m_nCodeSent, m_pElements, m_pSecond, m_window);
+    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
     return result;
 }
 
 int CCmdUnforce::ExecCPP()
 {
-    return runElemWrite(*this, m_pElements.get(), kSpec, m_nCodeSent);
+    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
 }
 
 int CCmdUnforce::ExecModbus()

@@ -53,7 +53,7 @@ private:
 // maps until it posts them with its structElemCmdResult (WM_USER+203, wParam
 // the second map); the receiver frees the record and both maps. When the
 // message is never handled the payload is freed for it.
-struct structElemWriteSpec {
+struct structElemWriteKind {
     unsigned int nTextId; // operation text
     bool bWithValues;
     int32_t nOneV1, nOneV2;   // code for one element, by protocol version
@@ -67,7 +67,7 @@ public:
     int Execute() override;
     int ExecCPP() override;
     int ExecModbus() override;
-    static const structElemWriteSpec kSpec;
+    static const structElemWriteKind kKind;
 
 private:
     std::unique_ptr<CSoftAddrMap> m_pElements, m_pSecond;
@@ -82,7 +82,7 @@ public:
     int Execute() override;
     int ExecCPP() override;
     int ExecModbus() override;
-    static const structElemWriteSpec kSpec;
+    static const structElemWriteKind kKind;
 
 private:
     std::unique_ptr<CSoftAddrMap> m_pElements, m_pSecond;
@@ -97,7 +97,7 @@ public:
     int Execute() override;
     int ExecCPP() override;
     int ExecModbus() override;
-    static const structElemWriteSpec kSpec;
+    static const structElemWriteKind kKind;
 
 private:
     std::unique_ptr<CSoftAddrMap> m_pElements, m_pSecond;
