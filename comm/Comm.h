@@ -11,10 +11,16 @@
 #include <memory>
 #include <mutex>
 
+#include <string>
+#include <vector>
+
+#include "CommRecords.h"
 #include "CommTypes.h"
 #include "model/SettingsTypes.h"
 #include "platform/MessagePort.h"
 
+class CMonitElemBuffer;
+class CSoftAddrMap;
 class CTaskPool;
 class CVirtualCmd;
 class CXThread;
@@ -37,6 +43,60 @@ public:
     static BOOL CloseCPPSerialPort();
     static BOOL ClearWatchCommand();
     static void Destroy();
+
+    // --- PLC commands. Each ends with the execute mode and the level. ---
+    // Transfers: WM_USER+106 (result, code) to the window, which is required
+    // (and so is the upload's path). The download reads its file when it runs.
+    static int32_t Download(const std::string& path, EnumCmd code, platform::TargetId window, EnumExecuteMode mode,
+                            EnumCommandLevel level);
+    static int32_t Upload(const std::string& path, EnumCmd code, platform::TargetId window, EnumExecuteMode mode,
+                          EnumCommandLevel level);
+    static int32_t ProgramValidate(structProgramCheck* record, EnumCmd code, EnumExecuteMode mode,
+                                   EnumCommandLevel level);
+    static int32_t SendCardDataToPlc(uint8_t argument, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t SendPlcDataToCard(uint8_t argument, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t ClearStorageCard(uint8_t argument, EnumExecuteMode mode, EnumCommandLevel level);
+
+    // Elements. The watch buffer is shared with the library for as long as a
+    // command holds it. Writes, forces and releases take both maps and hand
+    // them back with their structElemCmdResult (WM_USER+203).
+    static int32_t ReadWatchElemValue(std::shared_ptr<CMonitElemBuffer> buffer, platform::TargetId window,
+                                      EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t WriteWatchElem(uint8_t unit, EnumProgType kind, std::shared_ptr<CMonitElemBuffer> buffer,
+                                  platform::TargetId window, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t ReadElemValue(CSoftAddrMap* map, platform::TargetId window, EnumExecuteMode mode,
+                                 EnumCommandLevel level);
+    static int32_t WriteElemValue(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
+                                  std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t Force(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
+                         std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t Unforce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
+                           std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t ReadFouceElemTable(CSoftAddrMap* map, EnumExecuteMode mode, EnumCommandLevel level);
+    // count: the words to read; on success the words stored.
+    static int32_t ReadSeriesWordElem(const std::string& start, uint16_t& count, std::vector<uint16_t>* words,
+                                      EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t RdMultiWord(const std::string& start, uint16_t count, std::vector<uint16_t>* words,
+                               EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t WrtMultiWord(const std::string& start, uint16_t count, std::vector<uint16_t>* words,
+                                EnumExecuteMode mode, EnumCommandLevel level);
+
+    // State, information and settings.
+    static int32_t GetVKRState(EnumPLCState* state, platform::TargetId window, EnumExecuteMode mode,
+                               EnumCommandLevel level);
+    static int32_t GetVKRInfo(structPLCInfo* info, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t GetMDIInfo(structMDIInfo* info, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t GetVKRClock(structPLCTime* time, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t SetVKRClock(const structPLCTime* time, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t CheckPassword(EnumCmd code, const std::string& text, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t SettingPassword(EnumCmd code, const std::string& oldText, const std::string& newText,
+                                   EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t SettingCardPsw(EnumCmd code, const std::string& text, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t SettingSerialBaud(uint16_t baud, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t SingleCommand(EnumCmd code, platform::TargetId window, EnumExecuteMode mode, EnumCommandLevel level);
+    // buffer: the bytes to send, and room for 240 bytes of reply.
+    static int32_t ExtendCommSend(uint8_t* buffer, uint16_t length, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t ExtendCommRev(uint8_t* buffer, EnumExecuteMode mode, EnumCommandLevel level);
 
     // Queues a command, wakes the worker and, in wait mode, waits for it.
     static int32_t RunCommThread(std::shared_ptr<CVirtualCmd> command);

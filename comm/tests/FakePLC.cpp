@@ -366,11 +366,14 @@ void CFakePLCResponder::startReplies(CFakePLC& plc)
         m_outgoing.push_back(MakeFrame(52, m_bNumbered ? 1 : 255));
     } else {
         uint8_t seq = 1;
-        for (const auto& data : it->second.replies) {
+        uint8_t endStatus = it->second.nEndStatus;
+        std::vector<std::vector<uint8_t>> replies = it->second.replies;
+        if (it->second.compute) replies = it->second.compute(m_received[m_nCmd], endStatus);
+        for (const auto& data : replies) {
             m_outgoing.push_back(MakeFrame(m_nCmd, m_bNumbered ? seq : 255, data));
             seq = seq >= 253 ? 1 : static_cast<uint8_t>(seq + 1);
         }
-        if (!it->second.bNoStatus) m_outgoing.push_back(MakeFrame(it->second.nEndStatus, m_bNumbered ? seq : 255));
+        if (!it->second.bNoStatus) m_outgoing.push_back(MakeFrame(endStatus, m_bNumbered ? seq : 255));
     }
     if (m_outgoing.empty()) {
         m_phase = EnumPhase::Idle;
@@ -430,6 +433,7 @@ void CFakePLCResponder::operator()(CFakePLC& plc, const structFakeFrame& frame)
     if (frame.nLen == 0 && (frame.nCmd == 6 || frame.nCmd == 21)) return; // stray control frame
     m_nCmd = frame.nCmd;
     m_bNumbered = frame.nSeq == 0;
+    m_received[m_nCmd] = frame.data;
     plc.SendControl(6, frame.nSeq);
     auto it = m_commands.find(m_nCmd);
     if (m_bNumbered && it != m_commands.end() && it->second.bReceivesData) {

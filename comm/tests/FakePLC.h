@@ -122,9 +122,14 @@ class CFakePLCResponder {
 public:
     struct structCommand {
         bool bReceivesData = false;
-        std::vector<std::vector<uint8_t>> replies; // data of the reply frames
+        std::vector<std::vector<uint8_t>> replies = {}; // data of the reply frames
         uint8_t nEndStatus = 51;
         bool bNoStatus = false;
+        // When set, computes the reply frames from the request's data (the
+        // request frame's data, or the long data received); it may change
+        // nEndStatus (52 refuses).
+        std::function<std::vector<std::vector<uint8_t>>(const std::vector<uint8_t>& request, uint8_t& endStatus)>
+            compute = nullptr;
     };
 
     CFakePLCResponder() = default;
@@ -138,7 +143,8 @@ public:
     void Attach(CFakePLC& plc);
     void operator()(CFakePLC& plc, const structFakeFrame& frame);
 
-    // Long data received for a command, concatenated (last exchange).
+    // The data a command's last request carried: the request frame's data,
+    // or the long data received, concatenated.
     std::vector<uint8_t> ReceivedData(uint8_t cmd) const;
     int CompletedExchanges() const;
 

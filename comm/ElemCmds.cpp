@@ -1,0 +1,393 @@
+#include "ElemCmds.h"
+
+#include <algorithm>
+
+#include "CmdHelpers.h"
+#include "CommAlert.h"
+#include "ElemCmdResult.h"
+#include "Frame.h"
+#include "ProCPP.h"
+#include "ProtocolBase.h"
+#include "model/StringTable.h"
+
+using namespace cmdutil;
+
+namespace {
+
+// Sends the map as one element list, or as several of at most 255 elements.
+int runElemWrite(CVirtualCmd& command, const CSoftAddrMap* map, const structElemWriteKind& kind, int32_t& codeSent)
+{
+    if (!map) return comm_result::kFailed;
+    if (map->IsEmpty()) return comm_result::kSuccess;
+    std::vector<const structSoftAddr*> records;
+    for (const auto& [key, record] : *map) {
+        if (!record) return comm_result::kFailed;
+        records.push_back(record.get());
+    }
+    std::vector<uint8_t> data;
+    if (records.size() == 1) {
+        codeSent = PickCode(kind.nOneV1, kind.nOneV2);
+        CProtocolBase::BuildElemList(records, kind.bWithValues, data);
+        int exchanged = Exchange(command, codeSent, &data, 2);
+        TakeReplies(command);
+        return CVirtualCmd::MapCPPResult(exchanged);
+    }
+    codeSent = PickCode(kind.nManyV1, kind.nManyV2);
+    for (size_t from = 0; from < records.size(); from += CProtocolBase::kMaxListCount) {
+        size_t to = std::min(records.size(), from + CProtocolBase::kMaxListCount);
+        std::vector<const structSoftAddr*> chunk(records.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 records.begin() + static_cast<std::ptrdiff_t>(to));
+        CProtocolBase::BuildElemList(chunk, kind.bWithValues, data);
+        int exchanged = Exchange(command, codeSent, &data, 3);
+        TakeReplies(command);
+        int result = CVirtualCmd::MapCPPResult(exchanged);
+        if (result != comm_result::kSuccess) return result;
+    }
+    return comm_result::kSuccess;
+}
+
+// Posts the result record with both maps; the receiver owns them from then on.
+void deliverElemWrite(CVirtualCmd& command, int result, const structElemWriteKind& kind, int32_t codeSent,
+                      std::unique_ptr<CSoftAddrMap>& elements, std::unique_ptr<CSoftAddrMap>& second,
+                      platform::TargetId window)
+{
+    auto* record = new structElemCmdResult{g_fLoadString(kind.nTextId), result, codeSent, elements.release()};
+    CSoftAddrMap* secondMap = second.release();
+    CVirtualCmd::PostOwned(window, comm_msg::kElemCmdResult, reinterpret_cast<platform::WPARAM>(secondMap),
+                           reinterpret_cast<platform::LPARAM>(record), [record, secondMap] {
+                               g_fFreeElemCmdResult(record, secondMap);
+                           });
+    command.CommitResult(result);
+}
+
+} // namespace
+
+// --- watch registration ---
+
+CCmdWriteWatchElem::CCmdWriteWatchElem(std::shared_ptr<CMonitElemBuffer> buffer, uint8_t unit, EnumProgType kind,
+                                       platform::TargetId window, EnumExecuteMode mode, EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_pBuffer(std::move(buffer)), m_nUnit(unit), m_nKind(kind), m_window(window)
+{
+}
+
+int CCmdWriteWatchElem::Execute()
+{
+    int result = RunBoundProtocol();
+    PostResult(m_window, comm_msg::kWatchResult, static_cast<platform::WPARAM>(result), 72);
+    CommitResult(result);
+    return result;
+}
+
+int CCmdWriteWatchElem::ExecCPP()
+{
+    if (!m_pBuffer) return comm_result::kFailed;
+    CSoftAddrMap list;
+    m_pBuffer->ReadMonitBuf(&list);
+    if (list.IsEmpty()) return comm_result::kSuccess;
+    std::vector<uint8_t> names;
+    // A registration replaces the PLC's list, so it cannot be cut into parts.
+    if (!CProtocolBase::BuildElemList(list, false, names)) return comm_result::kFailed;
+    // Program kind (a data file counts as a main program), unit number, then the list.
+    std::vector<uint8_t> data(2 + names.size());
+    data[0] = static_cast<uint8_t>(m_nKind == PROG_DATAFILE ? 0 : m_nKind);
+    data[1] = m_nUnit;
+    std::copy(names.begin(), names.end(), data.begin() + 2);
+    int exchanged = Exchange(*this, PickCode(72, 48), &data, 3);
+    TakeReplies(*this);
+    return MapCPPResult(exchanged);
+}
+
+int CCmdWriteWatchElem::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+// --- watch read ---
+
+CCmdReadWatchElemValue::CCmdReadWatchElemValue(std::shared_ptr<CMonitElemBuffer> buffer, platform::TargetId window,
+                                               EnumExecuteMode mode, EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_pBuffer(std::move(buffer)), m_window(window)
+{
+}
+
+int CCmdReadWatchElemValue::Execute()
+{
+    int result = RunBoundProtocol();
+    if (result != comm_result::kSuccess)
+        PostResult(m_window, comm_msg::kWatchResult, static_cast<platform::WPARAM>(result), 73);
+    CommitResult(result);
+    return result;
+}
+
+int CCmdReadWatchElemValue::ExecCPP()
+{
+    if (!m_pBuffer) return comm_result::kFailed;
+    int exchanged = Exchange(*this, PickCode(73, 49), nullptr, 3);
+    auto frames = TakeReplies(*this);
+    if (exchanged != procpp::kSuccess) return MapCPPResult(exchanged);
+    CSoftAddrMap values;
+    int read = CProtocolBase::ReadElemRecords(frames, values, true);
+    // The records read before a damaged one still count.
+    if (!m_pBuffer->WriteMonitBuf(&values, 1)) return comm_result::kFailed;
+    return read;
+}
+
+int CCmdReadWatchElemValue::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+// --- writes, forces, releases ---
+
+const structElemWriteKind CCmdWriteElemValue::kKind{63183, true, 128, 89, 124, 85};
+const structElemWriteKind CCmdForce::kKind{62346, true, 125, 86, 121, 82};
+const structElemWriteKind CCmdUnforce::kKind{63182, false, 126, 87, 122, 83};
+
+CCmdWriteElemValue::CCmdWriteElemValue(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
+                                       std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode,
+                                       EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_pElements(std::move(elements)), m_pSecond(std::move(second)), m_window(window)
+{
+}
+
+int CCmdWriteElemValue::Execute()
+{
+    int result = RunBoundProtocol();
+    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
+    return result;
+}
+
+int CCmdWriteElemValue::ExecCPP()
+{
+    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
+}
+
+int CCmdWriteElemValue::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+CCmdForce::CCmdForce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
+                     std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_pElements(std::move(elements)), m_pSecond(std::move(second)), m_window(window)
+{
+}
+
+int CCmdForce::Execute()
+{
+    int result = RunBoundProtocol();
+    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
+    return result;
+}
+
+int CCmdForce::ExecCPP()
+{
+    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
+}
+
+int CCmdForce::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+CCmdUnforce::CCmdUnforce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
+                         std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_pElements(std::move(elements)), m_pSecond(std::move(second)), m_window(window)
+{
+}
+
+int CCmdUnforce::Execute()
+{
+    int result = RunBoundProtocol();
+    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
+    return result;
+}
+
+int CCmdUnforce::ExecCPP()
+{
+    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
+}
+
+int CCmdUnforce::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+// --- force table ---
+
+CCmdReadForceTable::CCmdReadForceTable(CSoftAddrMap* map, EnumExecuteMode mode, EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_pMap(map)
+{
+}
+
+int CCmdReadForceTable::Execute()
+{
+    int result = RunBoundProtocol();
+    CommitResult(result, [&] {
+        if (!m_pMap) return;
+        for (const auto& [key, record] : m_read)
+            if (record) m_pMap->AddElem(*record);
+    });
+    return result;
+}
+
+int CCmdReadForceTable::ExecCPP()
+{
+    if (!m_pMap) return comm_result::kFailed;
+    int exchanged = Exchange(*this, PickCode(76, 37), nullptr, 3);
+    auto frames = TakeReplies(*this);
+    if (exchanged != procpp::kSuccess) return MapCPPResult(exchanged);
+    return CProtocolBase::ReadElemRecords(frames, m_read, true);
+}
+
+int CCmdReadForceTable::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+// --- element read ---
+
+CCmdReadElemValue::CCmdReadElemValue(CSoftAddrMap* map, platform::TargetId window, EnumExecuteMode mode,
+                                     EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_pMap(map), m_window(window)
+{
+    if (map) m_request = *map;
+}
+
+int CCmdReadElemValue::Execute()
+{
+    int result = RunBoundProtocol();
+    CommitResult(result, [&] {
+        if (!m_pMap) return;
+        // Existing records take the values; records the map does not hold are passed over.
+        for (const auto& [key, record] : m_read)
+            if (structSoftAddr* mine = m_pMap->Lookup(key); mine && record) {
+                mine->strValue = record->strValue;
+                mine->nValid = 1;
+            }
+    });
+    return result;
+}
+
+int CCmdReadElemValue::ExecCPP()
+{
+    if (!m_pMap) return comm_result::kFailed;
+    if (m_request.IsEmpty()) return comm_result::kSuccess;
+    std::vector<uint8_t> data;
+    if (!CProtocolBase::BuildElemList(m_request, false, data) || data.size() > frame::kMaxData)
+        return comm_result::kFailed; // the list must fit in one frame
+    int exchanged = Exchange(*this, PickCode(123, 84), &data, 2);
+    auto frames = TakeReplies(*this);
+    if (exchanged != procpp::kSuccess) return MapCPPResult(exchanged);
+    return CProtocolBase::ReadElemRecords(frames, m_read, true);
+}
+
+int CCmdReadElemValue::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+// --- run of words ---
+
+CCmdReadSeriesWordElem::CCmdReadSeriesWordElem(std::string start, uint16_t* count, std::vector<uint16_t>* words,
+                                               EnumExecuteMode mode, EnumCommandLevel level)
+    : CVirtualCmd(mode, level),
+      m_strStart(std::move(start)),
+      m_pCount(count),
+      m_wCount(count ? *count : 0),
+      m_pWords(words),
+      m_nRoom(words ? words->size() : 0)
+{
+}
+
+int CCmdReadSeriesWordElem::Execute()
+{
+    int result = RunBoundProtocol();
+    CommitResult(result, [&] {
+        if (!m_pWords) return;
+        for (size_t i = 0; i < m_read.size() && i < m_pWords->size(); ++i) (*m_pWords)[i] = m_read[i];
+        if (result == comm_result::kSuccess && m_pCount) *m_pCount = static_cast<uint16_t>(m_read.size());
+    });
+    return result;
+}
+
+int CCmdReadSeriesWordElem::ExecCPP()
+{
+    if (!m_pWords) return comm_result::kFailed;
+    m_nNameSize = CProtocolBase::NameSize(m_strStart);
+    std::vector<uint8_t> data;
+    PutBig16(data, m_wCount);
+    CProtocolBase::EncodeName(m_strStart, softaddr::kWord, data);
+    int exchanged = Exchange(*this, PickCode(70, 71), &data, 4);
+    auto frames = TakeReplies(*this);
+    if (exchanged != procpp::kSuccess) return MapCPPResult(exchanged);
+    if (frames.empty()) return comm_result::kSuccess;
+    std::vector<uint8_t> joined;
+    for (const auto& f : frames) joined.insert(joined.end(), f.begin(), f.end());
+    auto malformed = [] {
+        g_fCommAlert(comm_alert::kSeriousError);
+        return comm_result::kFailed;
+    };
+    if (joined.size() < 2 + m_nNameSize) return malformed();
+    m_wReplyCount = Big16(joined, 0);
+    size_t at = 2 + m_nNameSize;
+    for (size_t i = 0; i < m_wReplyCount; ++i, at += 2) {
+        if (i >= m_nRoom || at + 2 > joined.size()) return malformed();
+        m_read.push_back(Big16(joined, at));
+    }
+    return comm_result::kSuccess;
+}
+
+int CCmdReadSeriesWordElem::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+// --- registers (Modbus only) ---
+
+CCmdMultiWordRd::CCmdMultiWordRd(std::string start, uint16_t count, std::vector<uint16_t>* words, EnumExecuteMode mode,
+                                 EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_strStart(std::move(start)), m_wCount(count), m_pWords(words)
+{
+}
+
+int CCmdMultiWordRd::Execute()
+{
+    int result = RunBoundProtocol();
+    CommitResult(result);
+    return result;
+}
+
+int CCmdMultiWordRd::ExecCPP()
+{
+    return comm_result::kFailed; // registers belong to Modbus
+}
+
+int CCmdMultiWordRd::ExecModbus()
+{
+    return comm_result::kFailed;
+}
+
+CCmdMultiWordWrt::CCmdMultiWordWrt(std::string start, uint16_t count, std::vector<uint16_t>* words,
+                                   EnumExecuteMode mode, EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_strStart(std::move(start)), m_wCount(count)
+{
+    if (words) m_words.assign(words->begin(), words->begin() + std::min<size_t>(count, words->size()));
+}
+
+int CCmdMultiWordWrt::Execute()
+{
+    int result = RunBoundProtocol();
+    CommitResult(result);
+    return result;
+}
+
+int CCmdMultiWordWrt::ExecCPP()
+{
+    return comm_result::kFailed; // registers belong to Modbus
+}
+
+int CCmdMultiWordWrt::ExecModbus()
+{
+    return comm_result::kFailed;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Element memory for the fake PLC: answers the element commands of the
+// frame protocol (watch registration and reads, writes, forces, releases,
+// the force table, runs of words) from its own memory. It reads and writes
+// the element encoding with its own code, apart from the library's.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+#include "FakePLC.h"
+
+namespace fakeplc {
+
+class CFakeElemMemory {
+public:
+    // An element as the wire names it: form, class code, number, group count, index register.
+    using Key = std::tuple<int, int, int, int, int>;
+    static Key Plain(int cls, int number) { return {0, cls, number, 0, 0}; }
+
+    // Defines the element commands of protocol version 1 or 2 on the responder.
+    void Install(CFakePLCResponder& responder, int version);
+
+    void Set(const Key& key, uint32_t value);
+    uint32_t Get(const Key& key) const;
+    // Forced elements: type code and value.
+    std::map<Key, std::pair<int, uint32_t>> Forced() const;
+    // The registered watch list: name parts with their type codes.
+    std::vector<std::pair<Key, int>> Watched() const;
+    int Writes() const; // element lists taken by write, force and unforce
+
+private:
+    struct Element {
+        Key key;
+        int type = 1;
+        uint32_t value = 0;
+    };
+    static size_t valueSize(int type) { return type == 1 ? 1 : type <= 3 ? 2 : 4; }
+    // Reads an element list; false when it is malformed.
+    static bool parseList(const std::vector<uint8_t>& data, size_t at, bool withValues, std::vector<Element>& out);
+    static void putName(std::vector<uint8_t>& out, const Key& key, int type);
+    static void putValue(std::vector<uint8_t>& out, uint32_t value, int type);
+    // Cuts reply data into frames of 240 bytes.
+    static std::vector<std::vector<uint8_t>> frames(const std::vector<uint8_t>& data);
+
+    mutable std::mutex m_mutex;
+    std::map<Key, uint32_t> m_memory;
+    std::map<Key, std::pair<int, uint32_t>> m_forced;
+    std::vector<std::pair<Key, int>> m_watched;
+    int m_nWrites = 0;
+};
+
+} // namespace fakeplc
