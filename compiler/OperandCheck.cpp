@@ -470,7 +470,7 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
     }
     if (asReal) {
         value = FloatBits(real);
-        text = TransFloatToString(real);
+        text = g_fRealConstantText(real);
         fits = 0x20;
         size = 4;
     }
@@ -502,7 +502,7 @@ int CLexer::CheckReal(structOperand* operand)
     operand->nValue = FloatBits(real);
     operand->nValueType = 0x20;
     operand->nCastInfo = 4;
-    operand->strText = TransFloatToString(real);
+    operand->strText = g_fRealConstantText(real);
     return 1;
 }
 

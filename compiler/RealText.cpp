@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-std::string TransFloatToString(float value)
+std::string g_fRealConstantText(float value)
 {
     if (!std::isfinite(value))
         return "0.0";

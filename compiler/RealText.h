@@ -5,4 +5,4 @@
 
 #include <string>
 
-std::string TransFloatToString(float value);
+std::string g_fRealConstantText(float value);
