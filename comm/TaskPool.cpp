@@ -36,18 +36,21 @@ EnumInsertResult CTaskPool::Insert(std::shared_ptr<CVirtualCmd> command)
 
 bool CTaskPool::filterDuplicate(const CVirtualCmd& command)
 {
+    // A command that has delivered its result stays listed until the worker
+    // removes it; it is no longer a duplicate of anything.
+    auto pending = [](const auto& c, EnumCmdKind kind) { return c->GetKind() == kind && !c->IsDone(); };
     switch (command.GetKind()) {
     case EnumCmdKind::WatchRegistration:
         removeWatchLocked(true, false);
         return true;
     case EnumCmdKind::WatchRead:
         return std::count_if(m_commands.begin(), m_commands.end(),
-                             [](const auto& c) { return c->GetKind() == EnumCmdKind::WatchRead; })
+                             [&](const auto& c) { return pending(c, EnumCmdKind::WatchRead); })
                < 2;
     case EnumCmdKind::StateQuery:
         if (command.GetMode() != EXECUTE_POST) return true;
         return std::none_of(m_commands.begin(), m_commands.end(),
-                            [](const auto& c) { return c->GetKind() == EnumCmdKind::StateQuery; });
+                            [&](const auto& c) { return pending(c, EnumCmdKind::StateQuery); });
     default: return true;
     }
 }
