@@ -88,9 +88,9 @@ uint8_t CExecUCode::pou_excuter(uint32_t start)
         ++executed;
         ins_status = status;
         if (status <= STATUS_DONE) {
-            elems.Set_SM(20, 0);
-            elems.Set_SM(21, 0);
-            elems.Set_SM(22, 0);
+            std::vector<uint8_t>& sm = elems.SMArea();
+            if (sm.size() > 22 && (sm[20] | sm[21] | sm[22]))
+                sm[20] = sm[21] = sm[22] = 0;
         } else if (status <= STATUS_END_SBR) {
             return status;
         } else if (status == STATUS_STOP) {
@@ -105,7 +105,8 @@ uint8_t CExecUCode::pou_excuter(uint32_t start)
             task_mgr.RunUserIntr();
             task_mgr.RunUserIntr2();
         }
-        jdg_run_ovt();
+        if (env.ms_count.load(std::memory_order_relaxed) - env.scan_start_ms >= 1000 || ovt_count)
+            jdg_run_ovt();
         if (env.cmd_flags & CMD_ERROR_STOP) {
             env.intr_enabled = 0;
             return STATUS_STOP;
