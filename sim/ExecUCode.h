@@ -1,0 +1,218 @@
+#pragma once
+// The simulated PLC. The host creates one engine, hands it the
+// module-definition queryer, the flash image and the two I/O records, and
+// starts it; the engine then scans the downloaded program on its own thread:
+// read inputs, run the program once, serve the time bases, write outputs.
+//
+// Time comes from a tick source (one call per millisecond); the tick work is
+// done on the scan thread between two instructions and in the wait loop, so
+// element memory is only ever touched by the scan thread. Tests leave the
+// thread out: BeginExecute, then RunPass as often as they like, with a manual
+// tick source and a sleeper that advances it.
+
+#include "sim/ExecContext.h"
+#include "sim/ExecEnv.h"
+#include "sim/ModuleDefQueryer.h"
+#include "sim/PLCElems.h"
+#include "sim/SimHost.h"
+#include "sim/SimTypes.h"
+#include "sim/SysBlockParser.h"
+#include "sim/InterTaskMgr.h"
+#include "sim/TickSource.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class CExecUCode {
+public:
+    using Handler = uint8_t (CExecUCode::*)(EXC_ENV*);
+
+    // Without arguments the engine uses the steady clock and real sleeps.
+    explicit CExecUCode(std::unique_ptr<ITickSource> ticks = nullptr, std::unique_ptr<ISleeper> sleeper = nullptr);
+    virtual ~CExecUCode();
+    CExecUCode(const CExecUCode&) = delete;
+    CExecUCode& operator=(const CExecUCode&) = delete;
+
+    // Called once before Start. The engine never frees what it is given.
+    void Initialize(IModuleDefQueryer* queryer, stPLCFlash* flash, int restoreDefaults, ISimHost* host,
+                    stInputData* in, stOutputData* out, std::string modelName);
+    // Runs the scan loop on the scan thread.
+    void Start();
+    // Ends the scan loop and joins the thread.
+    void Stop();
+    bool IsScanning() const { return m_bScanning.load(); }
+
+    // One call per millisecond from the tick source (any thread); the work
+    // is done on the scan thread while the PLC is in STOP->RUN or RUN.
+    void OnMMTimer(int id);
+
+    // The scan loop in pieces, for a host without the thread and for tests.
+    void BeginExecute();
+    void RunPass();
+    void EndExecute();
+
+    // Clears the diagnostic flags (the programming tool's clear-errors).
+    void ClearErrors();
+    // Sets the simulated clock; false when the date or time is invalid.
+    bool SetClock(int year, int month, int day, int hour, int minute, int second);
+    // The PC's local time in seconds since 1970 as if it were UTC; injectable.
+    void SetLocalTimeSource(std::function<int64_t()> now) { m_fLocalNow = std::move(now); }
+
+    CPLCElems& Elems() { return elems; }
+    CExecEnv& Env() { return env; }
+    CSysBlockParser& SysBlock() { return sysblock; }
+    stPLCFlash* Flash() { return flash; }
+    ISimHost* Host() { return host; }
+    const std::vector<uint8_t>& Program() const { return m_program; }
+
+    // Flash image and system block.
+    bool flash_write(uint16_t number, const uint8_t* block, size_t available);
+    int FileVerify(uint16_t number);
+    void SysIni();
+    void stop_output();
+    void stop_all_timer();
+
+    // Scan cycle.
+    void sys_io_read();
+    void sys_io_write();
+    void sys_state_judge();
+    void stop_to_run_deal();
+    void run_deal();
+    void run_to_stop_deal();
+    void UpdateSM();
+    int scantime();
+    void jdg_run_ovt();
+    void ErrDisps(uint8_t code);
+    void cleanup_run_err();
+    void globalvar_initial();
+    void inter_task_manage();
+
+    // Interrupts and time bases.
+    uint8_t ui_queue_man(UIQEUE& queue);
+    void TIME_int_1ms();
+    void TIME_int_10ms();
+    void syn_timer_intrp();
+
+    // Program execution.
+    uint8_t pou_excuter(uint32_t start);
+    int ucode_compiler();
+    uint32_t ProgramStart() const;
+
+    // Operand access: 0 or a run-error code. `op` points at the operand's
+    // kind byte inside the program.
+    uint8_t get_char(const uint8_t* op, uint8_t* dst, uint16_t index, uint16_t count);
+    uint8_t save_char(const uint8_t* op, const uint8_t* src, uint16_t index, uint16_t count);
+    uint8_t get_word(const uint8_t* op, uint16_t* dst, uint16_t index, uint16_t count);
+    uint8_t save_word(const uint8_t* op, const uint16_t* src, uint16_t index, uint16_t count);
+    uint8_t get_dword(const uint8_t* op, uint32_t* dst, uint16_t index, uint16_t count);
+    uint8_t save_dword(const uint8_t* op, const uint32_t* src, uint16_t index, uint16_t count);
+    uint8_t get_float(const uint8_t* op, float* dst, uint16_t index, uint16_t count);
+    uint8_t save_float(const uint8_t* op, const float* src, uint16_t index, uint16_t count);
+
+    // Timers and counters.
+    void judge_tmr_res(uint8_t n);
+    void rst_timer(uint8_t n);
+    void timer_count(uint8_t n);
+    void rst_counter(uint8_t n);
+    void cnt_init();
+    void AdvanceTimer(unsigned n);
+
+    // Handlers.
+    uint8_t f_CI_SIMPLE(EXC_ENV* e);
+    uint8_t f_CI_LM(EXC_ENV* e);
+    uint8_t f_CI_EU(EXC_ENV* e);
+    uint8_t f_CI_ED(EXC_ENV* e);
+    uint8_t f_CI_ALT(EXC_ENV* e);
+    uint8_t f_CI_TON(EXC_ENV* e);
+    uint8_t f_CI_TONR(EXC_ENV* e);
+    uint8_t f_CI_TOF(EXC_ENV* e);
+    uint8_t f_CI_TMON(EXC_ENV* e);
+    uint8_t f_CI_CTU(EXC_ENV* e);
+    uint8_t f_CI_CTR(EXC_ENV* e);
+    uint8_t f_CI_DCNT(EXC_ENV* e);
+    uint8_t f_CI_RST_T(EXC_ENV* e);
+    uint8_t f_CI_RST_C(EXC_ENV* e);
+    uint8_t f_CI_SBR(EXC_ENV* e);
+    uint8_t f_CI_INTR(EXC_ENV* e);
+    uint8_t f_CI_SRET(EXC_ENV* e);
+    uint8_t f_CI_CSRET(EXC_ENV* e);
+    uint8_t f_CI_IRET(EXC_ENV* e);
+    uint8_t f_CI_CIRET(EXC_ENV* e);
+    uint8_t f_CI_FEND(EXC_ENV* e);
+    uint8_t f_CI_CFEND(EXC_ENV* e);
+    uint8_t f_CI_STOP(EXC_ENV* e);
+    uint8_t f_CI_WDT(EXC_ENV* e);
+    uint8_t f_CI_EI(EXC_ENV* e);
+    uint8_t f_CI_DI(EXC_ENV* e);
+    uint8_t f_CI_NoEffect(EXC_ENV* e);
+
+    // Engine state.
+    int scan_count = 0;
+    int step_limit = 0;
+    uint32_t scan_time_ms = 0;
+    uint32_t ovt_count = 0;
+    uint8_t step_mode = 0;
+    uint32_t host_cmd_seq = 0;
+    int host_cmd_new = 0;
+    std::array<uint32_t, 6> hs_input{};
+    uint8_t cur_opcode = 0;
+    uint16_t cur_code = 0;
+    uint8_t ins_status = 0;
+    int restore_defaults = 0;
+    std::array<uint8_t, 1000> edge_mem{};
+    // Number of instructions executed (for statistics and benchmarks).
+    uint64_t executed = 0;
+
+private:
+    static constexpr unsigned k_nCodeTable = 0x1000; // codes 0xF000..0xFFFF
+    void BuildTables();
+    void DrainTicks();
+    void ScanThreadBody(std::stop_token stop);
+    // Index of a code in the handler table.
+    static unsigned CodeIndex(uint16_t code) { return code - 0xF000u; }
+    int si_ins_jmp(size_t& cursor, size_t end) const;
+    int ci_ins_jmp(size_t& cursor, size_t end, int registering, bool& refused);
+    uint8_t TimerPreset(EXC_ENV* e, uint8_t& n);
+    uint16_t OperandNumber(const uint8_t* op) const { return static_cast<uint16_t>((op[2] << 8) | op[3]); }
+
+    CPLCElems elems;
+    CExecEnv env;
+    CSysBlockParser sysblock;
+    CInterTaskMgr task_mgr;
+    IModuleDefQueryer* queryer = nullptr;
+    stPLCFlash* flash = nullptr;
+    ISimHost* host = nullptr;
+    stInputData* in_data = nullptr;
+    stOutputData* out_data = nullptr;
+    std::string model_name;
+
+    // The program as it was checked at STOP->RUN: execution never reads the
+    // flash buffer, so a download cannot change a running program.
+    std::vector<uint8_t> m_program;
+
+    std::array<Handler, k_nCodeTable> m_handlers{};
+    std::array<uint8_t, k_nCodeTable> m_lengths{};
+    std::array<uint8_t, k_nCodeTable> m_movesIp{};
+
+    std::unique_ptr<ITickSource> m_pTicks;
+    std::unique_ptr<ISleeper> m_pSleeper;
+    std::atomic<uint32_t> m_nPendingTicks{0};
+    std::function<int64_t()> m_fLocalNow;
+    std::jthread m_thread;
+    std::atomic<bool> m_bScanning{false};
+
+    friend class CInterTaskMgr;
+    friend class CSysBlockParser;
+};
+
+} // namespace sim

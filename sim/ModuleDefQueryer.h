@@ -1,0 +1,20 @@
+#pragma once
+// The module-definition queryer the simulator receives from its host. The
+// engine asks it for two things only: the soft-element ranges of a model and
+// the model's code. The host owns the object; the engine never releases it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class IModuleDefQueryer {
+public:
+    virtual ~IModuleDefQueryer() = default;
+    // Releases the object (called by its owner, never by the engine).
+    virtual void Release() = 0;
+    // Fills `ranges` with element name -> (EndAddr << 16) | StartAddr for the
+    // soft elements of `series`. 1 when every entry had both limits, else 0.
+    virtual int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) = 0;
+    // The model code of `series` ("ModuleID"); false, `id` untouched, when missing.
+    virtual bool GetModuleID(const std::string& series, int& id) = 0;
+};

@@ -1,0 +1,266 @@
+// The flash image at start-up, the default blocks and the system block.
+
+#include "SimHarness.h"
+
+#include "sim/DefaultBlocks.h"
+#include "sim/FlashBlock.h"
+
+#include <gtest/gtest.h>
+
+using namespace simtest;
+
+namespace {
+
+// A system block of the given layout with extra records (big-endian words).
+std::string SystemBlock(std::vector<uint16_t> words, uint16_t layout = 1)
+{
+    std::string payload;
+    for (uint16_t w : words) {
+        payload.push_back(static_cast<char>(w >> 8));
+        payload.push_back(static_cast<char>(w));
+    }
+    return sim::g_fMakeBlock(1, layout, payload);
+}
+
+} // namespace
+
+TEST(DefaultBlocks, SizesByModelAndTheyVerify)
+{
+    EXPECT_EQ(sim::CDefaultBlocks::SystemBlock('A').size(), 212u);
+    EXPECT_EQ(sim::CDefaultBlocks::SystemBlock('B').size(), 152u);
+    EXPECT_EQ(sim::CDefaultBlocks::SystemBlock('C').size(), 216u);
+    struct structCase {
+        uint16_t model;
+        size_t program, system, source;
+    };
+    for (const structCase& c : {structCase{10, 34, 212, 0}, structCase{20, 32, 152, 28}, structCase{110, 34, 212, 0},
+                                structCase{201, 34, 216, 28}}) {
+        sim::CDefaultBlocks blocks;
+        blocks.Select(c.model);
+        EXPECT_EQ(blocks.Block(1).size(), c.program) << c.model;
+        EXPECT_EQ(blocks.Block(2).size(), c.system) << c.model;
+        EXPECT_EQ(blocks.Block(31).size(), c.source) << c.model;
+        for (uint16_t n : {1, 2, 4, 8, 16, 31}) {
+            const std::string& b = blocks.Block(n);
+            if (b.empty())
+                continue;
+            EXPECT_TRUE(sim::g_fBlockIntact(reinterpret_cast<const uint8_t*>(b.data()), b.size())) << n;
+        }
+        EXPECT_EQ(blocks.Block(8).size(), 28u);
+    }
+}
+
+TEST(DefaultBlocks, DefaultSystemBlocksPassTheStartUpCheck)
+{
+    for (int model : {10, 20, 110, 201}) {
+        CSimHarness plc(model, 1);
+        plc.Begin();
+        EXPECT_EQ(plc.engine->FileVerify(2), 1) << model;
+        EXPECT_EQ(plc.engine->FileVerify(1), 1) << model;
+        plc.Run();
+        EXPECT_EQ(plc.Env().run_state, 3) << model;
+    }
+}
+
+TEST(FlashImage, DamagedProgramIsReplacedAndRunIsRefused)
+{
+    CSimHarness plc(10, 0);
+    std::string block = ProgramBlock(Code({"LD X0", "OUT Y0", "FEND"}));
+    block[25] = static_cast<char>(block[25] ^ 0x01);
+    // Every other block intact.
+    sim::CDefaultBlocks defaults;
+    defaults.Select(10);
+    for (uint16_t n : {2, 4, 8, 16})
+        plc.buffers.Store(n, defaults.Block(n));
+    plc.buffers.Store(1, block);
+    plc.Begin();
+    const std::vector<uint8_t>& stored = *plc.buffers.Buffer(1);
+    EXPECT_EQ(std::string(stored.begin(), stored.begin() + 34), defaults.Block(1));
+    plc.Pass();
+    EXPECT_EQ(plc.Elems().Get_SD(3), 40);
+    EXPECT_EQ(plc.Elems().Get_SM(3), 1);
+    plc.Run();
+    plc.Pass(3);
+    EXPECT_EQ(plc.Env().run_state, 1);
+    EXPECT_EQ(plc.engine->scan_count, 0);
+    // Clear-errors lets it run.
+    plc.engine->ClearErrors();
+    plc.Command(sim::HOSTCMD_STOP);
+    plc.Pass();
+    plc.Run();
+    plc.Pass();
+    EXPECT_EQ(plc.Env().run_state, 3);
+    EXPECT_EQ(plc.Elems().Get_SD(3), 0);
+}
+
+TEST(FlashImage, EachDamagedBlockGetsItsOwnDefaultAndDiagnostic)
+{
+    struct structCase {
+        uint16_t block;
+        uint16_t sd3;
+    };
+    for (const structCase& c : {structCase{2, 41}, structCase{8, 42}, structCase{4, 45}}) {
+        CSimHarness plc(10, 0);
+        sim::CDefaultBlocks defaults;
+        defaults.Select(10);
+        for (uint16_t n : {1, 2, 4, 8, 16})
+            plc.buffers.Store(n, defaults.Block(n));
+        plc.buffers.Store(c.block, "\xAA\xAA garbage");
+        plc.Begin();
+        const std::vector<uint8_t>& stored = *plc.buffers.Buffer(c.block);
+        const std::string& expected = defaults.Block(c.block);
+        EXPECT_EQ(std::string(stored.begin(), stored.begin() + expected.size()), expected) << c.block;
+        plc.Pass();
+        EXPECT_EQ(plc.Elems().Get_SD(3), c.sd3) << c.block;
+    }
+}
+
+TEST(FlashImage, LengthWordBeyondTheBufferIsDamageNotARead)
+{
+    CSimHarness plc(10, 0);
+    sim::CDefaultBlocks defaults;
+    defaults.Select(10);
+    for (uint16_t n : {1, 2, 4, 8, 16})
+        plc.buffers.Store(n, defaults.Block(n));
+    // A "system block" whose length word points far past its 8 KiB buffer.
+    std::string big = defaults.Block(2);
+    sim::g_fWriteBE16(reinterpret_cast<uint8_t*>(big.data()) + 22, 0xFFFF);
+    plc.buffers.Store(2, big);
+    plc.Begin();
+    plc.Pass();
+    EXPECT_EQ(plc.Elems().Get_SD(3), 41);
+    // A write of a block larger than the buffer is refused and changes nothing.
+    std::string huge = sim::g_fMakeBlock(1, 1, std::string(9000, '\0'));
+    EXPECT_FALSE(plc.engine->flash_write(2, reinterpret_cast<const uint8_t*>(huge.data()), huge.size()));
+    EXPECT_EQ(plc.engine->FileVerify(2), 1);
+    // A length word larger than the bytes given is refused too.
+    std::string shortBlock = defaults.Block(2).substr(0, 100);
+    EXPECT_FALSE(plc.engine->flash_write(2, reinterpret_cast<const uint8_t*>(shortBlock.data()), shortBlock.size()));
+}
+
+struct structRecordCase {
+    const char* name;
+    int model;
+    std::vector<uint16_t> records;
+    unsigned sd;
+    uint16_t expectedSd;
+};
+
+class SystemRecords : public ::testing::TestWithParam<structRecordCase> {};
+
+TEST_P(SystemRecords, SetTheirRegisters)
+{
+    const structRecordCase& c = GetParam();
+    CSimHarness plc(c.model, 1);
+    plc.Begin();
+    plc.buffers.Store(2, SystemBlock(c.records));
+    plc.engine->SysBlock().Parse();
+    EXPECT_EQ(plc.Elems().Get_SD(c.sd), c.expectedSd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SystemRecords,
+    ::testing::Values(
+        structRecordCase{"LayoutAWatchdog50", 10, {5, 50}, 5, 10},
+        structRecordCase{"LayoutBWatchdog50", 20, {5, 50}, 5, 50},
+        structRecordCase{"LayoutBWatchdog5", 20, {5, 5}, 5, 10},
+        structRecordCase{"LayoutBWatchdog500", 20, {5, 500}, 5, 100},
+        structRecordCase{"LayoutCWatchdog70", 201, {5, 70}, 5, 70},
+        structRecordCase{"Record3", 10, {3, 321}, 34, 321},
+        structRecordCase{"Record6HighByte", 10, {6, 0x1234, 0}, 35, 0x12},
+        structRecordCase{"Record8", 10, {8, 0x0100}, 9, 8},
+        structRecordCase{"FillerInLayoutB", 20, {0xFFFF, 3, 77}, 34, 77},
+        structRecordCase{"UnknownTypeStopsTheWalk", 20, {3, 11, 14, 0, 4, 9}, 34, 11},
+        structRecordCase{"LayoutCEndsAtType11", 201, {3, 12, 11, 0, 4, 9}, 33, 0},
+        structRecordCase{"RecordPastTheEndIsNotApplied", 10, {3, 13, 4}, 33, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemBlock, Record8SetsItsRelay)
+{
+    CSimHarness plc(10, 1);
+    plc.Begin();
+    plc.buffers.Store(2, SystemBlock({8, 0x0100}));
+    plc.engine->SysBlock().Parse();
+    EXPECT_EQ(plc.Elems().Get_SM(9), 1);
+}
+
+TEST(SystemBlock, ConstantScanRecord)
+{
+    CSimHarness plc(10, 1);
+    plc.Begin();
+    plc.buffers.Store(2, SystemBlock({4, 30}));
+    plc.engine->SysBlock().Parse();
+    EXPECT_EQ(plc.Elems().Get_SD(33), 30);
+    EXPECT_EQ(plc.Elems().Get_SM(8), 1);
+}
+
+TEST(SystemBlock, OutputPatternInStopAppliesAtOnce)
+{
+    CSimHarness plc(10, 1);
+    plc.Begin();
+    plc.Pass();
+    ASSERT_EQ(plc.Env().run_state, 1);
+    plc.buffers.Store(2, SystemBlock({2, 2, 0x8100, 0, 0, 0, 0, 0, 0, 0}));
+    plc.engine->SysBlock().Parse();
+    EXPECT_EQ(plc.Elems().Get_Y(0), 1);
+    EXPECT_EQ(plc.Elems().Get_Y(7), 1);
+    EXPECT_EQ(plc.Elems().Get_Y(1), 0);
+    EXPECT_EQ(plc.Elems().Get_Y(8), 0);
+}
+
+TEST(SystemBlock, OptionBitsByLayout)
+{
+    {
+        CSimHarness plc(10, 1);
+        plc.Begin();
+        plc.buffers.Store(2, SystemBlock({7, 0x0C}));
+        plc.engine->SysBlock().Parse();
+        EXPECT_EQ(plc.Env().sys_opt, 0x0C);
+    }
+    {
+        CSimHarness plc(201, 1);
+        plc.Begin();
+        plc.buffers.Store(2, SystemBlock({7, 0x1D}));
+        plc.engine->SysBlock().Parse();
+        EXPECT_EQ(plc.Env().sys_opt, 0x20 | 0x04 | 0x08 | 0x10);
+        EXPECT_EQ(plc.Elems().Get_SM(7), 1);
+    }
+}
+
+TEST(SystemBlock, KeepOptionKeepsElementsOverStopToRun)
+{
+    CSimHarness plc(10, 1);
+    plc.Begin();
+    plc.buffers.Store(2, SystemBlock({7, 0x04}));
+    plc.Pass();
+    plc.Elems().Set_D(5, 99);
+    plc.Elems().Set_M(3, 1);
+    plc.Run();
+    EXPECT_EQ(plc.Elems().Get_D(5), 99);
+    EXPECT_EQ(plc.Elems().Get_M(3), 1);
+    // Without the option they start from zero.
+    plc.buffers.Store(2, SystemBlock({7, 0x00}));
+    plc.Command(sim::HOSTCMD_STOP);
+    plc.Pass(2);
+    plc.Run();
+    EXPECT_EQ(plc.Elems().Get_D(5), 0);
+    EXPECT_EQ(plc.Elems().Get_M(3), 0);
+}
+
+TEST(SystemBlock, InterruptPrioritiesAndCommunicationTable)
+{
+    CSimHarness plc(10, 1);
+    plc.Begin();
+    plc.buffers.Store(2, SystemBlock({13, 3, 0x0001, 0x0100, 14, 1, 0x0003, 0x0002, 1, 0xBEEF}));
+    // The communication table is filled by the first walk after attachment
+    // (at start-up the default block filled it with no entries).
+    plc.engine->SysBlock().Parse();
+    EXPECT_EQ(plc.engine->SysBlock().comm_table[0].kind, 0);
+    plc.engine->SysBlock().Attach(plc.engine.get());
+    plc.engine->SysBlock().Parse();
+    EXPECT_EQ(plc.Env().intr_entry[0].prio, 0);
+    EXPECT_EQ(plc.Env().intr_entry[1].prio, 1);
+    EXPECT_EQ(plc.Env().intr_entry[2].prio, 1);
+    EXPECT_EQ(plc.engine->SysBlock().comm_table[0].kind, (2 + 16) * 512 + 3);
+    EXPECT_EQ(plc.engine->SysBlock().comm_table[0].length, 1);
+}

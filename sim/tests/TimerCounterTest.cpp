@@ -1,0 +1,248 @@
+// Timers and counters, driven by the manual clock: one millisecond a pass.
+
+#include "SimHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace simtest;
+
+namespace {
+
+// Runs scans until `done` holds or `limit` passes have gone; the passes run.
+int PassUntil(CSimHarness& plc, const std::function<bool()>& done, int limit)
+{
+    for (int i = 1; i <= limit; ++i) {
+        plc.Pass();
+        if (done())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(Timers, OnDelayContactAfterOneSecond)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "TON T0 K10", "LD T0", "OUT Y0", "FEND"})));
+    plc.in.inputs[0] = 1;
+    plc.Run();
+    const uint32_t start = plc.Env().ms_count;
+    uint32_t onAt = 0;
+    for (int i = 0; i < 1200 && !onAt; ++i) {
+        plc.Pass();
+        const uint32_t elapsed = plc.Env().ms_count - start;
+        if (plc.out.outputs[0]) {
+            onAt = elapsed;
+        }
+    }
+    // Not before a full second of ticks, and in the scans right after it.
+    EXPECT_GE(onAt, 1000u);
+    EXPECT_LE(onAt, 1003u);
+    EXPECT_EQ(plc.Elems().Get_TV(0), 10);
+    // Input off resets value and contact at once.
+    plc.in.inputs[0] = 0;
+    plc.Pass();
+    EXPECT_EQ(plc.Elems().Get_TV(0), 0);
+    EXPECT_EQ(plc.Elems().Get_T(0), 0);
+    EXPECT_EQ(plc.out.outputs[0], 0);
+}
+
+TEST(Timers, TenMillisecondTimerCatchesUpInOneStep)
+{
+    CSimHarness plc;
+    plc.Begin();
+    plc.Run();
+    auto& env = plc.Env();
+    plc.engine->judge_tmr_res(210);
+    env.tmr_flags[210] |= sim::TMR_RUNNING;
+    env.tmr_mark[210] = 1000;
+    env.tmr_now = 1045;
+    plc.engine->timer_count(210);
+    EXPECT_EQ(plc.Elems().Get_TV(210), 4);
+    EXPECT_EQ(env.tmr_mark[210], 1045u);
+    // Below 40 ms the mark moves by whole steps.
+    env.tmr_now = 1070;
+    plc.engine->timer_count(210);
+    EXPECT_EQ(plc.Elems().Get_TV(210), 6);
+    EXPECT_EQ(env.tmr_mark[210], 1065u);
+}
+
+TEST(Timers, ValueStopsAtTheTop)
+{
+    CSimHarness plc;
+    plc.Begin();
+    auto& env = plc.Env();
+    plc.engine->judge_tmr_res(5);
+    env.tmr_flags[5] |= sim::TMR_RUNNING;
+    plc.Elems().Set_TV(5, 32760);
+    env.tmr_mark[5] = 0;
+    env.tmr_now = 5000;
+    plc.engine->timer_count(5);
+    EXPECT_EQ(plc.Elems().Get_TV(5), 32767);
+    EXPECT_EQ(env.tmr_flags[5] & sim::TMR_RUNNING, 0);
+}
+
+TEST(Timers, RetentiveTimerKeepsItsValue)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "TONR T210 K50", "FEND"})));
+    plc.in.inputs[0] = 1;
+    plc.Run();
+    plc.Pass(200);
+    const int16_t held = plc.Elems().Get_TV(210);
+    EXPECT_GE(held, 19);
+    plc.in.inputs[0] = 0;
+    plc.Pass(100);
+    EXPECT_EQ(plc.Elems().Get_TV(210), held);
+    plc.in.inputs[0] = 1;
+    EXPECT_GT(PassUntil(plc, [&] { return plc.Elems().Get_T(210) == 1; }, 400), 0);
+    EXPECT_GE(plc.Elems().Get_TV(210), 50);
+}
+
+TEST(Timers, OffDelayRunsAfterTheInputDrops)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "TOF T211 K5", "LD T211", "OUT Y0", "FEND"})));
+    plc.in.inputs[0] = 1;
+    plc.Run();
+    plc.Pass(3);
+    EXPECT_EQ(plc.Elems().Get_T(211), 1);
+    EXPECT_EQ(plc.Elems().Get_TV(211), 0);
+    plc.in.inputs[0] = 0;
+    const int passes = PassUntil(plc, [&] { return plc.Elems().Get_T(211) == 0; }, 200);
+    EXPECT_GE(passes, 50);
+    EXPECT_LE(passes, 53);
+}
+
+TEST(Timers, MonostableGivesTheFullPulse)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "TMON T212 K5", "FEND"})));
+    plc.Run();
+    plc.in.inputs[0] = 1;
+    plc.Pass();
+    plc.in.inputs[0] = 0; // a one-scan pulse
+    EXPECT_EQ(plc.Elems().Get_T(212), 1);
+    const int passes = PassUntil(plc, [&] { return plc.Elems().Get_T(212) == 0; }, 200);
+    EXPECT_GE(passes, 48);
+    EXPECT_LE(passes, 53);
+}
+
+TEST(Timers, MillisecondTimerAdvancesWithTheTick)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "TON T252 K20", "LD T252", "OUT Y0", "FEND"})));
+    plc.in.inputs[0] = 1;
+    plc.Run();
+    const int passes = PassUntil(plc, [&] { return plc.out.outputs[0] == 1; }, 100);
+    EXPECT_GE(passes, 20);
+    EXPECT_LE(passes, 22);
+}
+
+TEST(Timers, ResetInstructionClearsTheTimer)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "TONR T213 K100", "LD X1", "RSTTA T213", "FEND"})));
+    plc.in.inputs[0] = 1;
+    plc.Run();
+    plc.Pass(100);
+    EXPECT_GT(plc.Elems().Get_TV(213), 0);
+    plc.in.inputs[0] = 0;
+    plc.in.inputs[1] = 1;
+    plc.Pass();
+    EXPECT_EQ(plc.Elems().Get_TV(213), 0);
+}
+
+// Counter cases: a program, the input sequence of X0 (one scan each), the
+// counter value and contact after every scan.
+struct structCounterCase {
+    const char* name;
+    std::vector<std::string> program;
+    unsigned counter;
+    std::vector<int> x0;
+    std::vector<int64_t> values;
+    std::vector<int> contacts;
+    std::function<void(CSimHarness&)> prepare;
+};
+
+class Counters : public ::testing::TestWithParam<structCounterCase> {};
+
+TEST_P(Counters, CountRisingEdges)
+{
+    const structCounterCase& c = GetParam();
+    std::vector<std::string> program = c.program;
+    program.push_back("FEND");
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code(program)));
+    plc.Run();
+    if (c.prepare)
+        c.prepare(plc);
+    // The input is seen off once first: an input already on at STOP->RUN
+    // does not count.
+    plc.in.inputs[0] = 0;
+    plc.Pass();
+    std::vector<int64_t> values;
+    std::vector<int> contacts;
+    for (int x : c.x0) {
+        plc.in.inputs[0] = static_cast<uint8_t>(x);
+        plc.Pass();
+        values.push_back(c.counter >= 200 ? static_cast<int32_t>(plc.Elems().Get_C_CV32(c.counter - 200))
+                                          : plc.Elems().Get_C_CV16(c.counter));
+        contacts.push_back(plc.Elems().Get_C(c.counter));
+    }
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(contacts, c.contacts);
+    EXPECT_EQ(plc.Elems().Get_SD(20), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Counters,
+    ::testing::Values(
+        structCounterCase{"UpCounter", {"LD X0", "CTU C0 K3"}, 0,
+                          {1, 1, 0, 1, 0, 1, 1, 0, 1}, {1, 1, 1, 2, 2, 3, 3, 3, 4}, {0, 0, 0, 0, 0, 1, 1, 1, 1}, nullptr},
+        structCounterCase{"UpCounterStopsAtTop", {"LD X0", "CTU C2 K5"}, 2, {1, 0, 1}, {32767, 32767, 32767},
+                          {1, 1, 1}, [](CSimHarness& plc) { plc.Elems().Set_C_CV16(2, 32767); }},
+        structCounterCase{"RingCounter", {"LD X0", "CTR C1 K3"}, 1,
+                          {1, 0, 1, 0, 1, 0, 1, 0}, {1, 1, 2, 2, 3, 3, 1, 1}, {0, 0, 0, 0, 1, 1, 0, 0}, nullptr},
+        structCounterCase{"UpDownCounterDown", {"LD X0", "DCNT C200 K5"}, 200, {1, 0, 1}, {-1, -1, -2},
+                          {0, 0, 0}, [](CSimHarness& plc) { plc.Elems().Set_SM(200, 1); }},
+        structCounterCase{"UpDownCounterUp", {"LD X0", "DCNT C201 K2"}, 201, {1, 0, 1, 0, 1}, {1, 1, 2, 2, 3},
+                          {0, 0, 1, 1, 1}, nullptr},
+        structCounterCase{"ResetCounter", {"LD X0", "CTU C3 K1", "LDI X0", "RSTCA C3"}, 3, {1, 0},
+                          {1, 0}, {1, 0}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Counters, InputAlreadyOnAtStopToRunDoesNotCount)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "CTU C0 K3", "FEND"})));
+    plc.in.inputs[0] = 1;
+    plc.Run();
+    plc.Pass(3);
+    EXPECT_EQ(plc.Elems().Get_C_CV16(0), 0);
+}
+
+TEST(Counters, HighSpeedCounterReset)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "RSTCA C236", "FEND"})));
+    plc.Run();
+    plc.Elems().Set_C_HCD32(0, 1234);
+    plc.Elems().Set_C(236, 1);
+    plc.in.inputs[0] = 1;
+    plc.Pass();
+    EXPECT_EQ(plc.Elems().Get_C_HCD32(0), 0u);
+    EXPECT_EQ(plc.Elems().Get_C(236), 0);
+}
+
+TEST(Counters, SixteenBitCounterAbove199Gives65)
+{
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", "CTU C220 K3", "FEND"})));
+    plc.in.inputs[0] = 1;
+    plc.Run();
+    plc.Pass();
+    EXPECT_EQ(plc.Elems().Get_SD(20), sim::RUNERR_ADDRESS);
+    EXPECT_EQ(plc.Env().run_state, 3);
+}
