@@ -82,3 +82,11 @@ void CPlaceholderDoc::DeleteContents()
     m_ownLVT.RemoveAll();
     m_location = {};
 }
+
+int g_fViewTypeOfFileType(int fileType)
+{
+    switch (fileType) {
+    case 0: case 1: case 2: case 3: case 4: case 6: case 7: case 10: return fileType;
+    default: return 9;
+    }
+}

@@ -51,3 +51,6 @@ private:
 
 // The document a template makes when its editor has not attached its own.
 std::unique_ptr<CMDIDocBase> g_fCreatePlaceholderDocument(int fileType);
+
+// The editor kind a window of a FileType shows (9 for none).
+int g_fViewTypeOfFileType(int fileType);
