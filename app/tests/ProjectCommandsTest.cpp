@@ -383,3 +383,33 @@ TEST_F(CProjectCommandTest, ModelChangeInThePropertiesAsksOrRefusesAnEncryptedPr
         EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{Text(expected)});
     }
 }
+
+TEST_F(CProjectCommandTest, AProjectNamedOnTheCommandLineOpensAndOneThatFailsEndsTheStart)
+{
+    const std::string project = NewProject();
+    m_app.ExitInstance();
+    structStartupOptions options;
+    options.strProgramPath = m_dir.File("bin/Tarvik");
+    options.nStartPauseMs = 0;
+    options.pRegistry = &m_registry;
+    options.nSystemLangID = 2052;
+    options.strDataHome = m_dir.File("share");
+    options.arguments = {project};
+    {
+        CListDocumentHost host;
+        CTarvikApp app;
+        ASSERT_TRUE(app.InitInstance(host, options));
+        EXPECT_TRUE(app.IsProjectOpen());
+        EXPECT_EQ(app.GetProjectFilePath(), project);
+        ASSERT_NE(host.active, nullptr);
+        EXPECT_EQ(host.active->GetFileID(), 1);
+        app.ExitInstance();
+    }
+    options.arguments = {m_dir.File("Work/none.tvp")};
+    CListDocumentHost host;
+    CTarvikApp app;
+    m_prompter.Clear();
+    EXPECT_FALSE(app.InitInstance(host, options));
+    EXPECT_EQ(m_prompter.MessageTexts().back(), Text(62204));
+    app.ExitInstance();
+}
