@@ -120,6 +120,7 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     // Project commands.
     if (contains({32861, 32860, 32862, 32883, 33019}, id)) return !busy && s.bProjectOpen;
     if (contains({32858, 32859}, id)) return !busy;
+    if (inRange(id, 57616, 57631)) return !s.bMonitoring && !pending; // recent projects
     if (id == cmd::ID_COMPILE)
         return s.bHasActiveChild && !pending && !s.bMonitoring && s.bProjectOpen
             && (view == 0 || view == 1 || view == 2 || view == 4);

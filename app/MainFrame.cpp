@@ -5,6 +5,7 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "FindSheet.h"
+#include "MDIDocBase.h"
 #include "FrameCloseGuard.h"
 #include "LanguageList.h"
 #include "ModelLibraryQuery.h"
@@ -373,6 +374,7 @@ void CMainFrame::registerHandlers()
         33052, [this](int) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_strHelpPath))); },
         [this] { return !m_strHelpPath.empty() && platform::g_fPathIsFile(m_strHelpPath); });
     m_router.SetHandler(cmd::ID_TOGGLE_OVERWRITE, [this](int) { ToggleOverwriteMode(); });
+    registerProjectHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)
@@ -412,8 +414,13 @@ structFrameState CMainFrame::FrameState() const
     state.bMonitoring = m_nMonitoring != 0;
     state.bOnlineModify = m_bOnlineModify != 0;
     state.bHasActiveChild = m_pMdiArea && m_pMdiArea->activeSubWindow() != nullptr;
-    state.nActiveViewType = GetActiveViewType();
+    state.nActiveViewType = const_cast<CMainFrame*>(this)->GetActiveViewType();
     state.bActiveProgramEditable = false;
+    if (app && app->IsProjectOpen())
+        if (CMDIDocBase* document = const_cast<CMainFrame*>(this)->ActiveDocument()) {
+            structFileProp entry;
+            state.bActiveProgramEditable = app->GetFileProp(document->GetFileID(), entry) && !entry.bCrypted;
+        }
     state.bSerialInterface = m_nInterface == 0;
     return state;
 }
@@ -504,6 +511,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (decision != EnumCloseDecision::Close) {
         event->ignore();
         return;
+    }
+    // The open project is closed before the window goes, after its save question.
+    if (CTarvikApp* app = CTarvikApp::Instance()) {
+        if (!app->SaveModifiedProject()) {
+            event->ignore();
+            return;
+        }
+        app->CloseProject(false, true);
     }
     CSplashWnd::HideSplashScreen();
     if (m_bSaveWorkspace && !g_fIsLanguageChanged()) SaveWorkspaceState();

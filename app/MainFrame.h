@@ -6,6 +6,8 @@
 // router runs them and the rules of CommandTable enable them.
 
 #include "CommandRouter.h"
+#include "DocumentHost.h"
+#include "OutputBar.h"
 #include "model/SettingsTypes.h"
 
 #include <QMainWindow>
@@ -20,8 +22,9 @@ class QTreeWidget;
 class QDockWidget;
 class COutputBar;
 class CFRDlg;
+class CChildFrame;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IDocumentHost {
     Q_OBJECT
 public:
     // Registry key of the saved window layout.
@@ -36,12 +39,30 @@ public:
     void ArrangeControlBars();
     void ResetVisualManager();
     void LoadMenuBar();
-    void UpdateFrameTitle();
+    void UpdateFrameTitle() override;
     void ShowOutputBar(bool show);
-    bool HasPendingAction() const { return m_nPendingAction != 0; }
-    int IsMonitoring() const { return m_nMonitoring; }
-    bool IsOnlineModify() const { return m_bOnlineModify != 0; }
-    int GetActiveViewType() const { return 9; }
+    bool HasPendingAction() const override { return m_nPendingAction != 0; }
+    int IsMonitoring() const override { return m_nMonitoring; }
+    bool IsOnlineModify() const override { return m_bOnlineModify != 0; }
+    int GetActiveViewType() override;
+    void SetMonitoring(int on) { m_nMonitoring = on; }
+
+    // The document windows (IDocumentHost).
+    CMDIDocBase* FindFileWindow(int fileId) override;
+    void ActivateDocument(CMDIDocBase* document) override;
+    CMDIDocBase* OpenDocumentFile(structDocTemplate& docTemplate, const std::string& path) override;
+    CMDIDocBase* ActiveDocument() override;
+    IEditorLocation* ActiveLocationTarget() override;
+    void CloseAllDocumentsWaiting() override;
+    bool SaveAllDocuments() override;
+    bool RebaseDocumentPaths() override;
+    void CloseFileWindow(int fileId) override;
+    bool AnyDocumentModified() override;
+    void RefreshWorkspaceBars() override;
+    void ClearWorkspaceBars() override;
+    void FocusActiveChildFrame() override;
+    CChildFrame* ActiveChild() const;
+    QList<CChildFrame*> Children() const;
     int ToggleOverwriteMode();
     int IsOverwriteMode() const { return m_nOverwriteMode; }
 
@@ -62,7 +83,11 @@ public:
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CFRDlg* FindSheet() const { return m_pFindSheet; }
     QComboBox* ZoomCombo() const { return m_pZoomCombo; }
-    void SetHelpFilePath(const std::string& path) { m_strHelpPath = path; }
+    void SetHelpFilePath(const std::string& path)
+    {
+        m_strHelpPath = path;
+        if (m_pOutputBar) m_pOutputBar->SetHelpFilePath(path);
+    }
 
     // Whether the window layout is written at close (not after a change of the UI language).
     void SetSaveWorkspace(bool save) { m_bSaveWorkspace = save; }
@@ -82,6 +107,8 @@ private:
     void toggleBar(QWidget* bar, bool activate);
     void onZoomScale(int id);
     void onAbout();
+    void registerProjectHandlers();
+    CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
     std::map<int, QAction*> m_actions;

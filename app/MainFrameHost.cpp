@@ -1,6 +1,8 @@
 #include "MainFrameHost.h"
 
 #include "MainFrame.h"
+#include "ProjPropertyDlg.h"
+#include "ProjProperty.h"
 #include "SplashWnd.h"
 #include "ToolbarIcons.h"
 
@@ -20,8 +22,18 @@ bool CMainFrameHost::CreateFrame()
         m_pFrame.reset();
         return false;
     }
+    // The project commands show their dialogs over this frame.
+    if (CTarvikApp* app = CTarvikApp::Instance()) {
+        CMainFrame* frame = m_pFrame.get();
+        app->SetProjPropertyRunner([frame](CProjProperty& logic) {
+            CProjPropertyDlg dialog(logic, frame);
+            return dialog.exec() == QDialog::Accepted;
+        });
+    }
     return true;
 }
+
+IDocumentHost* CMainFrameHost::DocumentHost() { return m_pFrame.get(); }
 
 void CMainFrameHost::LoadMenuBar()
 {

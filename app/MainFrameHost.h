@@ -19,6 +19,7 @@ public:
     void ShowFrame() override;
     void DestroyFrame() override;
     std::string IconPng() override;
+    IDocumentHost* DocumentHost() override;
 
     CMainFrame* Frame() const { return m_pFrame.get(); }
 

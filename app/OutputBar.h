@@ -1,8 +1,10 @@
 #pragma once
 // COutputBar: the output pane at the bottom of the main frame. It shows the
 // messages the error centre hands it (WM_USER+300) on its pages:
-// communication, compile (with conversion) and find results.
+// compile (with conversion), communication and find results. Its logic is
+// COutputPaneModel's; this is the view, its context menu and its keys.
 
+#include "OutputPaneModel.h"
 #include "platform/MessagePort.h"
 
 #include <QDockWidget>
@@ -22,21 +24,32 @@ public:
     // The frame whose pane this is (its hide command).
     void SetFrame(QMainWindow* frame) { m_pFrame = frame; }
     // True while a line is being inserted; a close request then is dropped once.
-    bool& BusyFlag() { return m_bInserting; }
+    bool& BusyFlag() { return m_model.BusyFlag(); }
+    COutputPaneModel& Model() { return m_model; }
 
     int LineCount(int page) const;
     QString Line(int page, int index) const;
     QTabWidget* Pages() const { return m_pPages; }
+    QListWidget* ListOf(int page) const;
+    // The help file the F1 key opens on a message code.
+    void SetHelpFilePath(const std::string& path) { m_strHelpPath = path; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     platform::LRESULT onMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
-    QListWidget* listOf(int page) const;
+    void sync();
+    int pageOf(QObject* list) const;
+    void showContextMenu(QListWidget* list, const QPoint& at);
 
+    COutputPaneModel m_model;
     QTabWidget* m_pPages;
     QListWidget* m_pComm;
     QListWidget* m_pCompile;
     QListWidget* m_pFind;
     QMainWindow* m_pFrame = nullptr;
     platform::TargetId m_target = 0;
-    bool m_bInserting = false;
+    std::string m_strHelpPath;
+    bool m_bSyncing = false;
 };

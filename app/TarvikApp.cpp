@@ -5,7 +5,13 @@
 #include "defs/ThreadLanguage.h"
 #include "model/ErrorCenter.h"
 
+#include "DocumentHost.h"
 #include "FileTypeRegistration.h"
+#include "KeyWord.h"
+#include "MDIDocBase.h"
+#include "RecentFileList.h"
+#include "model/DCenter.h"
+#include "project/ProjCenter.h"
 #include "LanguageList.h"
 
 #include "model/SimpleDatas.h"
@@ -34,6 +40,8 @@ std::string runningProgram()
 }
 
 } // namespace
+
+CTarvikApp::CTarvikApp() = default;
 
 CTarvikApp::~CTarvikApp()
 {
@@ -81,6 +89,7 @@ bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions&
 
     // 6. The profile: the settings store of "Software\Halvex\Tarvik".
     CResourceCenter::LoadFromReg(registry);
+    m_pRecent = std::make_unique<CRecentFileList>(registry, 4);
     trace("profile");
 
     // 10. The nine document templates.
@@ -93,6 +102,7 @@ bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions&
         frame.DestroyFrame();
         return false;
     }
+    m_pDocHost = frame.DocumentHost();
     trace("frame");
 
     // 13. The menu bar of the resource module.
@@ -107,11 +117,10 @@ bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions&
     m_command = g_fStartupCommand(g_fParseCommandLine(options.arguments));
     if (m_command.nShellCommand == EnumShellCommand::FileOpen) {
         bool opened = false;
-        if (options.fnOpenProject) {
+        if (options.fnOpenProject)
             opened = options.fnOpenProject(m_command.strFileName);
-        } else {
-            platform::g_fPrompter().Message(g_fLoadString(62204), platform::EnumPromptIcon::Error);
-        }
+        else
+            opened = OpenProject(m_command.strFileName) != nullptr;
         if (!opened) {
             trace("open failed");
             frame.DestroyFrame();
@@ -144,6 +153,9 @@ int CTarvikApp::ExitInstance()
 {
     if (m_bExited) return 0;
     m_bExited = true;
+    // A project still open (the frame closes it before it goes) ends without questions.
+    if (m_pProjCenter) CloseProject(false, true);
+    m_pDocHost = nullptr;
     if (m_pFrame) m_pFrame->DestroyFrame();
     CErrorCenter::SetErrorTextSource(nullptr);
     m_pErrorTexts.reset();
@@ -158,8 +170,10 @@ int CTarvikApp::ExitInstance()
         registry.Flush();
         trace("ui state cleared");
     }
-    // 3./4. The project's readers and verifiers belong to the project commands;
-    // the shared services and the language list end here.
+    // 3. The verifiers and the model's readers (with the keyword table).
+    ReleaseVerifiers();
+    ReleaseModelLexers();
+    // 4. The shared services and the language list.
     CResourceCenter::Destroy();
     g_fFreeLanguageList();
     g_fUseBuiltInStringTable();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 // CTarvikApp: the IDE's application object. It starts the program in a
 // fixed order (UI language, splash, profile, templates, main frame, menu
@@ -10,12 +12,46 @@
 
 #include "CommandLine.h"
 #include "DocTemplateTable.h"
+#include "model/FileProp.h"
+
+#include <list>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace platform { class CRegistry; }
+namespace platform { class CRegistry; using TargetId = std::uintptr_t; }
+
+class CDCenter;
+class CProjCenter;
+class CProjProperty;
+class CRecentFileList;
+class CMDIDocBase;
+class CBaseData;
+class IDocumentHost;
+class IHWLexer;
+class IInstLexer;
+class ICommLinkedLexer;
+class IExecuter; // the compiler library's job and verifier interface
+class CKeyWord;
+
+// The compiler library's factory (ICreater) as the application reaches it:
+// verifiers are made and released through it. Unset, no verifier exists.
+struct structCompilerFactory {
+    std::function<IExecuter*(platform::TargetId notifyWindow, CDCenter* center)> fnCreateILVerifier;
+    std::function<IExecuter*(platform::TargetId notifyWindow, unsigned lastD, unsigned lastR)> fnCreateDBVerifier;
+    std::function<void(IExecuter*)> fnReleaseVerifier;
+};
+
+// One slot of the menu that adds an element to a monitor table.
+struct structMonitorMenuSlot {
+    int nCommandId;
+    int nFileId;
+};
+struct structMonitorMenuItem {
+    int nCommandId;
+    std::string strText;
+};
 
 class IMainFrameHost {
 public:
@@ -30,6 +66,8 @@ public:
     virtual void ShowFrame() = 0;
     // Destroys the frame when it still exists (its destructor stores "nPLCVersion").
     virtual void DestroyFrame() = 0;
+    // The window that holds the documents (null before the frame exists).
+    virtual IDocumentHost* DocumentHost() { return nullptr; }
     // The program icon as PNG bytes (for the desktop entry); may be empty.
     virtual std::string IconPng() { return {}; }
 };
@@ -51,7 +89,7 @@ struct structStartupOptions {
 
 class CTarvikApp {
 public:
-    CTarvikApp() = default;
+    CTarvikApp();
     CTarvikApp(const CTarvikApp&) = delete;
     CTarvikApp& operator=(const CTarvikApp&) = delete;
     ~CTarvikApp();
@@ -64,10 +102,81 @@ public:
     // Exit in its fixed order; the exit code.
     int ExitInstance();
 
-    // Accessors of the open project (no project is open before the project commands run).
-    bool IsProjectOpen() const { return !m_strProjectPath.empty(); }
-    const std::string& GetProjectFilePath() const { return m_strProjectPath; }
-    void SetProjectFilePath(const std::string& path) { m_strProjectPath = path; }
+    // ---- accessors of the open project ----
+    bool IsProjectOpen() const { return m_pProjCenter != nullptr; }
+    CDCenter* GetDCenter() const { return m_pDCenter.get(); }
+    CProjCenter* GetProjCenter() const { return m_pProjCenter.get(); }
+    IHWLexer* GetHWLexer() const { return m_pHWLexer; }
+    IInstLexer* GetInstLexer() const { return m_pInstLexer; }
+    ICommLinkedLexer* GetCommLinkedLexer() const { return nullptr; }
+    const std::list<structFileProp>* GetFileList() const;
+    bool GetFileProp(int fileId, structFileProp& out) const;
+    std::string GetProjectFilePath() const;
+    std::string GetProjectName() const;
+    std::string GetHardwareFile() const;
+    bool GetPLCType(std::string& out);
+    bool GetFileIDByName(const std::string& path, int& id) const;
+    bool GetFilePathByID(int fileId, std::string& out) const;
+    std::string GetFileNameByType(int fileType) const;
+    // ProgType of the entry; 3 when none has the id.
+    int GetFileProgType(int fileId) const;
+    void GetPOUCounts(int& subroutines, int& interrupts, int& maxSubroutines, int& maxInterrupts) const;
+    int GetMonitorTableCount() const;
+    bool HasEncryptedProgram() const;
+    void SetProjectModified(bool modified);
+
+    // ---- readers, verifiers, keyword table ----
+    bool LoadModelLexers(const std::string& hardwareFile);
+    void ReleaseModelLexers();
+    void ReleaseVerifiers();
+    IExecuter* GetILVerifier();
+    IExecuter* GetDBVerifier();
+    CKeyWord* GetKeyWord();
+    bool FillInstructionNames();
+    const std::vector<std::string>& InstructionNames() const { return m_instructionNames; }
+    void SetCompilerFactory(structCompilerFactory factory) { m_compiler = std::move(factory); }
+
+    // ---- file and window services ----
+    CMDIDocBase* OpenFileByID(int fileId);
+    bool GotoFileLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn);
+    void RemoveFile(int fileId);
+    int NewFile(int progType, int fileType, bool open);
+    std::unique_ptr<CBaseData> CreateDataObject(int fileType);
+    // False when a file could not be written.
+    bool WriteInitialFiles();
+    std::string BuildDocTitle(int fileId, int tableIndex) const;
+    std::vector<structMonitorMenuItem> BuildMonitorTableMenu();
+    const std::array<structMonitorMenuSlot, 8>& MonitorMenuSlots() const { return m_monitorSlots; }
+    bool AddToMonitorTable(int commandId, const std::string& elementText, int dataType);
+    bool RebuildCrossRef();
+    bool TrimCrossRefPaths();
+    static int SetDialogHelpID(int helpId);
+    IDocumentHost* DocumentHost() const { return m_pDocHost; }
+    void SetDocumentHost(IDocumentHost* host) { m_pDocHost = host; }
+
+    // ---- project commands ----
+    bool NewProject(int mode, std::string& model, int defaultEditor);
+    CMDIDocBase* OpenProject(const std::string& path);
+    bool SaveProject(int mode);
+    bool SaveCurrentProject();
+    bool SaveModifiedProject();
+    void CloseProject(bool keepPort, bool clearMessages);
+    bool SaveProjectFile();
+    void RebaseDocumentPath(CMDIDocBase* document);
+    bool LoadProjectData();
+    bool OnOpenRecentProject(int commandId);
+    bool IsRecentProjectEnabled(int commandId) const;
+    CRecentFileList* RecentFileList() const { return m_pRecent.get(); }
+    static bool CreateProjectFolders(const std::string& folder);
+    // How the project properties dialog runs (the Qt dialog; tests script it). True on OK.
+    void SetProjPropertyRunner(std::function<bool(CProjProperty&)> runner) { m_fnRunProjProperty = std::move(runner); }
+    // The save-as choice of a path (the prompter's save dialog by default).
+    void SetSaveAsChooser(std::function<bool(const std::string& folder, std::string& path)> chooser)
+    {
+        m_fnChooseSaveAs = std::move(chooser);
+    }
+    // Closes the programming port (the communication library's).
+    void SetClosePort(std::function<void()> closePort) { m_fnClosePort = std::move(closePort); }
 
     structDocTemplate* GetDocTemplate(int fileType) { return m_templates.GetDocTemplate(fileType); }
     const CDocTemplateTable& Templates() const { return m_templates; }
@@ -88,7 +197,23 @@ private:
     structCommandLine m_command;
     std::string m_strProgram;
     std::string m_strHelpPath;
-    std::string m_strProjectPath;
+    void deleteProjectObjects();
+
+    std::unique_ptr<CProjCenter> m_pProjCenter;
+    std::unique_ptr<CDCenter> m_pDCenter;
+    IHWLexer* m_pHWLexer = nullptr;
+    IInstLexer* m_pInstLexer = nullptr;
+    IExecuter* m_pILVerifier = nullptr;
+    IExecuter* m_pDBVerifier = nullptr;
+    std::unique_ptr<CKeyWord> m_pKeyWord;
+    std::vector<std::string> m_instructionNames;
+    std::array<structMonitorMenuSlot, 8> m_monitorSlots{};
+    IDocumentHost* m_pDocHost = nullptr;
+    structCompilerFactory m_compiler;
+    std::function<bool(CProjProperty&)> m_fnRunProjProperty;
+    std::function<bool(const std::string&, std::string&)> m_fnChooseSaveAs;
+    std::function<void()> m_fnClosePort;
+    std::unique_ptr<CRecentFileList> m_pRecent;
     std::vector<std::string> m_trace;
     std::unique_ptr<CErrorTextSource> m_pErrorTexts; // the output pane's message texts
     bool m_bStarted = false;

@@ -104,9 +104,10 @@ TEST(MainFrame, CommandsCarryTheirIdsAndUnbuiltOnesAreDisabled)
         EXPECT_EQ(a->data().toInt(), id);
         EXPECT_EQ(a->isEnabled(), frame->Router().IsEnabled(id, frame->FrameState())) << id;
     }
-    for (int id : {32858, 32859, 32861, 32992, 32843, 57635, 32931, 33022})
+    // Saving and closing need a project; new and open do not.
+    for (int id : {32860, 32861, 32862, 32992, 32843, 57635, 32931, 33022})
         EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
-    for (int id : {59392, 32959, 32803, 32804, 32805, 57664, 57665, 32876})
+    for (int id : {32858, 32859, 59392, 32959, 32803, 32804, 32805, 57664, 57665, 32876})
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     EXPECT_FALSE(frame->ZoomCombo()->isEnabled());
 
@@ -192,7 +193,8 @@ TEST(MainFrame, TheOutputPaneShowsTheErrorCentresMessages)
     CErrorCenter::AddMessage(record);
     COutputBar* output = started.Frame()->OutputBar();
     ASSERT_EQ(output->LineCount(ERROR_PAGE_COMM), 1);
-    EXPECT_EQ(output->Line(ERROR_PAGE_COMM, 0), "W2001: 通讯成功");
+    // The record's display text, as the centre made it.
+    EXPECT_EQ(output->Line(ERROR_PAGE_COMM, 0), "通讯成功");
     CErrorCenter::ClearMessage(ERROR_PAGE_COMM);
     EXPECT_EQ(output->LineCount(ERROR_PAGE_COMM), 0);
 }

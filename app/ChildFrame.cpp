@@ -1,0 +1,132 @@
+#include "ChildFrame.h"
+
+#include "LTableView.h"
+#include "MDIDocBase.h"
+#include "PlaceholderDoc.h"
+#include "TarvikApp.h"
+
+#include "model/DCenter.h"
+#include "model/SimpleDatas.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QSplitter>
+
+namespace {
+
+bool isProgramView(const std::string& viewClass)
+{
+    return viewClass == "CLadderView" || viewClass == "CInstructionListView" || viewClass == "CSFCView";
+}
+
+int viewTypeOf(const std::string& viewClass)
+{
+    static const std::pair<const char*, int> kinds[] = {
+        {"CInstructionListView", 0}, {"CLadderView", 1}, {"CSFCView", 2},  {"CGTableView", 3},
+        {"CDBView", 4},              {"CMonTableView", 6}, {"CRefTblView", 7}, {"CUsageView", 10},
+    };
+    for (const auto& [name, kind] : kinds)
+        if (viewClass == name) return kind;
+    return 9;
+}
+
+} // namespace
+
+CChildFrame::CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocTemplate& docTemplate, QWidget* parent)
+    : QMdiSubWindow(parent), m_pDocument(std::move(document)), m_strViewClass(docTemplate.strViewClass)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    // The editor's own view when it exists; a plain view of the document until then.
+    QWidget* view = docTemplate.fnCreateView ? docTemplate.fnCreateView(m_pDocument->GetPathName()) : nullptr;
+    if (!view) {
+        auto* label = new QLabel;
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setMargin(8);
+        view = label;
+    }
+    view->setObjectName(QString::fromLatin1(docTemplate.strViewClass));
+    view->setFocusPolicy(Qt::StrongFocus);
+    m_pEditorView = view;
+    if (isProgramView(m_strViewClass)) {
+        m_pSplitter = new QSplitter(Qt::Vertical);
+        m_pSplitter->setObjectName("ChildSplitter");
+        m_pTableView = new CLTableView;
+        m_pSplitter->addWidget(m_pTableView);
+        m_pSplitter->addWidget(view);
+        m_pSplitter->setSizes({80, 400});
+        m_pSplitter->setStretchFactor(1, 1);
+        m_pTableView->SetLVTList(m_pDocument->GetLVTList());
+        m_pDocument->SetTableView(m_pTableView);
+        setWidget(m_pSplitter);
+    } else {
+        setWidget(view);
+    }
+    m_pDocument->SetTitleListener([this] { setWindowTitle(QString::fromStdString(m_pDocument->GetTitle())); });
+    ActivateEditorView();
+    RefreshViews();
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { OnMDIActivate(); });
+}
+
+CChildFrame::~CChildFrame()
+{
+    if (m_pDocument) {
+        m_pDocument->SetTitleListener({});
+        m_pDocument->SetTableView(nullptr);
+    }
+}
+
+int CChildFrame::GetActiveFileID() const { return m_pDocument ? m_pDocument->GetFileID() : -1; }
+
+int CChildFrame::GetActiveViewType() const { return m_pDocument ? viewTypeOf(m_strViewClass) : 9; }
+
+void CChildFrame::ActivateEditorView()
+{
+    if (!m_pEditorView) return;
+    m_pActiveView = m_pEditorView;
+    m_pEditorView->setFocus();
+    if (CTarvikApp* app = CTarvikApp::Instance())
+        if (app->GetDCenter() && m_pTableView) app->GetDCenter()->SetLVTList(m_pDocument->GetLVTList());
+}
+
+void CChildFrame::OnMDIActivate()
+{
+    ActivateEditorView();
+    const int kind = GetActiveViewType();
+    if (kind == 0 || kind == 1 || kind == 2) {
+        if (CTarvikApp* app = CTarvikApp::Instance())
+            if (app->GetDCenter()) app->GetDCenter()->SetLVTList(m_pDocument->GetLVTList());
+        long showSymbol = 0;
+        if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", showSymbol);
+        m_pDocument->SetShowSymbol(showSymbol != 0);
+    }
+}
+
+bool CChildFrame::SaveModifiedDocument()
+{
+    if (!m_pDocument) return false;
+    return !m_pDocument->IsModified() || m_pDocument->DoFileSave();
+}
+
+void CChildFrame::CloseWithoutQuestion()
+{
+    m_bForceClose = true;
+    close();
+}
+
+void CChildFrame::RefreshViews()
+{
+    setWindowTitle(QString::fromStdString(m_pDocument->GetTitle()));
+    if (auto* label = qobject_cast<QLabel*>(m_pEditorView))
+        if (auto* doc = dynamic_cast<CPlaceholderDoc*>(m_pDocument.get()))
+            label->setText(QString::fromLatin1(m_strViewClass.c_str()) + "\n" + QString::fromStdString(doc->Summary()));
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_bForceClose && m_pDocument && !m_pDocument->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// CChildFrame: the one MDI child window of the IDE. A program editor (ladder,
+// instruction list, SFC) gets its local variable table, 80 pixels high,
+// above the editor view; every other document has its single view. The
+// child owns its document; its caption follows the document's title, and it
+// always shows maximised.
+
+#include "DocTemplateTable.h"
+
+#include <QMdiSubWindow>
+#include <memory>
+
+class CMDIDocBase;
+class CLTableView;
+class QSplitter;
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocTemplate& docTemplate, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    CMDIDocBase* GetActiveDocument() const { return m_pDocument.get(); }
+    int GetActiveFileID() const;
+    // 0 IL, 1 LD, 2 SFC, 3 GVT, 4 data block, 6 monitor, 7 cross reference, 10 usage; 9 none.
+    int GetActiveViewType() const;
+    // The editor view (never the local variable pane) becomes the active view.
+    void ActivateEditorView();
+    QWidget* EditorView() const { return m_pEditorView; }
+    QWidget* ActiveView() const { return m_pActiveView; }
+    CLTableView* TableView() const { return m_pTableView; }
+    QSplitter* Splitter() const { return m_pSplitter; }
+    // No modified document, or it was saved.
+    bool SaveModifiedDocument();
+    // The next close asks nothing.
+    void CloseWithoutQuestion();
+    // Shows the document's state again (title, view text).
+    void RefreshViews();
+    // Activation: the data centre's local variables, the symbol setting.
+    void OnMDIActivate();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<CMDIDocBase> m_pDocument;
+    std::string m_strViewClass;
+    QSplitter* m_pSplitter = nullptr;
+    CLTableView* m_pTableView = nullptr;
+    QWidget* m_pEditorView = nullptr;
+    QWidget* m_pActiveView = nullptr;
+    bool m_bForceClose = false;
+};

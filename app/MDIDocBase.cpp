@@ -1,0 +1,243 @@
+#include "MDIDocBase.h"
+
+#include "DocumentHost.h"
+#include "TarvikApp.h"
+
+#include "model/ErrorCenter.h"
+#include "model/FileProp.h"
+#include "model/LDData.h"
+#include "model/LDElement.h"
+#include "model/SimpleDatas.h"
+#include "model/StringTable.h"
+#include "platform/PathUtil.h"
+#include "platform/Prompter.h"
+#include "project/ProjCenter.h"
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string fillMark(const std::string& text, const std::string& value)
+{
+    std::string out = text;
+    size_t at = out.find("%s");
+    return at == std::string::npos ? out : out.replace(at, 2, value);
+}
+
+IDocumentHost* host()
+{
+    CTarvikApp* app = CTarvikApp::Instance();
+    return app ? app->DocumentHost() : nullptr;
+}
+
+// The file can be written: it exists and carries no read-only mark.
+bool isWritable(const std::string& path)
+{
+    struct stat info {};
+    const std::string posix = platform::g_fToPosixPath(path);
+    if (::stat(posix.c_str(), &info) != 0) return false;
+    if ((info.st_mode & S_IWUSR) == 0) return false;
+    return ::access(posix.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+CMDIDocBase::CMDIDocBase() = default;
+CMDIDocBase::~CMDIDocBase() = default;
+
+void CMDIDocBase::titleChanged()
+{
+    if (m_fnTitleChanged) m_fnTitleChanged();
+}
+
+void CMDIDocBase::SetTitle(const std::string& text)
+{
+    std::string title;
+    if (CTarvikApp* app = CTarvikApp::Instance()) title = app->BuildDocTitle(m_nFileID, m_nTableIndex);
+    if (title.empty()) title = text;
+    m_strTitle = title;
+    m_strTitleBase = title;
+    titleChanged();
+}
+
+void CMDIDocBase::SetPathName(const std::string& path, bool /*addToRecent*/)
+{
+    if (path.empty()) return;
+    m_strPathName = path;
+}
+
+void CMDIDocBase::UpdateTitle()
+{
+    if (m_strTitleBase.empty()) {
+        if (!m_strTitle.empty()) m_strTitleBase = m_strTitle;
+        return;
+    }
+    // The title is a string of its own length: no base title is too long.
+    std::string composed = m_strTitleBase;
+    if (IsModified()) composed += " *";
+    if (composed != m_strTitle) {
+        m_strTitle = composed;
+        titleChanged();
+    }
+}
+
+void CMDIDocBase::SetZoom(int /*percent*/)
+{
+    ++m_nZoomRequests;
+    RedrawViews();
+}
+
+bool CMDIDocBase::SetOnlineModifyMode(bool on)
+{
+    if (m_pTableView) m_pTableView->SetOnlineModify(on);
+    return true;
+}
+
+bool CMDIDocBase::IsReadOnly() const
+{
+    IDocumentHost* frame = host();
+    return frame && frame->IsMonitoring() == 1 && !frame->IsOnlineModify();
+}
+
+bool CMDIDocBase::CanSave() const
+{
+    IDocumentHost* frame = host();
+    return !(frame && frame->HasPendingAction()) && IsModified();
+}
+
+int CMDIDocBase::GetProgType() const
+{
+    structFileProp entry;
+    CTarvikApp* app = CTarvikApp::Instance();
+    if (app && app->IsProjectOpen() && app->GetFileProp(m_nFileID, entry)) return entry.ProgType;
+    return k_nProgNone;
+}
+
+int CMDIDocBase::GetPOUID() const
+{
+    structFileProp entry;
+    CTarvikApp* app = CTarvikApp::Instance();
+    if (app && app->IsProjectOpen() && app->GetFileProp(m_nFileID, entry) && entry.ProgType != k_nProgNone)
+        return entry.POUID;
+    return 0;
+}
+
+void CMDIDocBase::SetFileID(int id)
+{
+    m_nFileID = id;
+    structFileProp entry;
+    CTarvikApp* app = CTarvikApp::Instance();
+    if (m_pTableView && app && app->IsProjectOpen() && app->GetFileProp(id, entry)
+        && (entry.FileType == k_nFileIL || entry.FileType == k_nFileLD || entry.FileType == k_nFileSFC))
+        m_pTableView->SetProgramKind(entry.ProgType);
+}
+
+void CMDIDocBase::RefreshTableView()
+{
+    if (m_pTableView) m_pTableView->GridToList();
+}
+
+bool CMDIDocBase::OnOpenDocument(const std::string& path)
+{
+    DeleteContents();
+    SetModifiedFlag(true);
+    if (!LoadFile(path)) {
+        DeleteContents();
+        return false;
+    }
+    m_strPathName = path;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CMDIDocBase::SaveModified()
+{
+    if (!IsModified()) return true;
+    std::string name;
+    if (CTarvikApp* app = CTarvikApp::Instance()) name = app->BuildDocTitle(m_nFileID, m_nTableIndex);
+    if (name.empty()) name = g_fLoadString(61441);
+    const auto answer = platform::g_fPrompter().Message(fillMark(g_fLoadString(61709), name),
+                                                        platform::EnumPromptIcon::Question,
+                                                        platform::EnumPromptButtons::YesNoCancel,
+                                                        platform::EnumPromptAnswer::Yes);
+    if (answer == platform::EnumPromptAnswer::Cancel) return false;
+    if (answer == platform::EnumPromptAnswer::Yes && !DoFileSave()) return false;
+    return true;
+}
+
+bool CMDIDocBase::DoFileSave()
+{
+    // 1. A file that is read-only or gone is not written.
+    if (!isWritable(m_strPathName)) {
+        platform::g_fPrompter().Message(fillMark(g_fLoadString(63109), m_strPathName),
+                                        platform::EnumPromptIcon::Warning);
+        return false;
+    }
+    // 2. The save itself.
+    if (!OnSaveDocument(m_strPathName)) return false;
+    SetModifiedFlag(false);
+    UpdateTitle();
+    // 3. A wizard-made subroutine becomes an ordinary one once saved from its editor.
+    //    Only subroutines take part, and the number is compared with its sign:
+    //    -1 (no number) is not above 256.
+    CTarvikApp* app = CTarvikApp::Instance();
+    structFileProp entry;
+    if (app && app->IsProjectOpen() && app->GetFileProp(m_nFileID, entry) && entry.ProgType == k_nProgSubroutine
+        && entry.POUID > 256) {
+        CProjCenter* centre = app->GetProjCenter();
+        structFileProp renumbered = entry;
+        renumbered.POUID = centre->AllocPOUID(false);
+        centre->UpdateFileProp(&entry, &renumbered, true);
+        app->SaveProjectFile();
+    }
+    return true;
+}
+
+bool CMDIDocBase::CheckVerifyResult(const structCheckInput* result, bool bShowBox, int nContext,
+                                    std::string& strMessage)
+{
+    if (!result) return false;
+    // 1. The program kind; a document without an entry counts as a data file.
+    const int progKind = GetProgType();
+    // 2. The instruction as the ladder would show it.
+    std::string text = result->strName;
+    if (std::unique_ptr<CLDElement> element{CLDData::CreateCorrespondElem(result->nElemType, result->strText)}) {
+        long showSymbol = 0;
+        if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", showSymbol);
+        element->SetCheckResult(static_cast<int>(showSymbol));
+        const std::string whole = element->GetWholeInstruction();
+        if (!whole.empty()) text = whole;
+    }
+    // 3. The placement rules.
+    const int elemType = result->nElemType;
+    std::string code;
+    switch (result->nRestriction) {
+    case 0:
+        if (nContext == 0 ? (result->strName == "STL" || result->strName == "RET") : progKind != k_nProgMain)
+            code = "E1112";
+        break;
+    case 1: if (progKind != k_nProgSubroutine) code = "E1113"; break;
+    case 2: if (progKind != k_nProgInterrupt) code = "E1114"; break;
+    case 3: if (nContext == 2 && (elemType == 5 || elemType == 6)) code = "E1117"; break;
+    case 4: if (nContext != 2) code = "E1119"; break;
+    case 5: if (progKind == k_nProgInterrupt) code = "E1118"; break;
+    case 0xFFFF: code = "E0001"; break;
+    default: break;
+    }
+    if (code.empty()) return true;
+    // 4. The refusal's text from the message catalogue.
+    structErrorMessage record;
+    record.strCode = code;
+    record.nKind = 1;
+    record.nDisplayPage = ERROR_PAGE_COMM;
+    record.nPosKind = ERROR_POS_NONE;
+    if (CErrorCenter::GetMessage(record))
+        strMessage = code == "E1118" ? record.strMessage
+                                     : CErrorCenter::FormatMessageText(record.strMessage, text, 0, false);
+    else
+        strMessage = code + ": " + text;
+    if (bShowBox) platform::g_fPrompter().Message(strMessage, platform::EnumPromptIcon::Warning);
+    return false;
+}

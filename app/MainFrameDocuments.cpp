@@ -1,0 +1,201 @@
+// CMainFrame: the document windows (the application's document host) and the
+// project commands of the File menu.
+
+#include "ChildFrame.h"
+#include "CommandIds.h"
+#include "MainFrame.h"
+#include "MDIDocBase.h"
+#include "PlaceholderDoc.h"
+#include "TarvikApp.h"
+
+#include "model/StringTable.h"
+#include "platform/PathUtil.h"
+#include "platform/Prompter.h"
+#include "project/ProjCenter.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QTreeWidget>
+
+QList<CChildFrame*> CMainFrame::Children() const
+{
+    QList<CChildFrame*> children;
+    if (!m_pMdiArea) return children;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList())
+        if (auto* child = qobject_cast<CChildFrame*>(window)) children.push_back(child);
+    return children;
+}
+
+CChildFrame* CMainFrame::ActiveChild() const
+{
+    return m_pMdiArea ? qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()) : nullptr;
+}
+
+CChildFrame* CMainFrame::childOf(const CMDIDocBase* document) const
+{
+    for (CChildFrame* child : Children())
+        if (child->GetActiveDocument() == document) return child;
+    return nullptr;
+}
+
+int CMainFrame::GetActiveViewType()
+{
+    CChildFrame* child = ActiveChild();
+    return child ? child->GetActiveViewType() : 9;
+}
+
+CMDIDocBase* CMainFrame::FindFileWindow(int fileId)
+{
+    for (CChildFrame* child : Children())
+        if (child->GetActiveFileID() == fileId) return child->GetActiveDocument();
+    return nullptr;
+}
+
+void CMainFrame::ActivateDocument(CMDIDocBase* document)
+{
+    if (CChildFrame* child = childOf(document)) m_pMdiArea->setActiveSubWindow(child);
+}
+
+CMDIDocBase* CMainFrame::OpenDocumentFile(structDocTemplate& docTemplate, const std::string& path)
+{
+    std::unique_ptr<CMDIDocBase> document = g_fCreatePlaceholderDocument(docTemplate.nFileType);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool read = document->OnOpenDocument(path);
+    QApplication::restoreOverrideCursor();
+    if (!read) return nullptr;
+    CMDIDocBase* shown = document.get();
+    auto* child = new CChildFrame(std::move(document), docTemplate);
+    m_pMdiArea->addSubWindow(child);
+    // Every child shows maximised, whatever was asked.
+    child->showMaximized();
+    m_pMdiArea->setActiveSubWindow(child);
+    child->ActivateEditorView();
+    return shown;
+}
+
+CMDIDocBase* CMainFrame::ActiveDocument()
+{
+    CChildFrame* child = ActiveChild();
+    return child ? child->GetActiveDocument() : nullptr;
+}
+
+IEditorLocation* CMainFrame::ActiveLocationTarget()
+{
+    CChildFrame* child = ActiveChild();
+    if (!child) return nullptr;
+    auto* target = dynamic_cast<IEditorLocation*>(child->GetActiveDocument());
+    child->RefreshViews();
+    return target;
+}
+
+void CMainFrame::CloseAllDocumentsWaiting()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (CChildFrame* child : Children()) {
+        child->CloseWithoutQuestion();
+        delete child;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+bool CMainFrame::SaveAllDocuments()
+{
+    bool all = true;
+    for (CChildFrame* child : Children()) {
+        if (!child->SaveModifiedDocument()) all = false;
+        child->RefreshViews();
+    }
+    return all;
+}
+
+bool CMainFrame::RebaseDocumentPaths()
+{
+    CTarvikApp* app = CTarvikApp::Instance();
+    if (!app || !app->GetProjCenter()) return false;
+    const std::string folder = app->GetProjCenter()->GetProjectFolder();
+    for (CChildFrame* child : Children()) {
+        CMDIDocBase* document = child->GetActiveDocument();
+        if (document && document->GetPathName().rfind(folder + "/", 0) != 0) app->RebaseDocumentPath(document);
+    }
+    return true;
+}
+
+void CMainFrame::CloseFileWindow(int fileId)
+{
+    for (CChildFrame* child : Children())
+        if (child->GetActiveFileID() == fileId) {
+            child->CloseWithoutQuestion();
+            delete child;
+        }
+}
+
+bool CMainFrame::AnyDocumentModified()
+{
+    for (CChildFrame* child : Children())
+        if (child->GetActiveDocument() && child->GetActiveDocument()->IsModified()) return true;
+    return false;
+}
+
+void CMainFrame::RefreshWorkspaceBars()
+{
+    // The project tree: the project, then its files in list order.
+    auto* tree = qobject_cast<QTreeWidget*>(m_pWorkspaceBar->widget());
+    CTarvikApp* app = CTarvikApp::Instance();
+    if (!tree) return;
+    tree->clear();
+    if (!app || !app->IsProjectOpen()) return;
+    auto* root = new QTreeWidgetItem(tree, {QString::fromStdString(app->GetProjectName())});
+    for (const structFileProp& entry : *app->GetFileList()) {
+        auto* item = new QTreeWidgetItem(root, {QString::fromStdString(app->BuildDocTitle(entry.nFileID, -1))});
+        item->setData(0, Qt::UserRole, entry.nFileID);
+    }
+    root->setExpanded(true);
+}
+
+void CMainFrame::ClearWorkspaceBars()
+{
+    if (auto* tree = qobject_cast<QTreeWidget*>(m_pWorkspaceBar->widget())) tree->clear();
+    if (auto* tree = qobject_cast<QTreeWidget*>(m_pInstructionBar->widget())) tree->clear();
+}
+
+void CMainFrame::FocusActiveChildFrame()
+{
+    if (CChildFrame* child = ActiveChild()) child->ActivateEditorView();
+}
+
+void CMainFrame::registerProjectHandlers()
+{
+    auto app = [] { return CTarvikApp::Instance(); };
+    m_router.SetHandler(cmd::ID_FILE_NEW_PROJECT, [app](int) {
+        std::string model;
+        if (app()) app()->NewProject(0, model, 0);
+    });
+    m_router.SetHandler(cmd::ID_FILE_OPEN_PROJECT, [app](int) {
+        std::string path;
+        const std::vector<platform::structFileFilter> filters = {{"Tarvik", "*.tvp"}};
+        if (app() && platform::g_fPrompter().OpenFile(g_fLoadString(32859), filters, "", path)) app()->OpenProject(path);
+    });
+    m_router.SetHandler(cmd::ID_FILE_SAVE_PROJECT, [app](int) {
+        if (app()) app()->SaveCurrentProject();
+    });
+    m_router.SetHandler(cmd::ID_FILE_SAVE_PROJECT_AS, [app](int) {
+        if (app()) app()->SaveProject(1);
+    });
+    m_router.SetHandler(cmd::ID_FILE_CLOSE_PROJECT, [app](int) {
+        if (app() && app()->SaveModifiedProject()) app()->CloseProject(false, true);
+    });
+    m_router.SetHandler(
+        cmd::ID_FILE_SAVE,
+        [this](int) {
+            if (CChildFrame* child = ActiveChild()) {
+                child->SaveModifiedDocument();
+                child->RefreshViews();
+            }
+        },
+        [this] { return ActiveChild() && ActiveChild()->GetActiveDocument()->CanSave(); });
+    for (int id = 57616; id <= 57619; ++id)
+        m_router.SetHandler(
+            id, [app](int command) { if (app()) app()->OnOpenRecentProject(command); },
+            [app, id] { return app() && app()->IsRecentProjectEnabled(id); });
+}

@@ -1,0 +1,348 @@
+// CTarvikApp: the project commands. New, open (with the upgrade of older
+// versions), save, save as and close, the recent-project list, and the
+// loading of the project's data.
+
+#include "TarvikApp.h"
+
+#include "DocumentHost.h"
+#include "KeyWord.h"
+#include "MDIDocBase.h"
+#include "FileTypeRegistration.h"
+#include "ProjProperty.h"
+#include "RecentFileList.h"
+
+#include "defs/HWLexer.h"
+#include "defs/InstLexer.h"
+#include "model/DCenter.h"
+#include "model/ErrorCenter.h"
+#include "model/FileHelpers.h"
+#include "model/SFCElem.h"
+#include "model/StringTable.h"
+#include "platform/PathUtil.h"
+#include "platform/Prompter.h"
+#include "platform/TextCodec.h"
+#include "project/ProjCenter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// The table text with its "%s" marks filled in order.
+std::string fill(unsigned id, std::initializer_list<std::string> values)
+{
+    std::string text = g_fLoadString(id);
+    size_t from = 0;
+    for (const std::string& value : values) {
+        size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+constexpr int k_nRecentFirst = 57616;
+constexpr int k_nRecentLast = 57631;
+
+} // namespace
+
+void CTarvikApp::deleteProjectObjects()
+{
+    m_pProjCenter.reset();
+    m_pDCenter.reset();
+}
+
+bool CTarvikApp::CreateProjectFolders(const std::string& folder)
+{
+    // Each one is made when missing; an existing folder stays as it is.
+    bool all = true;
+    for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u})
+        if (!platform::g_fMakeDirectories(platform::g_fJoinPath(folder, g_fLoadString(id)))) all = false;
+    return all;
+}
+
+bool CTarvikApp::SaveModifiedProject()
+{
+    if (!m_pProjCenter || !m_pProjCenter->IsModified()) return true;
+    const auto answer = platform::g_fPrompter().Message(
+        fill(62173, {g_fGetFileNameFromPath(GetProjectFilePath())}), platform::EnumPromptIcon::Question,
+        platform::EnumPromptButtons::YesNoCancel, platform::EnumPromptAnswer::Yes);
+    if (answer == platform::EnumPromptAnswer::Yes) return SaveCurrentProject();
+    return answer == platform::EnumPromptAnswer::No;
+}
+
+void CTarvikApp::CloseProject(bool keepPort, bool clearMessages)
+{
+    if (!m_pProjCenter) return;
+    if (clearMessages) CErrorCenter::ClearAllMessage();
+    if (m_pDocHost) {
+        m_pDocHost->CloseAllDocumentsWaiting();
+        m_pDocHost->ClearWorkspaceBars();
+    }
+    ReleaseModelLexers();
+    ReleaseVerifiers();
+    m_pProjCenter->Close();
+    deleteProjectObjects();
+    m_instructionNames.clear();
+    if (!keepPort && m_fnClosePort) m_fnClosePort();
+    if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
+}
+
+bool CTarvikApp::SaveProjectFile()
+{
+    if (!m_pProjCenter || !m_pProjCenter->Save()) return false;
+    if (m_pDocHost) m_pDocHost->RefreshWorkspaceBars();
+    return true;
+}
+
+bool CTarvikApp::LoadProjectData()
+{
+    if (!m_pDCenter) return false;
+    const bool loaded = m_pDCenter->LoadAll(GetFileNameByType(k_nFileGVT), GetFileNameByType(k_nFileCrossRef),
+                                            GetFileNameByType(k_nFileSysBlock), GetFileNameByType(k_nFileInverter))
+        != 0;
+    std::string model;
+    if (loaded && GetPLCType(model)
+        && (platform::g_fEqualsNoCase(model, "QXNR-4410KG") || platform::g_fEqualsNoCase(model, "RVNR-4410KG")))
+        m_pDCenter->LoadLcdCfg(GetFileNameByType(k_nFileLcdConfig));
+    return loaded;
+}
+
+CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
+{
+    platform::IPrompter& prompter = platform::g_fPrompter();
+    // 1. The open project: the same one again changes nothing.
+    if (m_pProjCenter) {
+        if (path == GetProjectFilePath()) return nullptr;
+        if (!SaveModifiedProject()) return nullptr;
+        CloseProject(false, true);
+    }
+    // 2. The centres.
+    m_pProjCenter = std::make_unique<CProjCenter>();
+    m_pProjCenter->SetProjectFilePath(path);
+    m_pDCenter = std::make_unique<CDCenter>();
+    m_pProjCenter->SetDCenter(m_pDCenter.get());
+    if (m_pDocHost) m_pProjCenter->SetOpenDocumentsModified([this] { return m_pDocHost->AnyDocumentModified(); });
+    CSFCElemBase::SetGVTList(m_pDCenter->GetGVTList());
+    m_pDCenter->SetProjectPath(path);
+    // 3. The project file (version gate, upgrade question, password).
+    int version = k_nProjectFileVersion;
+    if (!m_pProjCenter->Read(path, version)) {
+        prompter.Message(g_fLoadString(62204), platform::EnumPromptIcon::Error);
+        deleteProjectObjects();
+        return nullptr;
+    }
+    // 4. Older versions are brought up to date and written at once.
+    switch (version) {
+    case 10:
+        NewFile(k_nProgNone, k_nFileInverter, false);
+        [[fallthrough]];
+    case 20:
+        m_pProjCenter->AddFile(k_nFileUsage, k_nProgNone, false);
+        TrimCrossRefPaths();
+        m_pProjCenter->Save();
+        break;
+    case 23:
+    case 236:
+    case 241:
+    case 242:
+    case 251:
+        m_pProjCenter->SetModified(true);
+        m_pProjCenter->Save();
+        break;
+    default: break;
+    }
+    // 5. The model's readers.
+    if (!LoadModelLexers(m_pProjCenter->GetModelLibraryPath())) {
+        prompter.Message(fill(62730, {m_pProjCenter->GetPLCModel(), g_fLoadString(62901)}),
+                         platform::EnumPromptIcon::Error);
+        m_pProjCenter->Close();
+        deleteProjectObjects();
+        return nullptr;
+    }
+    m_pProjCenter->SetHardwareLexer(m_pHWLexer);
+    // 6./7. The data centre and the project's data.
+    m_pDCenter->SetHardwareFile(m_pProjCenter->GetModelLibraryPath(), m_pHWLexer);
+    LoadProjectData();
+    // 8. The trees and the recent list.
+    if (m_pDocHost) {
+        m_pDocHost->RefreshWorkspaceBars();
+        m_pDocHost->UpdateFrameTitle();
+    }
+    if (m_pRecent) m_pRecent->Add(path);
+    // 9. The first program.
+    if (!FillInstructionNames()) return nullptr;
+    return OpenFileByID(1);
+}
+
+bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
+{
+    platform::IPrompter& prompter = platform::g_fPrompter();
+    // 1./2. The properties of the new project.
+    if (mode == CProjProperty::k_nModeProperties) return false;
+    CProjProperty dialog(mode, defaultEditor, model, "", "");
+    if (!m_fnRunProjProperty || !m_fnRunProjProperty(dialog)) return false;
+    // 3./4. The open project goes (an upload project keeps the port).
+    if (m_pProjCenter && !SaveModifiedProject()) return false;
+    CloseProject(mode == CProjProperty::k_nModeUpload, true);
+    // 5. The model's readers.
+    if (!LoadModelLexers(dialog.m_strLibraryPath)) {
+        prompter.Message(fill(62730, {dialog.m_strPLCModel, g_fLoadString(62900)}), platform::EnumPromptIcon::Error);
+        return false;
+    }
+    model = dialog.m_strPLCModel;
+    // 6./7. The centres.
+    m_pProjCenter = std::make_unique<CProjCenter>();
+    m_pDCenter = std::make_unique<CDCenter>();
+    m_pProjCenter->SetDCenter(m_pDCenter.get());
+    m_pProjCenter->SetHardwareLexer(m_pHWLexer);
+    if (m_pDocHost) m_pProjCenter->SetOpenDocumentsModified([this] { return m_pDocHost->AnyDocumentModified(); });
+    CSFCElemBase::SetGVTList(m_pDCenter->GetGVTList());
+    m_pProjCenter->SetProjectInfo(dialog.m_strPLCModel, dialog.m_strDescription, dialog.m_strLibraryPath,
+                                  dialog.m_nDefaultEditor);
+    const std::string projectFile =
+        platform::g_fJoinPath(dialog.m_strFolder, "/" + dialog.m_strName + ".tvp");
+    m_pProjCenter->SetProjectFilePath(projectFile);
+    m_pDCenter->SetProjectPath(projectFile);
+    m_pDCenter->SetHardwareFile(dialog.m_strLibraryPath, m_pHWLexer);
+    // 8. The default files (an upload project gets no optional subprograms).
+    if (!m_pProjCenter->CreateDefaultFiles(mode == CProjProperty::k_nModeNew)) {
+        deleteProjectObjects();
+        return false;
+    }
+    // 9. Folders, empty files, project file; a file that cannot be written fails the new project.
+    CreateProjectFolders(dialog.m_strFolder);
+    if (!WriteInitialFiles() || !m_pProjCenter->Save()) {
+        ReleaseModelLexers();
+        deleteProjectObjects();
+        return false;
+    }
+    // 10. An upload project is filled from the PLC; nothing is opened.
+    if (mode == CProjProperty::k_nModeUpload) return true;
+    // 11. The recent list, the trees and the first program.
+    if (m_pRecent) m_pRecent->Add(projectFile);
+    if (m_pDocHost) {
+        m_pDocHost->RefreshWorkspaceBars();
+        m_pDocHost->UpdateFrameTitle();
+    }
+    if (!FillInstructionNames()) return false;
+    OpenFileByID(1);
+    return true;
+}
+
+bool CTarvikApp::SaveCurrentProject()
+{
+    return m_pProjCenter && SaveProject(0);
+}
+
+bool CTarvikApp::SaveProject(int mode)
+{
+    if (!m_pProjCenter) return false;
+    platform::IPrompter& prompter = platform::g_fPrompter();
+    // 1. The path to go back to.
+    const std::string oldPath = GetProjectFilePath();
+    std::string newPath;
+    if (mode == 1) {
+        // 2. Save as: the chosen name names the new project folder.
+        std::string start = platform::g_fDirectoryOf(platform::g_fDirectoryOf(oldPath));
+        std::string chosen;
+        bool ok;
+        if (m_fnChooseSaveAs) {
+            ok = m_fnChooseSaveAs(start, chosen);
+        } else {
+            const std::vector<std::string> parts = g_fSplitDocString(g_fLoadString(129));
+            std::vector<platform::structFileFilter> filters;
+            if (parts.size() > 4) filters.push_back({parts[3], "*" + parts[4]});
+            filters.push_back({g_fLoadString(61442), "*"});
+            ok = prompter.SaveFile(g_fLoadString(32862), filters, start, "", chosen);
+        }
+        if (!ok || chosen.empty()) return false;
+        if (chosen.size() > 4 && platform::g_fEqualsNoCase(chosen.substr(chosen.size() - 4), ".tvp"))
+            chosen.resize(chosen.size() - 4);
+        const std::string title = platform::g_fFileNameOf(chosen);
+        if (title.empty()) return false;
+        newPath = platform::g_fJoinPath(chosen, "/" + title + ".tvp");
+        CreateProjectFolders(chosen);
+        // Every file to its place in the new folder.
+        std::vector<std::string> before, after;
+        m_pProjCenter->GetFilePaths(before);
+        m_pProjCenter->SetProjectFilePath(newPath);
+        m_pDCenter->SetProjectPath(newPath);
+        m_pProjCenter->GetFilePaths(after);
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+            if (before[i] == after[i] || !platform::g_fPathIsFile(before[i])) continue;
+            std::error_code error;
+            std::filesystem::copy_file(platform::g_fToPosixPath(before[i]), platform::g_fToPosixPath(after[i]),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+            if (error) {
+                prompter.Message(fill(62899, {error.message()}), platform::EnumPromptIcon::Error);
+                m_pProjCenter->SetProjectFilePath(oldPath);
+                m_pDCenter->SetProjectPath(oldPath);
+                m_pProjCenter->LockProjectFile();
+                return false;
+            }
+        }
+        if (m_pDocHost && !m_pDocHost->RebaseDocumentPaths()) {
+            prompter.Message(g_fLoadString(62200), platform::EnumPromptIcon::Error);
+            return false;
+        }
+        if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
+    }
+    // 3./4. The data centre's files: a file not written fails the save.
+    std::string model;
+    GetPLCType(model);
+    bool dataSaved = true;
+    if (platform::g_fEqualsNoCase(model, "QXNR-4410KG"))
+        dataSaved = m_pDCenter->SaveLcdCfg(GetFileNameByType(k_nFileLcdConfig)) != 0;
+    if (!m_pDCenter->SaveAll(GetFileNameByType(k_nFileSysBlock))) dataSaved = false;
+    // 5. The open documents, then the project file.
+    const bool documentsSaved = !m_pDocHost || m_pDocHost->SaveAllDocuments();
+    if (!dataSaved || !documentsSaved || !SaveProjectFile()) {
+        prompter.Message(g_fLoadString(62200), platform::EnumPromptIcon::Error);
+        return false;
+    }
+    m_pDCenter->SetModifyFlag(false);
+    // 6. The new project in the recent list.
+    if (mode == 1 && m_pRecent) m_pRecent->Add(newPath);
+    // 7.
+    return FillInstructionNames();
+}
+
+void CTarvikApp::RebaseDocumentPath(CMDIDocBase* document)
+{
+    if (!m_pProjCenter || !document) return;
+    const std::string path = m_pProjCenter->GetFilePathByID(document->GetFileID());
+    if (!path.empty()) document->SetPathName(path, true);
+}
+
+bool CTarvikApp::IsRecentProjectEnabled(int commandId) const
+{
+    if (!m_pRecent || commandId < k_nRecentFirst || commandId > k_nRecentLast) return false;
+    if (m_pDocHost && (m_pDocHost->HasPendingAction() || m_pDocHost->IsMonitoring())) return false;
+    return commandId - k_nRecentFirst < m_pRecent->GetCount();
+}
+
+bool CTarvikApp::OnOpenRecentProject(int commandId)
+{
+    if (m_pDocHost && (m_pDocHost->HasPendingAction() || m_pDocHost->IsMonitoring())) return false;
+    if (!m_pRecent) return false;
+    const int index = commandId - k_nRecentFirst;
+    const std::string path = m_pRecent->GetEntry(index);
+    if (path.empty()) return false;
+    if (path == GetProjectFilePath()) return true;
+    if (!OpenProject(path)) {
+        // A project that opened but whose first program did not stays in the list;
+        // the entry is found by its path, as the open may have moved it.
+        if (!IsProjectOpen() || GetProjectFilePath() != path) {
+            const auto& entries = m_pRecent->Entries();
+            for (int i = 0; i < static_cast<int>(entries.size()); ++i)
+                if (entries[static_cast<size_t>(i)] == path) {
+                    m_pRecent->Remove(i);
+                    break;
+                }
+        }
+    }
+    return true;
+}
