@@ -1,6 +1,8 @@
 #pragma once
 // The caller's records that PLC commands fill in or send.
 
+#include "model/FileProp.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,13 +13,8 @@ enum EnumPLCState : int32_t {
     PLC_RUN = 1,
 };
 
-// The kind of the program being watched.
-enum EnumProgType : int32_t {
-    PROG_MAIN = 0,
-    PROG_SUBROUTINE = 1,
-    PROG_INTERRUPT = 2,
-    PROG_DATAFILE = 3, // goes to the PLC as 0
-};
+// The kind of the program being watched is the file list's program kind
+// (EnumProgType); "not a program" goes to the PLC as 0.
 
 // PLC information: 29 words (product code, firmware version in thousandths,
 // capacity, errors, battery, scan times, states, I/O points, module words,

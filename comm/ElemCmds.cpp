@@ -89,7 +89,7 @@ int CCmdWriteWatchElem::ExecCPP()
     if (!CProtocolBase::BuildElemList(list, false, names)) return comm_result::kFailed;
     // Program kind (a data file counts as a main program), unit number, then the list.
     std::vector<uint8_t> data(2 + names.size());
-    data[0] = static_cast<uint8_t>(m_nKind == PROG_DATAFILE ? 0 : m_nKind);
+    data[0] = static_cast<uint8_t>(m_nKind == k_nProgNone ? 0 : m_nKind);
     data[1] = m_nUnit;
     std::copy(names.begin(), names.end(), data.begin() + 2);
     int exchanged = Exchange(*this, PickCode(72, 48), &data, 3);

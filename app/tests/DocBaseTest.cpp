@@ -311,8 +311,12 @@ TEST_F(COutputPaneTest, GoToDispatchesByPositionKind)
         Add(ERROR_PAGE_COMPILE, "E0024", c.posKind, c.file, c.ldRow, c.ldCol, c.ilLine);
         m_pane.GotoLocation(ERROR_PAGE_COMPILE);
         EXPECT_EQ(calls.size(), c.jumps ? 1u : 0u) << c.posKind << " " << c.ldRow;
-        if (c.jumps && c.posKind == ERROR_POS_IL) EXPECT_EQ(calls[0].line, 7);
-        if (c.jumps && c.posKind == ERROR_POS_LD) EXPECT_EQ(calls[0].sfcRow, -1);
+        if (c.jumps && c.posKind == ERROR_POS_IL) {
+            EXPECT_EQ(calls[0].line, 7);
+        }
+        if (c.jumps && c.posKind == ERROR_POS_LD) {
+            EXPECT_EQ(calls[0].sfcRow, -1);
+        }
     }
     Add(ERROR_PAGE_COMPILE, "E0024", ERROR_POS_SYSBLOCK);
     m_pane.GotoLocation(ERROR_PAGE_COMPILE);

@@ -19,10 +19,6 @@ namespace {
 
 std::string Text(unsigned id) { return g_fLoadString(id); }
 
-bool Contains(const std::vector<std::string>& texts, const std::string& part)
-{
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
-}
 
 int CountType(const CTarvikApp& app, int fileType)
 {
@@ -42,7 +38,9 @@ TEST_F(CProjectCommandTest, NewProjectLaysOutTheFolderWritesEveryFileAndOpensThe
     for (const char* folder : {"POUS", "Release", "DATA", "Temp", "UpLoad"})
         EXPECT_TRUE(std::filesystem::is_directory(m_dir.File(std::string("Work/Pump/") + folder))) << folder;
     for (const structFileProp& entry : *m_app.GetFileList())
-        if (entry.FileType != k_nFileUsage) EXPECT_TRUE(Exists(entry.FileName)) << entry.FileName;
+        if (entry.FileType != k_nFileUsage) {
+            EXPECT_TRUE(Exists(entry.FileName)) << entry.FileName;
+        }
     EXPECT_EQ(m_app.RecentFileList()->GetEntry(0), project);
     ASSERT_NE(m_host.active, nullptr);
     EXPECT_EQ(m_host.active->GetFileID(), 1);
@@ -148,14 +146,18 @@ TEST_F(CProjectCommandTest, OlderVersionsAreBroughtUpToDateWhenOpened)
     } cases[] = {{10, 1, 1}, {20, 1, 1}, {251, 1, 1}};
     for (const Case& c : cases) {
         writeVersion(c.version, c.version <= 10, c.version <= 20);
-        if (c.version == 251) ASSERT_TRUE(platform::g_fWriteFileAtomic(inverter.FileName, "")) ; // kept on disk
+        if (c.version == 251) {
+            ASSERT_TRUE(platform::g_fWriteFileAtomic(inverter.FileName, "")) ; // kept on disk
+        }
         m_prompter.Clear();
         m_prompter.Push(platform::EnumPromptAnswer::Yes); // the upgrade question
         EXPECT_NE(m_app.OpenProject(project), nullptr) << c.version;
         ASSERT_TRUE(m_app.IsProjectOpen()) << c.version;
         EXPECT_EQ(CountType(m_app, k_nFileInverter), c.inverters) << c.version;
         EXPECT_EQ(CountType(m_app, k_nFileUsage), c.usages) << c.version;
-        if (c.version == 10) EXPECT_TRUE(Exists(entryOf(k_nFileInverter).FileName));
+        if (c.version == 10) {
+            EXPECT_TRUE(Exists(entryOf(k_nFileInverter).FileName));
+        }
         // Written at once in the current version.
         std::string bytes, text;
         platform::g_fReadWholeFile(project, bytes);
@@ -199,8 +201,9 @@ TEST_F(CProjectCommandTest, SaveAsMakesAProjectFolderOfTheChosenNameAndCopiesThe
         EXPECT_TRUE(Exists(expected));
         EXPECT_EQ(m_app.RecentFileList()->GetEntry(0), expected);
         for (const structFileProp& e : *m_app.GetFileList())
-            if (e.ProgType != k_nProgSubroutine && e.FileType != k_nFileUsage)
+            if (e.ProgType != k_nProgSubroutine && e.FileType != k_nFileUsage) {
                 EXPECT_TRUE(Exists(e.FileName)) << e.FileName;
+            }
         // The open program moved with the project.
         EXPECT_EQ(m_host.active->GetPathName().rfind(m_dir.File(std::string(chosen).substr(0, 1) + "/new/"), 0), 0u);
     }
@@ -222,7 +225,9 @@ TEST_F(CProjectCommandTest, ACopyFailureOfSaveAsKeepsTheOldPath)
     EXPECT_EQ(m_prompter.MessageTexts().back().rfind("保存工程失败，错误原因为：", 0), 0u);
     EXPECT_EQ(m_app.GetProjectFilePath(), project);
     for (const structFileProp& e : *m_app.GetFileList())
-        if (!e.FileName.empty()) EXPECT_EQ(e.FileName.rfind(m_dir.File("Work/Pump/"), 0), 0u) << e.FileName;
+        if (!e.FileName.empty()) {
+            EXPECT_EQ(e.FileName.rfind(m_dir.File("Work/Pump/"), 0), 0u) << e.FileName;
+        }
 }
 
 TEST_F(CProjectCommandTest, ARecentProjectThatNoLongerOpensIsRemoved)
@@ -277,9 +282,15 @@ TEST_F(CProjectCommandTest, TemplatesHelpIdsTitlesAndNewFiles)
     EXPECT_EQ(entry.FileType, k_nFileLD);
     EXPECT_TRUE(Exists(entry.FileName));
     for (const structFileProp& e : *m_app.GetFileList()) {
-        if (e.FileType == k_nFileDataBlock) EXPECT_EQ(m_app.BuildDocTitle(e.nFileID, -1), Text(62186));
-        if (e.FileType == k_nFileCrossRef) EXPECT_EQ(m_app.BuildDocTitle(e.nFileID, -1), Text(62188));
-        if (e.FileType == k_nFileUsage) EXPECT_EQ(m_app.BuildDocTitle(e.nFileID, -1), Text(62837));
+        if (e.FileType == k_nFileDataBlock) {
+            EXPECT_EQ(m_app.BuildDocTitle(e.nFileID, -1), Text(62186));
+        }
+        if (e.FileType == k_nFileCrossRef) {
+            EXPECT_EQ(m_app.BuildDocTitle(e.nFileID, -1), Text(62188));
+        }
+        if (e.FileType == k_nFileUsage) {
+            EXPECT_EQ(m_app.BuildDocTitle(e.nFileID, -1), Text(62837));
+        }
     }
     for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) EXPECT_NE(m_app.CreateDataObject(type), nullptr) << type;
     EXPECT_EQ(m_app.CreateDataObject(10), nullptr);

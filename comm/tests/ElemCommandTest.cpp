@@ -170,7 +170,7 @@ TEST_P(ElemTest, WatchRegistrationThenReadsIntoTheBuffer)
     memory.Set({2, 9, 10, 0, 1}, 42);
 
     CRecordingTarget window;
-    ASSERT_EQ(CComm::WriteWatchElem(4, PROG_DATAFILE, buffer, window.Id(), EXECUTE_POST, LEVEL_NORMAL), 0);
+    ASSERT_EQ(CComm::WriteWatchElem(4, k_nProgNone, buffer, window.Id(), EXECUTE_POST, LEVEL_NORMAL), 0);
     ASSERT_EQ(waitForMessages(window, comm_msg::kWatchResult, 1), 1u);
     EXPECT_EQ(of(window, comm_msg::kWatchResult)[0].wParam, 1u);
     EXPECT_EQ(of(window, comm_msg::kWatchResult)[0].lParam, 72);
@@ -197,12 +197,12 @@ TEST_P(ElemTest, WatchRegistrationOfAnEmptyOrOverlongList)
 {
     auto buffer = std::make_shared<CMonitElemBuffer>();
     CRecordingTarget window;
-    ASSERT_EQ(CComm::WriteWatchElem(0, PROG_MAIN, buffer, window.Id(), EXECUTE_WAIT, LEVEL_NORMAL), 1);
+    ASSERT_EQ(CComm::WriteWatchElem(0, k_nProgMain, buffer, window.Id(), EXECUTE_WAIT, LEVEL_NORMAL), 1);
     EXPECT_EQ(plc->ReceivedCount(), 0u);
     CSoftAddrMap big;
     for (int i = 0; i < 256; ++i) big.AddElem({"D" + std::to_string(i), "", softaddr::kWord});
     buffer->WriteMonitBuf(&big, 0);
-    ASSERT_EQ(CComm::WriteWatchElem(0, PROG_MAIN, buffer, window.Id(), EXECUTE_WAIT, LEVEL_NORMAL), 2);
+    ASSERT_EQ(CComm::WriteWatchElem(0, k_nProgMain, buffer, window.Id(), EXECUTE_WAIT, LEVEL_NORMAL), 2);
     EXPECT_EQ(plc->ReceivedCount(), 0u);
     ASSERT_EQ(waitForMessages(window, comm_msg::kWatchResult, 2), 2u);
     EXPECT_EQ(of(window, comm_msg::kWatchResult)[1].wParam, 2u);
