@@ -281,10 +281,3 @@ int CLexer::ParseLine()
         result = 0;
     return result;
 }
-
-int CLexer::CheckInstruction()
-{
-    // The rules of single instructions and the model's resources are checked
-    // by the instruction checks that build on this class.
-    return 1;
-}

@@ -52,6 +52,11 @@ void CLexer::ReadLimits()
         m_pHWLexer->GetProgLimit(limits);
         for (int i = 0; i < k_nProgLimitCount; ++i)
             m_ProgLimit[i] = limits[i];
+        // The capabilities describe the model of the readers in use.
+        m_ModCharacter = structModCharacter{};
+        m_pHWLexer->GetModCharacter(&m_ModCharacter);
+    } else {
+        m_ModCharacter = structModCharacter{};
     }
     m_lstPhaseM.clear();
     m_lstPhaseSM.clear();

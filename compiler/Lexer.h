@@ -14,7 +14,9 @@
 #include "defs/InstLexer.h"
 #include "defs/InstructionTypes.h"
 #include "model/CheckResult.h"
+#include "model/ModCharacter.h"
 
+#include <bitset>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -54,6 +56,22 @@ enum EnumOperandKind {
 };
 
 // The parts the operand lexer cuts an operand into.
+// Instance counters and usage tables of the instruction checks. They live as
+// long as their lexer, so counts and conflicts cover every unit of a compile.
+struct structResourceUsage {
+    unsigned nHighSpeed = 0;    // last high-speed instance number given
+    unsigned nCommunication = 0; // next communication instance number
+    unsigned nCommCount = 0;    // communication instructions counted in the compile
+    unsigned nHour = 0;
+    unsigned nERom = 0;
+    unsigned nWaveform = 0;
+    unsigned nCan = 0;
+    std::map<unsigned, unsigned> mapOwnCode; // next number by instruction code
+    std::bitset<71> bsCounter;    // C236..C306 used by HCNT
+    std::bitset<16> bsInput;      // X0..X15 used by SPD
+    std::bitset<36> bsInterrupt;  // interrupt events with an interrupt program
+};
+
 struct structOperandParts {
     std::string strElement; // one or two device letters as written
     std::string strNumber;  // element number digits
@@ -98,6 +116,9 @@ public:
     IHWLexer* GetHWLexer() const { return m_pHWLexer; }
     IInstLexer* GetInstLexer() const { return m_pInstLexer; }
     const unsigned* GetProgLimit() const { return m_ProgLimit; }
+    // The model's feature record as the lexer's hardware reader gives it.
+    const structModCharacter& GetModCharacter() const { return m_ModCharacter; }
+    const structResourceUsage& GetResourceUsage() const { return m_Usage; }
 
     // The IL text of a command: mnemonic, one blank, then one blank and the
     // text of each operand.
@@ -139,6 +160,13 @@ protected:
     void ApplyBitForm(structOperand* operand);
     // Rules of single instructions and model resources, after the operands.
     virtual int CheckInstruction();
+    int CheckHighSpeedResource(bool heading);
+    int GiveInstanceNumber();
+    void PropagateMoveType();
+    bool IsQXNW() const { return m_ModCharacter.SerialQXNW != 0; }
+    bool IsQX380() const { return m_ModCharacter.SerialQX380 != 0; }
+    // The plain QX310 model library checks no HCNT and SPD instruction.
+    bool IsPlainQX310Library() const;
 
     // Operand lexing and checks.
     int LexOperand(structOperand* operand);
@@ -163,6 +191,8 @@ protected:
 
     CILData* m_pConvertData = nullptr;
     unsigned m_ProgLimit[k_nProgLimitCount] = {};
+    structModCharacter m_ModCharacter{};
+    structResourceUsage m_Usage;
     std::map<unsigned, structLable*> m_mapLable;
     std::list<structCommand*> m_lstCommand;
     std::vector<structElemPhaseDiv> m_lstPhaseM;
