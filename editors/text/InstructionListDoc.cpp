@@ -63,12 +63,12 @@ void CInstructionListDoc::SyncData(bool bToCtrl, bool bLocked)
         ctrl->Send(S::SCI_EMPTYUNDOBUFFER);
         ctrl->Send(S::SCI_SETREADONLY, 1);
         ctrl->UpdateCaretWidth();
-        SetTitle(m_strTitleBase);
+        if (!m_strTitleBase.empty()) SetTitle(m_strTitleBase);
         return;
     }
     ctrl->SetText(m_pData->GetText());
     ctrl->Send(S::SCI_EMPTYUNDOBUFFER);
-    SetTitle(m_strTitleBase);
+    if (!m_strTitleBase.empty()) SetTitle(m_strTitleBase);
     m_pView->UpdateLineNumberMargin();
     // Every program file of this format carries its markers.
     for (int i = 0; i < m_pData->MarkerCount(); ++i) {
@@ -97,18 +97,11 @@ bool CInstructionListDoc::CanSave() const { return !IsLocked() && CMDIDocBase::C
 
 void CInstructionListDoc::UpdateTitle()
 {
-    if (m_strTitleBase.empty() && !GetTitle().empty()) m_strTitleBase = GetTitle();
-    if (m_strTitleBase.empty()) return;
-    CPLCTextCtrl* ctrl = GetCtrl();
-    const bool modified = ctrl && (ctrl->Send(S::SCI_GETMODIFY) || ctrl->m_bConverted || ctrl->m_bBookmarksChanged);
-    const std::string title = m_strTitleBase + (modified ? " *" : "");
-    if (title != GetTitle()) SetTitle(title);
+    // Modified: the control's save point, an addressing switch or changed bookmarks.
+    CMDIDocBase::UpdateTitle();
 }
 
-void CInstructionListDoc::ResetTitle()
-{
-    if (!m_strTitleBase.empty()) SetTitle(m_strTitleBase);
-}
+void CInstructionListDoc::ResetTitle() { CMDIDocBase::UpdateTitle(); }
 
 void CInstructionListDoc::SetShowSymbol(bool bSymbol)
 {

@@ -254,7 +254,8 @@ void CPLCTextView::onUpdateUI()
     } else if (c != m_nCaretLine) {
         OnCaretLineChanged(c, m_nCaretLine);
         m_nCaretLine = c;
-        m_bUserChange = 1;
+        // The flag follows the text changes only: a line undone and left is
+        // checked, not rewritten, however the caret reached it.
     }
 }
 
@@ -299,8 +300,11 @@ void CPLCTextView::onModified(int position, int type, const char* text, int leng
             UpdateLineNumberMargin();
         }
     }
-    if ((type & S::SC_MOD_BEFOREINSERT) && (type & S::SC_PERFORMED_USER) && m_bAutoCheck && text && length > 0)
-        OnBeforeUserInsert(static_cast<unsigned char>(text[0]));
+    if ((type & S::SC_MOD_BEFOREINSERT) && (type & S::SC_PERFORMED_USER) && m_bAutoCheck) {
+        // The component hands no text with this notice: the typed key tells the byte.
+        if (text && length > 0) OnBeforeUserInsert(static_cast<unsigned char>(text[0]));
+        else if (m_nPendingByte >= 0) OnBeforeUserInsert(static_cast<unsigned char>(m_nPendingByte));
+    }
 }
 
 void CPLCTextView::boundary()
@@ -345,6 +349,9 @@ void CPLCTextView::onDwellEnd() { m_pCtrl->Send(QsciScintillaBase::SCI_CALLTIPCA
 
 bool CPLCTextView::handleKey(QKeyEvent* event)
 {
+    m_nPendingByte = -1;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) m_nPendingByte = '\n';
+    else if (!event->text().isEmpty()) m_nPendingByte = static_cast<unsigned char>(event->text().toUtf8()[0]);
     if (event == QKeySequence::Paste) {
         Paste();
         return true;

@@ -133,6 +133,7 @@ protected:
     int m_bPrinting = 0;
     int m_nReplaceCount = 0;
     int m_nTypingState = 0;
+    int m_nPendingByte = -1; // first byte of the key being typed
     int m_bLineNumber = 0;
     int m_bUserChange = 1;
     int m_bAutoCheck = 1;

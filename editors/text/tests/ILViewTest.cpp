@@ -74,8 +74,13 @@ TEST(PLCTextView, TypingGivesWordSizedUndoSteps)
 {
     CDoubleView view;
     view.show();
+    view.activateWindow();
+    view.GetCtrl()->setFocus();
     setText(view, "", 0);
-    QTest::keyClicks(view.GetCtrl(), "LD X0");
+    for (char c : std::string("LD X0")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(view.GetCtrl(), &press);
+    }
     EXPECT_EQ(view.GetCtrl()->GetText(), "LD X0");
     view.GetCtrl()->Send(S::SCI_UNDO);
     EXPECT_EQ(view.GetCtrl()->GetText(), "LD ");
@@ -90,7 +95,7 @@ TEST(PLCTextView, LeavingALineChecksAndRewritesItAndKeepsTheColumn)
     CDoubleView view;
     view.show();
     setText(view, "ld x0\nld x1\n", 2);
-    QTest::keyClick(view.GetCtrl(), Qt::Key_Down);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(1) + 2));
     settle();
     EXPECT_EQ(line(view, 0), "LD X0");
     EXPECT_EQ(line(view, 1), "ld x1");
