@@ -38,7 +38,9 @@ CChildFrame::CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocT
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     // The editor's own view when it exists; a plain view of the document until then.
-    QWidget* view = docTemplate.fnCreateView ? docTemplate.fnCreateView(m_pDocument->GetPathName()) : nullptr;
+    QWidget* view = docTemplate.fnCreateEditor ? docTemplate.fnCreateEditor(*m_pDocument)
+                    : docTemplate.fnCreateView ? docTemplate.fnCreateView(m_pDocument->GetPathName())
+                                               : nullptr;
     if (!view) {
         auto* label = new QLabel;
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

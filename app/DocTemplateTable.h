@@ -5,10 +5,12 @@
 // factories to their template when they are built.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QWidget;
+class CMDIDocBase;
 
 struct structDocTemplate {
     int nFileType;             // FileType of structFileProp
@@ -17,6 +19,9 @@ struct structDocTemplate {
     const char* strViewClass;
     // Makes the editor's window for a file; empty until the editor exists.
     std::function<QWidget*(const std::string& path)> fnCreateView;
+    // The editor's own document and its view over it; unset, a placeholder stands in.
+    std::function<std::unique_ptr<CMDIDocBase>()> fnCreateDocument;
+    std::function<QWidget*(CMDIDocBase& document)> fnCreateEditor;
 };
 
 class CDocTemplateTable {

@@ -78,6 +78,7 @@ CMainFrame::CMainFrame()
     setObjectName("MainFrame");
     // The find sheet lives as long as the frame.
     m_pFindSheet = new CFRDlg(62757, this, 0);
+    m_pFindSheet->SetOwner([this](int kind) { return OnFindReplaceRequest(kind); });
 }
 
 CMainFrame::~CMainFrame()

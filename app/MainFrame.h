@@ -82,6 +82,9 @@ public:
     COutputBar* OutputBar() const { return m_pOutputBar; }
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CFRDlg* FindSheet() const { return m_pFindSheet; }
+    CFRDlg* GetFindReplaceDlg() const { return m_pFindSheet; }
+    // A request of the find sheet goes on to the active view.
+    long OnFindReplaceRequest(int kind);
     QComboBox* ZoomCombo() const { return m_pZoomCombo; }
     void SetHelpFilePath(const std::string& path)
     {

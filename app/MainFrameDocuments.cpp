@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "MDIDocBase.h"
 #include "PlaceholderDoc.h"
+#include "FindSheet.h"
 #include "TarvikApp.h"
 
 #include "model/StringTable.h"
@@ -59,7 +60,8 @@ void CMainFrame::ActivateDocument(CMDIDocBase* document)
 
 CMDIDocBase* CMainFrame::OpenDocumentFile(structDocTemplate& docTemplate, const std::string& path)
 {
-    std::unique_ptr<CMDIDocBase> document = g_fCreatePlaceholderDocument(docTemplate.nFileType);
+    std::unique_ptr<CMDIDocBase> document =
+        docTemplate.fnCreateDocument ? docTemplate.fnCreateDocument() : g_fCreatePlaceholderDocument(docTemplate.nFileType);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool read = document->OnOpenDocument(path);
     QApplication::restoreOverrideCursor();
@@ -198,4 +200,12 @@ void CMainFrame::registerProjectHandlers()
         m_router.SetHandler(
             id, [app](int command) { if (app()) app()->OnOpenRecentProject(command); },
             [app, id] { return app() && app()->IsRecentProjectEnabled(id); });
+}
+
+long CMainFrame::OnFindReplaceRequest(int kind)
+{
+    if (!m_pFindSheet) return 0;
+    CChildFrame* child = ActiveChild();
+    auto* target = child ? dynamic_cast<IFindRequestTarget*>(child->ActiveView()) : nullptr;
+    return target ? target->OnFindReplaceRequest(kind, m_pFindSheet) : 0;
 }

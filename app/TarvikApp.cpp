@@ -94,6 +94,7 @@ bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions&
 
     // 10. The nine document templates.
     m_templates.RegisterAll();
+    if (options.fnAttachEditors) options.fnAttachEditors(*this);
     trace("templates");
 
     // 12. The main frame.

@@ -72,6 +72,8 @@ public:
     virtual std::string IconPng() { return {}; }
 };
 
+class CTarvikApp;
+
 struct structStartupOptions {
     std::vector<std::string> arguments;      // after the program name
     std::string strProgramPath;              // "" = the running program
@@ -83,6 +85,8 @@ struct structStartupOptions {
     std::function<bool(const std::string& path)> fnOpenProject;
     // Sets the UI thread's language; unset, the definition readers' thread language is set.
     std::function<void(int langId)> fnSetThreadLanguage;
+    // Attaches the editors' documents and views to the templates once they exist.
+    std::function<void(CTarvikApp&)> fnAttachEditors;
 };
 
 #include "defs/ErrorTextSource.h"

@@ -2,6 +2,8 @@
 #include "MainFrameHost.h"
 #include "TarvikApp.h"
 
+#include "editors/text/TextEditorRegistration.h"
+
 #include "platform/qt/QtMessagePortBinding.h"
 #include "platform/qt/QtPrompter.h"
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
 
     structStartupOptions options;
     options.arguments = std::move(arguments);
+    options.fnAttachEditors = [](CTarvikApp& app) { g_fRegisterTextEditors(app); };
 
     int rc = 1;
     {

@@ -1,0 +1,72 @@
+#pragma once
+// CInstructionListView: the view of an IL program. It fills the text view's
+// hooks with the IL language: word styles, the line check by the compiler
+// library's IL verifier and the program-kind rules, the normal form of a
+// valid line, the switch between symbol and address form, inserting
+// instructions from the instruction tree, context help and the printed
+// header of the program.
+
+#include "PLCTextView.h"
+
+#include "app/FindSheet.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CInstructionListDoc;
+class IExecuter;
+class CGVTList;
+
+// What the view takes from the project; unset members come from the application.
+struct structILServices {
+    std::function<IExecuter*()> fnVerifier;
+    std::function<const std::vector<std::string>*()> fnMnemonics;
+    std::function<bool(const std::string&)> fnIsCaptionUsed;
+    std::function<CGVTList*()> fnGlobals;
+    std::function<void(const std::string&)> fnShowHelp;
+};
+
+class CInstructionListView : public CPLCTextView, public IILWordSource, public IFindRequestTarget {
+    Q_OBJECT
+public:
+    explicit CInstructionListView(CInstructionListDoc* document = nullptr, structILServices services = {},
+                                  QWidget* parent = nullptr);
+
+    CInstructionListDoc* GetDocument() const { return m_pDocument; }
+
+    // ---- hooks ----
+    void ColouriseLine(const std::string& text, int state) override;
+    void PrepareHeaderLines() override;
+    int ClassifyWord(const std::string& word, int kind) override;
+    bool FormatLine(std::string& out, const structCheckResult& result) override;
+    bool ParseLine(const std::string& text, std::string& errText, structCheckResult& result) override;
+    void SetupStyles() override;
+    void ClearAllBookmarks() override;
+
+    // ---- word source ----
+    bool IsMnemonic(const std::string& word) const override;
+    bool IsCaptionUsed(const std::string& word) const override;
+    bool IsLocalName(const std::string& name) const override;
+    bool IsGlobalName(const std::string& name) const override;
+
+    long OnFindReplaceRequest(int kind, const CFRDlg* sheet) override;
+    using CPLCTextView::OnFindReplaceRequest;
+    void SetShowSymbol(bool bSymbol);
+    bool GetShowSymbol() const { return m_bShowSymbol; }
+    void InsertInstruction(const std::string& text);
+    // Inserts at a point of the control (its own coordinates); false outside the text.
+    bool DropInstruction(const std::string& text, const QPoint& point);
+    bool CanDropInstruction(const QPoint& point);
+    void ToggleBookmarkCommand();
+    // F1: the first word of the caret line goes to the help service.
+    void ShowHelpOnCaretLine();
+
+protected:
+    bool handleKey(QKeyEvent* event) override;
+
+private:
+    CInstructionListDoc* m_pDocument;
+    structILServices m_services;
+    bool m_bShowSymbol = false;
+};

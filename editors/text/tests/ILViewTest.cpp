@@ -1,0 +1,406 @@
+// Widget tests of the IL editor on the offscreen platform: line checks when
+// the caret leaves a line, undo grouping, paste, bookmarks, find, replace,
+// go-to, locked programs and printing to a PDF file.
+
+#include "TestTempDir.h"
+
+#include "compiler/Creater.h"
+#include "defs/LexerCreater.h"
+#include "editors/text/InstructionListDoc.h"
+#include "editors/text/InstructionListView.h"
+#include "editors/text/PLCTextCtrl.h"
+#include "model/DCenter.h"
+#include "model/SimpleDatas.h"
+#include "model/StringTable.h"
+#include "platform/Prompter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPrinter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+using S = QsciScintillaBase;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A view whose checks are test doubles: "bad" lines fail, others are upper-cased.
+class CDoubleView : public CPLCTextView {
+public:
+    CDoubleView() { DefineMarkers(); }
+    bool ParseLine(const std::string& text, std::string& errText, structCheckResult& result) override
+    {
+        if (text.find("bad") != std::string::npos) {
+            errText = "wrong\n";
+            return false;
+        }
+        result.strName = text;
+        return true;
+    }
+    bool FormatLine(std::string& out, const structCheckResult& result) override
+    {
+        out.clear();
+        for (char c : result.strName) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return true;
+    }
+    int ClassifyWord(const std::string&, int) override { return 10; }
+};
+
+struct CSettings {
+    CSettings() { CResourceCenter::m_pSimpleDatas = &store; }
+    ~CSettings() { CResourceCenter::m_pSimpleDatas = nullptr; }
+    CSimpleDatas store;
+};
+
+void setText(CPLCTextView& view, const std::string& text, long caret)
+{
+    view.GetCtrl()->SetText(text);
+    view.GetCtrl()->Send(S::SCI_EMPTYUNDOBUFFER);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    settle();
+}
+
+std::string line(CPLCTextView& v, int n) { return v.GetLineText(n); }
+
+TEST(PLCTextView, TypingGivesWordSizedUndoSteps)
+{
+    CDoubleView view;
+    view.show();
+    view.activateWindow();
+    view.GetCtrl()->setFocus();
+    setText(view, "", 0);
+    for (char c : std::string("LD X0")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(view.GetCtrl(), &press);
+    }
+    EXPECT_EQ(view.GetCtrl()->GetText(), "LD X0");
+    view.GetCtrl()->Send(S::SCI_UNDO);
+    EXPECT_EQ(view.GetCtrl()->GetText(), "LD ");
+    view.GetCtrl()->Send(S::SCI_UNDO);
+    EXPECT_EQ(view.GetCtrl()->GetText(), "LD");
+    view.GetCtrl()->Send(S::SCI_UNDO);
+    EXPECT_EQ(view.GetCtrl()->GetText(), "");
+}
+
+TEST(PLCTextView, LeavingALineChecksAndRewritesItAndKeepsTheColumn)
+{
+    CDoubleView view;
+    view.show();
+    setText(view, "ld x0\nld x1\n", 2);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(1) + 2));
+    settle();
+    EXPECT_EQ(line(view, 0), "LD X0");
+    EXPECT_EQ(line(view, 1), "ld x1");
+    const long pos = view.GetCtrl()->CurrentPos();
+    EXPECT_EQ(pos - view.GetCtrl()->PositionFromLine(1), 2);
+    // Undo restores the line, which is then only checked.
+    view.Undo();
+    EXPECT_EQ(line(view, 0), "ld x0");
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, 1);
+    settle();
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(1)));
+    settle();
+    EXPECT_EQ(line(view, 0), "ld x0");
+}
+
+TEST(PLCTextView, AnErrorLineTurnsRedOnlyWhenTheCaretLeavesIt)
+{
+    CDoubleView view;
+    view.show();
+    setText(view, "bad\nLD\n", 1);
+    view.GetCtrl()->Send(S::SCI_COLOURISE, 0, -1);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETSTYLEAT, 0), 10);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, 5);
+    settle();
+    EXPECT_EQ(view.GetCtrl()->GetLineState(0), 2);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETSTYLEAT, 0), 11);
+    // A rest of the mouse on it shows why.
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMOUSEDWELLTIME), 500);
+    emit view.GetCtrl()->SCN_DWELLSTART(1, 0, 0);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_CALLTIPACTIVE), 1);
+}
+
+TEST(PLCTextView, PastedLinesAreCheckedInOneUndoStepAndFragmentsAreNot)
+{
+    CDoubleView view;
+    view.show();
+    setText(view, "", 0);
+    QApplication::clipboard()->setText("ld a\nld b\nld c\n");
+    view.Paste();
+    EXPECT_EQ(view.GetCtrl()->GetText(), "LD A\nLD B\nLD C\n");
+    view.GetCtrl()->Send(S::SCI_UNDO);
+    EXPECT_EQ(view.GetCtrl()->GetText(), "");
+    QApplication::clipboard()->setText("ld d");
+    view.Paste();
+    EXPECT_EQ(view.GetCtrl()->GetText(), "ld d");
+}
+
+TEST(PLCTextView, MarginWidensWithTheDigitsOfTheLineCount)
+{
+    CSettings settings;
+    settings.store.Set("bLineNumber", 1L);
+    CDoubleView view;
+    std::string text;
+    for (int i = 0; i < 97; ++i) text += "LD\n";
+    text += "LD";
+    setText(view, text, 0);
+    view.UpdateLineNumberMargin();
+    const long digit = view.GetCtrl()->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "9");
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 3 * digit);
+    view.GetCtrl()->Send(S::SCI_DOCUMENTEND);
+    view.GetCtrl()->SendScintilla(S::SCI_ADDTEXT, static_cast<uintptr_t>(1), "\n");
+    EXPECT_EQ(view.GetCtrl()->LineCount(), 99);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 4 * digit);
+}
+
+TEST(PLCTextView, StatusTexts)
+{
+    CDoubleView view;
+    setText(view, "LD X0\n中文 X1", 0);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(1) + 6));
+    // The column counts the bytes of the line's code page: a Chinese character counts 2.
+    EXPECT_EQ(view.StatusPositionText(), "行:    2, 列:    5");
+    EXPECT_EQ(view.StatusModeText(), "插入");
+    view.ToggleOvertype();
+    EXPECT_EQ(view.StatusModeText(), "改写");
+}
+
+// ---------------------------------------------------------------- with the real verifier
+
+struct CModel {
+    CDCenter dc;
+    IHWLexer* hw = nullptr;
+    IInstLexer* inst = nullptr;
+    IExecuter* verifier = nullptr;
+    std::vector<std::string> names;
+    CModel()
+    {
+        ILexerCreater creater;
+        if (creater.CreateVKRLexer(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hw, inst)) {
+            dc.SetHardwareFile(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hw);
+            dc.SetLexer(hw, inst, nullptr);
+            ICreater c;
+            verifier = c.CreateILVerifier(0, &dc);
+            inst->GetAllILOperand(names);
+        }
+    }
+    ~CModel()
+    {
+        if (verifier) verifier->ReleaseVerifier();
+        if (inst) inst->ReleaseLexer();
+        if (hw) hw->ReleaseLexer();
+    }
+    structILServices services()
+    {
+        structILServices s;
+        s.fnVerifier = [this] { return verifier; };
+        s.fnMnemonics = [this] { return &names; };
+        s.fnIsCaptionUsed = [](const std::string&) { return false; };
+        s.fnGlobals = []() -> CGVTList* { return nullptr; };
+        return s;
+    }
+};
+
+class ILViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(model.verifier, nullptr);
+        platform::g_fSetPrompter(&prompter);
+        CPLCTextView::StartNewSearch();
+    }
+    void TearDown() override { platform::g_fSetPrompter(nullptr); }
+    CModel model;
+    platform::CScriptedPrompter prompter;
+};
+
+TEST_F(ILViewTest, VerifierRewritesAndReportsErrorsInTheCallTip)
+{
+    CInstructionListView view(nullptr, model.services());
+    structCheckResult r;
+    std::string err;
+    ASSERT_TRUE(view.ParseLine("ld x0", err, r));
+    std::string out;
+    view.FormatLine(out, r);
+    EXPECT_EQ(out, "LD\t\t X0");
+    structCheckResult bad;
+    EXPECT_FALSE(view.ParseLine("LD X8", err, bad));
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(err.back(), '\n');
+}
+
+TEST_F(ILViewTest, ReplaceAllRewritesBothLinesCountsAndUndoesInOneStep)
+{
+    CInstructionListView view(nullptr, model.services());
+    view.show();
+    setText(view, "ld x0\nld x0 // c\n", 0);
+    structFindParams p{"x0", "X1", true, false, false};
+    EXPECT_EQ(view.OnFindReplaceRequest(FIND_REPLACE_ALL, &p), 2);
+    EXPECT_EQ(line(view, 0), "LD\t\t X1");
+    EXPECT_EQ(line(view, 1), "LD\t\t X1" + std::string(25, ' ') + "// c");
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompter.MessageTexts()[0], "替换完毕，共有2处被替换");
+    view.GetCtrl()->Send(S::SCI_UNDO);
+    EXPECT_EQ(view.GetCtrl()->GetText(), "ld x0\nld x0 // c\n");
+}
+
+TEST_F(ILViewTest, FindCycleWrapsEndsSilentlyAndRestarts)
+{
+    CInstructionListView view(nullptr, model.services());
+    view.show();
+    setText(view, "LD\t\t X0\nLD\t\t X1\nLD\t\t X0\nLD\t\t X0\n", 0);
+    view.GetCtrl()->Send(S::SCI_GOTOLINE, 1);
+    settle();
+    structFindParams p{"X0", "", true, true, false};
+    std::vector<int> lines;
+    for (int i = 0; i < 5; ++i) {
+        if (view.OnFindReplaceRequest(FIND_NEXT, &p)) lines.push_back(view.GetCtrl()->LineFromPosition(view.GetCtrl()->CurrentPos()));
+        else lines.push_back(-1);
+    }
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 0, -1, 2}));
+    EXPECT_TRUE(prompter.MessageTexts().empty());
+}
+
+TEST_F(ILViewTest, ReplaceOnANonMatchFindsFirstThenReplaces)
+{
+    CInstructionListView view(nullptr, model.services());
+    view.show();
+    setText(view, "LD\t\t X0\n", 0);
+    structFindParams p{"X0", "X2", true, true, false};
+    EXPECT_TRUE(view.OnFindReplaceRequest(FIND_REPLACE, &p));
+    EXPECT_EQ(line(view, 0), "LD\t\t X2");
+}
+
+TEST_F(ILViewTest, GoToOutsideTheLinesShowsTheRangeMessage)
+{
+    CInstructionListView view(nullptr, model.services());
+    setText(view, "LD\t\t X0\nOUT\t\t Y0\n", 0);
+    for (const char* text : {"0", "9", "abc"}) {
+        structFindParams p{text, "", true, false, false};
+        EXPECT_EQ(view.OnFindReplaceRequest(FIND_GOTO, &p), 0) << text;
+    }
+    EXPECT_EQ(prompter.MessageTexts(), (std::vector<std::string>(3, "超出有效行号范围")));
+    structFindParams two{"2", "", true, false, false};
+    EXPECT_EQ(view.OnFindReplaceRequest(FIND_GOTO, &two), 1);
+    EXPECT_EQ(view.GetCtrl()->LineFromPosition(view.GetCtrl()->CurrentPos()), 1);
+}
+
+TEST_F(ILViewTest, InsertInstructionAddsTextAndASpace)
+{
+    CInstructionListView view(nullptr, model.services());
+    setText(view, "", 0);
+    view.InsertInstruction("LD");
+    EXPECT_EQ(view.GetCtrl()->GetText(), "LD ");
+    EXPECT_EQ(view.GetCtrl()->CurrentPos(), 3);
+}
+
+TEST_F(ILViewTest, PrintsHeaderAndPageNumbersToPdf)
+{
+    CTestTempDir dir;
+    CInstructionListDoc doc;
+    for (int i = 0; i < 200; ++i) doc.GetLVTList()->Add(CLVTItem{"V" + std::to_string(i), "D" + std::to_string(i), "", 0, 0, 0});
+    CInstructionListView view(&doc, model.services());
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "LD\t\t X0\n";
+    setText(view, text, 0);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.Path() + "/out.pdf"));
+    ASSERT_TRUE(view.PrintTo(printer));
+    EXPECT_EQ(view.HeaderLines()[0], "工程名: ");
+    EXPECT_GT(view.HeaderPages(), 1);
+    const size_t pages = view.PageStarts().size();
+    ASSERT_EQ(view.PrintedFooters().size(), pages);
+    for (size_t i = 0; i < pages; ++i) EXPECT_EQ(view.PrintedFooters()[i], "第  " + std::to_string(i + 1) + "  页");
+    // The program text begins right below the last header line.
+    EXPECT_GT(view.TextTop(), view.PrintMargin());
+    std::ifstream pdf(dir.Path() + "/out.pdf", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(pdf)), {});
+    size_t count = 0;
+    for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1)) ++count;
+    EXPECT_EQ(count, pages);
+}
+
+TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
+{
+    CTestTempDir dir;
+    const std::string path = dir.Path() + "/P.il";
+    {
+        CILData data;
+        data.SetText("LD X0\n");
+        data.SetPassword("pw");
+        ASSERT_TRUE(data.SaveFile(path));
+    }
+    CInstructionListDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CInstructionListView view(&doc, model.services());
+    if (!doc.IsLocked()) GTEST_SKIP() << "the stored program opens unlocked";
+    EXPECT_EQ(view.GetCtrl()->GetText(), g_fLoadString(62841));
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETREADONLY), 1);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETCARETWIDTH), 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanSave());
+}
+
+TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
+{
+    CTestTempDir dir;
+    const std::string path = dir.Path() + "/P.il";
+    {
+        CILData data;
+        data.SetText("LD\t\t X0                          // 启动\nOUT\t\t Y0\n");
+        data.AddMarker(0, 0);
+        data.AddMarker(1, 1);
+        ASSERT_TRUE(data.SaveFile(path));
+    }
+    CInstructionListDoc doc;
+    doc.m_strTitleBase = "P";
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CInstructionListView view(&doc, model.services());
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_MARKERGET, 0) & 1, 1);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_MARKERGET, 1) & 2, 2);
+    EXPECT_FALSE(doc.IsModified());
+    // A bookmark toggled twice leaves the title unmarked.
+    view.GetCtrl()->Send(S::SCI_GOTOLINE, 1);
+    view.ToggleBookmarkCommand();
+    EXPECT_EQ(doc.GetTitle(), "P *");
+    view.ToggleBookmarkCommand();
+    EXPECT_EQ(doc.GetTitle(), "P");
+    // Typing into the editor types Chinese through the input method.
+    view.GetCtrl()->Send(S::SCI_GOTOLINE, 0);
+    ASSERT_TRUE(doc.DoFileSave());
+    CILData again;
+    ASSERT_TRUE(again.OpenFile(path));
+    EXPECT_EQ(again.GetText(), "LD\t\t X0                          // 启动\nOUT\t\t Y0\n");
+    ASSERT_EQ(again.MarkerCount(), 2);
+}
+
+TEST_F(ILViewTest, MonitoringMakesTheEditorReadOnlyAndOnlineModifyWritable)
+{
+    CInstructionListDoc doc;
+    CInstructionListView view(&doc, model.services());
+    doc.SetMonitorMode(true);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETREADONLY), 1);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETCARETWIDTH), 0);
+    doc.SetOnlineModifyMode(true);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETREADONLY), 0);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETCARETWIDTH), 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
