@@ -184,12 +184,20 @@ uint8_t CExecUCode::f_CI_INTR(EXC_ENV* e)
     return STATUS_DONE;
 }
 
-uint8_t CExecUCode::f_CI_SRET(EXC_ENV*) { return STATUS_END_SBR; }
+uint8_t CExecUCode::f_CI_SRET(EXC_ENV*)
+{
+    if (env.intr_level < env.running_unit.size())
+        slave.OnUnitEnd(env.running_unit[env.intr_level]);
+    return STATUS_END_SBR;
+}
 
 uint8_t CExecUCode::f_CI_CSRET(EXC_ENV* e)
 {
-    if (e->logic & 1)
+    if (e->logic & 1) {
+        if (env.intr_level < env.running_unit.size())
+            slave.OnUnitEnd(env.running_unit[env.intr_level]);
         return STATUS_END_SBR;
+    }
     e->ip += 2;
     return STATUS_DONE;
 }

@@ -93,6 +93,10 @@ public:
     std::mutex queue_lock;
     // Identity of the unit running at each level (levels 0..8).
     std::array<uint16_t, 9> running_unit{};
+    // The unit whose local elements the watch list reads, and 0 while an
+    // evaluation does not take place at the end of that unit.
+    uint16_t watch_unit = 0;
+    uint8_t watch_context = 1;
 
     // Time bases.
     uint8_t clk_div_1ms = 0;

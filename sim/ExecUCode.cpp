@@ -1,6 +1,7 @@
 #include "sim/ExecUCode.h"
 
 #include "sim/FlashBlock.h"
+#include "sim/SaveArea.h"
 
 #include <algorithm>
 
@@ -43,6 +44,18 @@ void CExecUCode::Initialize(IModuleDefQueryer* q, stPLCFlash* f, int restoreDefa
     model_name = std::move(modelName);
     // The checked copy of the program never grows past the program buffer.
     m_program.reserve(flash ? flash->capacity[0] : 0);
+    force_table.Attach(this);
+    slave.Attach(this, comm);
+}
+
+bool CExecUCode::Initialize(IModuleDefQueryer* q, stPLCFlash* f, CCommunication* transport, int restoreDefaults,
+                            ISimHost* h, stInputData* in, stOutputData* out, std::string modelName)
+{
+    comm = transport;
+    Initialize(q, f, restoreDefaults, h, in, out, std::move(modelName));
+    if (!comm)
+        return true;
+    return comm->Init([this](S_FRAME_SHEET* frame) { return slave.HandleFrame(frame); });
 }
 
 void CExecUCode::Start()
@@ -92,6 +105,7 @@ void CExecUCode::BeginExecute()
     globalvar_initial();
     SysIni();
     sysblock.Parse();
+    slave.LoadRetained();
     hs_input.fill(0);
 }
 
@@ -100,6 +114,8 @@ void CExecUCode::RunPass()
     DrainTicks();
     sys_io_read();
     sys_state_judge();
+    force_table.Apply();
+    slave.watch_pending = 1;
     if (step_mode == 0 || step_mode == 1 || (step_mode == 2 && scan_count < step_limit)) {
         switch (env.run_state) {
         case 1:
@@ -123,6 +139,8 @@ void CExecUCode::RunPass()
         }
     }
     for (;;) {
+        if (comm)
+            comm->comm_exe(1);
         inter_task_manage();
         m_pSleeper->SleepOneMs();
         DrainTicks();
@@ -130,6 +148,7 @@ void CExecUCode::RunPass()
             break;
         sys_state_judge();
     }
+    force_table.Apply();
     sys_io_write();
     if (env.run_state == 3 && env.prev_state == 2 && !(env.sys_opt & OPT_KEEP_ELEMENTS))
         elems.x_y_ini();
@@ -138,11 +157,12 @@ void CExecUCode::RunPass()
 
 void CExecUCode::EndExecute()
 {
-    // Saving the retained areas belongs to the protocol server's save area.
+    slave.SaveRetained();
 }
 
 void CExecUCode::globalvar_initial()
 {
+    force_table.Clear();
     elems.g_Z_initial();
     env.init_struct_int();
     env.ResetQueue1();
@@ -209,7 +229,10 @@ void CExecUCode::sys_state_judge()
             env.run_state = 2;
         break;
     case 3:
-        if ((env.req_mode == 2 && env.prev_req_mode != 2) || (env.cmd_flags & CMD_ERROR_STOP)) {
+        // A stop from the programming tool stops the PLC by itself, whether
+        // or not the host relays it.
+        if ((env.req_mode == 2 && env.prev_req_mode != 2) ||
+            (env.cmd_flags & (CMD_ERROR_STOP | CMD_STOP_FROM_TOOL))) {
             env.run_state = 4;
             env.intr_enabled = 0;
         }
@@ -238,10 +261,14 @@ void CExecUCode::stop_to_run_deal()
     elems.Set_SD(10, static_cast<uint16_t>(first));
     elems.Set_SD(11, static_cast<uint16_t>(second));
     sysblock.Parse();
-    // Retained ranges are saved and restored around this by the protocol
-    // server's save area; the initial D values come from the data block.
+    // Retained ranges keep their values; every other element starts from
+    // zero, D from the data block when the system block asks for it.
+    slave.SaveRetained();
     if (!(env.sys_opt & OPT_KEEP_ELEMENTS))
         elems.element_ini();
+    if (env.sys_opt & OPT_LOAD_DATA)
+        CSaveArea::Restore(*this);
+    slave.LoadRetained();
     elems.clr_lm();
     cleanup_run_err();
     if (ucode_compiler() != 0) {

@@ -10,10 +10,13 @@
 // thread out: BeginExecute, then RunPass as often as they like, with a manual
 // tick source and a sleeper that advances it.
 
+#include "sim/Communication.h"
 #include "sim/ExecContext.h"
 #include "sim/ExecEnv.h"
 #include "sim/ModuleDefQueryer.h"
 #include "sim/PLCElems.h"
+#include "sim/PLCSlave.h"
+#include "sim/SimForceTable.h"
 #include "sim/SimHost.h"
 #include "sim/SimTypes.h"
 #include "sim/SysBlockParser.h"
@@ -46,6 +49,10 @@ public:
     // Called once before Start. The engine never frees what it is given.
     void Initialize(IModuleDefQueryer* queryer, stPLCFlash* flash, int restoreDefaults, ISimHost* host,
                     stInputData* in, stOutputData* out, std::string modelName);
+    // The same with the frame transport the engine polls between passes
+    // (not owned). False when the transport cannot serve.
+    bool Initialize(IModuleDefQueryer* queryer, stPLCFlash* flash, CCommunication* transport, int restoreDefaults,
+                    ISimHost* host, stInputData* in, stOutputData* out, std::string modelName);
     // Runs the scan loop on the scan thread.
     void Start();
     // Ends the scan loop and joins the thread.
@@ -73,6 +80,11 @@ public:
     CSysBlockParser& SysBlock() { return sysblock; }
     stPLCFlash* Flash() { return flash; }
     ISimHost* Host() { return host; }
+    CSimForceTable& ForceTable() { return force_table; }
+    CPLCSlave& Slave() { return slave; }
+    // The simulated clock: the PC's local time plus the clock offset, in
+    // seconds since 1970 as if it were UTC.
+    int64_t SimulatedNow() const { return m_fLocalNow() + env.rtc_offset; }
     const std::vector<uint8_t>& Program() const { return m_program; }
 
     // Flash image and system block.
@@ -187,6 +199,9 @@ private:
 
     CPLCElems elems;
     CExecEnv env;
+    CSimForceTable force_table;
+    CPLCSlave slave;
+    CCommunication* comm = nullptr;
     CSysBlockParser sysblock;
     CInterTaskMgr task_mgr;
     IModuleDefQueryer* queryer = nullptr;

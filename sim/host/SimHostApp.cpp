@@ -1,0 +1,118 @@
+#include "sim/host/SimHostApp.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/PathUtil.h"
+#include "sim/host/FlashImageFile.h"
+
+#include <cstdio>
+
+namespace sim {
+
+int CBuiltinQueryer::GetSoftElementRange(const std::string&, std::map<std::string, uint32_t>& ranges)
+{
+    auto range = [](unsigned start, unsigned end) { return (end << 16) | start; };
+    ranges = {{"X", range(0, 255)}, {"Y", range(0, 255)}, {"M", range(0, 2047)}, {"SM", range(0, 511)},
+              {"S", range(0, 999)}, {"T", range(0, 255)}, {"C", range(0, 255)}, {"D", range(0, 7999)},
+              {"Z", range(0, 15)},  {"SD", range(0, 255)}, {"LM", range(0, 63)}, {"V", range(0, 63)}};
+    return 1;
+}
+
+bool CBuiltinQueryer::GetModuleID(const std::string&, int& id)
+{
+    id = 10;
+    return true;
+}
+
+CSimHostApp::~CSimHostApp() { Stop(); }
+
+bool CSimHostApp::Start(const structSimOptions& options, std::string* error)
+{
+    const std::string dir = options.strDataDir.empty() ? platform::g_fJoinPath(platform::g_fUserDataDirectory(), "Sim")
+                                                       : options.strDataDir;
+    platform::g_fMakeDirectories(dir);
+    m_strImage = platform::g_fJoinPath(dir, "SimFlash.img");
+    int restoreDefaults = 1;
+    std::string why;
+    if (platform::g_fPathIsFile(m_strImage)) {
+        if (CFlashImageFile::Load(m_strImage, m_buffers, &why))
+            restoreDefaults = 0;
+        else
+            std::fprintf(stderr, "Sim: %s: %s; starting from the built-in blocks\n", m_strImage.c_str(), why.c_str());
+    }
+    if (!m_transport.Listen(options.nPort, &why)) {
+        if (error)
+            *error = "cannot listen on 127.0.0.1:" + std::to_string(options.nPort) + ": " + why;
+        return false;
+    }
+    m_in.inputs.assign(256, 0);
+    m_out.outputs.assign(256, 0);
+    m_out.want_outputs = 1;
+    m_pEngine = std::make_unique<CExecUCode>();
+    if (!m_pEngine->Initialize(&m_queryer, &m_buffers.flash, &m_transport, restoreDefaults, this, &m_in, &m_out,
+                               options.strModel)) {
+        if (error)
+            *error = "the frame transport cannot serve";
+        m_pEngine.reset();
+        return false;
+    }
+    m_strSaved = CFlashImageFile::Serialize(m_buffers);
+    m_pEngine->Start();
+    return true;
+}
+
+void CSimHostApp::Stop()
+{
+    if (!m_pEngine)
+        return;
+    m_pEngine->Stop();
+    Persist();
+    m_pEngine.reset();
+}
+
+void CSimHostApp::AfterOutputs()
+{
+    if (m_bSolidify || ++m_nPasses % 256 == 0) {
+        m_bSolidify = false;
+        Persist();
+    }
+}
+
+void CSimHostApp::StopToRun(uint32_t& first, uint32_t& second)
+{
+    first = 0;
+    second = 0;
+}
+
+void CSimHostApp::Post(uint32_t message)
+{
+    // Posted on the scan thread inside the poll; the input record is read
+    // by the same thread at the start of the next pass.
+    switch (message) {
+    case POST_RUN:
+        m_in.mode_cmd = HOSTCMD_RUN;
+        ++m_in.cmd_seq;
+        ++m_nRuns;
+        break;
+    case POST_STOP:
+        m_in.mode_cmd = HOSTCMD_STOP;
+        ++m_in.cmd_seq;
+        ++m_nStops;
+        break;
+    case POST_SOLIDIFY: m_bSolidify = true; break;
+    default: break;
+    }
+}
+
+void CSimHostApp::Persist()
+{
+    std::string image = CFlashImageFile::Serialize(m_buffers);
+    if (image == m_strSaved)
+        return;
+    std::string error;
+    if (platform::g_fWriteFileAtomic(m_strImage, image, &error))
+        m_strSaved = std::move(image);
+    else
+        std::fprintf(stderr, "Sim: cannot save %s: %s\n", m_strImage.c_str(), error.c_str());
+}
+
+} // namespace sim

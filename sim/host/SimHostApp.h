@@ -1,0 +1,72 @@
+#pragma once
+// The headless simulator host: owns the flash image (kept in a file of the
+// user data folder), the I/O records, a module-definition queryer with the
+// element ranges of the simulated model and the TCP transport, and runs one
+// engine on its scan thread. Run and stop commands of the programming tool
+// are relayed to the engine as host commands; the flash image is saved
+// after it changed, on the solidify command and at the end.
+
+#include "sim/ExecUCode.h"
+#include "sim/FlashBuffers.h"
+#include "sim/host/SocketComm.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sim {
+
+struct structSimOptions {
+    uint16_t nPort = 60702;
+    std::string strDataDir; // empty: the user data folder
+    std::string strModel = "QX310KA";
+};
+
+class CBuiltinQueryer final : public IModuleDefQueryer {
+public:
+    void Release() override {}
+    int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) override;
+    bool GetModuleID(const std::string& series, int& id) override;
+};
+
+class CSimHostApp final : public ISimHost {
+public:
+    CSimHostApp() = default;
+    ~CSimHostApp() override;
+
+    // Loads the image, listens and starts the engine; false with a message
+    // when the port cannot be had.
+    bool Start(const structSimOptions& options, std::string* error = nullptr);
+    // Ends the scan thread and saves the image.
+    void Stop();
+    uint16_t Port() const { return m_transport.Port(); }
+    const std::string& ImagePath() const { return m_strImage; }
+    // Number of run and stop commands relayed.
+    int RelayedRuns() const { return m_nRuns.load(); }
+    int RelayedStops() const { return m_nStops.load(); }
+
+    void BeforeInputs() override {}
+    void AfterOutputs() override;
+    void StopToRun(uint32_t& first, uint32_t& second) override;
+    void Post(uint32_t message) override;
+
+private:
+    void Persist();
+
+    CBuiltinQueryer m_queryer;
+    CFlashBuffers m_buffers;
+    CSocketComm m_transport;
+    stInputData m_in;
+    stOutputData m_out;
+    std::unique_ptr<CExecUCode> m_pEngine;
+    std::string m_strImage;
+    std::string m_strSaved;
+    unsigned m_nPasses = 0;
+    bool m_bSolidify = false;
+    std::atomic<int> m_nRuns{0};
+    std::atomic<int> m_nStops{0};
+};
+
+} // namespace sim

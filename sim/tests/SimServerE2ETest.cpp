@@ -1,0 +1,349 @@
+// The simulator host against the real communication library over loopback
+// TCP: download, run, information, clock, passwords, watch, write, force,
+// stop and upload; and peers that send bytes that are no frames.
+
+#include "UCodeAssembler.h"
+
+#include "../../platform/tests/TestTempDir.h"
+#include "comm/Comm.h"
+#include "comm/ProCPP.h"
+#include "comm/XThread.h"
+#include "model/MonitElemBuffer.h"
+#include "model/SoftAddr.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessagePort.h"
+#include "platform/Registry.h"
+#include "sim/FlashBlock.h"
+#include "sim/host/FlashImageFile.h"
+#include "sim/host/SimHostApp.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace simtest;
+
+namespace {
+
+class SimServerE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+        CComm::Destroy();
+        CComm::SetTimings(structCommTimings{});
+        CComm::m_nPLCVersion = 1;
+        options.nPort = 0;
+        options.strDataDir = dir.File("data");
+    }
+    void TearDown() override
+    {
+        CComm::Destroy();
+        CComm::m_nPLCVersion = 0;
+        platform::CMessagePort::Instance().ProcessPending();
+    }
+    void Connect(uint16_t port)
+    {
+        registry = std::make_unique<platform::CRegistry>(dir.File("registry.txt"));
+        registry->SetDWORD("Software\\Halvex", "SocketPort", port);
+        EnumInterfaceType tcp = INTERFACE_TCP_CLIENT;
+        CComm::SetInterface(&tcp);
+        CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(registry.get());
+        structSerialInfo s;
+        ASSERT_EQ(CComm::OpenCPPSerialPort(&s), 1);
+    }
+    static structSoftAddr Elem(const std::string& name, int type, const std::string& value = "")
+    {
+        structSoftAddr r;
+        r.strName = name;
+        r.nType = type;
+        r.strValue = value;
+        return r;
+    }
+    // Watch registration and one read; the value text of each name.
+    std::map<std::string, std::string> Watch(const std::vector<structSoftAddr>& list)
+    {
+        auto buffer = std::make_shared<CMonitElemBuffer>();
+        CSoftAddrMap map;
+        for (const auto& r : list)
+            map.AddElem(r);
+        buffer->WriteMonitBuf(&map, 0);
+        EXPECT_EQ(CComm::WriteWatchElem(0, EnumProgType{}, buffer, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+        EXPECT_EQ(CComm::ReadWatchElemValue(buffer, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+        CSoftAddrMap values;
+        buffer->ReadMonitBuf(&values);
+        std::map<std::string, std::string> out;
+        for (const auto& [key, r] : values)
+            if (r && r->nValid)
+                out[r->strName] = r->strValue;
+        return out;
+    }
+    std::string Block() const { return ProgramBlock(Code({"LD X0", "OUT Y0", "LD M0", "OUT Y1", "FEND"})); }
+
+    CTestTempDir dir;
+    sim::structSimOptions options;
+    std::unique_ptr<platform::CRegistry> registry;
+    platform::CRecordingTarget window;
+};
+
+} // namespace
+
+TEST_F(SimServerE2E, TheToolWorksTheSimulatedPLC)
+{
+    sim::CSimHostApp app;
+    std::string error;
+    ASSERT_TRUE(app.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Connect(app.Port()));
+
+    const std::string block = Block();
+    const std::string program = dir.File("PLCAPP.UCD");
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(program, block));
+    EXPECT_EQ(CComm::Download(program, 0x5D, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+
+    EXPECT_EQ(CComm::SingleCommand(0x54, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EnumPLCState state = PLC_STOP;
+    for (int i = 0; i < 200 && state != PLC_RUN; ++i)
+        ASSERT_EQ(CComm::GetVKRState(&state, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(state, PLC_RUN);
+
+    structPLCInfo info;
+    EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(info.ProductCode(), 10);
+
+    structPLCTime set{2012, 2, 29, 23, 59, 30, 0};
+    EXPECT_EQ(CComm::SetVKRClock(&set, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    structPLCTime bad{2011, 2, 29, 0, 0, 0, 0};
+    EXPECT_NE(CComm::SetVKRClock(&bad, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    structPLCTime read;
+    EXPECT_EQ(CComm::GetVKRClock(&read, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(read.wYear, 2012);
+    EXPECT_TRUE((read.wMonth == 2 && read.wDay == 29) || (read.wMonth == 3 && read.wDay == 1));
+
+    const std::string zeros(8, '\0');
+    EXPECT_EQ(CComm::CheckPassword(0x5A, zeros, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(CComm::SettingPassword(0x59, zeros, "31415926", EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(CComm::CheckPassword(0x5A, "31415926", EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_NE(CComm::CheckPassword(0x5A, zeros, EXECUTE_WAIT, LEVEL_URGENT), 1);
+
+    // Watch, then write M0 and force X0: the program's outputs follow.
+    auto values = Watch({Elem("Y0", softaddr::kBool), Elem("Y1", softaddr::kBool), Elem("D5", softaddr::kWord)});
+    EXPECT_EQ(values["Y0"], "OFF");
+    EXPECT_EQ(values["Y1"], "OFF");
+    auto writes = std::make_unique<CSoftAddrMap>();
+    writes->AddElem(Elem("M0", softaddr::kBool, "ON"));
+    writes->AddElem(Elem("D5", softaddr::kWord, "1234"));
+    EXPECT_EQ(CComm::WriteElemValue(std::move(writes), window.Id(), nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    auto forces = std::make_unique<CSoftAddrMap>();
+    forces->AddElem(Elem("X0", softaddr::kBool, "ON"));
+    EXPECT_EQ(CComm::Force(std::move(forces), window.Id(), nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    for (int read = 0; read < 3; ++read) {
+        values = Watch({Elem("Y0", softaddr::kBool), Elem("Y1", softaddr::kBool), Elem("D5", softaddr::kWord)});
+        EXPECT_EQ(values["Y0"], "ON");
+        EXPECT_EQ(values["Y1"], "ON");
+        EXPECT_EQ(values["D5"], "1234");
+    }
+    CSoftAddrMap forced;
+    EXPECT_EQ(CComm::ReadFouceElemTable(&forced, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(forced.GetCount(), 1);
+    std::vector<uint16_t> words(3);
+    uint16_t count = 3;
+    EXPECT_EQ(CComm::ReadSeriesWordElem("D4", count, &words, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(words, (std::vector<uint16_t>{0, 1234, 0}));
+
+    // Stop really stops; the upload gives back the downloaded program.
+    EXPECT_EQ(CComm::SingleCommand(0x55, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    for (int i = 0; i < 200 && state != PLC_STOP; ++i)
+        ASSERT_EQ(CComm::GetVKRState(&state, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(state, PLC_STOP);
+    EXPECT_EQ(app.RelayedStops(), 1);
+    const std::string uploaded = dir.File("UPLOAD.UCD");
+    EXPECT_EQ(CComm::Upload(uploaded, 0x63, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    std::string back;
+    ASSERT_TRUE(platform::g_fReadWholeFile(uploaded, back));
+    EXPECT_EQ(back, block);
+
+    // The image is kept in the data folder, atomically, and loads again.
+    CComm::Destroy();
+    app.Stop();
+    sim::CFlashBuffers reloaded;
+    ASSERT_TRUE(sim::CFlashImageFile::Load(app.ImagePath(), reloaded));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(reloaded.flash.block1), block.size()), block);
+}
+
+namespace {
+
+int ConnectRaw(uint16_t port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Bytes that arrive within a bounded number of polls.
+std::vector<uint8_t> Collect(int fd, size_t want)
+{
+    std::vector<uint8_t> got;
+    for (int i = 0; i < 300 && got.size() < want; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10) > 0) {
+            uint8_t b[512];
+            const ssize_t n = recv(fd, b, sizeof b, 0);
+            if (n <= 0)
+                break;
+            got.insert(got.end(), b, b + n);
+        }
+    }
+    return got;
+}
+
+std::vector<uint8_t> WireFrame(uint8_t cmd, uint8_t seq, std::vector<uint8_t> data = {}, bool badCrc = false)
+{
+    sim::S_FRAME_SHEET f;
+    sim::CCommunication::package(static_cast<uint8_t>(data.size()), cmd, seq, data.data(), &f);
+    if (badCrc)
+        f.crc ^= 0x1111;
+    std::vector<uint8_t> out{f.start, f.len, f.cmd, f.seq};
+    out.insert(out.end(), f.data, f.data + f.len);
+    out.push_back(static_cast<uint8_t>(f.crc >> 8));
+    out.push_back(static_cast<uint8_t>(f.crc));
+    out.push_back(f.end);
+    return out;
+}
+
+} // namespace
+
+TEST_F(SimServerE2E, BadAndTruncatedFramesAreRefusedOrIgnored)
+{
+    sim::CSimHostApp app;
+    ASSERT_TRUE(app.Start(options));
+    int fd = ConnectRaw(app.Port());
+    ASSERT_GE(fd, 0);
+    auto sendBytes = [&](const std::vector<uint8_t>& b) { ASSERT_EQ(send(fd, b.data(), b.size(), 0), static_cast<ssize_t>(b.size())); };
+    // Garbage, a frame with a bad CRC (NAK), then a good request (ACK and the state byte).
+    sendBytes({0xFF, 0x00, 0x37, 0x04});
+    sendBytes(WireFrame(0x78, 255, {}, true));
+    auto nak = Collect(fd, 7);
+    ASSERT_EQ(nak.size(), 7u);
+    EXPECT_EQ(nak[2], 21);
+    sendBytes(WireFrame(0x78, 255));
+    auto answer = Collect(fd, 15);
+    ASSERT_EQ(answer.size(), 15u);
+    EXPECT_EQ(answer[2], 6);
+    EXPECT_EQ(answer[7 + 1], 1);
+    EXPECT_EQ(answer[7 + 2], 0x78);
+    // A truncated frame followed by silence, a LEN beyond 240, then the
+    // link goes away; a new tool is served afterwards.
+    sendBytes({0x01, 0x10, 0x46, 0x00, 1, 2});
+    sendBytes({0x01, 0xF5, 0x46, 0x00});
+    close(fd);
+    fd = ConnectRaw(app.Port());
+    ASSERT_GE(fd, 0);
+    sendBytes(WireFrame(0x6D, 255, {1, 2, 3}));
+    auto echo = Collect(fd, 10 + 7);
+    ASSERT_EQ(echo.size(), 17u);
+    EXPECT_EQ(std::vector<uint8_t>(echo.begin(), echo.begin() + 10), WireFrame(0x6D, 255, {1, 2, 3}));
+    close(fd);
+    app.Stop();
+}
+
+TEST_F(SimServerE2E, TheSimProgramServesAToolAndRelaysRunAndStop)
+{
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string sim = std::string(TARVIK_BIN_DIR) + "/Sim";
+    const std::string data = dir.File("simdata");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        execl(sim.c_str(), "Sim", "--port", "0", "--data", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    for (int i = 0; i < 500 && line.find('\n') == std::string::npos; ++i) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) {
+            char b[128];
+            const ssize_t n = read(out[0], b, sizeof b);
+            if (n <= 0)
+                break;
+            line.append(b, static_cast<size_t>(n));
+        }
+    }
+    close(out[0]);
+    const size_t colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << line;
+    const uint16_t port = static_cast<uint16_t>(std::stoi(line.substr(colon + 1)));
+    ASSERT_NO_FATAL_FAILURE(Connect(port));
+    const std::string program = dir.File("PLCAPP.UCD");
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(program, Block()));
+    EXPECT_EQ(CComm::Download(program, 0x5D, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(CComm::SingleCommand(0x54, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EnumPLCState state = PLC_STOP;
+    for (int i = 0; i < 200 && state != PLC_RUN; ++i)
+        ASSERT_EQ(CComm::GetVKRState(&state, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(state, PLC_RUN);
+    EXPECT_EQ(CComm::SingleCommand(0x55, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    for (int i = 0; i < 200 && state != PLC_STOP; ++i)
+        ASSERT_EQ(CComm::GetVKRState(&state, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(state, PLC_STOP);
+    CComm::Destroy();
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    sim::CFlashBuffers image;
+    EXPECT_TRUE(sim::CFlashImageFile::Load(data + "/SimFlash.img", image));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(image.flash.block1), Block().size()), Block());
+}
+
+TEST(SimFlashImage, DamagedOrForeignImagesAreNotLoaded)
+{
+    sim::CFlashBuffers buffers;
+    buffers.Store(1, ProgramBlock(Code({"LD X0", "FEND"})));
+    std::string image = sim::CFlashImageFile::Serialize(buffers);
+    sim::CFlashBuffers target;
+    EXPECT_TRUE(sim::CFlashImageFile::Deserialize(image, target));
+    std::string flipped = image;
+    flipped[100] ^= 1;
+    std::string cut = image.substr(0, image.size() / 2);
+    for (const std::string& bad : {flipped, cut, std::string("TVSIMFL1"), std::string()}) {
+        sim::CFlashBuffers untouched;
+        std::string error;
+        EXPECT_FALSE(sim::CFlashImageFile::Deserialize(bad, untouched, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(untouched.flash.block1[0], 0);
+    }
+}
+
+TEST(SimHost, APortInUseIsReported)
+{
+    sim::CSimHostApp first;
+    CTestTempDir dir;
+    sim::structSimOptions options;
+    options.nPort = 0;
+    options.strDataDir = dir.File("a");
+    ASSERT_TRUE(first.Start(options));
+    sim::CSimHostApp second;
+    options.nPort = first.Port();
+    options.strDataDir = dir.File("b");
+    std::string error;
+    EXPECT_FALSE(second.Start(options, &error));
+    EXPECT_NE(error.find("cannot listen"), std::string::npos);
+}
