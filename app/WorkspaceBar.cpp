@@ -155,7 +155,9 @@ void CWorkspaceBar::StartRename()
     if (!item || !m_logic.BeginRename(label)) return;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     m_pTree->editItem(item);
-    if (auto* line = m_pTree->findChild<QLineEdit*>()) line->setMaxLength(CWorkSpaceTreeCtrl::k_nMaxLabel);
+    // The newest editor is the one just opened (a closed one may wait for its deletion).
+    const QList<QLineEdit*> editors = m_pTree->findChildren<QLineEdit*>();
+    if (!editors.isEmpty()) editors.back()->setMaxLength(CWorkSpaceTreeCtrl::k_nMaxLabel);
 }
 
 bool CWorkspaceBar::eventFilter(QObject* watched, QEvent* event)
