@@ -14,6 +14,8 @@
 #include "SplashWnd.h"
 #include "TarvikApp.h"
 #include "ToolbarIcons.h"
+#include "WorkspaceBar.h"
+#include "ZhiLingBar.h"
 
 #include "model/Crypter.h"
 #include "model/ErrorCenter.h"
@@ -34,6 +36,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -279,17 +282,28 @@ bool CMainFrame::createPanes()
 {
     const auto features = QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
         | QDockWidget::DockWidgetClosable;
-    m_pWorkspaceBar = new QDockWidget(loadText(63024), this);
-    m_pWorkspaceBar->setObjectName("WorkspaceBar");
+    CTarvikApp* app = CTarvikApp::Instance();
+    if (app) {
+        m_pProjectTree = new CWorkspaceBar(this, *app);
+        m_pWorkspaceBar = m_pProjectTree;
+        m_pInstructionTree = new CZhiLingBar(this, *app);
+        m_pInstructionBar = m_pInstructionTree;
+        // Only the program editors ask for their instruction set; other windows keep the one on show.
+        connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+            if (m_pInstructionTree && ActiveChild()) m_pInstructionTree->OnEditorViewActivated(GetActiveViewType());
+        });
+    } else {
+        m_pWorkspaceBar = new QDockWidget(loadText(63024), this);
+        m_pWorkspaceBar->setObjectName("WorkspaceBar");
+        m_pWorkspaceBar->setWidget(makeTree(m_pWorkspaceBar));
+        m_pInstructionBar = new QDockWidget(loadText(63026), this);
+        m_pInstructionBar->setObjectName("ZhiLingBar");
+        m_pInstructionBar->setWidget(makeTree(m_pInstructionBar));
+    }
     m_pWorkspaceBar->setProperty("barId", cmd::ID_VIEW_WORKSPACE);
     m_pWorkspaceBar->setFeatures(features);
-    m_pWorkspaceBar->setWidget(makeTree(m_pWorkspaceBar));
-
-    m_pInstructionBar = new QDockWidget(loadText(63026), this);
-    m_pInstructionBar->setObjectName("ZhiLingBar");
     m_pInstructionBar->setProperty("barId", cmd::ID_VIEW_INSTRUCTIONS);
     m_pInstructionBar->setFeatures(features);
-    m_pInstructionBar->setWidget(makeTree(m_pInstructionBar));
 
     m_pOutputBar = new COutputBar(this);
     m_pOutputBar->setProperty("barId", cmd::ID_VIEW_OUTPUT);

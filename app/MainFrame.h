@@ -23,6 +23,8 @@ class QDockWidget;
 class COutputBar;
 class CFRDlg;
 class CChildFrame;
+class CWorkspaceBar;
+class CZhiLingBar;
 
 class CMainFrame : public QMainWindow, public IDocumentHost {
     Q_OBJECT
@@ -79,6 +81,11 @@ public:
     QLabel* StatusPane(int index) const;
     QDockWidget* WorkspaceBar() const { return m_pWorkspaceBar; }
     QDockWidget* InstructionBar() const { return m_pInstructionBar; }
+    // The two trees (null when the frame was made without an application).
+    CWorkspaceBar* ProjectTree() const { return m_pProjectTree; }
+    CZhiLingBar* InstructionTree() const { return m_pInstructionTree; }
+    // Rebuilds the instruction tree for the active editor (always when forced).
+    void UpdateInstructionTree(bool force);
     COutputBar* OutputBar() const { return m_pOutputBar; }
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CFRDlg* FindSheet() const { return m_pFindSheet; }
@@ -120,6 +127,8 @@ private:
     QMdiArea* m_pMdiArea = nullptr;
     QDockWidget* m_pWorkspaceBar = nullptr;
     QDockWidget* m_pInstructionBar = nullptr;
+    CWorkspaceBar* m_pProjectTree = nullptr;
+    CZhiLingBar* m_pInstructionTree = nullptr;
     COutputBar* m_pOutputBar = nullptr;
     QComboBox* m_pZoomCombo = nullptr;
     CFRDlg* m_pFindSheet = nullptr;

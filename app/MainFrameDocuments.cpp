@@ -8,6 +8,8 @@
 #include "PlaceholderDoc.h"
 #include "FindSheet.h"
 #include "TarvikApp.h"
+#include "WorkspaceBar.h"
+#include "ZhiLingBar.h"
 
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
@@ -141,24 +143,21 @@ bool CMainFrame::AnyDocumentModified()
 
 void CMainFrame::RefreshWorkspaceBars()
 {
-    // The project tree: the project, then its files in list order.
-    auto* tree = qobject_cast<QTreeWidget*>(m_pWorkspaceBar->widget());
-    CTarvikApp* app = CTarvikApp::Instance();
-    if (!tree) return;
-    tree->clear();
-    if (!app || !app->IsProjectOpen()) return;
-    auto* root = new QTreeWidgetItem(tree, {QString::fromStdString(app->GetProjectName())});
-    for (const structFileProp& entry : *app->GetFileList()) {
-        auto* item = new QTreeWidgetItem(root, {QString::fromStdString(app->BuildDocTitle(entry.nFileID, -1))});
-        item->setData(0, Qt::UserRole, entry.nFileID);
-    }
-    root->setExpanded(true);
+    // The project tree follows the project; the instruction tree keeps its set.
+    if (m_pProjectTree) m_pProjectTree->RefreshTree();
+    m_pWorkspaceBar->setWindowTitle(QString::fromStdString(g_fLoadString(63024)));
+    m_pInstructionBar->setWindowTitle(QString::fromStdString(g_fLoadString(63026)));
 }
 
 void CMainFrame::ClearWorkspaceBars()
 {
-    if (auto* tree = qobject_cast<QTreeWidget*>(m_pWorkspaceBar->widget())) tree->clear();
-    if (auto* tree = qobject_cast<QTreeWidget*>(m_pInstructionBar->widget())) tree->clear();
+    if (m_pProjectTree) m_pProjectTree->ClearTree();
+    if (m_pInstructionTree) m_pInstructionTree->ClearTree();
+}
+
+void CMainFrame::UpdateInstructionTree(bool force)
+{
+    if (m_pInstructionTree) m_pInstructionTree->UpdateInstructionTree(force);
 }
 
 void CMainFrame::FocusActiveChildFrame()

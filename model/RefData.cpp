@@ -15,6 +15,12 @@ void CRefData::DelFromCrossRefTbl(const std::string& fileName)
     std::erase_if(m_vecRecords, [&](const auto& r) { return platform::g_fEqualsNoCase(r->strFile, fileName); });
 }
 
+void CRefData::ChangeFileName(const std::string& oldName, const std::string& newName)
+{
+    for (auto& record : m_vecRecords)
+        if (platform::g_fEqualsNoCase(record->strFile, oldName)) record->strFile = newName;
+}
+
 const CRefInfo* CRefData::GetAt(int index) const
 {
     if (index < 0 || index >= GetCount()) return nullptr;

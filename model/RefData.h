@@ -28,6 +28,8 @@ public:
     void Add(CRefInfo* info);
     // Removes every record of the file (name compared without regard to case).
     void DelFromCrossRefTbl(const std::string& fileName);
+    // Moves every record of a file (case ignored) to its new file name.
+    void ChangeFileName(const std::string& oldName, const std::string& newName);
     int GetCount() const { return static_cast<int>(m_vecRecords.size()); }
     const CRefInfo* GetAt(int index) const;
     // The records of one file or one element, in table order.

@@ -11,6 +11,14 @@ struct CGVTItem {
     std::string strAddress;
     std::string strComment;
     int nCheckResult = 0; // 0 not checked, 1 valid, 2 invalid
+    int nTableID = 0;     // the table the variable belongs to
+};
+
+// One global variable table: its id (0 the default table, which always
+// exists) and its name ("" for the default table's built-in name).
+struct structGVTTableInfo {
+    int nID = 0;
+    std::string strName;
 };
 
 class CGVTList {
@@ -28,8 +36,31 @@ public:
     void Write(platform::CByteWriter& w) const;
     bool Read(platform::CByteReader& r);
 
+    // ---- the tables the variables are grouped in ----
+    const std::vector<structGVTTableInfo>& Tables() const { return m_vecTables; }
+    // Non-zero while a table has this id.
+    int isExistGVTFileID(int id) const;
+    // The number of tables (the default table included).
+    int GetarrayFileIdSize() const { return static_cast<int>(m_vecTables.size()); }
+    // The smallest positive number no table has as its id: the id and the
+    // name number of the next table AddTable makes.
+    int GetEmptyTableNum() const;
+    // Appends a table with the next free id; the id.
+    int AddTable(const std::string& name);
+    // Non-zero when a table already has this name (case ignored).
+    int TableNameIsSame(const std::string& name) const;
+    // False when no table has the id.
+    bool ChangeTableName(int id, const std::string& name);
+    // Removes the table and its variables; the default table stays.
+    bool DeleteTableAndList(int id);
+    // The table section of the file (after the variables): the tables and
+    // each variable's table id.
+    void WriteTables(platform::CByteWriter& w) const;
+    bool ReadTables(platform::CByteReader& r);
+
 private:
     std::vector<CGVTItem> m_vecItems;
+    std::vector<structGVTTableInfo> m_vecTables{structGVTTableInfo{}};
 };
 
 // I/O kinds of a local variable.
@@ -75,8 +106,20 @@ public:
 
 protected:
     const char* FormatTag() const override { return "GVTB"; }
-    void WriteBody(platform::CByteWriter& w) const override { m_list.Write(w); }
-    bool ReadBody(platform::CByteReader& r, uint16_t, std::string&) override { return m_list.Read(r); }
+    // Version 2 adds the table section; a version 1 file has the default table only.
+    uint16_t FormatVersion() const override { return 2; }
+    void WriteBody(platform::CByteWriter& w) const override
+    {
+        m_list.Write(w);
+        m_list.WriteTables(w);
+    }
+    bool ReadBody(platform::CByteReader& r, uint16_t version, std::string&) override
+    {
+        CGVTList list;
+        if (!list.Read(r) || (version >= 2 && !list.ReadTables(r))) return false;
+        m_list = std::move(list);
+        return true;
+    }
 
 private:
     CGVTList m_list;

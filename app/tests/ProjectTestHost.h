@@ -96,6 +96,8 @@ public:
     bool HasPendingAction() const override { return pending != 0; }
     int IsMonitoring() const override { return monitoring ? 1 : 0; }
     bool IsOnlineModify() const override { return false; }
+    int shownSystemBlockPage = -1;
+    void ShowSystemBlock(int page) override { shownSystemBlockPage = page; }
 };
 
 class CProjectCommandTest : public ::testing::Test {

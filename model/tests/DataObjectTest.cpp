@@ -46,7 +46,8 @@ TEST(DataObjects, EveryCreatedObjectSavesAnEmptyFileAndReadsItBack)
         auto back = g_fCreateDataObject(type);
         ASSERT_TRUE(back->OpenFile(path)) << back->GetLastError();
         EXPECT_EQ(back->SaveToBytes(), data->SaveToBytes());
-        EXPECT_TRUE(back->IsVersion1Dot0());
+        // The global variable file carries its tables from format version 2 on.
+        EXPECT_EQ(back->IsVersion1Dot0(), type != 3);
     }
     for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
 }
@@ -284,4 +285,24 @@ TEST(DCenterTest, HoldsReadersAndFeatureRecordOpaquely)
     center.SetMitsFile("/tmp/x.wpg");
     EXPECT_EQ(center.GetMitsFile(), "/tmp/x.wpg");
     EXPECT_FALSE(center.GetLcdCfg()->GetPasswordPrompt().empty());
+}
+
+TEST(DataObjects, GlobalVariableTablesKeepTheirVariablesAndTheDefaultTableStays)
+{
+    CGVTTable table;
+    CGVTList& list = table.GetList();
+    const int motors = list.AddTable("Motors");
+    EXPECT_EQ(motors, 1);
+    EXPECT_EQ(list.GetEmptyTableNum(), 2);
+    list.Add({"Start", "X0", "", 0, 0});
+    list.Add({"Run", "Y0", "", 0, motors});
+    CGVTTable back;
+    ASSERT_TRUE(back.LoadFromBytes(table.SaveToBytes()));
+    EXPECT_EQ(back.GetList().GetarrayFileIdSize(), 2);
+    EXPECT_EQ(back.GetList().Items()[1].nTableID, motors);
+    EXPECT_TRUE(back.GetList().TableNameIsSame("motors"));
+    EXPECT_FALSE(back.GetList().DeleteTableAndList(0));
+    EXPECT_TRUE(back.GetList().DeleteTableAndList(motors));
+    EXPECT_EQ(back.GetList().GetCount(), 1);
+    EXPECT_EQ(back.GetList().GetEmptyTableNum(), 1);
 }

@@ -1,0 +1,51 @@
+#pragma once
+// CWorkspaceBar: the project tree pane, a thin Qt view over
+// CWorkSpaceTreeCtrl. It mirrors the logic's nodes into a QTreeWidget,
+// shows the context menu the logic chooses with its enabled states, and
+// passes double-clicks, the Delete key and in-place renames to the logic.
+
+#include "WorkSpaceTreeCtrl.h"
+
+#include <QDockWidget>
+#include <map>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class CMainFrame;
+
+class CWorkspaceBar : public QDockWidget, public IProjectTreeHost {
+    Q_OBJECT
+public:
+    CWorkspaceBar(CMainFrame* frame, CTarvikApp& app);
+    ~CWorkspaceBar() override;
+
+    void RefreshTree();
+    void ClearTree();
+    CWorkSpaceTreeCtrl& Logic() { return m_logic; }
+    QTreeWidget* Tree() const { return m_pTree; }
+    // The widget item of a node (null when not shown).
+    QTreeWidgetItem* ItemOf(const structTreeNode* node) const;
+    // Builds the context menu for the selected node (the test drives it without exec).
+    QMenu* BuildContextMenu(QWidget* parent);
+    void StartRename();
+
+    // IProjectTreeHost
+    bool RunFilePropSet(CFilePropSet& dialog) override;
+    void ChangeProjectPLCType() override;
+    void UpdateRenamedProgram(int fileId, const std::string& path) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuild();
+    void addChildren(QTreeWidgetItem* parent, const structTreeNode& node);
+    structTreeNode* nodeOf(QTreeWidgetItem* item) const;
+
+    CMainFrame* m_pFrame;
+    CWorkSpaceTreeCtrl m_logic;
+    QTreeWidget* m_pTree = nullptr;
+    std::map<const structTreeNode*, QTreeWidgetItem*> m_items;
+    unsigned m_nShown = ~0u;
+    bool m_bRebuilding = false;
+};
