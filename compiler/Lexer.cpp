@@ -53,6 +53,8 @@ void CLexer::ReadLimits()
         for (int i = 0; i < k_nProgLimitCount; ++i)
             m_ProgLimit[i] = limits[i];
     }
+    m_CallTree.SetDepthLimit(m_ProgLimit[k_nMaxCallDepth] ? m_ProgLimit[k_nMaxCallDepth]
+                                                          : CCallTree::k_nDefaultDepthLimit);
     m_lstPhaseM.clear();
     m_lstPhaseSM.clear();
     if (m_pInstLexer) {
@@ -139,6 +141,7 @@ void CLexer::ClearCommands()
         DeleteCommand(command);
     }
     m_lstCommand.clear();
+    m_bUnitStartSet = false;
 }
 
 void CLexer::SplitAscString(const std::string& text)
