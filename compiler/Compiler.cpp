@@ -6,6 +6,18 @@
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/ILData.h"
+#include "model/StringTable.h"
+
+#include <map>
+
+namespace {
+
+// Texts of the host program's string table.
+constexpr unsigned k_nTextBanner = 63193;
+constexpr unsigned k_nTextCompiling = 62762;
+constexpr unsigned k_nTextSummary = 63194;
+
+} // namespace
 
 CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option,
                      CDCenter* dataCenter)
@@ -52,11 +64,27 @@ bool CCompiler::Run()
     return ok;
 }
 
+std::string CCompiler::ModelName() const
+{
+    // The job's own reader: the IDE's reader stays with the UI thread.
+    std::string name;
+    if (IHWLexer* hardware = m_pLexer->GetHWLexer())
+        hardware->GetModuleName(name);
+    return name;
+}
+
+void CCompiler::ShowBanner()
+{
+    g_fReportCompileInfo(g_fLoadString(k_nTextBanner) + ModelName() + "]", ERROR_PAGE_COMPILE);
+    g_fReportCompileInfo(g_fLoadString(k_nTextCompiling), ERROR_PAGE_COMPILE);
+}
+
 bool CCompiler::RunOption()
 {
     switch (m_nOption) {
     case CMP_CHECK_AND_COMPILE:
     case CMP_COMPILE: {
+        ShowBanner();
         if (m_lstFile.empty())
             return false;
         m_CurFile = m_lstFile.front();
@@ -64,6 +92,11 @@ bool CCompiler::RunOption()
         if (m_nOption == CMP_COMPILE) {
             m_nCompileErrors += m_pLexer->GetErrorCount();
             m_pLexer->ClearCommands();
+            std::string summary = g_fLoadString(k_nTextSummary);
+            const size_t at = summary.find("%d");
+            if (at != std::string::npos)
+                summary.replace(at, 2, std::to_string(m_nCompileErrors));
+            g_fReportCompileInfo(m_CurFile.Caption + summary, ERROR_PAGE_COMPILE);
         }
         return ok;
     }
@@ -74,20 +107,99 @@ bool CCompiler::RunOption()
     }
 }
 
+bool CCompiler::CompileProgram(CUCodeStream& stream)
+{
+    bool ok = true;
+    for (int kind : {k_nProgMain, k_nProgSubroutine, k_nProgInterrupt}) {
+        for (const structFileProp& file : m_lstFile) {
+            if (file.ProgType != kind || file.FileType > k_nFileSFC)
+                continue;
+            m_CurFile = file;
+            if (!CompileFile())
+                ok = false;
+        }
+    }
+    m_nCompileErrors += m_pLexer->GetErrorCount();
+    if (m_nCompileErrors != 0) {
+        m_pLexer->ClearCommands();
+        return false;
+    }
+    const int errorsBefore = m_pLexer->GetErrorCount();
+    m_pLexer->LinkProgram();
+    m_nCompileErrors += m_pLexer->GetErrorCount() - errorsBefore;
+    if (m_nCompileErrors != 0) {
+        m_pLexer->ClearCommands();
+        return false;
+    }
+    if (m_pLexer->WriteCommands(stream) == 1) {
+        structFileProp main;
+        for (const structFileProp& file : m_lstFile)
+            if (file.ProgType == k_nProgMain)
+                main = file;
+        g_fReportCompileError(main.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0066", main.Caption,
+                              ERROR_PAGE_COMPILE);
+        ++m_nCompileErrors;
+        return false;
+    }
+    return ok;
+}
+
 bool CCompiler::CompileFile()
 {
+    auto fail = [this](const char* code, const std::string& argument) {
+        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, code, argument,
+                              ERROR_PAGE_COMPILE);
+        ++m_nCompileErrors;
+    };
+    const int kind = m_CurFile.ProgType;
+    const bool isProgram = m_CurFile.FileType == k_nFileIL || m_CurFile.FileType == k_nFileLD ||
+                           m_CurFile.FileType == k_nFileSFC;
+    if (isProgram && m_CurFile.POUID == -1) {
+        if (kind == k_nProgMain) {
+            ++m_nCompileErrors;
+            return false;
+        }
+        if (kind == k_nProgSubroutine)
+            return true;
+        if (kind == k_nProgInterrupt && m_CurFile.FileName.empty())
+            return true;
+    }
+    if (isProgram && kind == k_nProgInterrupt && m_CurFile.POUID != -1) {
+        std::map<unsigned, std::string> sources;
+        IHWLexer* hardware = m_pLexer->GetHWLexer();
+        if (hardware && hardware->GetIntList(sources) &&
+            !sources.count(static_cast<unsigned>(m_CurFile.POUID))) {
+            fail("E1137", std::to_string(m_CurFile.POUID));
+            return false;
+        }
+    }
     switch (m_CurFile.FileType) {
     case k_nFileIL: {
         CILData unit;
         if (!unit.OpenFile(m_CurFile.FileName)) {
-            g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0039", m_CurFile.Caption,
-                                  ERROR_PAGE_COMPILE);
-            ++m_nCompileErrors;
+            fail("E0039", m_CurFile.Caption);
             return true;
         }
+        if (unit.IsEncrypted() && m_pDCenter && m_pDCenter->m_nPrgEncrypt == 0) {
+            fail("E1132", ModelName());
+            return false;
+        }
+        if (unit.GetText().find_first_not_of(" \t\r\n") == std::string::npos) {
+            if (kind == k_nProgMain) {
+                fail("E0066", m_CurFile.Caption);
+                return false;
+            }
+            if (kind == k_nProgInterrupt && m_CurFile.POUID == -1)
+                return true;
+        } else if (kind == k_nProgInterrupt && m_CurFile.POUID == -1) {
+            g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "W0000", m_CurFile.Caption,
+                                  ERROR_PAGE_COMPILE);
+            return true;
+        }
+        // An IL unit has no local variable table of its own.
         if (m_pDCenter)
             m_pDCenter->SetLVTListForCompile(nullptr);
-        m_pLexer->BeginUnit(m_CurFile.FileName);
+        m_pLexer->BeginPOU(m_CurFile, std::string());
         m_pLexer->SetConvertedProgram(&unit);
         bool ok = CompileILText(unit.GetText());
         m_pLexer->SetConvertedProgram(nullptr);
@@ -96,9 +208,7 @@ bool CCompiler::CompileFile()
     case k_nFileLD:
     case k_nFileSFC:
         // Ladder and SFC units are compiled through their conversion to IL.
-        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E1147", m_CurFile.Caption,
-                              ERROR_PAGE_COMPILE);
-        ++m_nCompileErrors;
+        fail("E1147", m_CurFile.Caption);
         return false;
     default:
         return true;
@@ -121,6 +231,7 @@ bool CCompiler::CompileILText(const std::string& text)
             ++m_nCompileErrors;
             return false;
         }
+        m_pLexer->CheckProgramEnd(m_CurFile.ProgType);
         return true;
     }
     m_pLexer->SkipLines(skipped);
@@ -132,5 +243,9 @@ bool CCompiler::CompileILText(const std::string& text)
         }
     }
     m_pLexer->CompileLine(text.substr(start));
+    m_pLexer->CheckJumps();
+    m_pLexer->CheckFHSum();
+    if (m_pLexer->GetErrorCount() == 0)
+        m_pLexer->CheckProgramEnd(m_CurFile.ProgType);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class CDCenter;
+class CUCodeStream;
 
 class CCompiler : public IExecuter, public CAction {
 public:
@@ -34,10 +35,18 @@ public:
     // The port the completion message goes through (the process's port unless set).
     void SetMessagePort(platform::CMessagePort* port) { m_pPort = port; }
 
+    // Compiles every program unit of the job's list (the main program first,
+    // then the subroutines, then the interrupt programs), links them and
+    // writes the UCode records into stream. True when nothing was refused;
+    // the errors are in GetCompileErrors. The image build uses it.
+    bool CompileProgram(CUCodeStream& stream);
+
 protected:
     bool RunOption();
     bool CompileFile();
     bool CompileILText(const std::string& text);
+    void ShowBanner();
+    std::string ModelName() const;
 
     int m_nSysBlockErrors = 0;
     int m_nDataBlockErrors = 0;

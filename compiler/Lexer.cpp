@@ -58,6 +58,8 @@ void CLexer::ReadLimits()
     } else {
         m_ModCharacter = structModCharacter{};
     }
+    m_CallTree.SetDepthLimit(m_ProgLimit[k_nMaxCallDepth] ? m_ProgLimit[k_nMaxCallDepth]
+                                                          : CCallTree::k_nDefaultDepthLimit);
     m_lstPhaseM.clear();
     m_lstPhaseSM.clear();
     if (m_pInstLexer) {
@@ -144,6 +146,7 @@ void CLexer::ClearCommands()
         DeleteCommand(command);
     }
     m_lstCommand.clear();
+    m_bUnitStartSet = false;
 }
 
 void CLexer::SplitAscString(const std::string& text)

@@ -9,6 +9,8 @@
 // line); 2 verify for the conversion (every operand is examined). In modes 0
 // and 2 errors go into the caller's result record and nothing is counted.
 
+#include "compiler/CallTree.h"
+#include "compiler/CompilePOUTable.h"
 #include "compiler/Executer.h"
 #include "defs/HWLexer.h"
 #include "defs/InstLexer.h"
@@ -27,6 +29,8 @@ class CDCenter;
 class CILData;
 class CGVTList;
 class CLVTList;
+class CUCodeStream;
+struct structFileProp;
 
 // One label of the unit being compiled.
 struct structLable {
@@ -110,6 +114,26 @@ public:
     // Starts a unit: its file name and line 0; the unit's labels are dropped.
     void BeginUnit(const std::string& fileName);
 
+    // Program units and linking. Per unit: BeginPOU, the lines, CheckJumps,
+    // CheckFHSum and, while no error was found, CheckProgramEnd; after the
+    // last unit LinkProgram and WriteCommands. The main program comes first.
+    void BeginPOU(const structFileProp& unit, const std::string& password);
+    // E0026 for every CJ of the unit without its label; the labels are dropped. 1.
+    int CheckJumps();
+    // 1, or 0 after E1141 (F counts 4, H 6, at most 900 over all units so far).
+    int CheckFHSum();
+    // Appends FEND, SRET or IRET unless the unit ends with it; 0 after E0003.
+    int CheckProgramEnd(int kind);
+    // Checks every CALL and the call tree; the number of call-tree errors.
+    int LinkProgram();
+    // 1 when the subroutine exists with this many parameters.
+    int CheckCalls(structCommand* call);
+    // 1 for an empty list (nothing written); else the records and the end
+    // word, the commands are freed, 0.
+    int WriteCommands(CUCodeStream& stream);
+    const CCompilePOUTable& GetPOUTable() const { return m_POUTable; }
+    CCallTree& GetCallTree() { return m_CallTree; }
+
     // Replaces the readers (the caller made them for this lexer; released with it).
     void UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions);
     bool OwnsReaders() const { return m_bOwnLexers; }
@@ -188,6 +212,16 @@ protected:
     CLVTList* LocalList() const;
     // The ASC string rebuilt from the character operands.
     std::string AscStringOf(const structCommand* command) const;
+
+    // Reports a link error at the call site the CALL's first operand keeps.
+    void ReportCallError(const structCommand* call, const std::string& code, const std::string& text);
+    void CheckCallParameter(structCommand* call, unsigned position);
+
+    CCompilePOUTable m_POUTable;
+    CCallTree m_CallTree;
+    std::list<structCommand*>::iterator m_posUnitStart;
+    bool m_bUnitStartSet = false;
+    int m_nFHSum = 0;
 
     CILData* m_pConvertData = nullptr;
     unsigned m_ProgLimit[k_nProgLimitCount] = {};

@@ -58,8 +58,17 @@ protected:
         std::vector<std::string> codes;
         structErrorMessage m;
         for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
-            codes.push_back(m.strCode);
+            if (!m.strCode.empty())
+                codes.push_back(m.strCode);
         return codes;
+    }
+    // The first coded message (the banner and summary lines carry none).
+    static bool FirstCoded(structErrorMessage& out)
+    {
+        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, out); ++i)
+            if (!out.strCode.empty())
+                return true;
+        return false;
     }
     CModelEnv env;
     CTestTempDir dir;
@@ -112,7 +121,7 @@ TEST_F(CompilerJobTest, WithoutAPrivateReaderPairTheJobUsesTheDataCentresReaders
     EXPECT_EQ(target.Records()[0].lParam, 0);
     EXPECT_EQ(CompileCodes(), (std::vector<std::string>{"E0064"}));
     structErrorMessage m;
-    ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMPILE, m));
+    ASSERT_TRUE(FirstCoded(m));
     EXPECT_EQ(m.nLDRow, 2);
     EXPECT_EQ(m.strFile, files.front().FileName);
 }
@@ -148,7 +157,7 @@ TEST_F(CompilerJobTest, ALadderUnitFailsWithAClearMessageUntilItCanBeConverted)
     EXPECT_EQ(target.Records()[0].lParam, 1);
     EXPECT_EQ(CompileCodes(), (std::vector<std::string>{"E1147"}));
     structErrorMessage m;
-    ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMPILE, m));
+    ASSERT_TRUE(FirstCoded(m));
     EXPECT_EQ(m.strArgument, "NET");
 }
 
@@ -161,7 +170,7 @@ TEST_F(CompilerJobTest, LeadingEmptyLinesCountTowardsTheLineNumber)
     ASSERT_EQ(job->ExecuteCompile(), 1);
     WaitFor(target, 1);
     structErrorMessage m;
-    ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMPILE, m));
+    ASSERT_TRUE(FirstCoded(m));
     EXPECT_EQ(m.nLDRow, 4);
 }
 

@@ -1,0 +1,94 @@
+#include "compiler/CompilePOUTable.h"
+
+#include "model/VarTable.h"
+#include "platform/TextCodec.h"
+
+void CCompilePOUTable::AddPOU(int number, int kind, const std::string& name, const CLVTList* locals,
+                              const std::string& password)
+{
+    structCompilePOU unit;
+    unit.nNumber = number;
+    unit.nKind = kind;
+    unit.strName = name;
+    unit.strPassword = password;
+    if (locals && kind == 1) {
+        for (const CLVTItem& item : locals->Items()) {
+            structPOUParam param;
+            param.strName = item.strName;
+            param.nDataType = static_cast<unsigned>(item.nDataType);
+            if (item.nIOType == LVT_IN)
+                param.nKind = PARAM_IN;
+            else if (item.nIOType == LVT_OUT)
+                param.nKind = PARAM_OUT;
+            else if (item.nIOType == LVT_INOUT)
+                param.nKind = PARAM_INOUT;
+            else
+                continue;
+            unit.lstParam.push_back(param);
+        }
+    }
+    m_lstPOU.push_back(unit);
+}
+
+bool CCompilePOUTable::FindPOUByName(const std::string& name, int& kind, int& number)
+{
+    for (size_t i = 0; i < m_lstPOU.size(); ++i) {
+        if (platform::g_fEqualsNoCase(m_lstPOU[i].strName, name)) {
+            m_nCurrent = static_cast<int>(i);
+            kind = m_lstPOU[i].nKind;
+            number = m_lstPOU[i].nNumber;
+            return true;
+        }
+    }
+    m_nCurrent = -1;
+    return false;
+}
+
+bool CCompilePOUTable::VerifyCurPOUParCnt(unsigned count) const
+{
+    return m_nCurrent >= 0 && m_lstPOU[static_cast<size_t>(m_nCurrent)].lstParam.size() == count;
+}
+
+void CCompilePOUTable::GetPOUParSize(int& inputs, int& outputs, int& inOuts) const
+{
+    inputs = outputs = inOuts = 0;
+    if (m_nCurrent < 0)
+        return;
+    for (const structPOUParam& param : m_lstPOU[static_cast<size_t>(m_nCurrent)].lstParam) {
+        if (param.nKind == PARAM_IN)
+            ++inputs;
+        else if (param.nKind == PARAM_OUT)
+            ++outputs;
+        else
+            ++inOuts;
+    }
+}
+
+const structPOUParam* CCompilePOUTable::Param(unsigned index) const
+{
+    if (m_nCurrent < 0)
+        return nullptr;
+    const auto& params = m_lstPOU[static_cast<size_t>(m_nCurrent)].lstParam;
+    return index < params.size() ? &params[index] : nullptr;
+}
+
+bool CCompilePOUTable::VerifyCurPOUParType(unsigned index, unsigned& mask) const
+{
+    const structPOUParam* param = Param(index);
+    if (!param)
+        return false;
+    const bool accepted = (param->nDataType & mask) != 0;
+    mask = param->nDataType;
+    return accepted;
+}
+
+bool CCompilePOUTable::VerifyCurPOUParAttr(unsigned index, int& attr) const
+{
+    const structPOUParam* param = Param(index);
+    if (!param)
+        return false;
+    // A parameter the subroutine writes needs a writable operand.
+    const bool accepted = param->nKind == PARAM_IN || attr != 0;
+    attr = param->nKind;
+    return accepted;
+}

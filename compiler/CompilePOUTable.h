@@ -1,0 +1,56 @@
+#pragma once
+// CCompilePOUTable: the program units of one compile with their parameters,
+// as the linking step checks CALLs against them. The compile job fills its
+// own table (a copy of each unit's parameter list), so the worker never
+// touches the data centre's table while the IDE uses it.
+
+#include <string>
+#include <vector>
+
+class CLVTList;
+
+// Parameter kinds as the CALL record orders them.
+enum EnumParamKind { PARAM_IN = 0, PARAM_OUT = 1, PARAM_INOUT = 2 };
+
+struct structPOUParam {
+    std::string strName;
+    int nKind = PARAM_IN;      // EnumParamKind
+    unsigned nDataType = 0;    // data-type mask (BOOL 1 ... REAL 32)
+};
+
+struct structCompilePOU {
+    int nNumber = -1;
+    int nKind = 0;             // 0 main, 1 subroutine, 2 interrupt
+    std::string strName;
+    std::string strPassword;   // Base64 text, empty for none
+    std::vector<structPOUParam> lstParam; // in the order of the variable table
+};
+
+class CCompilePOUTable {
+public:
+    // The unit's parameters are the IN, OUT and IN_OUT entries of its local
+    // variable table (may be null), in table order.
+    void AddPOU(int number, int kind, const std::string& name, const CLVTList* locals, const std::string& password);
+    // Case is ignored; the unit found becomes the current one.
+    bool FindPOUByName(const std::string& name, int& kind, int& number);
+    bool VerifyCurPOUParCnt(unsigned count) const;
+    // The number of input, output and in-out parameters of the current unit.
+    void GetPOUParSize(int& inputs, int& outputs, int& inOuts) const;
+    // True when parameter index accepts a type of mask; mask becomes the parameter's type.
+    bool VerifyCurPOUParType(unsigned index, unsigned& mask) const;
+    // True when an operand with read/write attribute attr (0 read only) may be
+    // given to parameter index; attr becomes the parameter's kind (non-zero
+    // for a parameter the subroutine writes).
+    bool VerifyCurPOUParAttr(unsigned index, int& attr) const;
+    const std::vector<structCompilePOU>& Items() const { return m_lstPOU; }
+    void Clear()
+    {
+        m_lstPOU.clear();
+        m_nCurrent = -1;
+    }
+
+private:
+    const structPOUParam* Param(unsigned index) const;
+    std::vector<structCompilePOU> m_lstPOU;
+    int m_nCurrent = -1;
+};

@@ -1,0 +1,172 @@
+// The compile driver: banner and summary lines, unit checks before the
+// lines, and the line numbers of a unit's messages.
+
+#include "ModelEnv.h"
+#include "TestTempDir.h"
+
+#include "compiler/Compiler.h"
+#include "compiler/Creater.h"
+#include "compiler/ExecThread.h"
+#include "compiler/UCodeStream.h"
+#include "model/ErrorCenter.h"
+#include "model/ILData.h"
+#include "platform/MessagePort.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::CMessagePort;
+using platform::CRecordingTarget;
+
+class CompileDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.Load(ShippedModel()));
+        CErrorCenter::ClearAllMessage();
+        CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+    }
+    void TearDown() override
+    {
+        CExecThread::WaitIdle();
+        CErrorCenter::ClearAllMessage();
+    }
+    structFileProp ILFile(const std::string& text, int kind = k_nProgMain, int number = 0,
+                          const std::string& caption = "MAIN")
+    {
+        CILData unit;
+        unit.SetText(text);
+        std::string path = dir.File(caption + ".il");
+        EXPECT_TRUE(unit.SaveFile(path));
+        structFileProp file;
+        file.nFileID = 1;
+        file.FileType = k_nFileIL;
+        file.ProgType = kind;
+        file.FileName = path;
+        file.Caption = caption;
+        file.POUID = number;
+        return file;
+    }
+    // Runs a job to its end; its completion message.
+    platform::CRecordingTarget::Record Run(const structFileProp& file, EnumCmpOption option = CMP_COMPILE)
+    {
+        CRecordingTarget target;
+        FilePropList files{file};
+        ICreater creater;
+        IExecuter* job = creater.CreateCompiler(&files, target.Id(), option, &env.dc);
+        EXPECT_EQ(job->ExecuteCompile(), 1);
+        for (int i = 0; i < 600 && target.Count(k_nMsgCompileDone) < 1; ++i)
+            CMessagePort::Instance().WaitAndProcess(100);
+        EXPECT_EQ(target.Count(k_nMsgCompileDone), 1u);
+        return target.Records().empty() ? platform::CRecordingTarget::Record{} : target.Records()[0];
+    }
+    // Every line of the compile page: "E0001 LDX" for coded messages, the text for plain ones.
+    std::vector<std::string> Page()
+    {
+        std::vector<std::string> lines;
+        structErrorMessage m;
+        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+            lines.push_back(m.strCode.empty() ? m.strMessage : m.strCode + " " + m.strArgument);
+        return lines;
+    }
+    std::vector<std::string> Banner()
+    {
+        std::string model;
+        env.hw->GetModuleName(model);
+        return {"PLC主模块[" + model + "]", "正在编译... ..."};
+    }
+    CModelEnv env;
+    CTestTempDir dir;
+};
+
+TEST_F(CompileDriverTest, OneWrongLineGivesItsMessageAndTheSummary)
+{
+    auto done = Run(ILFile("LD X0\nLDX Y0\nOUT Y0"));
+    auto expected = Banner();
+    expected.push_back("E0001 LDX");
+    expected.push_back("MAIN  统计 - (1)错误");
+    EXPECT_EQ(Page(), expected);
+    EXPECT_EQ(done.message, 0x464u);
+    EXPECT_EQ(done.wParam, 1u);
+    EXPECT_EQ(done.lParam, 0);
+}
+
+TEST_F(CompileDriverTest, EmptyMainProgramFailsOnce)
+{
+    auto done = Run(ILFile(" \n\t\n"));
+    auto expected = Banner();
+    expected.push_back("E0066 MAIN");
+    expected.push_back("MAIN  统计 - (1)错误");
+    EXPECT_EQ(Page(), expected);
+    EXPECT_EQ(done.lParam, 1);
+}
+
+TEST_F(CompileDriverTest, InterruptEventTheModelLacksIsRefusedBeforeItsLines)
+{
+    std::map<unsigned, std::string> sources;
+    ASSERT_TRUE(env.hw->GetIntList(sources));
+    unsigned missing = 0;
+    while (sources.count(missing))
+        ++missing;
+    auto done = Run(ILFile("LDX X0", k_nProgInterrupt, static_cast<int>(missing), "INT"));
+    auto expected = Banner();
+    expected.push_back("E1137 " + std::to_string(missing));
+    expected.push_back("INT  统计 - (1)错误");
+    EXPECT_EQ(Page(), expected);
+    EXPECT_EQ(done.lParam, 1);
+}
+
+TEST_F(CompileDriverTest, SubroutineWithoutNumberIsPassedOver)
+{
+    auto done = Run(ILFile("LDX X0", k_nProgSubroutine, -1, "SUB"));
+    auto expected = Banner();
+    expected.push_back("SUB  统计 - (0)错误");
+    EXPECT_EQ(Page(), expected);
+    EXPECT_EQ(done.lParam, 0);
+}
+
+TEST_F(CompileDriverTest, LeadingEmptyLinesKeepTheLineNumbers)
+{
+    Run(ILFile("\n\n\nLDX X0\r\nOUT Y0\r\nLDX X1"));
+    std::vector<int> lines;
+    structErrorMessage m;
+    for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+        if (!m.strCode.empty())
+            lines.push_back(m.nLDRow);
+    // A carriage return and line feed pair gives an empty line between them.
+    EXPECT_EQ(lines, (std::vector<int>{4, 8}));
+}
+
+TEST_F(CompileDriverTest, ProgramOfSeveralUnitsIsLinkedAndWritten)
+{
+    FilePropList files{ILFile("LD X0\nCALL SUB\nOUT Y0"), ILFile("LD X1\nOUT Y1", k_nProgSubroutine, 1, "SUB"),
+                       ILFile("", k_nProgInterrupt, 0, "INT0")};
+    // The list order does not matter: the main program is compiled first.
+    files.reverse();
+    CCompiler job(&files, 0, CMP_BUILD, &env.dc);
+    CUCodeStream stream(true);
+    ASSERT_TRUE(job.CompileProgram(stream)) << Page().back();
+    EXPECT_EQ(job.GetCompileErrors(), 0);
+    std::string hex;
+    char buffer[4];
+    for (unsigned char c : stream.GetData()) {
+        std::snprintf(buffer, sizeof buffer, "%02X ", c);
+        hex += buffer;
+    }
+    EXPECT_EQ(hex, "11 00 F0 21 00 01 00 00 00 00 00 00 72 00 F0 2B F0 01 00 01 11 01 72 01 F0 23 "
+                   "F0 02 00 00 F0 25 FF FF ");
+}
+
+TEST_F(CompileDriverTest, ProgramWithRecursionIsNotWritten)
+{
+    FilePropList files{ILFile("LD X0\nCALL A"), ILFile("LD X1\nCALL A", k_nProgSubroutine, 1, "A")};
+    CCompiler job(&files, 0, CMP_BUILD, &env.dc);
+    CUCodeStream stream(true);
+    EXPECT_FALSE(job.CompileProgram(stream));
+    EXPECT_EQ(job.GetCompileErrors(), 1);
+    EXPECT_TRUE(stream.GetData().empty());
+    EXPECT_EQ(Page(), std::vector<std::string>{"E0023 A->A"});
+}
+
+} // namespace
