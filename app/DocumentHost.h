@@ -45,6 +45,8 @@ public:
     virtual bool AnyDocumentModified() = 0;
     virtual void RefreshWorkspaceBars() = 0;
     virtual void ClearWorkspaceBars() = 0;
+    // Rebuilds the instruction tree for the active editor (always when forced).
+    virtual void UpdateInstructionTree(bool /*force*/) {}
     virtual void UpdateFrameTitle() = 0;
     virtual bool HasPendingAction() const = 0;
     virtual int IsMonitoring() const = 0;

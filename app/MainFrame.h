@@ -85,7 +85,7 @@ public:
     CWorkspaceBar* ProjectTree() const { return m_pProjectTree; }
     CZhiLingBar* InstructionTree() const { return m_pInstructionTree; }
     // Rebuilds the instruction tree for the active editor (always when forced).
-    void UpdateInstructionTree(bool force);
+    void UpdateInstructionTree(bool force) override;
     COutputBar* OutputBar() const { return m_pOutputBar; }
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CFRDlg* FindSheet() const { return m_pFindSheet; }

@@ -172,6 +172,11 @@ public:
     bool IsRecentProjectEnabled(int commandId) const;
     CRecentFileList* RecentFileList() const { return m_pRecent.get(); }
     static bool CreateProjectFolders(const std::string& folder);
+    // The project properties of the open project, with a change of its PLC
+    // model: the new model's readers, a fresh system block, the project file
+    // written with the new model, the trees rebuilt and the old compile
+    // results deleted. True when the model changed.
+    bool ChangeProjectPLCType();
     // How the project properties dialog runs (the Qt dialog; tests script it). True on OK.
     void SetProjPropertyRunner(std::function<bool(CProjProperty&)> runner) { m_fnRunProjProperty = std::move(runner); }
     // The save-as choice of a path (the prompter's save dialog by default).

@@ -27,6 +27,8 @@ public:
     std::vector<std::unique_ptr<CMDIDocBase>> documents;
     CMDIDocBase* active = nullptr;
     int refreshes = 0;
+    int clears = 0;
+    int forcedInstructionTrees = 0;
     bool monitoring = false;
     int pending = 0;
 
@@ -91,7 +93,8 @@ public:
         return std::any_of(documents.begin(), documents.end(), [](auto& d) { return d->IsModified(); });
     }
     void RefreshWorkspaceBars() override { ++refreshes; }
-    void ClearWorkspaceBars() override {}
+    void ClearWorkspaceBars() override { ++clears; }
+    void UpdateInstructionTree(bool force) override { forcedInstructionTrees += force ? 1 : 0; }
     void UpdateFrameTitle() override {}
     bool HasPendingAction() const override { return pending != 0; }
     int IsMonitoring() const override { return monitoring ? 1 : 0; }

@@ -3,6 +3,8 @@
 #include "app/ProjProperty.h"
 #include "app/WorkspaceBar.h"
 #include "app/ZhiLingBar.h"
+#include "defs/LexerCreater.h"
+#include "project/ProjCenter.h"
 #include "model/ErrorCenter.h"
 #include "platform/Prompter.h"
 
@@ -128,4 +130,55 @@ TEST_F(ProjectTreeWidgetTest, OpeningAProgramFromTheTreeFillsTheInstructionTree)
     EXPECT_EQ(Bar()->Tree()->topLevelItemCount(), 0);
     EXPECT_EQ(instructions->Tree()->topLevelItemCount(), 0);
     EXPECT_EQ(instructions->GetKind(), 0);
+}
+
+TEST_F(ProjectTreeWidgetTest, TheRootsPropertiesAndCommand33104ChangeTheModelAndRebuildBothTrees)
+{
+    const std::string config = g_fGuiTestHome().Path() + "/Config";
+    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KB.so", config + "/QX310KB.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    CTarvikApp& app = m_started->App();
+    const std::string before = app.GetProjCenter()->GetPLCModel();
+    std::string target;
+    int runs = 0;
+    app.SetProjPropertyRunner([&](CProjProperty& dialog) {
+        ++runs;
+        dialog.OnInitDialog();
+        if (target.empty()) return false;
+        return dialog.SelectModel(target) && dialog.OnOK();
+    });
+    // A ladder editor is open, so the instruction tree shows the ladder set.
+    QTreeWidgetItem* main = Item(CWorkSpaceTreeCtrl::k_nPrograms)->child(0);
+    emit Bar()->Tree()->itemDoubleClicked(main, 0);
+    QApplication::processEvents();
+    CZhiLingBar* instructions = m_started->Frame()->InstructionTree();
+    ASSERT_EQ(instructions->GetKind(), 1);
+
+    // The menu command runs the dialog; cancelled, nothing changes.
+    CMainFrame* frame = m_started->Frame();
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->Action(33104)->isEnabled());
+    frame->Action(33104)->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(app.GetProjCenter()->GetPLCModel(), before);
+
+    // The root's properties change the model after the question.
+    PLCLibList libraries;
+    ILexerCreater().SupportedQuery(config, libraries);
+    for (const structPLCLib& lib : libraries)
+        if (lib.strModuleName != before) target = lib.strModuleName;
+    ASSERT_FALSE(target.empty());
+    m_prompter.Push(platform::EnumPromptAnswer::Yes);
+    Bar()->Tree()->setCurrentItem(Bar()->Tree()->topLevelItem(0));
+    Bar()->Logic().Select(Bar()->Logic().Node(CWorkSpaceTreeCtrl::k_nRoot));
+    Bar()->Logic().OnCommand(treecmd::ID_PROPERTIES);
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(app.GetProjCenter()->GetPLCModel(), target);
+    ASSERT_EQ(Bar()->Tree()->topLevelItemCount(), 1);
+    EXPECT_TRUE(Bar()->Tree()->topLevelItem(0)->text(0).contains(QString::fromStdString(target)))
+        << Bar()->Tree()->topLevelItem(0)->text(0).toStdString();
+    EXPECT_NE(Item(CWorkSpaceTreeCtrl::k_nPrograms), nullptr);
+    EXPECT_EQ(instructions->GetKind(), 1);
+    EXPECT_GT(instructions->Tree()->topLevelItemCount(), 0);
 }
