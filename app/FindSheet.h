@@ -1,7 +1,12 @@
 #pragma once
 // CFRDlg: the modeless find, replace and go-to sheet the main frame owns.
-// The frame makes it hidden in its constructor (caption 62757, page 0); the
-// text editors fill its pages when they are built.
+// The object lives as long as the frame; its window is "created" on the
+// first find, replace or go-to command and "destroyed" (hidden, its place
+// stored) by "取消", Esc, the close box or the frame. The pages only collect
+// texts and options: CFindSheetState checks them, stores them and sends the
+// request, which the frame passes to the active view.
+
+#include "FindSheetState.h"
 
 #include <QDialog>
 
@@ -9,7 +14,12 @@
 #include <string>
 
 class QTabWidget;
+class QLineEdit;
+class QCheckBox;
+class QRadioButton;
+class QPushButton;
 class CFRDlg;
+class CSimpleDatas;
 
 // A view that handles the sheet's requests (WM_USER+200, kinds 0-3).
 class IFindRequestTarget {
@@ -22,33 +32,73 @@ class CFRDlg : public QDialog {
     Q_OBJECT
 public:
     CFRDlg(unsigned int captionId, QWidget* parent, int page);
-    int Page() const;
+
+    // Loads the stored texts and options (once, when the frame sets the sheet up).
+    void InitFromSettings(CSimpleDatas* store) { m_state.InitFromSettings(store); }
 
     // The texts and options the views read back.
-    std::string GetFindString() const { return m_strFind; }
-    std::string GetReplaceString() const { return m_strReplace; }
-    int MatchCase() const { return m_bMatchCase; }
-    int MatchWholeWord() const { return m_bWholeWord; }
-    int SearchDown() const { return m_bDown ? 1 : 0; }
-    int NeedFindFirst() const { return m_bNeedFindFirst; }
-    void SetNeedFindFirst(int flag) { m_bNeedFindFirst = flag; }
-    void SetFindString(const std::string& text) { m_strFind = text; }
-    // What a page hands over with a request.
-    void SetRequestValues(const std::string& find, const std::string& replace, int matchCase, int wholeWord, int down)
-    {
-        m_strFind = find;
-        m_strReplace = replace;
-        m_bMatchCase = matchCase;
-        m_bWholeWord = wholeWord;
-        m_bDown = down;
-    }
-    // Sends a request to the owner; its answer.
-    long SendRequest(int kind) { return m_fnOwner ? m_fnOwner(kind) : 0; }
-    void SetOwner(std::function<long(int kind)> owner) { m_fnOwner = std::move(owner); }
+    std::string GetFindString() const { return m_state.FindString(); }
+    std::string GetReplaceString() const { return m_state.ReplaceString(); }
+    int MatchCase() const { return m_state.MatchCase(); }
+    int MatchWholeWord() const { return m_state.MatchWholeWord(); }
+    int SearchDown() const { return m_state.SearchDown(); }
+    int NeedFindFirst() const { return m_state.NeedFindFirst(); }
+    void SetNeedFindFirst(int flag) { m_state.SetNeedFindFirst(flag); }
+    void SetFindString(const std::string& text) { m_state.SetFindString(text); }
+
+    // Sends a request of the active page to the owner; its answer.
+    long SendRequest(int kind);
+    void SetOwner(std::function<long(int kind)> owner) { m_state.SetOwner(std::move(owner)); }
+
+    // Replacing allowed (1) or not (0): the replace page's two buttons follow at once.
+    void EnableReplace(int allowed);
+    int Page() const;
+    void SelectPage(int page);
+
+    // The window: set up at the stored place and shown, or stored and closed.
+    bool HasWindow() const { return m_bHasWindow; }
+    void CreateSheetWindow(CSimpleDatas* store);
+    void DestroyWindow();
+
+    CFindSheetState& State() { return m_state; }
+    // The page widgets and their controls, by page and control id
+    // (1121 find/line edit, 1057 replace edit, 1128, 1129, 1126, 1127, 1130, 1059, 1058, 1304).
+    QWidget* PageWidget(int page) const;
+    QWidget* Control(int page, int id) const;
+
+signals:
+    // F1 or the caption's help button.
+    void helpRequested();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void reject() override;
+    bool event(QEvent* event) override;
 
 private:
-    QTabWidget* m_pPages;
-    std::string m_strFind, m_strReplace;
-    int m_bMatchCase = 0, m_bWholeWord = 0, m_bDown = 1, m_bNeedFindFirst = 1;
-    std::function<long(int)> m_fnOwner;
+    struct structPageControls {
+        QWidget* pPage = nullptr;
+        QLineEdit* pFind = nullptr;
+        QLineEdit* pReplace = nullptr;
+        QCheckBox* pMatchCase = nullptr;
+        QCheckBox* pWholeWord = nullptr;
+        QRadioButton* pUp = nullptr;
+        QRadioButton* pDown = nullptr;
+        QPushButton* pReplaceBtn = nullptr;
+        QPushButton* pReplaceAllBtn = nullptr;
+        QPushButton* pDefault = nullptr;
+    };
+    QWidget* buildTextPage(int page);
+    QWidget* buildGotoPage();
+    void takeControls(int page);
+    void showControls(int page);
+    void onPageChanged(int index);
+    void onButton(int page, int button);
+
+    CFindSheetState m_state;
+    QTabWidget* m_pPages = nullptr;
+    structPageControls m_controls[3];
+    int m_nCurrentPage = 0;
+    bool m_bHasWindow = false;
+    CSimpleDatas* m_pStore = nullptr;
 };

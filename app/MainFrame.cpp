@@ -4,6 +4,7 @@
 #include "comm/Comm.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
+#include "ChildFrame.h"
 #include "FindSheet.h"
 #include "MDIDocBase.h"
 #include "FrameCloseGuard.h"
@@ -113,6 +114,10 @@ bool CMainFrame::Create()
     m_pMdiArea->setTabPosition(QTabWidget::North);
     m_pMdiArea->setBackground(QColor(0xe4, 0xe8, 0xee));
     setCentralWidget(m_pMdiArea);
+    // The find sheet follows the active document's read-only state.
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        if (CChildFrame* child = ActiveChild()) UpdateFindReplaceDlg(child->GetActiveDocument());
+    });
 
     // The menu bar (its items come from LoadMenuBar).
     menuBar()->setObjectName("MenuBar");
@@ -124,6 +129,8 @@ bool CMainFrame::Create()
     registerHandlers();
 
     InitDefaultSettings();
+    // The find sheet takes the last texts and options once, at set-up.
+    m_pFindSheet->InitFromSettings(CResourceCenter::m_pSimpleDatas);
     int version = 0;
     if (CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->Get("nPLCVersion", version))
         CComm::m_nPLCVersion = version;
@@ -389,6 +396,9 @@ void CMainFrame::registerHandlers()
         33052, [this](int) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_strHelpPath))); },
         [this] { return !m_strHelpPath.empty() && platform::g_fPathIsFile(m_strHelpPath); });
     m_router.SetHandler(cmd::ID_TOGGLE_OVERWRITE, [this](int) { ToggleOverwriteMode(); });
+    m_router.SetHandler(57636, [this](int) { ShowFindReplaceDlg(0); });
+    m_router.SetHandler(57641, [this](int) { ShowFindReplaceDlg(1); });
+    m_router.SetHandler(32866, [this](int) { ShowFindReplaceDlg(2); });
     registerProjectHandlers();
 }
 
@@ -519,7 +529,7 @@ bool CMainFrame::RestoreWorkspaceState()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     structCloseHooks hooks;
-    hooks.fnDestroyFindSheet = [this] { if (m_pFindSheet) m_pFindSheet->hide(); };
+    hooks.fnDestroyFindSheet = [this] { if (m_pFindSheet) m_pFindSheet->DestroyWindow(); };
     hooks.fnIsMonitoring = [this] { return m_nMonitoring != 0; };
     hooks.fnStopMonitoring = [this] { m_nMonitoring = 0; };
     const EnumCloseDecision decision = g_fHandleCloseRequest(m_pOutputBar->BusyFlag(), m_nPendingAction, hooks);

@@ -47,7 +47,11 @@ public:
     int IsMonitoring() const override { return m_nMonitoring; }
     bool IsOnlineModify() const override { return m_bOnlineModify != 0; }
     int GetActiveViewType() override;
-    void SetMonitoring(int on) { m_nMonitoring = on; }
+    void SetMonitoring(int on)
+    {
+        m_nMonitoring = on;
+        UpdateFindReplaceDlg(ActiveDocument());
+    }
 
     // The document windows (IDocumentHost).
     CMDIDocBase* FindFileWindow(int fileId) override;
@@ -92,6 +96,11 @@ public:
     CFRDlg* GetFindReplaceDlg() const { return m_pFindSheet; }
     // A request of the find sheet goes on to the active view.
     long OnFindReplaceRequest(int kind);
+    // Opens the find sheet on page 0 (find), 1 (replace) or 2 (go to) for the active view.
+    void ShowFindReplaceDlg(int page);
+    // Another document became active (or its read-only state changed): replacing
+    // follows it; without a document the sheet window closes.
+    void UpdateFindReplaceDlg(CMDIDocBase* document);
     QComboBox* ZoomCombo() const { return m_pZoomCombo; }
     void SetHelpFilePath(const std::string& path)
     {

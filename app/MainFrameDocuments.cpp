@@ -11,6 +11,7 @@
 #include "WorkspaceBar.h"
 #include "ZhiLingBar.h"
 
+#include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
@@ -210,4 +211,22 @@ long CMainFrame::OnFindReplaceRequest(int kind)
     CChildFrame* child = ActiveChild();
     auto* target = child ? dynamic_cast<IFindRequestTarget*>(child->ActiveView()) : nullptr;
     return target ? target->OnFindReplaceRequest(kind, m_pFindSheet) : 0;
+}
+
+void CMainFrame::ShowFindReplaceDlg(int page)
+{
+    CChildFrame* child = ActiveChild();
+    if (!m_pFindSheet || !child || !child->ActiveView()) return;
+    if (!m_pFindSheet->HasWindow()) m_pFindSheet->CreateSheetWindow(CResourceCenter::m_pSimpleDatas);
+    if (CMDIDocBase* document = child->GetActiveDocument()) m_pFindSheet->EnableReplace(document->IsReadOnly() ? 0 : 1);
+    m_pFindSheet->SelectPage(page);
+    m_pFindSheet->raise();
+    m_pFindSheet->activateWindow();
+}
+
+void CMainFrame::UpdateFindReplaceDlg(CMDIDocBase* document)
+{
+    if (!m_pFindSheet || !m_pFindSheet->HasWindow()) return;
+    if (document) m_pFindSheet->EnableReplace(document->IsReadOnly() ? 0 : 1);
+    else m_pFindSheet->DestroyWindow();
 }

@@ -269,7 +269,8 @@ bool CInstructionListView::handleKey(QKeyEvent* event)
 
 long CInstructionListView::OnFindReplaceRequest(int kind, const CFRDlg* sheet)
 {
-    if (!sheet) return 0;
+    // No sheet, or a sheet without its window: nobody asked.
+    if (!sheet || !sheet->HasWindow()) return 0;
     structFindParams params;
     params.strFind = sheet->GetFindString();
     params.strReplace = sheet->GetReplaceString();

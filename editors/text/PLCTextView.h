@@ -9,6 +9,7 @@
 
 #include "ILSyntax.h"
 
+#include "app/FindSheetState.h"
 #include "model/CheckResult.h"
 
 #include <QWidget>
@@ -21,9 +22,6 @@ class CPLCTextCtrl;
 class CFRDlg;
 class QPrinter;
 
-// The find, replace and go-to requests (the find sheet's WM_USER+200 kinds).
-enum EnumFindRequest { FIND_NEXT = 0, FIND_REPLACE = 1, FIND_GOTO = 2, FIND_REPLACE_ALL = 3 };
-constexpr unsigned k_nMsgFindReplace = 0x0400 + 200;
 
 // The parameters of one find request, as the sheet holds them.
 struct structFindParams {

@@ -13,6 +13,16 @@
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
+#include "app/ChildFrame.h"
+#include "app/FindSheet.h"
+#include "app/MainFrame.h"
+#include "app/MDIDocBase.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QValidator>
+#include <QMdiArea>
+#include <QScreen>
 
 #include <QApplication>
 #include <QClipboard>
@@ -393,6 +403,193 @@ TEST_F(ILViewTest, MonitoringMakesTheEditorReadOnlyAndOnlineModifyWritable)
     doc.SetOnlineModifyMode(true);
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETREADONLY), 0);
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETCARETWIDTH), 2);
+}
+
+// The whole road: the sheet's buttons send the request, the frame hands it to
+// the active IL view, and the view finds, replaces and goes to lines.
+class FindSheetRoadTest : public ILViewTest {
+protected:
+    void SetUp() override
+    {
+        ILViewTest::SetUp();
+        CResourceCenter::m_pSimpleDatas = &store;
+        ASSERT_TRUE(frame.Create());
+        frame.show();
+        structDocTemplate il{0, 182, "CInstructionListDoc", "CInstructionListView", {}, {}, {}};
+        il.fnCreateDocument = [] { return std::unique_ptr<CMDIDocBase>(new CInstructionListDoc); };
+        il.fnCreateEditor = [this](CMDIDocBase& document) -> QWidget* {
+            view = new CInstructionListView(dynamic_cast<CInstructionListDoc*>(&document), model.services());
+            return view;
+        };
+        auto document = il.fnCreateDocument();
+        doc = static_cast<CInstructionListDoc*>(document.get());
+        child = new CChildFrame(std::move(document), il);
+        frame.MdiArea()->addSubWindow(child);
+        child->show();
+        frame.MdiArea()->setActiveSubWindow(child);
+        child->ActivateEditorView();
+        settle();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(frame.ActiveChild(), child);
+        setText(*view, "LD\t\t X0\nLD\t\t X1\nLD\t\t X0\n", 0);
+        prompter.Clear();
+    }
+    void TearDown() override
+    {
+        child->CloseWithoutQuestion();
+        frame.MdiArea()->closeAllSubWindows();
+        settle();
+        CResourceCenter::m_pSimpleDatas = nullptr;
+        ILViewTest::TearDown();
+    }
+    CFRDlg* sheet() { return frame.GetFindReplaceDlg(); }
+    void type(int page, int id, const char* text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(sheet()->Control(page, id));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromUtf8(text));
+    }
+    void click(int page, int id)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(sheet()->Control(page, id));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        settle();
+    }
+    int caretLine() { return view->GetCtrl()->LineFromPosition(view->GetCtrl()->CurrentPos()); }
+    CSimpleDatas store;
+    CMainFrame frame;
+    CChildFrame* child = nullptr;
+    CInstructionListDoc* doc = nullptr;
+    CInstructionListView* view = nullptr;
+};
+
+TEST_F(FindSheetRoadTest, TheFindCommandOpensTheSheetAndItsButtonsDriveTheView)
+{
+    frame.ShowFindReplaceDlg(0);
+    settle();
+    ASSERT_TRUE(sheet()->HasWindow());
+    EXPECT_TRUE(sheet()->isVisible());
+    EXPECT_EQ(sheet()->Page(), 0);
+    EXPECT_EQ(sheet()->NeedFindFirst(), 1);
+
+    type(FIND_PAGE_FIND, 1121, "X0");
+    click(FIND_PAGE_FIND, FIND_BTN_FIND_NEXT);
+    EXPECT_EQ(caretLine(), 0);
+    click(FIND_PAGE_FIND, FIND_BTN_FIND_NEXT);
+    EXPECT_EQ(caretLine(), 2);
+    EXPECT_EQ(sheet()->NeedFindFirst(), 0);
+    std::string stored;
+    ASSERT_TRUE(store.Get("FindWhat", stored));
+    EXPECT_EQ(stored, "X0");
+
+    // The replace page takes the find text over; replace-all rewrites both lines.
+    frame.ShowFindReplaceDlg(1);
+    settle();
+    ASSERT_EQ(sheet()->Page(), 1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(sheet()->Control(FIND_PAGE_REPLACE, 1121))->text(), "X0");
+    type(FIND_PAGE_REPLACE, 1057, "X2");
+    click(FIND_PAGE_REPLACE, FIND_BTN_REPLACE_ALL);
+    EXPECT_EQ(view->GetCtrl()->GetText(), "LD\t\t X2\nLD\t\t X1\nLD\t\t X2\n");
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"替换完毕，共有2处被替换"});
+    ASSERT_TRUE(store.Get("ReplaceWith", stored));
+    EXPECT_EQ(stored, "X2");
+
+    // Go to 3, then the find page shows "3".
+    prompter.Clear();
+    frame.ShowFindReplaceDlg(2);
+    settle();
+    type(FIND_PAGE_GOTO, 1121, "3");
+    click(FIND_PAGE_GOTO, FIND_BTN_FIND_NEXT);
+    EXPECT_EQ(caretLine(), 2);
+    type(FIND_PAGE_GOTO, 1121, "9");
+    click(FIND_PAGE_GOTO, FIND_BTN_FIND_NEXT);
+    EXPECT_EQ(caretLine(), 2);
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"超出有效行号范围"});
+    type(FIND_PAGE_GOTO, 1121, "3");
+    click(FIND_PAGE_GOTO, FIND_BTN_FIND_NEXT);
+    sheet()->SelectPage(FIND_PAGE_FIND);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(sheet()->Control(FIND_PAGE_FIND, 1121))->text(), "3");
+    EXPECT_EQ(sheet()->GetFindString(), "3");
+}
+
+TEST_F(FindSheetRoadTest, ARefusedButtonShowsItsMessageAndTheViewIsUntouched)
+{
+    frame.ShowFindReplaceDlg(1);
+    settle();
+    type(FIND_PAGE_REPLACE, 1121, "X0");
+    type(FIND_PAGE_REPLACE, 1057, "X0");
+    click(FIND_PAGE_REPLACE, FIND_BTN_REPLACE);
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"查找和替换内容不能完全相同"});
+    EXPECT_EQ(view->GetCtrl()->GetText(), "LD\t\t X0\nLD\t\t X1\nLD\t\t X0\n");
+    EXPECT_FALSE(store.Contains("FindWhat"));
+    // The line edit takes digits only, at most six.
+    auto* line = qobject_cast<QLineEdit*>(sheet()->Control(FIND_PAGE_GOTO, 1121));
+    sheet()->SelectPage(FIND_PAGE_GOTO);
+    line->clear();
+    QTest::keyClicks(line, "12a34567");
+    EXPECT_EQ(line->text(), "123456");
+    // A find text is limited to 32 bytes; a Chinese character counts two.
+    auto* find = qobject_cast<QLineEdit*>(sheet()->Control(FIND_PAGE_FIND, 1121));
+    sheet()->SelectPage(FIND_PAGE_FIND);
+    ASSERT_NE(find->validator(), nullptr);
+    int pos = 0;
+    QString sixteen = QString::fromUtf8("启动启动启动启动启动启动启动启动");
+    QString longer = sixteen + "X";
+    EXPECT_EQ(find->validator()->validate(sixteen, pos), QValidator::Acceptable);
+    EXPECT_EQ(find->validator()->validate(longer, pos), QValidator::Invalid);
+}
+
+TEST_F(FindSheetRoadTest, ReplaceButtonsFollowTheReadOnlyDocumentAndHidingNeedsAFindFirst)
+{
+    frame.ShowFindReplaceDlg(1);
+    settle();
+    QWidget* replace = sheet()->Control(FIND_PAGE_REPLACE, FIND_BTN_REPLACE);
+    QWidget* all = sheet()->Control(FIND_PAGE_REPLACE, FIND_BTN_REPLACE_ALL);
+    QWidget* next = sheet()->Control(FIND_PAGE_REPLACE, FIND_BTN_FIND_NEXT);
+    EXPECT_TRUE(replace->isEnabled());
+    doc->SetMonitorMode(true);
+    frame.SetMonitoring(1);
+    EXPECT_FALSE(replace->isEnabled());
+    EXPECT_FALSE(all->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    doc->SetMonitorMode(false);
+    frame.SetMonitoring(0);
+    EXPECT_TRUE(replace->isEnabled());
+
+    type(FIND_PAGE_REPLACE, 1121, "X1");
+    click(FIND_PAGE_REPLACE, FIND_BTN_FIND_NEXT);
+    EXPECT_EQ(sheet()->NeedFindFirst(), 0);
+    sheet()->hide();
+    EXPECT_EQ(sheet()->NeedFindFirst(), 1);
+}
+
+TEST_F(FindSheetRoadTest, ThePlaceIsStoredWhenTheWindowGoesAndClampedWhenItComesBack)
+{
+    frame.ShowFindReplaceDlg(0);
+    settle();
+    sheet()->move(40, 60);
+    settle();
+    const QPoint at = sheet()->frameGeometry().topLeft();
+    click(FIND_PAGE_FIND, FIND_BTN_CANCEL);
+    EXPECT_FALSE(sheet()->HasWindow());
+    long x = 0, y = 0;
+    ASSERT_TRUE(store.Get("FindDlgPos_X", x));
+    ASSERT_TRUE(store.Get("FindDlgPos_Y", y));
+    EXPECT_EQ(x, at.x());
+    EXPECT_EQ(y, at.y());
+    // A request without the sheet's window is not taken.
+    EXPECT_EQ(frame.OnFindReplaceRequest(FIND_NEXT), 0);
+
+    // A place from a larger screen is pulled back to the far edges.
+    store.Set("FindDlgPos_X", 100000L);
+    store.Set("FindDlgPos_Y", 100000L);
+    frame.ShowFindReplaceDlg(2);
+    settle();
+    const QRect area = sheet()->screen()->availableGeometry();
+    EXPECT_EQ(sheet()->frameGeometry().left(), area.width() - sheet()->frameGeometry().width());
+    EXPECT_EQ(sheet()->frameGeometry().top(), area.height() - sheet()->frameGeometry().height());
+    EXPECT_EQ(sheet()->Page(), 2);
 }
 
 } // namespace
