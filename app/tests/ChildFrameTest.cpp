@@ -19,22 +19,8 @@ class ChildFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string config = g_fGuiTestHome().Path() + "/Config";
-        std::filesystem::create_directories(config);
-        std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        m_started = std::make_unique<CStartedApp>();
-        ASSERT_TRUE(m_started->Started());
-        m_started->App().SetProjPropertyRunner([this](CProjProperty& dialog) {
-            dialog.OnInitDialog();
-            dialog.OnFolderChosen(m_dir.Path());
-            dialog.OnChangeName("Pump");
-            dialog.m_nDefaultEditor = 0;
-            return dialog.OnOK();
-        });
-        std::string model;
-        ASSERT_TRUE(m_started->App().NewProject(0, model, 0));
-        QApplication::processEvents();
+        m_started = g_fStartWithNewProject(m_dir.Path());
+        ASSERT_NE(m_started, nullptr);
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameHost.h"
 #include "app/ModelLibraryQuery.h"
+#include "app/ProjProperty.h"
 #include "app/SplashWnd.h"
 #include "app/TarvikApp.h"
 #include "model/StringTable.h"
@@ -73,3 +74,29 @@ private:
     CMainFrameHost m_host;
     bool m_bStarted = false;
 };
+
+// A started program with a new LD project "Pump" in folder, made with the
+// model library QX310KA copied into the test home's configuration folder.
+inline std::unique_ptr<CStartedApp> g_fStartWithNewProject(const std::string& folder)
+{
+    const std::string config = g_fGuiTestHome().Path() + "/Config";
+    std::filesystem::create_directories(config);
+    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto started = std::make_unique<CStartedApp>();
+    if (!started->Started())
+        return nullptr;
+    started->App().SetProjPropertyRunner([folder](CProjProperty& dialog) {
+        dialog.OnInitDialog();
+        dialog.OnFolderChosen(folder);
+        dialog.OnChangeName("Pump");
+        dialog.m_nDefaultEditor = 0;
+        return dialog.OnOK();
+    });
+    std::string model;
+    if (!started->App().NewProject(0, model, 0))
+        return nullptr;
+    QApplication::processEvents();
+    return started;
+}
+
