@@ -40,6 +40,11 @@ public:
     // writes the UCode records into stream. True when nothing was refused;
     // the errors are in GetCompileErrors. The image build uses it.
     bool CompileProgram(CUCodeStream& stream);
+    // Option 2: empties the project's "Release" folder and writes the
+    // program image "PLCAPP.UCD" there (encrypted) and into
+    // "ReleaseUncryption" (plain), with the summary lines of the build.
+    // True when the image was written without any error.
+    bool BuildDownloadImage();
 
 protected:
     bool RunOption();
