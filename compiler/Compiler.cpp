@@ -208,6 +208,8 @@ bool CCompiler::CompileFile()
         m_pLexer->SetConvertedProgram(nullptr);
         return ok;
     }
+    case k_nFileDataBlock:
+        return CompileDataBlockFile();
     case k_nFileLD:
     case k_nFileSFC:
         // Ladder and SFC units are compiled through their conversion to IL.

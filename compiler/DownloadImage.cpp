@@ -15,8 +15,6 @@
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 
-#include <initializer_list>
-
 namespace {
 
 // Texts of the host program's string table.
@@ -35,22 +33,6 @@ constexpr unsigned k_nTextProgramFailed = 63192;
 // hold more steps than a 16-bit length can describe.
 constexpr unsigned k_nLargeProgramSteps = 0xFFFF;
 
-// The text with its "%d" (or "%s") fields replaced in order.
-std::string formatText(std::string text, std::initializer_list<std::string> values)
-{
-    size_t from = 0;
-    for (const std::string& value : values) {
-        size_t at = text.find('%', from);
-        while (at != std::string::npos && at + 1 < text.size() && text[at + 1] != 'd' && text[at + 1] != 's')
-            at = text.find('%', at + 1);
-        if (at == std::string::npos || at + 1 >= text.size())
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 void reportLine(const std::string& line)
 {
     g_fReportCompileInfo(line, ERROR_PAGE_COMPILE);
@@ -58,23 +40,33 @@ void reportLine(const std::string& line)
 
 } // namespace
 
+std::string CCompiler::ProjectFolder(unsigned textId) const
+{
+    return platform::g_fJoinPath(m_pDCenter ? m_pDCenter->GetProjectPath() : std::string(), g_fLoadString(textId));
+}
+
+void CCompiler::MakeImageFolders() const
+{
+    for (unsigned id : {k_nTextRelease, k_nTextTemp, k_nTextPlainRelease}) {
+        const std::string folder = ProjectFolder(id);
+        if (!g_fDirExists(folder))
+            platform::g_fMakeDirectories(folder);
+    }
+}
+
 bool CCompiler::BuildDownloadImage()
 {
     if (!m_pDCenter)
         return false;
-    const std::string& project = m_pDCenter->GetProjectPath();
-    const std::string release = platform::g_fJoinPath(project, g_fLoadString(k_nTextRelease));
-    const std::string plain = platform::g_fJoinPath(project, g_fLoadString(k_nTextPlainRelease));
-    const std::string temp = platform::g_fJoinPath(project, g_fLoadString(k_nTextTemp));
-    for (const std::string* folder : {&release, &temp, &plain})
-        if (!g_fDirExists(*folder))
-            platform::g_fMakeDirectories(*folder);
+    const std::string release = ProjectFolder(k_nTextRelease);
+    const std::string plain = ProjectFolder(k_nTextPlainRelease);
+    MakeImageFolders();
 
     // An image may only be built into an empty "Release": a file that stays
     // there would be downloaded with the new ones.
     const std::string left = g_fDeleteFiles(release, "\\*.*");
     if (!left.empty()) {
-        platform::g_fPrompter().Message(formatText(g_fLoadString(k_nTextCannotEmpty), {left}),
+        platform::g_fPrompter().Message(g_fFormatCompileText(g_fLoadString(k_nTextCannotEmpty), {left}),
                                         platform::EnumPromptIcon::Warning, platform::EnumPromptButtons::Ok);
         reportLine(g_fLoadString(k_nTextCancelled));
         return false;
@@ -88,6 +80,14 @@ bool CCompiler::BuildDownloadImage()
     CPLCFile head;
     head.m_wFormat = m_pDCenter->m_nPrgEncrypt != 0 ? CPLCFile::k_wFormatSecond : CPLCFile::k_wFormatPlain;
     const int headByte = capacity > k_nLargeProgramSteps ? 4 : 2;
+
+    // The data block of the project (its entry in the list).
+    for (const structFileProp& entry : m_lstFile) {
+        if (entry.FileType != k_nFileDataBlock)
+            continue;
+        m_CurFile = entry;
+        CompileFile();
+    }
 
     CUCodeStream stream(m_pDCenter);
     // Models with program encryption expect a zero word before the first
@@ -105,9 +105,9 @@ bool CCompiler::BuildDownloadImage()
     };
     if (m_nCompileErrors != 0) {
         removeProgram();
-        reportLine(formatText(g_fLoadString(k_nTextDataBlockSummary), {std::to_string(m_nDataBlockErrors)}));
-        reportLine(formatText(g_fLoadString(k_nTextSysBlockSummary), {std::to_string(m_nSysBlockErrors)}));
-        reportLine(formatText(g_fLoadString(k_nTextProgramFailed), {std::to_string(m_nCompileErrors)}));
+        reportLine(g_fFormatCompileText(g_fLoadString(k_nTextDataBlockSummary), {std::to_string(m_nDataBlockErrors)}));
+        reportLine(g_fFormatCompileText(g_fLoadString(k_nTextSysBlockSummary), {std::to_string(m_nSysBlockErrors)}));
+        reportLine(g_fFormatCompileText(g_fLoadString(k_nTextProgramFailed), {std::to_string(m_nCompileErrors)}));
         return false;
     }
 
@@ -131,9 +131,9 @@ bool CCompiler::BuildDownloadImage()
         ++m_nCompileErrors;
     }
 
-    reportLine(formatText(g_fLoadString(k_nTextDataBlockSummary), {std::to_string(m_nDataBlockErrors)}));
-    reportLine(formatText(g_fLoadString(k_nTextSysBlockSummary), {std::to_string(m_nSysBlockErrors)}));
-    reportLine(formatText(g_fLoadString(k_nTextProgramSummary),
+    reportLine(g_fFormatCompileText(g_fLoadString(k_nTextDataBlockSummary), {std::to_string(m_nDataBlockErrors)}));
+    reportLine(g_fFormatCompileText(g_fLoadString(k_nTextSysBlockSummary), {std::to_string(m_nSysBlockErrors)}));
+    reportLine(g_fFormatCompileText(g_fLoadString(k_nTextProgramSummary),
                           {std::to_string(m_nCompileErrors), std::to_string(steps), std::to_string(capacity)}));
     return m_nDataBlockErrors == 0 && m_nCompileErrors == 0 && m_nSysBlockErrors == 0;
 }

@@ -6,10 +6,13 @@
 #include "TestTempDir.h"
 
 #include "compiler/Compiler.h"
+#include "compiler/DBParser.h"
+#include "compiler/UCodeStream.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/ILData.h"
 #include "model/PLCFile.h"
+#include "model/TextBaseData.h"
 #include "model/UCodeCrypt.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
@@ -25,6 +28,8 @@ class CImageJob : public CCompiler {
 public:
     using CCompiler::CCompiler;
     void SetProgramCapacity(unsigned steps) { m_VkrCapability[k_nUcdCapability] = steps; }
+    void SetDataBlockCapacity(unsigned bytes) { m_VkrCapability[k_nDbkCapability] = bytes; }
+    bool RunJob() { return RunOption(); }
 };
 
 bool g_refuseRemoval(const std::string&)
@@ -72,6 +77,39 @@ protected:
         if (capacity)
             job.SetProgramCapacity(capacity);
         return job.BuildDownloadImage();
+    }
+    structFileProp DataBlock(const std::string& text)
+    {
+        CDBData block;
+        block.SetText(text);
+        const std::string path = dir.File("DatBlock.DB");
+        EXPECT_TRUE(block.SaveFile(path));
+        structFileProp file;
+        file.FileType = k_nFileDataBlock;
+        file.FileName = path;
+        file.Caption = "DATA";
+        return file;
+    }
+    // Option 0 on the data block with the given capacity (0: the model's own).
+    bool CompileData(const std::string& text, unsigned capacity = 0)
+    {
+        FilePropList files{DataBlock(text)};
+        CImageJob job(&files, 0, CMP_CHECK_AND_COMPILE, &env.dc);
+        if (capacity)
+            job.SetDataBlockCapacity(capacity);
+        return job.RunJob();
+    }
+    // The values of a plain compiled block as data-block text.
+    std::string Decode(const std::string& plain)
+    {
+        CPLCFile reader;
+        EXPECT_TRUE(reader.ReadVKRFileHead(plain, PLCFILE_DATABLOCK, 2));
+        CUCodeStream stream(&env.dc);
+        stream.SetData(plain.substr(CPLCFile::k_nHeadSize, reader.GetDataLen()));
+        CDBParser parser(0, nullptr, 7999, 0);
+        std::string text;
+        EXPECT_TRUE(parser.DecodeText(stream, reader.m_wFormat, 8000, 0, text));
+        return text;
     }
     std::vector<std::string> Page()
     {
@@ -221,6 +259,76 @@ TEST_F(DownloadImageTest, UnitErrorsLeaveNoProgramImageInEitherFolder)
     EXPECT_EQ(page.front(), "E0001 LDX");
     EXPECT_EQ(std::vector<std::string>(page.end() - 3, page.end()),
               (std::vector<std::string>{"数据块  统计 - (0)错误", "系统块  统计 - (0)错误", "程序块  统计 - (1)错误"}));
+}
+
+TEST_F(DownloadImageTest, DataBlockCompilesToEncryptedAndPlainBlock)
+{
+    // No line feed after the last line: it is compiled all the same.
+    EXPECT_TRUE(CompileData("D0 5 -6\nD100 7"));
+    const std::string plain = Read(Plain("PLCAPP.DB"));
+    ASSERT_TRUE(Intact(plain));
+    EXPECT_EQ(sim::g_fReadBE16(reinterpret_cast<const uint8_t*>(plain.data()) + 2), PLCFILE_DATABLOCK);
+    EXPECT_EQ(Decode(plain), "D0\t\t5\nD1\t\t-6\nD100\t\t7\n");
+    const std::string sealed = Read(Release("PLCAPP.DB"));
+    std::string opened;
+    ASSERT_TRUE(CUCodeCrypt::DecryptBytes(sealed, g_fGetImageCipherKey(), opened));
+    EXPECT_EQ(opened, plain);
+    EXPECT_EQ(Page().back(), "PLCAPP.DB  统计 - (0)错误");
+}
+
+TEST_F(DownloadImageTest, DataBlockOfExactlyTheCapacityPassesAndOneByteMoreIsRefused)
+{
+    // Enough values for a block of some kilobytes, so the message shows a real limit.
+    std::string text = "D0";
+    for (int i = 0; i < 1500; ++i)
+        text += " " + std::to_string(i);
+    ASSERT_TRUE(CompileData(text)) << ::testing::PrintToString(Page());
+    const unsigned size = static_cast<unsigned>(Read(Plain("PLCAPP.DB")).size());
+    ASSERT_GT(size, 2048u);
+    struct Case {
+        unsigned capacity;
+        bool ok;
+    };
+    for (const Case& c : {Case{size, true}, Case{size - 1, false}}) {
+        SCOPED_TRACE(c.capacity);
+        CErrorCenter::ClearAllMessage();
+        EXPECT_EQ(CompileData(text, c.capacity), c.ok);
+        EXPECT_EQ(g_fFileExists(Release("PLCAPP.DB")), c.ok);
+        EXPECT_EQ(g_fFileExists(Plain("PLCAPP.DB")), c.ok);
+        const std::vector<std::string> page = Page();
+        EXPECT_EQ(std::count(page.begin(), page.end(), "E0117 " + std::to_string((size - 1) / 1024)), c.ok ? 0 : 1);
+        EXPECT_EQ(page.back(), std::string("PLCAPP.DB  统计 - (") + (c.ok ? "0" : "1") + ")错误");
+    }
+}
+
+TEST_F(DownloadImageTest, WrongDataBlockRemovesTheEarlierBlockFromBothFolders)
+{
+    ASSERT_TRUE(CompileData("D0 1\n"));
+    CErrorCenter::ClearAllMessage();
+    EXPECT_FALSE(CompileData("D0 1\nD0 2\n"));
+    EXPECT_FALSE(g_fFileExists(Release("PLCAPP.DB")));
+    EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.DB")));
+    EXPECT_EQ(Page().back(), "PLCAPP.DB  统计 - (1)错误");
+}
+
+TEST_F(DownloadImageTest, ImageBuildCompilesTheDataBlockToo)
+{
+    FilePropList files = TwoUnits();
+    files.push_back(DataBlock("D10 3\n"));
+    ASSERT_TRUE(Build(files)) << ::testing::PrintToString(Page());
+    EXPECT_EQ(platform::g_fFindFiles(dir.File("Release"), "*"),
+              (std::vector<std::string>{"PLCAPP.DB", "PLCAPP.UCD"}));
+    EXPECT_EQ(Decode(Read(Plain("PLCAPP.DB"))), "D10\t\t3\n");
+
+    CErrorCenter::ClearAllMessage();
+    files.back() = DataBlock("D10 3\nD10 4\n");
+    EXPECT_FALSE(Build(files));
+    const std::vector<std::string> page = Page();
+    ASSERT_GE(page.size(), 3u);
+    EXPECT_EQ(page.end()[-3], "数据块  统计 - (1)错误");
+    EXPECT_FALSE(g_fFileExists(Release("PLCAPP.DB")));
+    // The program itself was fine.
+    EXPECT_TRUE(g_fFileExists(Release("PLCAPP.UCD")));
 }
 
 } // namespace
