@@ -311,6 +311,18 @@ TEST_F(DownloadImageTest, WrongDataBlockRemovesTheEarlierBlockFromBothFolders)
     EXPECT_EQ(Page().back(), "PLCAPP.DB  统计 - (1)错误");
 }
 
+TEST_F(DownloadImageTest, DataBlockThatCannotBeStoredIsAnError)
+{
+    // A file where the plain folder should be: nothing can be stored there.
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("ReleaseUncryption"), "not a folder"));
+    EXPECT_FALSE(CompileData("D0 1\n"));
+    EXPECT_FALSE(g_fFileExists(Release("PLCAPP.DB")));
+    const std::vector<std::string> page = Page();
+    ASSERT_GE(page.size(), 2u);
+    EXPECT_EQ(page.end()[-2], "打开文件失败: " + Release("PLCAPP.DB"));
+    EXPECT_EQ(page.back(), "PLCAPP.DB  统计 - (1)错误");
+}
+
 TEST_F(DownloadImageTest, ImageBuildCompilesTheDataBlockToo)
 {
     FilePropList files = TwoUnits();
