@@ -4,6 +4,7 @@
 // plain line (banners, summaries). Both hand one record to the error centre.
 // Neither counts anything: each caller keeps its own error count.
 
+#include <initializer_list>
 #include <string>
 
 // Position kinds: 0 ladder element, 1 ladder element inside an SFC element,
@@ -14,3 +15,7 @@ void g_fReportCompileError(const std::string& file, int sfcRow, int sfcCol, int 
                            int number = -1);
 
 void g_fReportCompileInfo(const std::string& line, int page);
+
+// A string-table text with its "%d" and "%s" fields replaced in order by the
+// given values (a summary line, a prompt); fields without a value stay.
+std::string g_fFormatCompileText(std::string text, std::initializer_list<std::string> values);

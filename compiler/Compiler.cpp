@@ -100,8 +100,11 @@ bool CCompiler::RunOption()
         }
         return ok;
     }
+    case CMP_BUILD:
+        ShowBanner();
+        return BuildDownloadImage();
     default:
-        // The image build, the upload conversion and the foreign import are
+        // The upload conversion and the foreign import are
         // separate stages; a job of another kind does no work and fails.
         return false;
     }
@@ -205,6 +208,8 @@ bool CCompiler::CompileFile()
         m_pLexer->SetConvertedProgram(nullptr);
         return ok;
     }
+    case k_nFileDataBlock:
+        return CompileDataBlockFile();
     case k_nFileLD:
     case k_nFileSFC:
         // Ladder and SFC units are compiled through their conversion to IL.

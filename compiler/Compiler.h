@@ -40,12 +40,29 @@ public:
     // writes the UCode records into stream. True when nothing was refused;
     // the errors are in GetCompileErrors. The image build uses it.
     bool CompileProgram(CUCodeStream& stream);
+    // Option 2: empties the project's "Release" folder and writes the
+    // program image "PLCAPP.UCD" there (encrypted) and into
+    // "ReleaseUncryption" (plain), with the summary lines of the build.
+    // True when the image was written without any error.
+    bool BuildDownloadImage();
+    // Parses the data-block text and, when it is correct, writes the compiled
+    // block "PLCAPP.DB" (encrypted in "Release", plain in "ReleaseUncryption");
+    // size receives the length of the plain block. True when the parser found
+    // no error; m_nDataBlockErrors holds the parser's count.
+    bool CompileDataBlock(const std::string& text, unsigned& size);
 
 protected:
     bool RunOption();
     bool CompileFile();
     bool CompileILText(const std::string& text);
     void ShowBanner();
+    // The data-block entry in m_CurFile: compiled, checked against the
+    // model's capacity; false when it has errors.
+    bool CompileDataBlockFile();
+    // A folder of the project by its string-table text ("\\Release").
+    std::string ProjectFolder(unsigned textId) const;
+    // Creates "Release", "Temp" and "ReleaseUncryption" where they are missing.
+    void MakeImageFolders() const;
     std::string ModelName() const;
 
     int m_nSysBlockErrors = 0;

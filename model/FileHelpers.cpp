@@ -2,6 +2,7 @@
 
 #include "platform/PathUtil.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,12 +31,50 @@ bool g_fDirExists(const std::string& path)
     return platform::g_fPathIsDirectory(platform::g_fResolveCaseInsensitive(platform::g_fToPosixPath(path)));
 }
 
+namespace {
+
+bool removeFile(const std::string& posixPath)
+{
+    return std::remove(posixPath.c_str()) == 0;
+}
+
+std::atomic<FnRemoveFile> g_remover{&removeFile};
+
+} // namespace
+
+void g_fSetFileRemover(FnRemoveFile remover)
+{
+    g_remover.store(remover ? remover : &removeFile);
+}
+
 bool g_fSafeDelFile(const std::string& path)
 {
     std::string posix = platform::g_fToPosixPath(path);
     if (!platform::g_fPathIsFile(posix))
         return !platform::g_fPathIsDirectory(posix);
-    return std::remove(posix.c_str()) == 0;
+    return g_remover.load()(posix) && !platform::g_fPathIsFile(posix);
+}
+
+std::string g_fDeleteFiles(const std::string& folder, const std::string& pattern)
+{
+    const std::string dir = platform::g_fToPosixPath(folder);
+    if (!platform::g_fPathIsDirectory(dir))
+        return std::string();
+    std::string name = pattern;
+    while (!name.empty() && (name.front() == '\\' || name.front() == '/'))
+        name.erase(0, 1);
+    if (name.empty() || name == "*.*")
+        name = "*";
+    std::string failed;
+    for (const std::string& file : platform::g_fFindFiles(dir, name)) {
+        const std::string path = platform::g_fJoinPath(dir, "/" + file);
+        if (!g_fSafeDelFile(path)) {
+            if (!failed.empty())
+                failed += '\n';
+            failed += path;
+        }
+    }
+    return failed;
 }
 
 std::string g_fGetFileNameFromPath(const std::string& path)

@@ -13,6 +13,16 @@ bool g_fFileExists(const std::string& pathOrPattern);
 bool g_fDirExists(const std::string& path);
 // Deletes the file when it exists; true when it is gone afterwards.
 bool g_fSafeDelFile(const std::string& path);
+// Deletes the files of `folder` that match `pattern` ("\\*.*" or "*.il"; a
+// leading separator is ignored and "*.*" matches every name). Answers the
+// paths of the files that are still there, one per line; empty when all went
+// or the folder does not exist.
+std::string g_fDeleteFiles(const std::string& folder, const std::string& pattern);
+// The single place where files are removed (POSIX path; true when removed).
+// Tests replace it to see how callers handle a file that cannot be deleted;
+// null restores the standard remover.
+using FnRemoveFile = bool (*)(const std::string& posixPath);
+void g_fSetFileRemover(FnRemoveFile remover);
 // The text after the last '\' or '/'.
 std::string g_fGetFileNameFromPath(const std::string& path);
 // An XML setting carried by the program (by resource id); false when there is none.
