@@ -50,6 +50,9 @@ public:
     bool IsLocalName(const std::string& name) const override;
     bool IsGlobalName(const std::string& name) const override;
 
+    bool OnViewCommand(int id) override;
+    bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
+
     long OnFindReplaceRequest(int kind, const CFRDlg* sheet) override;
     using CPLCTextView::OnFindReplaceRequest;
     void SetShowSymbol(bool bSymbol);

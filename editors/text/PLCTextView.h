@@ -10,6 +10,7 @@
 #include "ILSyntax.h"
 
 #include "app/FindSheetState.h"
+#include "app/ViewCommandTarget.h"
 #include "model/CheckResult.h"
 
 #include <QWidget>
@@ -32,7 +33,7 @@ struct structFindParams {
     bool bWholeWord = false;
 };
 
-class CPLCTextView : public QWidget {
+class CPLCTextView : public QWidget, public IViewCommandTarget {
     Q_OBJECT
 public:
     explicit CPLCTextView(QWidget* parent = nullptr);
@@ -71,6 +72,9 @@ public:
     void Redo();
     void ToggleLineNumbers();
     void ToggleOvertype();
+    // The view's commands and their states (menus, toolbars, status panes).
+    bool OnViewCommand(int id) override;
+    bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
     // Status panes: "行: %4d, 列: %4d" and "插入"/"改写".
     std::string StatusPositionText() const;
     std::string StatusModeText() const;

@@ -19,6 +19,8 @@
 #include "app/MDIDocBase.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
 #include <QMdiArea>
@@ -358,6 +360,15 @@ TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETCARETWIDTH), 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.CanSave());
+    // Its commands are disabled and do nothing.
+    for (int id : {57643, 57637, 57642, 57632, 32918, 57609}) {
+        structCommandUI ui;
+        ui.bEnabled = true;
+        EXPECT_TRUE(view.OnUpdateViewCommand(id, ui)) << id;
+        EXPECT_FALSE(ui.bEnabled) << id;
+    }
+    view.OnViewCommand(32918);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_MARKERGET, 0), 0);
 }
 
 TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
@@ -590,6 +601,63 @@ TEST_F(FindSheetRoadTest, ThePlaceIsStoredWhenTheWindowGoesAndClampedWhenItComes
     EXPECT_EQ(sheet()->frameGeometry().left(), area.width() - sheet()->frameGeometry().width());
     EXPECT_EQ(sheet()->frameGeometry().top(), area.height() - sheet()->frameGeometry().height());
     EXPECT_EQ(sheet()->Page(), 2);
+}
+
+// The frame's status panes, menus and toolbars follow the active IL view.
+TEST_F(FindSheetRoadTest, StatusPanesShowTheCaretAndTheTypingModeOfTheView)
+{
+    view->GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view->GetCtrl()->PositionFromLine(2) + 4));
+    frame.UpdateCommandUI();
+    EXPECT_EQ(frame.StatusPane(4)->text().toStdString(), "行:    3, 列:    5");
+    EXPECT_EQ(frame.StatusPane(3)->text().toStdString(), "插入");
+    // The insert/overwrite command of the menu reaches the view's component.
+    ASSERT_TRUE(frame.ExecuteCommand(33098));
+    frame.UpdateCommandUI();
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_GETOVERTYPE), 1);
+    EXPECT_EQ(frame.StatusPane(3)->text().toStdString(), "改写");
+}
+
+TEST_F(FindSheetRoadTest, TheLineNumberCommandTogglesTheSettingAndCarriesItsCheckMark)
+{
+    QAction* action = frame.Action(33055);
+    ASSERT_NE(action, nullptr);
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_FALSE(action->isChecked());
+    action->trigger();
+    long value = 0;
+    ASSERT_TRUE(store.Get("bLineNumber", value));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_GT(view->GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 0);
+    action->trigger();
+    ASSERT_TRUE(store.Get("bLineNumber", value));
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 0);
+}
+
+TEST_F(FindSheetRoadTest, EditCommandsOfTheMenuFollowAndReachTheView)
+{
+    frame.UpdateCommandUI();
+    EXPECT_FALSE(frame.Action(57643)->isEnabled()); // nothing to undo
+    EXPECT_FALSE(frame.Action(57634)->isEnabled()); // no selection
+    EXPECT_TRUE(frame.Action(57642)->isEnabled());
+    frame.Action(57642)->trigger();
+    EXPECT_TRUE(frame.Action(57634)->isEnabled());
+    frame.Action(57632)->trigger();
+    EXPECT_EQ(view->GetCtrl()->GetText(), "");
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(frame.Action(57643)->isEnabled());
+    EXPECT_FALSE(frame.Action(57642)->isEnabled());
+    frame.Action(57643)->trigger();
+    EXPECT_EQ(view->GetCtrl()->GetText(), "LD\t\t X0\nLD\t\t X1\nLD\t\t X0\n");
+    // The bookmark command marks the title at once.
+    doc->m_strTitleBase = "P";
+    view->GetCtrl()->Send(S::SCI_GOTOLINE, 1);
+    frame.UpdateCommandUI();
+    frame.Action(32918)->trigger();
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_MARKERGET, 1) & 1, 1);
 }
 
 } // namespace
