@@ -42,6 +42,17 @@ CInstructionListView::CInstructionListView(CInstructionListDoc* document, struct
             CTarvikApp* app = CTarvikApp::Instance();
             return app && app->GetDCenter() ? app->GetDCenter()->GetGVTList() : nullptr;
         };
+    if (!m_services.fnMonitorMenu)
+        m_services.fnMonitorMenu = [] {
+            CTarvikApp* app = CTarvikApp::Instance();
+            return app ? app->BuildMonitorTableMenu() : std::vector<structMonitorMenuItem>();
+        };
+    if (!m_services.fnAddToMonitorTable)
+        m_services.fnAddToMonitorTable = [](int id, const std::string& name, int type) {
+            CTarvikApp* app = CTarvikApp::Instance();
+            return app && app->AddToMonitorTable(id, name, type);
+        };
+    m_pCtrl->m_fnContextMenu = [this](QContextMenuEvent* event) { showContextMenu(event); };
     m_fnUpdateTitle = [this] { if (m_pDocument) m_pDocument->UpdateTitle(); };
     m_fnResetTitle = [this] { if (m_pDocument) m_pDocument->ResetTitle(); };
     DefineMarkers();

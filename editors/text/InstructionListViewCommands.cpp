@@ -19,6 +19,10 @@ bool lockedCommand(int id)
 bool CInstructionListView::OnViewCommand(int id)
 {
     if (m_pDocument && m_pDocument->IsLocked() && lockedCommand(id)) return true; // nothing to do on a locked program
+    if (id >= 33074 && id <= 33081) {
+        AddLineToMonitorTable(id);
+        return true;
+    }
     if (id == 32918) {
         ToggleBookmarkCommand();
         return true;
@@ -30,6 +34,10 @@ bool CInstructionListView::OnUpdateViewCommand(int id, structCommandUI& ui)
 {
     if (m_pDocument && m_pDocument->IsLocked() && lockedCommand(id)) {
         ui.bEnabled = false;
+        return true;
+    }
+    if (id >= 33074 && id <= 33081) {
+        ui.bEnabled = true; // the submenu itself follows the caret line
         return true;
     }
     return CPLCTextView::OnUpdateViewCommand(id, ui);

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QValidator>
 #include <QMdiArea>
@@ -658,6 +659,113 @@ TEST_F(FindSheetRoadTest, EditCommandsOfTheMenuFollowAndReachTheView)
     frame.UpdateCommandUI();
     frame.Action(32918)->trigger();
     EXPECT_EQ(view->GetCtrl()->Send(S::SCI_MARKERGET, 1) & 1, 1);
+}
+
+std::vector<int> menuIds(const QMenu& menu)
+{
+    std::vector<int> ids;
+    for (QAction* a : menu.actions()) ids.push_back(a->isSeparator() ? 0 : a->menu() ? -1 : a->data().toInt());
+    return ids;
+}
+
+QAction* menuAction(const QMenu& menu, int id)
+{
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator() && !a->menu() && a->data().toInt() == id) return a;
+    return nullptr;
+}
+
+TEST_F(FindSheetRoadTest, TheContextMenuIsTheEditingOneAndWhileMonitoringTheShorterOne)
+{
+    std::unique_ptr<QMenu> menu = view->CreateContextMenu();
+    EXPECT_EQ(menuIds(*menu), (std::vector<int>{57643, 57644, 0, 57635, 57634, 57637, 57632, 57642, 0, 57636, 57641,
+                                                32866, 0, 32918, 32919, 32916, 32990, 0, 33098}));
+    EXPECT_EQ(menuAction(*menu, 57641)->text().toStdString(), "替换(&E)...");
+    EXPECT_EQ(menuAction(*menu, 32919)->text().toStdString(), "下一个标签");
+    EXPECT_FALSE(menuAction(*menu, 57643)->isEnabled());
+    EXPECT_FALSE(menuAction(*menu, 57634)->isEnabled());
+    EXPECT_TRUE(menuAction(*menu, 57642)->isEnabled());
+    // Its items run the view's commands and, for the find sheet, the frame's.
+    menuAction(*menu, 57642)->trigger();
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_GETSELECTIONEND) - view->GetCtrl()->Send(S::SCI_GETSELECTIONSTART),
+              view->GetCtrl()->Send(S::SCI_GETTEXTLENGTH));
+    // The sheet's commands follow the frame's rules (no project here: disabled).
+    EXPECT_EQ(menuAction(*menu, 57641)->isEnabled(), frame.Router().IsEnabled(57641, frame.FrameState()));
+    view->RunMenuCommand(57641);
+    settle();
+    ASSERT_TRUE(sheet()->HasWindow());
+    EXPECT_EQ(sheet()->Page(), 1);
+
+    frame.SetMonitoring(1);
+    menu = view->CreateContextMenu();
+    EXPECT_EQ(menuIds(*menu), (std::vector<int>{57634, 57642, 0, 57636, 57641, 32866, 0, 32919, 32916, 0, 33098, 0, -1}));
+    EXPECT_EQ(menu->actions().back()->text().toStdString(), "添加到监控表");
+    frame.SetMonitoring(0);
+}
+
+TEST_F(FindSheetRoadTest, ARightClickWithoutSelectionPutsTheCaretAtThePoint)
+{
+    CPLCTextCtrl* ctrl = view->GetCtrl();
+    const long target = ctrl->PositionFromLine(2) + 3;
+    const QPoint at(static_cast<int>(ctrl->Send(S::SCI_POINTXFROMPOSITION, 0, target)),
+                    static_cast<int>(ctrl->Send(S::SCI_POINTYFROMPOSITION, 0, target)) + 2);
+    view->PlaceCaretForMenu(at);
+    EXPECT_EQ(ctrl->CurrentPos(), target);
+    // A selection stays where it is.
+    ctrl->Send(S::SCI_SETSEL, 0, 2);
+    view->PlaceCaretForMenu(at);
+    EXPECT_EQ(ctrl->Send(S::SCI_GETSELECTIONSTART), 0);
+    EXPECT_EQ(ctrl->Send(S::SCI_GETSELECTIONEND), 2);
+}
+
+TEST_F(ILViewTest, TheMonitorTableSubmenuAddsTheLinesElementsInNameOrder)
+{
+    struct structCall {
+        int id;
+        std::string name;
+        int type;
+    };
+    std::vector<structCall> calls;
+    structILServices services = model.services();
+    services.fnIsMonitoring = [] { return true; };
+    services.fnMonitorMenu = [] { return std::vector<structMonitorMenuItem>{{33074, "表一"}, {33075, "表二"}}; };
+    services.fnAddToMonitorTable = [&calls](int id, const std::string& name, int type) {
+        calls.push_back({id, name, type});
+        return true;
+    };
+    CInstructionListView view(nullptr, services);
+    // Empty, comment-only and wrong lines have nothing to monitor.
+    for (const char* text : {"", "// nur Kommentar", "LD X8"}) {
+        setText(view, text, 0);
+        std::unique_ptr<QMenu> menu = view.CreateContextMenu();
+        ASSERT_NE(menu->actions().back()->menu(), nullptr);
+        EXPECT_FALSE(menu->actions().back()->isEnabled()) << text;
+    }
+    setText(view, "MOV D2 D10\nLD X0\n", 0);
+    std::unique_ptr<QMenu> menu = view.CreateContextMenu();
+    QAction* tables = menu->actions().back();
+    ASSERT_NE(tables->menu(), nullptr);
+    EXPECT_TRUE(tables->isEnabled());
+    EXPECT_EQ(menuIds(*tables->menu()), (std::vector<int>{33074, 33075}));
+    EXPECT_EQ(tables->menu()->actions()[1]->text().toStdString(), "表二");
+    tables->menu()->actions()[1]->trigger();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].id, 33075);
+    EXPECT_EQ(calls[0].name, "D10");
+    EXPECT_EQ(calls[1].name, "D2");
+    // A constant is not an element, and a name comes once.
+    calls.clear();
+    setText(view, "MOV 16#FF D2\n", 0);
+    view.OnViewCommand(33074);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].name, "D2");
+    calls.clear();
+    setText(view, "ADD D2 D2 D3\n", 0);
+    EXPECT_EQ(view.CollectElements("ADD D2 D2 D3", nullptr), 3);
+    view.OnViewCommand(33074);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "D2");
+    EXPECT_EQ(calls[1].name, "D3");
 }
 
 } // namespace
