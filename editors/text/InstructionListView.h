@@ -24,6 +24,7 @@ class IExecuter;
 class CGVTList;
 class QMenu;
 class QContextMenuEvent;
+class QDropEvent;
 
 // What the view takes from the project; unset members come from the application.
 struct structILServices {
@@ -96,6 +97,8 @@ public:
 protected:
     bool handleKey(QKeyEvent* event) override;
     void showContextMenu(QContextMenuEvent* event);
+    // Drag over (bDrop false) and drop of an instruction; false for other data.
+    bool handleInstructionDrop(QDropEvent* event, bool bDrop);
 
 private:
     CInstructionListDoc* m_pDocument;

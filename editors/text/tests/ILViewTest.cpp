@@ -17,11 +17,14 @@
 #include "app/FindSheet.h"
 #include "app/MainFrame.h"
 #include "app/MDIDocBase.h"
+#include "app/InstructionMime.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QValidator>
 #include <QMdiArea>
@@ -766,6 +769,54 @@ TEST_F(ILViewTest, TheMonitorTableSubmenuAddsTheLinesElementsInNameOrder)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].name, "D2");
     EXPECT_EQ(calls[1].name, "D3");
+}
+
+QPoint pointOf(CPLCTextCtrl* ctrl, long pos)
+{
+    return QPoint(static_cast<int>(ctrl->Send(S::SCI_POINTXFROMPOSITION, 0, pos)) + 1,
+                  static_cast<int>(ctrl->Send(S::SCI_POINTYFROMPOSITION, 0, pos)) + 2);
+}
+
+// Sends a drag over and a drop of one instruction; whether each was accepted.
+std::pair<bool, bool> dragInstruction(CPLCTextCtrl* ctrl, const QPoint& at, const char* instruction,
+                                      const std::function<void()>& between = {})
+{
+    QMimeData data;
+    data.setData(k_strInstructionMimeType, QByteArray(instruction));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ctrl->viewport(), &enter);
+    if (between) between();
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ctrl->viewport(), &drop);
+    return {enter.isAccepted(), drop.isAccepted()};
+}
+
+TEST_F(ILViewTest, AnInstructionDraggedFromTheTreeIsDroppedAtThePoint)
+{
+    CInstructionListDoc doc;
+    CInstructionListView view(&doc, model.services());
+    view.resize(400, 300);
+    view.show();
+    setText(view, "LD\t\t X0\n\n", 0);
+    CPLCTextCtrl* ctrl = view.GetCtrl();
+    EXPECT_TRUE(ctrl->viewport()->acceptDrops());
+    const long target = ctrl->PositionFromLine(1);
+    EXPECT_EQ(dragInstruction(ctrl, pointOf(ctrl, target), "OUT"), std::make_pair(true, true));
+    EXPECT_EQ(line(view, 1), "OUT ");
+    EXPECT_EQ(ctrl->CurrentPos(), target + 4);
+    // While monitoring the program takes nothing.
+    doc.SetMonitorMode(true);
+    EXPECT_EQ(dragInstruction(ctrl, pointOf(ctrl, 0), "AND"), std::make_pair(false, false));
+    EXPECT_EQ(ctrl->GetText(), "LD\t\t X0\nOUT \n");
+    doc.SetMonitorMode(false);
+    // Monitoring that starts during the drag refuses the drop.
+    EXPECT_EQ(dragInstruction(ctrl, pointOf(ctrl, 0), "AND", [&doc] { doc.SetMonitorMode(true); }),
+              std::make_pair(true, false));
+    EXPECT_EQ(ctrl->GetText(), "LD\t\t X0\nOUT \n");
+    doc.SetMonitorMode(false);
+    // An empty name is no instruction.
+    EXPECT_EQ(dragInstruction(ctrl, pointOf(ctrl, 0), ""), std::make_pair(false, false));
+    EXPECT_EQ(ctrl->GetText(), "LD\t\t X0\nOUT \n");
 }
 
 } // namespace
