@@ -16,12 +16,14 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CPLCTextCtrl;
 class CFRDlg;
 class QPrinter;
+class QPrintPreviewDialog;
 
 
 // The parameters of one find request, as the sheet holds them.
@@ -94,6 +96,9 @@ public:
     // ---- printing ----
     // Paginates and prints the program to the printer; false when it cannot.
     bool PrintTo(QPrinter& printer);
+    // The print preview of the view (its pages are printed by PrintTo); PrintPreview shows it.
+    std::unique_ptr<QPrintPreviewDialog> CreatePrintPreview();
+    void PrintPreview();
     const std::vector<long>& PageStarts() const { return m_vecPageStart; }
     const std::vector<std::string>& PrintedFooters() const { return m_vecFooters; }
     int HeaderPages() const { return m_nHeaderPages; }

@@ -33,6 +33,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -343,6 +345,26 @@ TEST_F(ILViewTest, PrintsHeaderAndPageNumbersToPdf)
     size_t count = 0;
     for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1)) ++count;
     EXPECT_EQ(count, pages);
+}
+
+TEST_F(ILViewTest, PrintPreviewShowsThePagesOfThePrintout)
+{
+    CInstructionListDoc doc;
+    CInstructionListView view(&doc, model.services());
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "LD\t\t X0\n";
+    setText(view, text, 0);
+    std::unique_ptr<QPrintPreviewDialog> dialog = view.CreatePrintPreview();
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    preview->updatePreview();
+    ASSERT_GT(view.PageStarts().size(), 1u);
+    EXPECT_EQ(preview->pageCount(), static_cast<int>(view.PageStarts().size()));
+    EXPECT_EQ(view.PrintedFooters().back(), "第  " + std::to_string(view.PageStarts().size()) + "  页");
+    // The command is the view's while the program is open.
+    structCommandUI ui;
+    EXPECT_TRUE(view.OnUpdateViewCommand(57609, ui));
+    EXPECT_TRUE(ui.bEnabled);
 }
 
 TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
