@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "comm/Comm.h"
 #include "CommandIds.h"
+#include "ViewCommandTarget.h"
 #include "CommandTable.h"
 #include "ChildFrame.h"
 #include "FindSheet.h"
@@ -166,7 +167,7 @@ void CMainFrame::createActions()
         action->setCheckable(checkable.count(id) != 0);
         action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, id] {
-            m_router.Execute(id, FrameState());
+            ExecuteCommand(id);
             UpdateCommandUI();
         });
         m_actions[id] = action;
@@ -450,10 +451,34 @@ structFrameState CMainFrame::FrameState() const
     return state;
 }
 
+IViewCommandTarget* CMainFrame::ActiveCommandTarget() const
+{
+    CChildFrame* child = ActiveChild();
+    return child ? dynamic_cast<IViewCommandTarget*>(child->ActiveView()) : nullptr;
+}
+
+bool CMainFrame::ExecuteCommand(int id)
+{
+    if (IViewCommandTarget* view = ActiveCommandTarget()) {
+        structCommandUI ui;
+        // A command the view disables is not run, as from a menu.
+        if (view->OnUpdateViewCommand(id, ui) && !ui.bEnabled) return false;
+        if (view->OnViewCommand(id)) return true;
+    }
+    return m_router.Execute(id, FrameState());
+}
+
 void CMainFrame::UpdateCommandUI()
 {
     const structFrameState state = FrameState();
+    IViewCommandTarget* view = ActiveCommandTarget();
     for (auto& [id, action] : m_actions) {
+        structCommandUI ui;
+        if (view && view->OnUpdateViewCommand(id, ui)) {
+            action->setEnabled(ui.bEnabled);
+            if (ui.bHasCheck) action->setChecked(ui.bChecked);
+            continue;
+        }
         action->setEnabled(m_router.IsEnabled(id, state));
         if (isBarToggle(id)) action->setChecked(ToolBar(id) && ToolBar(id)->isVisible());
     }
@@ -467,8 +492,18 @@ void CMainFrame::UpdateCommandUI()
     for (int id = cmd::ID_ZOOM_50; id <= cmd::ID_ZOOM_200; ++id)
         Action(id)->setChecked(state.bHasActiveChild && k_zoomPercents[id - cmd::ID_ZOOM_50] == zoom);
     // The insert/overwrite pane shows its text only while a text or ladder view is active.
-    const bool ovr = g_fIsCommandAllowed(cmd::ID_INDICATOR_OVR, state);
-    m_statusPanes[3]->setText(ovr ? loadText(m_nOverwriteMode ? 63032 : 63031) : QString());
+    // A view with panes of its own (the text editors) gives their texts.
+    structCommandUI mode, position;
+    if (view && view->OnUpdateViewCommand(cmd::ID_INDICATOR_OVR, mode))
+        m_statusPanes[3]->setText(mode.bEnabled && mode.bHasText ? QString::fromStdString(mode.strText) : QString());
+    else {
+        const bool ovr = g_fIsCommandAllowed(cmd::ID_INDICATOR_OVR, state);
+        m_statusPanes[3]->setText(ovr ? loadText(m_nOverwriteMode ? 63032 : 63031) : QString());
+    }
+    if (view && view->OnUpdateViewCommand(cmd::ID_INDICATOR_POS, position))
+        m_statusPanes[4]->setText(position.bEnabled && position.bHasText ? QString::fromStdString(position.strText) : QString());
+    else
+        m_statusPanes[4]->clear();
 }
 
 QAction* CMainFrame::Action(int id) const

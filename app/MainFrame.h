@@ -25,6 +25,7 @@ class CFRDlg;
 class CChildFrame;
 class CWorkspaceBar;
 class CZhiLingBar;
+class IViewCommandTarget;
 
 class CMainFrame : public QMainWindow, public IDocumentHost {
     Q_OBJECT
@@ -79,6 +80,10 @@ public:
     void UpdateCommandUI();
 
     CCommandRouter& Router() { return m_router; }
+    // The active editor view when it handles commands of its own, or null.
+    IViewCommandTarget* ActiveCommandTarget() const;
+    // Runs a command: the active view first, then the frame's handlers; false when nobody ran it.
+    bool ExecuteCommand(int id);
     QAction* Action(int id) const;
     QToolBar* ToolBar(int barId) const;
     QList<QToolBar*> ToolBars() const { return m_toolbars; }

@@ -14,7 +14,11 @@
 #include "platform/TextCodec.h"
 #include "project/ProjCenter.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+
+#include "app/InstructionMime.h"
 
 namespace {
 using S = QsciScintillaBase;
@@ -42,6 +46,18 @@ CInstructionListView::CInstructionListView(CInstructionListDoc* document, struct
             CTarvikApp* app = CTarvikApp::Instance();
             return app && app->GetDCenter() ? app->GetDCenter()->GetGVTList() : nullptr;
         };
+    if (!m_services.fnMonitorMenu)
+        m_services.fnMonitorMenu = [] {
+            CTarvikApp* app = CTarvikApp::Instance();
+            return app ? app->BuildMonitorTableMenu() : std::vector<structMonitorMenuItem>();
+        };
+    if (!m_services.fnAddToMonitorTable)
+        m_services.fnAddToMonitorTable = [](int id, const std::string& name, int type) {
+            CTarvikApp* app = CTarvikApp::Instance();
+            return app && app->AddToMonitorTable(id, name, type);
+        };
+    m_pCtrl->m_fnContextMenu = [this](QContextMenuEvent* event) { showContextMenu(event); };
+    m_pCtrl->m_fnDrop = [this](QDropEvent* event, bool bDrop) { return handleInstructionDrop(event, bDrop); };
     m_fnUpdateTitle = [this] { if (m_pDocument) m_pDocument->UpdateTitle(); };
     m_fnResetTitle = [this] { if (m_pDocument) m_pDocument->ResetTitle(); };
     DefineMarkers();
@@ -231,7 +247,7 @@ void CInstructionListView::InsertInstruction(const std::string& text)
 bool CInstructionListView::CanDropInstruction(const QPoint& point)
 {
     if (!m_pCtrl->viewport()->rect().contains(point)) return false;
-    const long pos = m_pCtrl->Send(S::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()), point.y());
+    const long pos = m_pCtrl->Send(S::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), point.y());
     if (pos < 0) return false;
     m_pCtrl->Send(S::SCI_SETSEL, static_cast<unsigned long>(pos), pos);
     return true;
@@ -241,13 +257,28 @@ bool CInstructionListView::DropInstruction(const std::string& text, const QPoint
 {
     if (!m_pCtrl->viewport()->rect().contains(point)) return false;
     if (!m_pCtrl->hasFocus()) m_pCtrl->setFocus();
-    const long pos = m_pCtrl->Send(S::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()), point.y());
+    const long pos = m_pCtrl->Send(S::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), point.y());
     if (pos < 0) return false;
     m_pCtrl->Send(S::SCI_SETSEL, static_cast<unsigned long>(pos), pos);
     const std::string inserted = text + " ";
     m_pCtrl->SendScintilla(S::SCI_INSERTTEXT, static_cast<uintptr_t>(pos), inserted.c_str());
     const long q = pos + static_cast<long>(inserted.size());
     m_pCtrl->Send(S::SCI_SETSEL, static_cast<unsigned long>(q), q);
+    return true;
+}
+
+bool CInstructionListView::handleInstructionDrop(QDropEvent* event, bool bDrop)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasFormat(k_strInstructionMimeType)) return false; // other text: the component's own
+    const std::string text = data->data(k_strInstructionMimeType).toStdString();
+    const QPoint point = event->position().toPoint();
+    // A read-only program (monitoring, locked) takes nothing.
+    const bool readOnly = (m_pDocument && m_pDocument->IsReadOnly()) || m_pCtrl->Send(S::SCI_GETREADONLY) != 0;
+    bool ok = false;
+    if (!text.empty() && !readOnly) ok = bDrop ? DropInstruction(text, point) : CanDropInstruction(point);
+    if (ok) event->acceptProposedAction();
+    else event->ignore();
     return true;
 }
 

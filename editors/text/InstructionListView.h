@@ -10,13 +10,21 @@
 
 #include "app/FindSheet.h"
 
+#include "app/TarvikApp.h"
+#include "model/SoftAddr.h"
+
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CInstructionListDoc;
 class IExecuter;
 class CGVTList;
+class QMenu;
+class QContextMenuEvent;
+class QDropEvent;
 
 // What the view takes from the project; unset members come from the application.
 struct structILServices {
@@ -25,6 +33,11 @@ struct structILServices {
     std::function<bool(const std::string&)> fnIsCaptionUsed;
     std::function<CGVTList*()> fnGlobals;
     std::function<void(const std::string&)> fnShowHelp;
+    // The monitor tables of the project (commands 33074-33081) and adding an element to one.
+    std::function<std::vector<structMonitorMenuItem>()> fnMonitorMenu;
+    std::function<bool(int, const std::string&, int)> fnAddToMonitorTable;
+    // Whether the PLC is monitored; unset: the main frame's state.
+    std::function<bool()> fnIsMonitoring;
 };
 
 class CInstructionListView : public CPLCTextView, public IILWordSource, public IFindRequestTarget {
@@ -50,6 +63,9 @@ public:
     bool IsLocalName(const std::string& name) const override;
     bool IsGlobalName(const std::string& name) const override;
 
+    bool OnViewCommand(int id) override;
+    bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
+
     long OnFindReplaceRequest(int kind, const CFRDlg* sheet) override;
     using CPLCTextView::OnFindReplaceRequest;
     void SetShowSymbol(bool bSymbol);
@@ -62,8 +78,27 @@ public:
     // F1: the first word of the caret line goes to the help service.
     void ShowHelpOnCaretLine();
 
+    // ---- context menu and monitor tables ----
+    // The elements of a line (ordered by name) into the map when given; -1 when the line is wrong.
+    int CollectElements(const std::string& text, std::map<std::string, structSoftAddr>* map);
+    // The caret line has elements to monitor.
+    bool HasElements();
+    // Adds the caret line's elements to the monitor table of the command (33074-33081).
+    void AddLineToMonitorTable(int commandId);
+    // The context menu for the frame's state: editing, or while monitoring the
+    // shorter one with the monitor-table submenu.
+    std::unique_ptr<QMenu> CreateContextMenu();
+    // A click without a selection puts the caret at the point (the control's viewport coordinates).
+    void PlaceCaretForMenu(const QPoint& point);
+    // A menu item: the view's own command, else the frame's.
+    void RunMenuCommand(int id);
+    bool IsFrameMonitoring() const;
+
 protected:
     bool handleKey(QKeyEvent* event) override;
+    void showContextMenu(QContextMenuEvent* event);
+    // Drag over (bDrop false) and drop of an instruction; false for other data.
+    bool handleInstructionDrop(QDropEvent* event, bool bDrop);
 
 private:
     CInstructionListDoc* m_pDocument;

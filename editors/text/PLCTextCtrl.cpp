@@ -1,6 +1,8 @@
 #include "PLCTextCtrl.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -100,4 +102,19 @@ void CPLCTextCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_fnContextMenu) m_fnContextMenu(event);
     else QsciScintillaBase::contextMenuEvent(event);
+}
+
+void CPLCTextCtrl::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_fnDrop || !m_fnDrop(event, false)) QsciScintillaBase::dragEnterEvent(event);
+}
+
+void CPLCTextCtrl::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_fnDrop || !m_fnDrop(event, false)) QsciScintillaBase::dragMoveEvent(event);
+}
+
+void CPLCTextCtrl::dropEvent(QDropEvent* event)
+{
+    if (!m_fnDrop || !m_fnDrop(event, true)) QsciScintillaBase::dropEvent(event);
 }

@@ -50,8 +50,13 @@ public:
     // The editor's own handling of the edit keys, context menu and help key.
     std::function<bool(QKeyEvent*)> m_fnKeyFilter;
     std::function<void(QContextMenuEvent*)> m_fnContextMenu;
+    // A drag of the editor's own kind (an instruction): true when the hook took the event.
+    std::function<bool(QDropEvent*, bool bDrop)> m_fnDrop;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };

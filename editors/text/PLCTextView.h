@@ -10,17 +10,20 @@
 #include "ILSyntax.h"
 
 #include "app/FindSheetState.h"
+#include "app/ViewCommandTarget.h"
 #include "model/CheckResult.h"
 
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CPLCTextCtrl;
 class CFRDlg;
 class QPrinter;
+class QPrintPreviewDialog;
 
 
 // The parameters of one find request, as the sheet holds them.
@@ -32,7 +35,7 @@ struct structFindParams {
     bool bWholeWord = false;
 };
 
-class CPLCTextView : public QWidget {
+class CPLCTextView : public QWidget, public IViewCommandTarget {
     Q_OBJECT
 public:
     explicit CPLCTextView(QWidget* parent = nullptr);
@@ -71,6 +74,9 @@ public:
     void Redo();
     void ToggleLineNumbers();
     void ToggleOvertype();
+    // The view's commands and their states (menus, toolbars, status panes).
+    bool OnViewCommand(int id) override;
+    bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
     // Status panes: "行: %4d, 列: %4d" and "插入"/"改写".
     std::string StatusPositionText() const;
     std::string StatusModeText() const;
@@ -90,6 +96,9 @@ public:
     // ---- printing ----
     // Paginates and prints the program to the printer; false when it cannot.
     bool PrintTo(QPrinter& printer);
+    // The print preview of the view (its pages are printed by PrintTo); PrintPreview shows it.
+    std::unique_ptr<QPrintPreviewDialog> CreatePrintPreview();
+    void PrintPreview();
     const std::vector<long>& PageStarts() const { return m_vecPageStart; }
     const std::vector<std::string>& PrintedFooters() const { return m_vecFooters; }
     int HeaderPages() const { return m_nHeaderPages; }

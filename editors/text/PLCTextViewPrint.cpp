@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <cstdio>
@@ -111,4 +112,20 @@ bool CPLCTextView::PrintTo(QPrinter& printer)
     m_arrHeaderPageStart.clear();
     m_pPageRect = nullptr;
     return true;
+}
+
+std::unique_ptr<QPrintPreviewDialog> CPLCTextView::CreatePrintPreview()
+{
+    auto dialog = std::make_unique<QPrintPreviewDialog>(this);
+    // Every page the preview shows comes from the printing steps above.
+    connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+        if (printer) PrintTo(*printer);
+    });
+    return dialog;
+}
+
+void CPLCTextView::PrintPreview()
+{
+    std::unique_ptr<QPrintPreviewDialog> dialog = CreatePrintPreview();
+    dialog->exec();
 }

@@ -17,8 +17,14 @@
 #include "app/FindSheet.h"
 #include "app/MainFrame.h"
 #include "app/MDIDocBase.h"
+#include "app/InstructionMime.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QValidator>
 #include <QMdiArea>
@@ -27,6 +33,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -339,6 +347,26 @@ TEST_F(ILViewTest, PrintsHeaderAndPageNumbersToPdf)
     EXPECT_EQ(count, pages);
 }
 
+TEST_F(ILViewTest, PrintPreviewShowsThePagesOfThePrintout)
+{
+    CInstructionListDoc doc;
+    CInstructionListView view(&doc, model.services());
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "LD\t\t X0\n";
+    setText(view, text, 0);
+    std::unique_ptr<QPrintPreviewDialog> dialog = view.CreatePrintPreview();
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    preview->updatePreview();
+    ASSERT_GT(view.PageStarts().size(), 1u);
+    EXPECT_EQ(preview->pageCount(), static_cast<int>(view.PageStarts().size()));
+    EXPECT_EQ(view.PrintedFooters().back(), "第  " + std::to_string(view.PageStarts().size()) + "  页");
+    // The command is the view's while the program is open.
+    structCommandUI ui;
+    EXPECT_TRUE(view.OnUpdateViewCommand(57609, ui));
+    EXPECT_TRUE(ui.bEnabled);
+}
+
 TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
 {
     CTestTempDir dir;
@@ -358,6 +386,15 @@ TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETCARETWIDTH), 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.CanSave());
+    // Its commands are disabled and do nothing.
+    for (int id : {57643, 57637, 57642, 57632, 32918, 57609}) {
+        structCommandUI ui;
+        ui.bEnabled = true;
+        EXPECT_TRUE(view.OnUpdateViewCommand(id, ui)) << id;
+        EXPECT_FALSE(ui.bEnabled) << id;
+    }
+    view.OnViewCommand(32918);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_MARKERGET, 0), 0);
 }
 
 TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
@@ -590,6 +627,218 @@ TEST_F(FindSheetRoadTest, ThePlaceIsStoredWhenTheWindowGoesAndClampedWhenItComes
     EXPECT_EQ(sheet()->frameGeometry().left(), area.width() - sheet()->frameGeometry().width());
     EXPECT_EQ(sheet()->frameGeometry().top(), area.height() - sheet()->frameGeometry().height());
     EXPECT_EQ(sheet()->Page(), 2);
+}
+
+// The frame's status panes, menus and toolbars follow the active IL view.
+TEST_F(FindSheetRoadTest, StatusPanesShowTheCaretAndTheTypingModeOfTheView)
+{
+    view->GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view->GetCtrl()->PositionFromLine(2) + 4));
+    frame.UpdateCommandUI();
+    EXPECT_EQ(frame.StatusPane(4)->text().toStdString(), "行:    3, 列:    5");
+    EXPECT_EQ(frame.StatusPane(3)->text().toStdString(), "插入");
+    // The insert/overwrite command of the menu reaches the view's component.
+    ASSERT_TRUE(frame.ExecuteCommand(33098));
+    frame.UpdateCommandUI();
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_GETOVERTYPE), 1);
+    EXPECT_EQ(frame.StatusPane(3)->text().toStdString(), "改写");
+}
+
+TEST_F(FindSheetRoadTest, TheLineNumberCommandTogglesTheSettingAndCarriesItsCheckMark)
+{
+    QAction* action = frame.Action(33055);
+    ASSERT_NE(action, nullptr);
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_FALSE(action->isChecked());
+    action->trigger();
+    long value = 0;
+    ASSERT_TRUE(store.Get("bLineNumber", value));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_GT(view->GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 0);
+    action->trigger();
+    ASSERT_TRUE(store.Get("bLineNumber", value));
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 0);
+}
+
+TEST_F(FindSheetRoadTest, EditCommandsOfTheMenuFollowAndReachTheView)
+{
+    frame.UpdateCommandUI();
+    EXPECT_FALSE(frame.Action(57643)->isEnabled()); // nothing to undo
+    EXPECT_FALSE(frame.Action(57634)->isEnabled()); // no selection
+    EXPECT_TRUE(frame.Action(57642)->isEnabled());
+    frame.Action(57642)->trigger();
+    EXPECT_TRUE(frame.Action(57634)->isEnabled());
+    frame.Action(57632)->trigger();
+    EXPECT_EQ(view->GetCtrl()->GetText(), "");
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(frame.Action(57643)->isEnabled());
+    EXPECT_FALSE(frame.Action(57642)->isEnabled());
+    frame.Action(57643)->trigger();
+    EXPECT_EQ(view->GetCtrl()->GetText(), "LD\t\t X0\nLD\t\t X1\nLD\t\t X0\n");
+    // The bookmark command marks the title at once.
+    doc->m_strTitleBase = "P";
+    view->GetCtrl()->Send(S::SCI_GOTOLINE, 1);
+    frame.UpdateCommandUI();
+    frame.Action(32918)->trigger();
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_MARKERGET, 1) & 1, 1);
+}
+
+std::vector<int> menuIds(const QMenu& menu)
+{
+    std::vector<int> ids;
+    for (QAction* a : menu.actions()) ids.push_back(a->isSeparator() ? 0 : a->menu() ? -1 : a->data().toInt());
+    return ids;
+}
+
+QAction* menuAction(const QMenu& menu, int id)
+{
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator() && !a->menu() && a->data().toInt() == id) return a;
+    return nullptr;
+}
+
+TEST_F(FindSheetRoadTest, TheContextMenuIsTheEditingOneAndWhileMonitoringTheShorterOne)
+{
+    std::unique_ptr<QMenu> menu = view->CreateContextMenu();
+    EXPECT_EQ(menuIds(*menu), (std::vector<int>{57643, 57644, 0, 57635, 57634, 57637, 57632, 57642, 0, 57636, 57641,
+                                                32866, 0, 32918, 32919, 32916, 32990, 0, 33098}));
+    EXPECT_EQ(menuAction(*menu, 57641)->text().toStdString(), "替换(&E)...");
+    EXPECT_EQ(menuAction(*menu, 32919)->text().toStdString(), "下一个标签");
+    EXPECT_FALSE(menuAction(*menu, 57643)->isEnabled());
+    EXPECT_FALSE(menuAction(*menu, 57634)->isEnabled());
+    EXPECT_TRUE(menuAction(*menu, 57642)->isEnabled());
+    // Its items run the view's commands and, for the find sheet, the frame's.
+    menuAction(*menu, 57642)->trigger();
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_GETSELECTIONEND) - view->GetCtrl()->Send(S::SCI_GETSELECTIONSTART),
+              view->GetCtrl()->Send(S::SCI_GETTEXTLENGTH));
+    // The sheet's commands follow the frame's rules (no project here: disabled).
+    EXPECT_EQ(menuAction(*menu, 57641)->isEnabled(), frame.Router().IsEnabled(57641, frame.FrameState()));
+    view->RunMenuCommand(57641);
+    settle();
+    ASSERT_TRUE(sheet()->HasWindow());
+    EXPECT_EQ(sheet()->Page(), 1);
+
+    frame.SetMonitoring(1);
+    menu = view->CreateContextMenu();
+    EXPECT_EQ(menuIds(*menu), (std::vector<int>{57634, 57642, 0, 57636, 57641, 32866, 0, 32919, 32916, 0, 33098, 0, -1}));
+    EXPECT_EQ(menu->actions().back()->text().toStdString(), "添加到监控表");
+    frame.SetMonitoring(0);
+}
+
+TEST_F(FindSheetRoadTest, ARightClickWithoutSelectionPutsTheCaretAtThePoint)
+{
+    CPLCTextCtrl* ctrl = view->GetCtrl();
+    const long target = ctrl->PositionFromLine(2) + 3;
+    const QPoint at(static_cast<int>(ctrl->Send(S::SCI_POINTXFROMPOSITION, 0, target)),
+                    static_cast<int>(ctrl->Send(S::SCI_POINTYFROMPOSITION, 0, target)) + 2);
+    view->PlaceCaretForMenu(at);
+    EXPECT_EQ(ctrl->CurrentPos(), target);
+    // A selection stays where it is.
+    ctrl->Send(S::SCI_SETSEL, 0, 2);
+    view->PlaceCaretForMenu(at);
+    EXPECT_EQ(ctrl->Send(S::SCI_GETSELECTIONSTART), 0);
+    EXPECT_EQ(ctrl->Send(S::SCI_GETSELECTIONEND), 2);
+}
+
+TEST_F(ILViewTest, TheMonitorTableSubmenuAddsTheLinesElementsInNameOrder)
+{
+    struct structCall {
+        int id;
+        std::string name;
+        int type;
+    };
+    std::vector<structCall> calls;
+    structILServices services = model.services();
+    services.fnIsMonitoring = [] { return true; };
+    services.fnMonitorMenu = [] { return std::vector<structMonitorMenuItem>{{33074, "表一"}, {33075, "表二"}}; };
+    services.fnAddToMonitorTable = [&calls](int id, const std::string& name, int type) {
+        calls.push_back({id, name, type});
+        return true;
+    };
+    CInstructionListView view(nullptr, services);
+    // Empty, comment-only and wrong lines have nothing to monitor.
+    for (const char* text : {"", "// nur Kommentar", "LD X8"}) {
+        setText(view, text, 0);
+        std::unique_ptr<QMenu> menu = view.CreateContextMenu();
+        ASSERT_NE(menu->actions().back()->menu(), nullptr);
+        EXPECT_FALSE(menu->actions().back()->isEnabled()) << text;
+    }
+    setText(view, "MOV D2 D10\nLD X0\n", 0);
+    std::unique_ptr<QMenu> menu = view.CreateContextMenu();
+    QAction* tables = menu->actions().back();
+    ASSERT_NE(tables->menu(), nullptr);
+    EXPECT_TRUE(tables->isEnabled());
+    EXPECT_EQ(menuIds(*tables->menu()), (std::vector<int>{33074, 33075}));
+    EXPECT_EQ(tables->menu()->actions()[1]->text().toStdString(), "表二");
+    tables->menu()->actions()[1]->trigger();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].id, 33075);
+    EXPECT_EQ(calls[0].name, "D10");
+    EXPECT_EQ(calls[1].name, "D2");
+    // A constant is not an element, and a name comes once.
+    calls.clear();
+    setText(view, "MOV 16#FF D2\n", 0);
+    view.OnViewCommand(33074);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].name, "D2");
+    calls.clear();
+    setText(view, "ADD D2 D2 D3\n", 0);
+    EXPECT_EQ(view.CollectElements("ADD D2 D2 D3", nullptr), 3);
+    view.OnViewCommand(33074);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "D2");
+    EXPECT_EQ(calls[1].name, "D3");
+}
+
+QPoint pointOf(CPLCTextCtrl* ctrl, long pos)
+{
+    return QPoint(static_cast<int>(ctrl->Send(S::SCI_POINTXFROMPOSITION, 0, pos)) + 1,
+                  static_cast<int>(ctrl->Send(S::SCI_POINTYFROMPOSITION, 0, pos)) + 2);
+}
+
+// Sends a drag over and a drop of one instruction; whether each was accepted.
+std::pair<bool, bool> dragInstruction(CPLCTextCtrl* ctrl, const QPoint& at, const char* instruction,
+                                      const std::function<void()>& between = {})
+{
+    QMimeData data;
+    data.setData(k_strInstructionMimeType, QByteArray(instruction));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ctrl->viewport(), &enter);
+    if (between) between();
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ctrl->viewport(), &drop);
+    return {enter.isAccepted(), drop.isAccepted()};
+}
+
+TEST_F(ILViewTest, AnInstructionDraggedFromTheTreeIsDroppedAtThePoint)
+{
+    CInstructionListDoc doc;
+    CInstructionListView view(&doc, model.services());
+    view.resize(400, 300);
+    view.show();
+    setText(view, "LD\t\t X0\n\n", 0);
+    CPLCTextCtrl* ctrl = view.GetCtrl();
+    EXPECT_TRUE(ctrl->viewport()->acceptDrops());
+    const long target = ctrl->PositionFromLine(1);
+    EXPECT_EQ(dragInstruction(ctrl, pointOf(ctrl, target), "OUT"), std::make_pair(true, true));
+    EXPECT_EQ(line(view, 1), "OUT ");
+    EXPECT_EQ(ctrl->CurrentPos(), target + 4);
+    // While monitoring the program takes nothing.
+    doc.SetMonitorMode(true);
+    EXPECT_EQ(dragInstruction(ctrl, pointOf(ctrl, 0), "AND"), std::make_pair(false, false));
+    EXPECT_EQ(ctrl->GetText(), "LD\t\t X0\nOUT \n");
+    doc.SetMonitorMode(false);
+    // Monitoring that starts during the drag refuses the drop.
+    EXPECT_EQ(dragInstruction(ctrl, pointOf(ctrl, 0), "AND", [&doc] { doc.SetMonitorMode(true); }),
+              std::make_pair(true, false));
+    EXPECT_EQ(ctrl->GetText(), "LD\t\t X0\nOUT \n");
+    doc.SetMonitorMode(false);
+    // An empty name is no instruction.
+    EXPECT_EQ(dragInstruction(ctrl, pointOf(ctrl, 0), ""), std::make_pair(false, false));
+    EXPECT_EQ(ctrl->GetText(), "LD\t\t X0\nOUT \n");
 }
 
 } // namespace
