@@ -99,6 +99,8 @@ public:
     // The print preview of the view (its pages are printed by PrintTo); PrintPreview shows it.
     std::unique_ptr<QPrintPreviewDialog> CreatePrintPreview();
     void PrintPreview();
+    // The printer dialog, then the printout on the chosen printer.
+    void Print();
     const std::vector<long>& PageStarts() const { return m_vecPageStart; }
     const std::vector<std::string>& PrintedFooters() const { return m_vecFooters; }
     int HeaderPages() const { return m_nHeaderPages; }

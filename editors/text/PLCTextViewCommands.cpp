@@ -34,6 +34,7 @@ bool CPLCTextView::OnViewCommand(int id)
     case 57632: m_pCtrl->Send(S::SCI_CLEAR); return true;
     case 57642: m_pCtrl->Send(S::SCI_SELECTALL); return true;
     case 33055: ToggleLineNumbers(); return true;
+    case 57607: Print(); return true;
     case 57609: PrintPreview(); return true;
     case cmd::ID_TOGGLE_OVERWRITE:
     case cmd::ID_INDICATOR_OVR: ToggleOvertype(); return true;
@@ -77,6 +78,7 @@ bool CPLCTextView::OnUpdateViewCommand(int id, structCommandUI& ui)
         return true;
     case 57642: ui.bEnabled = m_pCtrl->Send(S::SCI_GETTEXTLENGTH) > 0; return true;
     case 57632:
+    case 57607:
     case 57609:
     case 32918:
     case 32919:

@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -122,6 +123,14 @@ std::unique_ptr<QPrintPreviewDialog> CPLCTextView::CreatePrintPreview()
         if (printer) PrintTo(*printer);
     });
     return dialog;
+}
+
+void CPLCTextView::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTo(printer);
 }
 
 void CPLCTextView::PrintPreview()
