@@ -265,7 +265,7 @@ int CXInstLexer::GetInstructionDesc(structCommand* command)
         }
         std::string name = CXmlDocument::NodeName(instruction);
         std::string handled;
-        if (!ChildText(instruction, "spec", handled))
+        if (!ChildText(instruction, "shown", handled))
             handled = name;
         unsigned insType = 0;
         unsigned operandNum = 0;
