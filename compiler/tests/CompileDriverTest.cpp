@@ -1,7 +1,7 @@
 // The compile driver: banner and summary lines, unit checks before the
 // lines, and the line numbers of a unit's messages.
 
-#include "ModelEnv.h"
+#include "JobTestBase.h"
 #include "TestTempDir.h"
 
 #include "compiler/Compiler.h"
@@ -19,19 +19,8 @@ namespace {
 using platform::CMessagePort;
 using platform::CRecordingTarget;
 
-class CompileDriverTest : public ::testing::Test {
+class CompileDriverTest : public CJobTestBase {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(env.Load(ShippedModel()));
-        CErrorCenter::ClearAllMessage();
-        CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
-    }
-    void TearDown() override
-    {
-        CExecThread::WaitIdle();
-        CErrorCenter::ClearAllMessage();
-    }
     structFileProp ILFile(const std::string& text, int kind = k_nProgMain, int number = 0,
                           const std::string& caption = "MAIN")
     {
@@ -76,8 +65,6 @@ protected:
         env.hw->GetModuleName(model);
         return {"PLC主模块[" + model + "]", "正在编译... ..."};
     }
-    CModelEnv env;
-    CTestTempDir dir;
 };
 
 TEST_F(CompileDriverTest, OneWrongLineGivesItsMessageAndTheSummary)

@@ -1,7 +1,7 @@
 // Compile jobs: the copy of the file list, the private readers, the worker
 // thread and its completion message.
 
-#include "ModelEnv.h"
+#include "JobTestBase.h"
 #include "TestTempDir.h"
 
 #include "compiler/Compiler.h"
@@ -18,19 +18,8 @@ namespace {
 using platform::CMessagePort;
 using platform::CRecordingTarget;
 
-class CompilerJobTest : public ::testing::Test {
+class CompilerJobTest : public CJobTestBase {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(env.Load(ShippedModel()));
-        CErrorCenter::ClearAllMessage();
-        CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
-    }
-    void TearDown() override
-    {
-        CExecThread::WaitIdle();
-        CErrorCenter::ClearAllMessage();
-    }
     // Handles messages until the target holds count completion messages (or a minute passed).
     void WaitFor(CRecordingTarget& target, size_t count)
     {
@@ -70,8 +59,6 @@ protected:
                 return true;
         return false;
     }
-    CModelEnv env;
-    CTestTempDir dir;
 };
 
 TEST_F(CompilerJobTest, AnUnknownOptionDoesNoWorkAndReportsFailure)

@@ -1,0 +1,32 @@
+#pragma once
+// Base of the tests that run compile jobs: the shipped model's readers, a
+// temporary project folder, the calling thread as the UI thread, and an empty
+// message centre before and after each test (jobs are waited for at the end).
+
+#include "ModelEnv.h"
+#include "TestTempDir.h"
+
+#include "compiler/ExecThread.h"
+#include "model/ErrorCenter.h"
+#include "platform/MessagePort.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+class CJobTestBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.Load(ShippedModel()));
+        CErrorCenter::ClearAllMessage();
+        platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+    }
+    void TearDown() override
+    {
+        CExecThread::WaitIdle();
+        CErrorCenter::ClearAllMessage();
+    }
+
+    CModelEnv env;
+    CTestTempDir dir;
+};
