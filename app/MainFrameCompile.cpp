@@ -23,6 +23,12 @@ void CMainFrame::registerCompileHandlers()
     m_pDispatch->SetHooks(std::move(hooks));
 
     m_router.SetHandler(cmd::ID_COMPILE, [this](int) { OnCompile(); });
+    // Compile all: the project saved, then the download image built (compile only).
+    m_router.SetHandler(cmd::ID_COMPILE_ALL, [this](int) {
+        CTarvikApp* app = CTarvikApp::Instance();
+        if (!app || !app->SaveCurrentProject()) return;
+        m_pDispatch->StartCompile(PENDING_COMPILE, m_pDispatch->ProjectFileList(), CMP_BUILD);
+    });
     for (int type = 0; type < 3; ++type)
         m_router.SetHandler(
             32867 + type, [this, type](int) { ConvertActiveProgram(type); },
