@@ -132,7 +132,9 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     if (id == cmd::ID_CHANGE_PLC_TYPE) return s.bProjectOpen && !busy;
     if (id == 33092) return !pending && s.bSerialInterface;
     if (id == 32892) return !busy && s.bSerialInterface;
-    if (contains({32867, 32868, 32869}, id)) return s.bHasActiveChild && !busy && (view == 0 || view == 1 || view == 2);
+    // The editor switch: the program's own editor stays enabled; the frame's
+    // condition adds the other rules (monitoring, pending job, program kind).
+    if (contains({32867, 32868, 32869}, id)) return s.bHasActiveChild && (view == 0 || view == 1 || view == 2);
 
     // Window commands need a window.
     if (contains({32989, 33015, 33008, 57603, 57607, 57609, 57606}, id)) return s.bHasActiveChild;

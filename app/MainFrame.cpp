@@ -126,10 +126,12 @@ bool CMainFrame::Create()
     createActions();
 
     if (!createToolbars() || !createStatusBar() || !createPanes()) return false;
+    if (CTarvikApp* app = CTarvikApp::Instance()) m_pDispatch = std::make_unique<CCompileDispatch>(*app);
     ArrangeControlBars();
     registerHandlers();
 
     InitDefaultSettings();
+    ApplyCommSettings();
     // The find sheet takes the last texts and options once, at set-up.
     m_pFindSheet->InitFromSettings(CResourceCenter::m_pSimpleDatas);
     int version = 0;
@@ -401,6 +403,7 @@ void CMainFrame::registerHandlers()
     m_router.SetHandler(57641, [this](int) { ShowFindReplaceDlg(1); });
     m_router.SetHandler(32866, [this](int) { ShowFindReplaceDlg(2); });
     registerProjectHandlers();
+    registerCompileHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)
@@ -436,7 +439,7 @@ structFrameState CMainFrame::FrameState() const
     structFrameState state;
     CTarvikApp* app = CTarvikApp::Instance();
     state.bProjectOpen = app && app->IsProjectOpen();
-    state.nPendingAction = m_nPendingAction;
+    state.nPendingAction = GetPendingAction();
     state.bMonitoring = m_nMonitoring != 0;
     state.bOnlineModify = m_bOnlineModify != 0;
     state.bHasActiveChild = m_pMdiArea && m_pMdiArea->activeSubWindow() != nullptr;
@@ -447,7 +450,7 @@ structFrameState CMainFrame::FrameState() const
             structFileProp entry;
             state.bActiveProgramEditable = app->GetFileProp(document->GetFileID(), entry) && !entry.bCrypted;
         }
-    state.bSerialInterface = m_nInterface == 0;
+    state.bSerialInterface = m_link.nInterface == 0;
     return state;
 }
 
@@ -481,6 +484,13 @@ void CMainFrame::UpdateCommandUI()
         }
         action->setEnabled(m_router.IsEnabled(id, state));
         if (isBarToggle(id)) action->setChecked(ToolBar(id) && ToolBar(id)->isVisible());
+    }
+    // The editor switch: the radio mark on the editor on show.
+    if (m_pDispatch) {
+        const structSwitchState switchState = m_pDispatch->SwitchState(m_nMonitoring != 0);
+        for (int type = 0; type < 3; ++type)
+            if (QAction* a = Action(32867 + type))
+                a->setChecked(g_fEditorSwitchUI(type, switchState).bChecked);
     }
     Action(cmd::ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
     Action(cmd::ID_VIEW_WORKSPACE)->setChecked(m_pWorkspaceBar->isVisible());
@@ -567,7 +577,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     hooks.fnDestroyFindSheet = [this] { if (m_pFindSheet) m_pFindSheet->DestroyWindow(); };
     hooks.fnIsMonitoring = [this] { return m_nMonitoring != 0; };
     hooks.fnStopMonitoring = [this] { m_nMonitoring = 0; };
-    const EnumCloseDecision decision = g_fHandleCloseRequest(m_pOutputBar->BusyFlag(), m_nPendingAction, hooks);
+    const EnumCloseDecision decision = g_fHandleCloseRequest(m_pOutputBar->BusyFlag(), GetPendingAction(), hooks);
     if (decision != EnumCloseDecision::Close) {
         event->ignore();
         return;

@@ -5,13 +5,17 @@
 // overwrite flag, the link settings). Commands carry their numeric id; the
 // router runs them and the rules of CommandTable enable them.
 
+#include "CommSettings.h"
 #include "CommandRouter.h"
+#include "CompileDispatch.h"
 #include "DocumentHost.h"
+#include "GDIItems.h"
 #include "OutputBar.h"
 #include "model/SettingsTypes.h"
 
 #include <QMainWindow>
 #include <map>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -44,7 +48,8 @@ public:
     void LoadMenuBar();
     void UpdateFrameTitle() override;
     void ShowOutputBar(bool show);
-    bool HasPendingAction() const override { return m_nPendingAction != 0; }
+    bool HasPendingAction() const override { return GetPendingAction() != 0; }
+    int GetPendingAction() const { return m_pDispatch ? m_pDispatch->GetPendingAction() : m_nPendingAction; }
     int IsMonitoring() const override { return m_nMonitoring; }
     bool IsOnlineModify() const override { return m_bOnlineModify != 0; }
     int GetActiveViewType() override;
@@ -73,7 +78,20 @@ public:
     int ToggleOverwriteMode();
     int IsOverwriteMode() const { return m_nOverwriteMode; }
 
-    void SetPendingAction(int action) { m_nPendingAction = action; }
+    void SetPendingAction(int action)
+    {
+        m_nPendingAction = action;
+        if (m_pDispatch) m_pDispatch->SetPendingAction(action);
+    }
+    // The compile commands and the compile-finished dispatch (null without an application).
+    CCompileDispatch* CompileDispatch() const { return m_pDispatch.get(); }
+    // The drawing resources and link settings from the settings store, handed to the communication library.
+    void ApplyCommSettings();
+    const CGDIItems& GDIItems() const { return m_GDIItems; }
+    const structLinkSettings& LinkSettings() const { return m_link; }
+    // Command 32992 and the editor switch 32867 (IL), 32868 (LD), 32869 (SFC).
+    void OnCompile();
+    void ConvertActiveProgram(int type);
     // The state the enabling rules see.
     structFrameState FrameState() const;
     // Re-evaluates every command's enabled and checked state (also run when idle).
@@ -132,6 +150,8 @@ private:
     void onZoomScale(int id);
     void onAbout();
     void registerProjectHandlers();
+    void registerCompileHandlers();
+    void refreshLadderViews(int option, int result);
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -148,17 +168,14 @@ private:
     CFRDlg* m_pFindSheet = nullptr;
     std::string m_strHelpPath;
 
-    int m_nConverting = 0;
-    int m_nProgramUploaded = 0;
+    // Without an application (tests of the bare frame) the pending action lives here.
     int m_nPendingAction = 0;
-    int m_nConvertedFileId = 0;
+    std::unique_ptr<CCompileDispatch> m_pDispatch;
+    CGDIItems m_GDIItems;
+    structLinkSettings m_link;
     int m_nOverwriteMode = 1;
     int m_nMonitoring = 0;
     int m_bOnlineModify = 0;
-    structSerialInfo m_serialInfo;
-    structMSerialInfo m_modbusInfo;
-    int m_nProtocol = 0;
-    int m_nInterface = 0;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };

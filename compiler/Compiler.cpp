@@ -46,8 +46,8 @@ int CCompiler::ExecuteCompile()
     std::unique_ptr<CAction> self(this);
     if (CExecThread::Start(self))
         return 1;
-    // Not started: the job stays the caller's.
-    (void)self.release();
+    // Not started: the job is deleted here (self still owns it), so a caller
+    // that gets 0 holds no job to release.
     return 0;
 }
 

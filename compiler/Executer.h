@@ -13,7 +13,8 @@ public:
     IExecuter(const IExecuter&) = default;
     IExecuter& operator=(const IExecuter&) = default;
 
-    // Starts the job. True when it runs; a verifier does nothing and answers true.
+    // Starts the job. 1 when it runs; 0 when its thread cannot start (the job
+    // is then deleted and never reports). A verifier does nothing and answers 1.
     virtual int ExecuteCompile() { return 1; }
     // Checks one line: -1 for a missing argument, 1 for a correct, empty or
     // comment-only line, 0 for a line with errors. A job does nothing and answers 1.
