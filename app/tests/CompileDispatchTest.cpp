@@ -37,7 +37,7 @@ public:
     {
         ++m_alive;
     }
-    ~CScriptedJob() { --m_alive; }
+    virtual ~CScriptedJob() { --m_alive; }
     int ExecuteCompile() override
     {
         if (m_bFailStart) {
@@ -283,7 +283,9 @@ TEST_F(CompileDispatchTest, AFailedUploadConversionClosesTheReceivingProject)
 {
     Open();
     for (int action : {PENDING_UPLOAD, PENDING_IMPORT}) {
-        if (!m_app.IsProjectOpen()) ASSERT_NE(m_app.OpenProject(m_project), nullptr);
+        if (!m_app.IsProjectOpen()) {
+            ASSERT_NE(m_app.OpenProject(m_project), nullptr);
+        }
         auto* line = new structErrorMessage;
         line->strMessage = "upload message";
         line->nDisplayPage = ERROR_PAGE_COMPILE;
