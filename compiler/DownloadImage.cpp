@@ -260,8 +260,9 @@ bool CCompiler::BuildDownloadImage()
     }
 
     blockSummary();
-    reportLine(g_fFormatCompileText(g_fLoadString(k_nTextProgramSummary),
-                                    {std::to_string(m_nCompileErrors), std::to_string(steps), std::to_string(capacity)}));
+    reportLine(g_fFormatCompileText(
+        g_fLoadString(k_nTextProgramSummary),
+        {std::to_string(m_nCompileErrors), std::to_string(steps), std::to_string(capacity)}));
     if (display)
         reportLine(g_fFormatCompileText(g_fLoadString(k_nTextLcdSummary),
                                         {"0", std::to_string(m_nLcdSize), std::to_string(k_nLcdSummaryCapacity)}));

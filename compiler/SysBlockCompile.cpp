@@ -44,8 +44,8 @@ bool CCompiler::CompileSysBlockFile()
     MakeImageFolders();
     std::string reason;
     if (!block.SaveVKRFile(sscPath, &reason)) {
-        g_fReportCompileInfo(g_fLoadString(k_nTextCannotWrite) + ": " + sscPath + (reason.empty() ? "" : " (" + reason + ")"),
-                             ERROR_PAGE_COMPILE);
+        const std::string why = reason.empty() ? std::string() : " (" + reason + ")";
+        g_fReportCompileInfo(g_fLoadString(k_nTextCannotWrite) + ": " + sscPath + why, ERROR_PAGE_COMPILE);
         return fail();
     }
     const unsigned capacity = m_VkrCapability[k_nSbkCapability];
