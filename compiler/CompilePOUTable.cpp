@@ -1,16 +1,19 @@
 #include "compiler/CompilePOUTable.h"
 
+#include "model/POUTable.h"
 #include "model/VarTable.h"
+#include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 
 void CCompilePOUTable::AddPOU(int number, int kind, const std::string& name, const CLVTList* locals,
-                              const std::string& password)
+                              const structProgramLock* lock)
 {
     structCompilePOU unit;
     unit.nNumber = number;
     unit.nKind = kind;
     unit.strName = name;
-    unit.strPassword = password;
+    if (lock)
+        unit.lock = *lock;
     if (locals && kind == 1) {
         for (const CLVTItem& item : locals->Items()) {
             structPOUParam param;
@@ -91,4 +94,26 @@ bool CCompilePOUTable::VerifyCurPOUParAttr(unsigned index, int& attr) const
     const bool accepted = param->nKind == PARAM_IN || attr != 0;
     attr = param->nKind;
     return accepted;
+}
+
+size_t CCompilePOUTable::SaveAsVKRPOU(const std::string& path, int bEncrypt, int bWithParams) const
+{
+    std::vector<structPOUItem> items;
+    for (const structCompilePOU& unit : m_lstPOU) {
+        structPOUItem item;
+        item.nProgKind = unit.nKind;
+        item.strName = unit.strName;
+        if (unit.nKind == 2)
+            item.nEvent = unit.nNumber;
+        else
+            item.nPOUID = unit.nNumber;
+        for (const structPOUParam& param : unit.lstParam)
+            item.vecParams.push_back(structPOUParamItem{param.strName, param.nKind, param.nDataType});
+        item.lock = unit.lock;
+        items.push_back(std::move(item));
+    }
+    std::string bytes;
+    if (!CPOUTable::BuildVKRPOU(items, bEncrypt, bWithParams, bytes) || !platform::g_fWriteFileAtomic(path, bytes))
+        return 0;
+    return bytes.size();
 }

@@ -4,6 +4,10 @@
 // own table (a copy of each unit's parameter list), so the worker never
 // touches the data centre's table while the IDE uses it.
 
+#include "model/Crypter.h"
+
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +26,9 @@ struct structCompilePOU {
     int nNumber = -1;
     int nKind = 0;             // 0 main, 1 subroutine, 2 interrupt
     std::string strName;
-    std::string strPassword;   // Base64 text, empty for none
+    // The lock (salt and password verifier) of an encrypted unit; the
+    // password itself never reaches the compiler.
+    std::optional<structProgramLock> lock;
     std::vector<structPOUParam> lstParam; // in the order of the variable table
 };
 
@@ -30,7 +36,7 @@ class CCompilePOUTable {
 public:
     // The unit's parameters are the IN, OUT and IN_OUT entries of its local
     // variable table (may be null), in table order.
-    void AddPOU(int number, int kind, const std::string& name, const CLVTList* locals, const std::string& password);
+    void AddPOU(int number, int kind, const std::string& name, const CLVTList* locals, const structProgramLock* lock);
     // Case is ignored; the unit found becomes the current one.
     bool FindPOUByName(const std::string& name, int& kind, int& number);
     bool VerifyCurPOUParCnt(unsigned count) const;
@@ -43,6 +49,10 @@ public:
     // for a parameter the subroutine writes).
     bool VerifyCurPOUParAttr(unsigned index, int& attr) const;
     const std::vector<structCompilePOU>& Items() const { return m_lstPOU; }
+    // The image "PLCAPP.POU" of the table in the data-model library's form
+    // (CPOUTable::BuildVKRPOU): with the locks when bEncrypt is set, with the
+    // parameters when bWithParams is set. The bytes written, 0 on failure.
+    size_t SaveAsVKRPOU(const std::string& path, int bEncrypt, int bWithParams) const;
     void Clear()
     {
         m_lstPOU.clear();

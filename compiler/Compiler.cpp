@@ -5,6 +5,7 @@
 #include "defs/LexerCreater.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
+#include "model/Crypter.h"
 #include "model/ILData.h"
 #include "model/StringTable.h"
 
@@ -202,7 +203,10 @@ bool CCompiler::CompileFile()
         // An IL unit has no local variable table of its own.
         if (m_pDCenter)
             m_pDCenter->SetLVTListForCompile(nullptr);
-        m_pLexer->BeginPOU(m_CurFile, std::string());
+        // An encrypted unit carries its lock into the program-unit table.
+        structProgramLock lock;
+        const bool locked = unit.IsEncrypted() && CCrypter::GetLock(m_CurFile.FileName, lock);
+        m_pLexer->BeginPOU(m_CurFile, locked ? &lock : nullptr);
         m_pLexer->SetConvertedProgram(&unit);
         bool ok = CompileILText(unit.GetText());
         m_pLexer->SetConvertedProgram(nullptr);
@@ -210,6 +214,8 @@ bool CCompiler::CompileFile()
     }
     case k_nFileDataBlock:
         return CompileDataBlockFile();
+    case k_nFileSysBlock:
+        return CompileSysBlockFile();
     case k_nFileLD:
     case k_nFileSFC:
         // Ladder and SFC units are compiled through their conversion to IL.

@@ -13,6 +13,7 @@
 #include <memory>
 
 class CDCenter;
+class CLCDCompile;
 class CUCodeStream;
 
 class CCompiler : public IExecuter, public CAction {
@@ -40,11 +41,19 @@ public:
     // writes the UCode records into stream. True when nothing was refused;
     // the errors are in GetCompileErrors. The image build uses it.
     bool CompileProgram(CUCodeStream& stream);
-    // Option 2: empties the project's "Release" folder and writes the
-    // program image "PLCAPP.UCD" there (encrypted) and into
-    // "ReleaseUncryption" (plain), with the summary lines of the build.
-    // True when the image was written without any error.
+    // Option 2: empties the project's "Release" folder and builds the whole
+    // download image there: the program "PLCAPP.UCD" and the data block
+    // "PLCAPP.DB" (both encrypted), the program-unit table "PLCAPP.POU", the
+    // global variables "PLCAPP.GVT", the system block "PLCAPP.SSC" and, for
+    // the model with a display, "PLCAPP.LCD"; every file but the LCD image
+    // also in plain form in "ReleaseUncryption", which never keeps a plain
+    // copy of an earlier build. Ends with the summary lines. True when the
+    // image was written without any error.
     bool BuildDownloadImage();
+    // The LCD image from the project's LCD configuration and screens (in
+    // ascending screen number) into path; the error count, m_nLcdSize the
+    // image's length. A file that does not open is an error.
+    int CompileLCD(const std::string& path);
     // Parses the data-block text and, when it is correct, writes the compiled
     // block "PLCAPP.DB" (encrypted in "Release", plain in "ReleaseUncryption");
     // size receives the length of the plain block. True when the parser found
@@ -59,6 +68,15 @@ protected:
     // The data-block entry in m_CurFile: compiled, checked against the
     // model's capacity; false when it has errors.
     bool CompileDataBlockFile();
+    // The system-block entry in m_CurFile: written as "PLCAPP.SSC" and
+    // checked against the model's capacity; false when it has errors.
+    bool CompileSysBlockFile();
+    // The LCD compiler of the image build; null when this build has none.
+    virtual std::unique_ptr<CLCDCompile> CreateLCDCompile();
+    // True for the model with the built-in display.
+    bool IsDisplayModel() const;
+    // A file of a project folder by their string-table texts.
+    std::string ImageFile(unsigned folderId, unsigned fileId) const;
     // A folder of the project by its string-table text ("\\Release").
     std::string ProjectFolder(unsigned textId) const;
     // Creates "Release", "Temp" and "ReleaseUncryption" where they are missing.

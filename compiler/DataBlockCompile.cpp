@@ -23,6 +23,7 @@ namespace {
 constexpr unsigned k_nTextRelease = 62214;
 constexpr unsigned k_nTextPlainRelease = 63457;
 constexpr unsigned k_nTextDbFile = 62217;
+constexpr unsigned k_nTextDbSourceFile = 62182;
 constexpr unsigned k_nTextSummary = 63184;
 constexpr unsigned k_nTextCannotWrite = 62201;
 
@@ -57,8 +58,22 @@ bool CCompiler::CompileDataBlockFile()
     const std::string dbName = "/" + g_fLoadString(k_nTextDbFile);
     const std::string dbPath = platform::g_fJoinPath(ProjectFolder(k_nTextRelease), dbName);
     const std::string dbPlainPath = platform::g_fJoinPath(ProjectFolder(k_nTextPlainRelease), dbName);
+    const std::string sourcePath = ImageFile(k_nTextRelease, k_nTextDbSourceFile);
     unsigned size = 0;
     if (CompileDataBlock(block.GetText(), size)) {
+        // Models that keep the source in the PLC get it in image form.
+        const unsigned sourceCapacity = m_VkrCapability[k_nDbsCapability];
+        if (sourceCapacity > 0) {
+            const size_t sourceSize = block.SaveAsVkrFile(sourcePath);
+            if (sourceSize == 0) {
+                g_fReportCompileInfo(g_fLoadString(k_nTextCannotWrite) + ": " + sourcePath, ERROR_PAGE_COMPILE);
+                ++m_nDataBlockErrors;
+            } else if (sourceSize > sourceCapacity) {
+                g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0116",
+                                      std::to_string(sourceCapacity / 1024), ERROR_PAGE_COMPILE);
+                ++m_nDataBlockErrors;
+            }
+        }
         // The PLC holds the plain block: that is what must fit.
         const unsigned capacity = m_VkrCapability[k_nDbkCapability];
         if (size > capacity) {
@@ -69,6 +84,7 @@ bool CCompiler::CompileDataBlockFile()
     }
     if (m_nDataBlockErrors != 0) {
         // Neither copy may be downloaded as the project's data block.
+        g_fSafeDelFile(sourcePath);
         g_fSafeDelFile(dbPath);
         g_fSafeDelFile(dbPlainPath);
     }

@@ -1,19 +1,25 @@
 // The download image of the whole project: the program "PLCAPP.UCD" framed by
 // the compiled-file head and tail, encrypted at rest in "Release" with its
-// plain form in "ReleaseUncryption", and the summary lines of the build.
+// plain form in "ReleaseUncryption"; the data and system blocks at their
+// places in the file list; the global variables, the program-unit table and
+// the LCD image; and the summary lines of the build.
 
 #include "compiler/CompileMessages.h"
 #include "compiler/Compiler.h"
+#include "compiler/ImageFiles.h"
+#include "compiler/LCDCompile.h"
 #include "compiler/UCodeStream.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
+#include "model/LCDData.h"
 #include "model/PLCFile.h"
 #include "model/StringTable.h"
 #include "model/UCodeCrypt.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -22,12 +28,25 @@ constexpr unsigned k_nTextRelease = 62214;
 constexpr unsigned k_nTextPlainRelease = 63457;
 constexpr unsigned k_nTextTemp = 62300;
 constexpr unsigned k_nTextUcdFile = 62215;
+constexpr unsigned k_nTextPouFile = 62282;
+constexpr unsigned k_nTextGvtFile = 62284;
+constexpr unsigned k_nTextDbFile = 62217;
+constexpr unsigned k_nTextSscFile = 62283;
+constexpr unsigned k_nTextLcdFile = 63473; // 63421 names a network operator
+constexpr unsigned k_nTextCannotOpen = 62201;
 constexpr unsigned k_nTextCannotEmpty = 63185;
 constexpr unsigned k_nTextCancelled = 63165;
 constexpr unsigned k_nTextDataBlockSummary = 63189;
 constexpr unsigned k_nTextSysBlockSummary = 63190;
 constexpr unsigned k_nTextProgramSummary = 63191;
 constexpr unsigned k_nTextProgramFailed = 63192;
+constexpr unsigned k_nTextLcdSummary = 63471;
+constexpr unsigned k_nTextNoLcdCompiler = 63472;
+
+// The one model with a built-in display, by the module name of its hardware definition.
+constexpr const char* k_strDisplayModel = "QXNR-4410KG";
+// The capacity the LCD summary line shows.
+constexpr unsigned k_nLcdSummaryCapacity = 38000;
 
 // Head byte of the program file: a 4-byte length field once the PLC can
 // hold more steps than a 16-bit length can describe.
@@ -43,6 +62,57 @@ void reportLine(const std::string& line)
 std::string CCompiler::ProjectFolder(unsigned textId) const
 {
     return platform::g_fJoinPath(m_pDCenter ? m_pDCenter->GetProjectPath() : std::string(), g_fLoadString(textId));
+}
+
+std::string CCompiler::ImageFile(unsigned folderId, unsigned fileId) const
+{
+    return platform::g_fJoinPath(ProjectFolder(folderId), "/" + g_fLoadString(fileId));
+}
+
+bool CCompiler::IsDisplayModel() const
+{
+    return platform::g_fEqualsNoCase(ModelName(), k_strDisplayModel);
+}
+
+std::unique_ptr<CLCDCompile> CCompiler::CreateLCDCompile()
+{
+    // The LCD image has no compiler in this build yet.
+    return nullptr;
+}
+
+int CCompiler::CompileLCD(const std::string& path)
+{
+    m_nLcdSize = 0;
+    std::unique_ptr<CLCDCompile> compiler = CreateLCDCompile();
+    if (!compiler) {
+        reportLine(g_fLoadString(k_nTextNoLcdCompiler));
+        return 1;
+    }
+    // A screen or a configuration left out would be missing from the
+    // display without anything saying so: each one that does not open is an error.
+    int errors = 0;
+    auto refuse = [&] {
+        platform::g_fPrompter().Message(g_fLoadString(k_nTextCannotOpen) + m_CurFile.FileName,
+                                        platform::EnumPromptIcon::Warning, platform::EnumPromptButtons::Ok);
+        reportLine(g_fLoadString(k_nTextCannotOpen) + ": " + m_CurFile.FileName);
+        ++errors;
+    };
+    for (const structFileProp& entry : m_lstFile) {
+        m_CurFile = entry;
+        if (entry.FileType == k_nFileLcdConfig) {
+            if (!compiler->GetConfig().OpenFile(entry.FileName))
+                refuse();
+        } else if (entry.FileType == k_nFileLcdScreen) {
+            auto screen = std::make_unique<CLCDGraphData>();
+            if (screen->OpenFile(entry.FileName))
+                compiler->AddScreen(std::move(screen));
+            else
+                refuse();
+        }
+    }
+    if (errors != 0)
+        return errors;
+    return compiler->Compile(path, m_nLcdSize);
 }
 
 void CCompiler::MakeImageFolders() const
@@ -81,9 +151,14 @@ bool CCompiler::BuildDownloadImage()
     head.m_wFormat = m_pDCenter->m_nPrgEncrypt != 0 ? CPLCFile::k_wFormatSecond : CPLCFile::k_wFormatPlain;
     const int headByte = capacity > k_nLargeProgramSteps ? 4 : 2;
 
-    // The data block of the project (its entry in the list).
+    // "ReleaseUncryption" holds the plain form of this build only: a copy
+    // left from an earlier build would be taken for part of this image.
+    for (unsigned id : {k_nTextUcdFile, k_nTextPouFile, k_nTextGvtFile, k_nTextDbFile, k_nTextSscFile})
+        g_fSafeDelFile(ImageFile(k_nTextPlainRelease, id));
+
+    // The data block and the system block, at their places in the list.
     for (const structFileProp& entry : m_lstFile) {
-        if (entry.FileType != k_nFileDataBlock)
+        if (entry.FileType != k_nFileDataBlock && entry.FileType != k_nFileSysBlock)
             continue;
         m_CurFile = entry;
         CompileFile();
@@ -97,16 +172,17 @@ bool CCompiler::BuildDownloadImage()
     CompileProgram(stream);
     const int steps = m_nCompileErrors == 0 ? stream.GetWordCount() : 0;
 
-    // A plain copy of a failed or oversized program would be downloaded as
-    // if it were good: both copies go.
-    auto removeProgram = [&] {
-        g_fSafeDelFile(ucdPath);
-        g_fSafeDelFile(ucdPlainPath);
+    auto removeBoth = [&](unsigned fileId) {
+        g_fSafeDelFile(ImageFile(k_nTextRelease, fileId));
+        g_fSafeDelFile(ImageFile(k_nTextPlainRelease, fileId));
     };
-    if (m_nCompileErrors != 0) {
-        removeProgram();
+    auto blockSummary = [&] {
         reportLine(g_fFormatCompileText(g_fLoadString(k_nTextDataBlockSummary), {std::to_string(m_nDataBlockErrors)}));
         reportLine(g_fFormatCompileText(g_fLoadString(k_nTextSysBlockSummary), {std::to_string(m_nSysBlockErrors)}));
+    };
+    if (m_nCompileErrors != 0) {
+        removeBoth(k_nTextUcdFile);
+        blockSummary();
         reportLine(g_fFormatCompileText(g_fLoadString(k_nTextProgramFailed), {std::to_string(m_nCompileErrors)}));
         return false;
     }
@@ -120,20 +196,75 @@ bool CCompiler::BuildDownloadImage()
     // The plain copy first, then the image that is encrypted in place.
     if (!platform::g_fWriteFileAtomic(ucdPlainPath, file) || !platform::g_fWriteFileAtomic(ucdPath, file) ||
         !CUCodeCrypt::UCodeFileEncrypt(ucdPath)) {
-        removeProgram();
+        removeBoth(k_nTextUcdFile);
         return false;
     }
 
     if (static_cast<unsigned>(steps) > capacity) {
         g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0113", std::string(),
                               ERROR_PAGE_COMPILE);
-        removeProgram();
+        removeBoth(k_nTextUcdFile);
         ++m_nCompileErrors;
     }
 
-    reportLine(g_fFormatCompileText(g_fLoadString(k_nTextDataBlockSummary), {std::to_string(m_nDataBlockErrors)}));
-    reportLine(g_fFormatCompileText(g_fLoadString(k_nTextSysBlockSummary), {std::to_string(m_nSysBlockErrors)}));
-    reportLine(g_fFormatCompileText(g_fLoadString(k_nTextProgramSummary),
-                          {std::to_string(m_nCompileErrors), std::to_string(steps), std::to_string(capacity)}));
+    // An image file that cannot be written is an error of the program block.
+    auto cannotWrite = [&](unsigned fileId) {
+        reportLine(g_fLoadString(k_nTextCannotOpen) + ": " + ImageFile(k_nTextRelease, fileId));
+        removeBoth(fileId);
+        ++m_nCompileErrors;
+    };
+    auto copyToPlain = [&](unsigned fileId) {
+        if (!g_fCopyImageFile(ImageFile(k_nTextRelease, fileId), ImageFile(k_nTextPlainRelease, fileId)))
+            cannotWrite(fileId);
+    };
+
+    // Global variables: a table the PLC cannot hold stays out of the image
+    // (a warning, the build goes on); no copy of it stays in either folder.
+    const unsigned gvtCapacity = m_VkrCapability[k_nGvtCapability];
+    const size_t gvtSize =
+        m_pDCenter->GetGVTTable()->SaveVKRFile(ImageFile(k_nTextRelease, k_nTextGvtFile), m_pDCenter->GetLinkedData());
+    if (gvtSize == 0) {
+        cannotWrite(k_nTextGvtFile);
+    } else if (gvtSize > gvtCapacity) {
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "W2010",
+                              std::to_string(gvtCapacity / 1024), ERROR_PAGE_COMPILE);
+        removeBoth(k_nTextGvtFile);
+    } else {
+        copyToPlain(k_nTextGvtFile);
+    }
+
+    // Program-unit table.
+    const unsigned pouCapacity = m_VkrCapability[k_nPouCapability];
+    const size_t pouSize = m_pLexer->GetPOUTable().SaveAsVKRPOU(ImageFile(k_nTextRelease, k_nTextPouFile),
+                                                                m_pDCenter->m_nPrgEncrypt != 0 ? 1 : 0,
+                                                                m_pDCenter->m_nPOUTableFlag != 0 ? 1 : 0);
+    if (pouSize == 0) {
+        cannotWrite(k_nTextPouFile);
+    } else if (pouSize > pouCapacity) {
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0115",
+                              std::to_string(pouCapacity / 1024), ERROR_PAGE_COMPILE);
+        removeBoth(k_nTextPouFile);
+        ++m_nCompileErrors;
+    } else {
+        copyToPlain(k_nTextPouFile);
+    }
+
+    const bool display = IsDisplayModel();
+    if (display) {
+        const std::string lcdPath = ImageFile(k_nTextRelease, k_nTextLcdFile);
+        const int lcdErrors = CompileLCD(lcdPath);
+        if (lcdErrors != 0) {
+            g_fSafeDelFile(lcdPath);
+            m_nCompileErrors += lcdErrors;
+        }
+    }
+
+    blockSummary();
+    reportLine(g_fFormatCompileText(
+        g_fLoadString(k_nTextProgramSummary),
+        {std::to_string(m_nCompileErrors), std::to_string(steps), std::to_string(capacity)}));
+    if (display)
+        reportLine(g_fFormatCompileText(g_fLoadString(k_nTextLcdSummary),
+                                        {"0", std::to_string(m_nLcdSize), std::to_string(k_nLcdSummaryCapacity)}));
     return m_nDataBlockErrors == 0 && m_nCompileErrors == 0 && m_nSysBlockErrors == 0;
 }

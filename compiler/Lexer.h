@@ -117,7 +117,8 @@ public:
     // Program units and linking. Per unit: BeginPOU, the lines, CheckJumps,
     // CheckFHSum and, while no error was found, CheckProgramEnd; after the
     // last unit LinkProgram and WriteCommands. The main program comes first.
-    void BeginPOU(const structFileProp& unit, const std::string& password);
+    // lock: the unit's lock when it is an encrypted program, else null.
+    void BeginPOU(const structFileProp& unit, const structProgramLock* lock);
     // E0026 for every CJ of the unit without its label; the labels are dropped. 1.
     int CheckJumps();
     // 1, or 0 after E1141 (F counts 4, H 6, at most 900 over all units so far).

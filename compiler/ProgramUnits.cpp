@@ -29,7 +29,7 @@ constexpr unsigned k_nFHBudget = 900;
 
 } // namespace
 
-void CLexer::BeginPOU(const structFileProp& unit, const std::string& password)
+void CLexer::BeginPOU(const structFileProp& unit, const structProgramLock* lock)
 {
     m_strFileName = unit.FileName;
     CLVTList* locals = m_pDCenter ? m_pDCenter->GetLVTListForCompile() : nullptr;
@@ -40,7 +40,7 @@ void CLexer::BeginPOU(const structFileProp& unit, const std::string& password)
     m_pCurCommand = nullptr;
     switch (unit.ProgType) {
     case k_nProgMain:
-        m_POUTable.AddPOU(unit.POUID, 0, unit.Caption, locals, password);
+        m_POUTable.AddPOU(unit.POUID, 0, unit.Caption, locals, lock);
         m_CallTree.AddRootPOU(static_cast<int>(CCallTree::k_nMainKey), unit.Caption);
         break;
     case k_nProgSubroutine:
@@ -65,7 +65,7 @@ void CLexer::BeginPOU(const structFileProp& unit, const std::string& password)
         m_lstCommand.push_back(heading);
         m_posUnitStart = std::prev(m_lstCommand.end());
         m_bUnitStartSet = true;
-        m_POUTable.AddPOU(unit.POUID, sub ? 1 : 2, unit.Caption, locals, password);
+        m_POUTable.AddPOU(unit.POUID, sub ? 1 : 2, unit.Caption, locals, lock);
         if (sub)
             m_CallTree.AddSubroutinePOU(static_cast<unsigned>(unit.POUID), unit.Caption);
         else

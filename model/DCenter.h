@@ -63,6 +63,7 @@ public:
     void SetModifyFlag(bool modified = true) { m_bModified = modified; }
 
     CGVTList* GetGVTList() { return &m_GVTTable.GetList(); }
+    CGVTTable* GetGVTTable() { return &m_GVTTable; }
     CRefData* GetCrossRefData() { return &m_RefData; }
     CPOUTable* GetPOUTable() { return &m_POUTable; }
     CSysBlockData* GetSysBlockInfoPtr() { return &m_SysBlock; }

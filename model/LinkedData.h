@@ -19,6 +19,7 @@ public:
     int GetFileType() const override { return 8; }
     void Clear() override { m_vecDevices.clear(); }
     std::vector<structLinkedDevice>& Devices() { return m_vecDevices; }
+    const std::vector<structLinkedDevice>& Devices() const { return m_vecDevices; }
 
 protected:
     const char* FormatTag() const override { return "LINK"; }

@@ -1,6 +1,11 @@
 #pragma once
 // The system block of a project (FileType 5): the PLC's settings by page,
 // each a named record of bytes that its property page writes and reads.
+//
+// A record holds one record of the PLC's system block exactly as the PLC
+// reads it: a 16-bit type word, then its words, most significant byte first
+// (so its length is even and at least 2). The names stay in the project
+// file; the image form carries only what the PLC reads.
 
 #include "model/BaseData.h"
 
@@ -14,6 +19,15 @@ public:
     void SetRecord(const std::string& name, const std::string& bytes) { m_mapRecords[name] = bytes; }
     bool GetRecord(const std::string& name, std::string& bytes) const;
     const std::map<std::string, std::string>& Records() const { return m_mapRecords; }
+
+    // Image form "PLCAPP.SSC": the compiled-file head and tail (CPLCFile)
+    // around the records in name order; kind 1, head byte 2, format word
+    // 0x100. An empty block is head and tail alone.
+    // False (with a reason) for a record that cannot be a PLC record (empty
+    // or of odd length) or a block too long for the head's length field.
+    bool BuildVKRFile(std::string& out, std::string* error = nullptr) const;
+    // Writes the image to path; true when written.
+    bool SaveVKRFile(const std::string& path, std::string* error = nullptr) const;
 
 protected:
     const char* FormatTag() const override { return "SYSB"; }

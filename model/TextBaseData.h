@@ -38,6 +38,11 @@ protected:
 class CDBData : public CTextBaseData {
 public:
     int GetFileType() const override { return 4; }
+    // Image form "DatBlock.DB" of the source: the compiled-file head and
+    // tail (CPLCFile) around the text in GBK; kind 5, head byte 2, format
+    // word 0x100. The bytes written, 0 when the text cannot be written in
+    // GBK or the file cannot be written.
+    size_t SaveAsVkrFile(const std::string& path) const;
 
 protected:
     const char* FormatTag() const override { return "DBLK"; }

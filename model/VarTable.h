@@ -4,6 +4,7 @@
 #include "model/BaseData.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CGVTItem {
@@ -97,8 +98,31 @@ private:
 };
 
 // The project's global variable table file (FileType 3).
+class CLinkedData;
+
 class CGVTTable : public CBaseData {
 public:
+    // ---- image form "PLCAPP.GVT": the variables with the inverter table
+    //
+    // The compiled-file head and tail (CPLCFile) around the data: kind 4,
+    // head byte 2, format word 0x100. Data, every number most significant
+    // byte first, texts GBK with a length of the given width:
+    //   u16 variable count, per variable: name (u8 length), address (u8),
+    //       comment (u16), u16 table id
+    //   u16 table count, per table: u16 id, name (u8 length)
+    //   u16 device count, per device of the inverter table: name (u8),
+    //       model (u8), u8 port, u8 station
+    //
+    // Writes the image to path; the bytes written, 0 when a text cannot be
+    // written in GBK, is too long, or the file cannot be written.
+    size_t SaveVKRFile(const std::string& path, const CLinkedData* linked) const;
+    static bool BuildVKRFile(const CGVTList& list, const CLinkedData* linked, std::string& out,
+                             std::string* error = nullptr);
+    // Reads an image into this table and the inverter table (when given);
+    // both keep what they held when it is refused. Non-zero on success.
+    int LoadVKRFile(const std::string& path, CLinkedData* linked);
+    bool LoadVKRBytes(std::string_view bytes, CLinkedData* linked, std::string* error = nullptr);
+
     int GetFileType() const override { return 3; }
     void Clear() override { m_list.RemoveAll(); }
     CGVTList& GetList() { return m_list; }

@@ -1,35 +1,82 @@
 // The download image of a small IL project: "PLCAPP.UCD" encrypted in
 // "Release", plain in "ReleaseUncryption", accepted by the PLC's flash check,
-// with its capacity check and the summary lines of the build.
+// the program-unit table, the global variables, the data and system blocks
+// and the LCD image, with their capacity checks and the summary lines.
 
-#include "ModelEnv.h"
-#include "TestTempDir.h"
+#include "JobTestBase.h"
 
 #include "compiler/Compiler.h"
 #include "compiler/DBParser.h"
+#include "compiler/LCDCompile.h"
 #include "compiler/UCodeStream.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/ILData.h"
+#include "model/LCDData.h"
 #include "model/PLCFile.h"
+#include "model/POUTable.h"
+#include "model/SysBlockData.h"
 #include "model/TextBaseData.h"
 #include "model/UCodeCrypt.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
+#include "platform/TextCodec.h"
 #include "sim/FlashBlock.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
-// A job whose program capacity a test can set.
+// An LCD compiler that notes what reached it and writes a small image.
+struct structLcdRecord {
+    bool created = false;
+    std::vector<int> screens; // screen numbers in the order they reached the compiler
+    int errors = 0;           // what Compile answers
+    unsigned size = 321;      // the image length it writes
+};
+
+class CRecordingLCDCompile : public CLCDCompile {
+public:
+    explicit CRecordingLCDCompile(structLcdRecord& record) : m_record(record) {}
+    int Compile(const std::string& path, unsigned& size) override
+    {
+        for (const auto& screen : m_vecScreens)
+            m_record.screens.push_back(screen->m_nScreenNo);
+        size = m_record.size;
+        EXPECT_TRUE(platform::g_fWriteFileAtomic(path, std::string(m_record.size, 'L')));
+        return m_record.errors;
+    }
+
+private:
+    structLcdRecord& m_record;
+};
+
+// A job whose capacities a test can set, with a recording LCD compiler
+// when a record is given.
 class CImageJob : public CCompiler {
 public:
     using CCompiler::CCompiler;
-    void SetProgramCapacity(unsigned steps) { m_VkrCapability[k_nUcdCapability] = steps; }
-    void SetDataBlockCapacity(unsigned bytes) { m_VkrCapability[k_nDbkCapability] = bytes; }
+    void SetCapacity(int which, unsigned value) { m_VkrCapability[which] = value; }
+    void SetProgramCapacity(unsigned steps) { SetCapacity(k_nUcdCapability, steps); }
+    void SetDataBlockCapacity(unsigned bytes) { SetCapacity(k_nDbkCapability, bytes); }
+    void SetLcdRecord(structLcdRecord* record) { m_pLcd = record; }
     bool RunJob() { return RunOption(); }
+    const CLexer& Lexer() const { return *m_pLexer; }
+
+protected:
+    std::unique_ptr<CLCDCompile> CreateLCDCompile() override
+    {
+        if (!m_pLcd)
+            return CCompiler::CreateLCDCompile();
+        m_pLcd->created = true;
+        return std::make_unique<CRecordingLCDCompile>(*m_pLcd);
+    }
+
+private:
+    structLcdRecord* m_pLcd = nullptr;
 };
 
 bool g_refuseRemoval(const std::string&)
@@ -37,20 +84,19 @@ bool g_refuseRemoval(const std::string&)
     return false;
 }
 
-class DownloadImageTest : public ::testing::Test {
+class DownloadImageTest : public CJobTestBase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(env.Load(ShippedModel()));
+        CJobTestBase::SetUp();
         env.dc.SetProjectPath(dir.File("Demo.tvp"));
-        CErrorCenter::ClearAllMessage();
         platform::g_fSetPrompter(&prompter);
     }
     void TearDown() override
     {
         g_fSetFileRemover(nullptr);
         platform::g_fSetPrompter(nullptr);
-        CErrorCenter::ClearAllMessage();
+        CJobTestBase::TearDown();
     }
     structFileProp ILFile(const std::string& text, int kind, int number, const std::string& caption)
     {
@@ -73,10 +119,67 @@ protected:
     // Builds the image with the given program capacity (0: the model's own).
     bool Build(const FilePropList& files, unsigned capacity = 0)
     {
+        return BuildWith(files, {{k_nUcdCapability, capacity}});
+    }
+    // Builds the image with capacities set (a value of 0 keeps the model's own).
+    bool BuildWith(const FilePropList& files, std::initializer_list<std::pair<int, unsigned>> capacities,
+                   structLcdRecord* lcd = nullptr)
+    {
         CImageJob job(&files, 0, CMP_BUILD, &env.dc);
-        if (capacity)
-            job.SetProgramCapacity(capacity);
+        for (const auto& [which, value] : capacities)
+            if (value)
+                job.SetCapacity(which, value);
+        job.SetLcdRecord(lcd);
         return job.BuildDownloadImage();
+    }
+    structFileProp SysBlock(const std::map<std::string, std::string>& records)
+    {
+        CSysBlockData block;
+        for (const auto& [name, bytes] : records)
+            block.SetRecord(name, bytes);
+        const std::string path = dir.File("SysCfgInfo.SSC");
+        EXPECT_TRUE(block.SaveFile(path));
+        structFileProp file;
+        file.FileType = k_nFileSysBlock;
+        file.ProgType = k_nProgNone;
+        file.FileName = path;
+        file.Caption = "系统块";
+        return file;
+    }
+    structFileProp Screen(int number)
+    {
+        CLCDGraphData screen;
+        screen.m_nScreenNo = number;
+        const std::string path = dir.File("Screen" + std::to_string(number) + ".lcd");
+        EXPECT_TRUE(screen.SaveFile(path));
+        structFileProp file;
+        file.FileType = k_nFileLcdScreen;
+        file.ProgType = k_nProgNone;
+        file.FileName = path;
+        file.Caption = "画面" + std::to_string(number);
+        return file;
+    }
+    structFileProp LcdConfig()
+    {
+        CLCDCfgData config;
+        const std::string path = dir.File("LCDConfig.lcc");
+        EXPECT_TRUE(config.SaveFile(path));
+        structFileProp file;
+        file.FileType = k_nFileLcdConfig;
+        file.ProgType = k_nProgNone;
+        file.FileName = path;
+        file.Caption = "LCD";
+        return file;
+    }
+    // Global variables enough for an image of some kilobytes.
+    void ManyVariables(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            env.dc.GetGVTList()->Add(CGVTItem{"变量" + std::to_string(i), "D" + std::to_string(i), "注释", 0, 0});
+    }
+    std::vector<std::string> Files(const std::string& folder)
+    {
+        return platform::g_fFindFiles(dir.File(folder), "*");
     }
     structFileProp DataBlock(const std::string& text)
     {
@@ -136,8 +239,6 @@ protected:
         return static_cast<unsigned>((plain.size() - CPLCFile::k_nHeadSize - CPLCFile::k_nTailSize) / 2);
     }
 
-    CModelEnv env;
-    CTestTempDir dir;
     platform::CScriptedPrompter prompter;
 };
 
@@ -148,9 +249,24 @@ TEST_F(DownloadImageTest, TwoUnitProjectGivesEncryptedAndPlainProgramImage)
     ASSERT_TRUE(platform::g_fWriteFileAtomic(Release("OLD.BIN"), "stale"));
     ASSERT_TRUE(Build(TwoUnits())) << ::testing::PrintToString(Page());
 
-    EXPECT_EQ(platform::g_fFindFiles(dir.File("Release"), "*"), std::vector<std::string>{"PLCAPP.UCD"});
-    EXPECT_EQ(platform::g_fFindFiles(dir.File("ReleaseUncryption"), "*"), std::vector<std::string>{"PLCAPP.UCD"});
+    const std::vector<std::string> image{"PLCAPP.GVT", "PLCAPP.POU", "PLCAPP.UCD"};
+    EXPECT_EQ(Files("Release"), image);
+    EXPECT_EQ(Files("ReleaseUncryption"), image);
     EXPECT_TRUE(platform::g_fPathIsDirectory(dir.File("Temp")));
+    // Only the program is encrypted; the tables are the same in both folders.
+    for (const char* name : {"PLCAPP.GVT", "PLCAPP.POU"})
+        EXPECT_EQ(Read(Release(name)), Read(Plain(name))) << name;
+
+    // The program-unit table reads back with both units.
+    CPOUTable units;
+    std::string error;
+    ASSERT_TRUE(units.LoadVKRPOU(Read(Release("PLCAPP.POU")), 0, &error)) << error;
+    ASSERT_EQ(units.Items().size(), 2u);
+    EXPECT_EQ(units.Items()[0].strName, "MAIN");
+    EXPECT_EQ(units.Items()[0].nProgKind, 0);
+    EXPECT_EQ(units.Items()[1].strName, "SUB");
+    EXPECT_EQ(units.Items()[1].nProgKind, 1);
+    EXPECT_EQ(units.Items()[1].nPOUID, 1);
 
     const std::string plain = Read(Plain("PLCAPP.UCD"));
     ASSERT_TRUE(Intact(plain));
@@ -252,9 +368,9 @@ TEST_F(DownloadImageTest, UnitErrorsLeaveNoProgramImageInEitherFolder)
     ASSERT_TRUE(Build(TwoUnits()));
     CErrorCenter::ClearAllMessage();
     EXPECT_FALSE(Build(TwoUnits("LD X0\nLDX Y0\nCALL SUB\nOUT Y0")));
-    EXPECT_FALSE(g_fFileExists(Release("PLCAPP.UCD")));
-    // The plain copy of the earlier, good build is no longer the project's program.
-    EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.UCD")));
+    // The plain copies of the earlier, good build are no longer the project's image.
+    EXPECT_EQ(Files("Release"), std::vector<std::string>{});
+    EXPECT_EQ(Files("ReleaseUncryption"), std::vector<std::string>{});
     const std::vector<std::string> page = Page();
     EXPECT_EQ(page.front(), "E0001 LDX");
     EXPECT_EQ(std::vector<std::string>(page.end() - 3, page.end()),
@@ -328,8 +444,8 @@ TEST_F(DownloadImageTest, ImageBuildCompilesTheDataBlockToo)
     FilePropList files = TwoUnits();
     files.push_back(DataBlock("D10 3\n"));
     ASSERT_TRUE(Build(files)) << ::testing::PrintToString(Page());
-    EXPECT_EQ(platform::g_fFindFiles(dir.File("Release"), "*"),
-              (std::vector<std::string>{"PLCAPP.DB", "PLCAPP.UCD"}));
+    // The shipped models keep no data-block source: no "DatBlock.DB".
+    EXPECT_EQ(Files("Release"), (std::vector<std::string>{"PLCAPP.DB", "PLCAPP.GVT", "PLCAPP.POU", "PLCAPP.UCD"}));
     EXPECT_EQ(Decode(Read(Plain("PLCAPP.DB"))), "D10\t\t3\n");
 
     CErrorCenter::ClearAllMessage();
@@ -341,6 +457,303 @@ TEST_F(DownloadImageTest, ImageBuildCompilesTheDataBlockToo)
     EXPECT_FALSE(g_fFileExists(Release("PLCAPP.DB")));
     // The program itself was fine.
     EXPECT_TRUE(g_fFileExists(Release("PLCAPP.UCD")));
+}
+
+TEST_F(DownloadImageTest, GlobalVariablesBeyondTheCapacityStayOutOfTheImageWithAWarning)
+{
+    ManyVariables(130);
+    ASSERT_TRUE(Build(TwoUnits()));
+    const unsigned size = static_cast<unsigned>(Read(Release("PLCAPP.GVT")).size());
+    ASSERT_GT(size, 2048u);
+    struct Case {
+        unsigned capacity;
+        bool inImage;
+    };
+    for (const Case& c : {Case{size, true}, Case{size - 1, false}}) {
+        SCOPED_TRACE(c.capacity);
+        CErrorCenter::ClearAllMessage();
+        // A table the PLC cannot hold is no error of the build.
+        EXPECT_TRUE(BuildWith(TwoUnits(), {{k_nGvtCapability, c.capacity}}));
+        // Neither the new table nor the one of the build before stays in either folder.
+        EXPECT_EQ(g_fFileExists(Release("PLCAPP.GVT")), c.inImage);
+        EXPECT_EQ(g_fFileExists(Plain("PLCAPP.GVT")), c.inImage);
+        EXPECT_TRUE(g_fFileExists(Release("PLCAPP.POU")));
+        const std::vector<std::string> page = Page();
+        EXPECT_EQ(std::count(page.begin(), page.end(), "W2010 " + std::to_string((size - 1) / 1024)),
+                  c.inImage ? 0 : 1);
+        EXPECT_EQ(page.back().rfind("程序块  统计 - (0)错误", 0), 0u) << page.back();
+    }
+}
+
+TEST_F(DownloadImageTest, GlobalVariablesReadBackWithTheInverterTable)
+{
+    env.dc.GetGVTList()->Add(CGVTItem{"启动", "X0", "按钮", 0, 0});
+    env.dc.GetLinkedData()->Devices().push_back(structLinkedDevice{"变频器1", "VFD-A", 1, 3});
+    ASSERT_TRUE(Build(TwoUnits()));
+    CGVTTable table;
+    CLinkedData linked;
+    std::string error;
+    ASSERT_TRUE(table.LoadVKRBytes(Read(Plain("PLCAPP.GVT")), &linked, &error)) << error;
+    ASSERT_EQ(table.GetList().GetCount(), 1);
+    EXPECT_EQ(table.GetList().Items()[0].strName, "启动");
+    EXPECT_EQ(table.GetList().Items()[0].strAddress, "X0");
+    ASSERT_EQ(linked.Devices().size(), 1u);
+    EXPECT_EQ(linked.Devices()[0].strName, "变频器1");
+    EXPECT_EQ(linked.Devices()[0].nStation, 3);
+}
+
+TEST_F(DownloadImageTest, ProgramUnitTableBeyondTheCapacityFailsTheBuild)
+{
+    ASSERT_TRUE(Build(TwoUnits()));
+    const unsigned size = static_cast<unsigned>(Read(Release("PLCAPP.POU")).size());
+    struct Case {
+        unsigned capacity;
+        bool ok;
+    };
+    for (const Case& c : {Case{size, true}, Case{size - 1, false}}) {
+        SCOPED_TRACE(c.capacity);
+        CErrorCenter::ClearAllMessage();
+        EXPECT_EQ(BuildWith(TwoUnits(), {{k_nPouCapability, c.capacity}}), c.ok);
+        EXPECT_EQ(g_fFileExists(Release("PLCAPP.POU")), c.ok);
+        EXPECT_EQ(g_fFileExists(Plain("PLCAPP.POU")), c.ok);
+        const std::vector<std::string> page = Page();
+        EXPECT_EQ(std::count(page.begin(), page.end(), "E0115 " + std::to_string((size - 1) / 1024)), c.ok ? 0 : 1);
+        EXPECT_EQ(page.back().rfind(std::string("程序块  统计 - (") + (c.ok ? "0" : "1") + ")错误,", 0), 0u)
+            << page.back();
+    }
+}
+
+TEST_F(DownloadImageTest, EncryptedUnitLeavesOnlyItsVerifierInTheProgramUnitTable)
+{
+    env.dc.m_nPrgEncrypt = 1;
+    FilePropList files = TwoUnits();
+    const std::string password = "Geheim-42";
+    {
+        CILData sub;
+        ASSERT_TRUE(sub.OpenFile(files.back().FileName));
+        sub.SetPassword(password);
+        ASSERT_TRUE(sub.SaveFile(files.back().FileName));
+    }
+    ASSERT_TRUE(Build(files)) << ::testing::PrintToString(Page());
+    const std::string image = Read(Plain("PLCAPP.POU"));
+    const auto* p = reinterpret_cast<const uint8_t*>(image.data());
+    EXPECT_EQ(sim::g_fReadBE16(p + 4), 2); // the layout with the unit locks
+
+    CPOUTable units;
+    std::string error;
+    ASSERT_TRUE(units.LoadVKRPOU(image, 0, &error)) << error;
+    ASSERT_EQ(units.Items().size(), 2u);
+    EXPECT_FALSE(units.Items()[0].lock.has_value());
+    ASSERT_TRUE(units.Items()[1].lock.has_value());
+    // The lock proves the password, and the same lock guards the program file.
+    EXPECT_TRUE(CCrypter::LockMatches(*units.Items()[1].lock, password));
+    EXPECT_FALSE(CCrypter::LockMatches(*units.Items()[1].lock, "other"));
+    structProgramLock fileLock;
+    ASSERT_TRUE(CCrypter::GetLock(files.back().FileName, fileLock));
+    EXPECT_EQ(fileLock.verifier, units.Items()[1].lock->verifier);
+    // Nothing in the image gives the password back.
+    EXPECT_EQ(image.find(password), std::string::npos);
+    EXPECT_EQ(image.find("R2VoZWltLTQy"), std::string::npos); // its Base64 form
+}
+
+TEST_F(DownloadImageTest, SystemBlockGoesIntoBothFoldersInItsImageForm)
+{
+    FilePropList files = TwoUnits();
+    // Records as the PLC reads them: a type word, then its words.
+    files.push_back(SysBlock({{"Retention", std::string("\x00\x03\x00\x10", 4)},
+                              {"Filter", std::string("\x00\x05\x00\x0A", 4)}}));
+    ASSERT_TRUE(Build(files)) << ::testing::PrintToString(Page());
+    EXPECT_EQ(Files("Release"), (std::vector<std::string>{"PLCAPP.GVT", "PLCAPP.POU", "PLCAPP.SSC", "PLCAPP.UCD"}));
+    const std::string image = Read(Release("PLCAPP.SSC"));
+    EXPECT_EQ(Read(Plain("PLCAPP.SSC")), image);
+    ASSERT_TRUE(Intact(image));
+    EXPECT_EQ(sim::g_fReadBE16(reinterpret_cast<const uint8_t*>(image.data()) + 2), PLCFILE_SYSBLOCK);
+    // The records in name order, nothing else.
+    EXPECT_EQ(image.substr(CPLCFile::k_nHeadSize, 8), std::string("\x00\x05\x00\x0A\x00\x03\x00\x10", 8));
+    EXPECT_EQ(image.size(), CPLCFile::k_nHeadSize + 8 + CPLCFile::k_nTailSize);
+    const std::vector<std::string> page = Page();
+    EXPECT_EQ(page.end()[-2], "系统块  统计 - (0)错误");
+}
+
+TEST_F(DownloadImageTest, SystemBlockOfExactlyTheCapacityPassesAndOneByteMoreIsRefused)
+{
+    std::string record("\x00\x0C\x01\xF4", 4);
+    record += std::string(1000, '\x01');
+    FilePropList files = TwoUnits();
+    files.push_back(SysBlock({{"Big", record}}));
+    ASSERT_TRUE(Build(files));
+    const unsigned size = static_cast<unsigned>(Read(Release("PLCAPP.SSC")).size());
+    struct Case {
+        unsigned capacity;
+        bool ok;
+    };
+    // The over-sized case runs last: its earlier plain copy must go too.
+    for (const Case& c : {Case{size, true}, Case{size - 1, false}}) {
+        SCOPED_TRACE(c.capacity);
+        CErrorCenter::ClearAllMessage();
+        EXPECT_EQ(BuildWith(files, {{k_nSbkCapability, c.capacity}}), c.ok);
+        EXPECT_EQ(g_fFileExists(Release("PLCAPP.SSC")), c.ok);
+        EXPECT_EQ(g_fFileExists(Plain("PLCAPP.SSC")), c.ok);
+        const std::vector<std::string> page = Page();
+        EXPECT_EQ(std::count(page.begin(), page.end(), "E0118 " + std::to_string((size - 1) / 1024)), c.ok ? 0 : 1);
+        EXPECT_EQ(page.end()[-2], std::string("系统块  统计 - (") + (c.ok ? "0" : "1") + ")错误");
+    }
+}
+
+TEST_F(DownloadImageTest, SystemBlockThatCannotBeUsedFailsTheBuild)
+{
+    struct Case {
+        const char* what;
+        std::string fileBytes; // empty: the file is missing
+        std::string record;    // used when the file is written by the model
+    };
+    const Case cases[] = {
+        {"missing file", "", ""},
+        {"damaged file", "TVKDSYSB garbage", ""},
+        {"odd record", "", std::string("\x00\x03\x00", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilePropList files = TwoUnits();
+        files.push_back(SysBlock({{"Retention", std::string("\x00\x03\x00\x10", 4)}}));
+        ASSERT_TRUE(Build(files));
+        ASSERT_TRUE(g_fFileExists(Plain("PLCAPP.SSC")));
+        if (!c.record.empty())
+            files.back() = SysBlock({{"Retention", c.record}});
+        else if (c.fileBytes.empty())
+            ASSERT_TRUE(g_fSafeDelFile(files.back().FileName));
+        else
+            ASSERT_TRUE(platform::g_fWriteFileAtomic(files.back().FileName, c.fileBytes));
+        CErrorCenter::ClearAllMessage();
+        // No system block, not the earlier one and not an empty default, is the image's.
+        EXPECT_FALSE(Build(files));
+        EXPECT_FALSE(g_fFileExists(Release("PLCAPP.SSC")));
+        EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.SSC")));
+        const std::vector<std::string> page = Page();
+        if (c.record.empty())
+            EXPECT_EQ(page.front(), "E0039 系统块");
+        EXPECT_EQ(page.end()[-2], "系统块  统计 - (1)错误");
+    }
+}
+
+TEST_F(DownloadImageTest, DataBlockSourceGoesIntoReleaseWhenTheModelKeepsIt)
+{
+    const std::string text = "D0 1 2 3 // 初值\n";
+    FilePropList files = TwoUnits();
+    files.push_back(DataBlock(text));
+    ASSERT_TRUE(BuildWith(files, {{k_nDbsCapability, 4096}})) << ::testing::PrintToString(Page());
+    const std::string source = Read(Release("DatBlock.DB"));
+    ASSERT_TRUE(Intact(source));
+    EXPECT_EQ(sim::g_fReadBE16(reinterpret_cast<const uint8_t*>(source.data()) + 2), PLCFILE_DBSOURCE);
+    EXPECT_EQ(source.substr(CPLCFile::k_nHeadSize, source.size() - CPLCFile::k_nHeadSize - CPLCFile::k_nTailSize),
+              *platform::g_fUtf8ToGbk(text));
+    // The source has no plain copy.
+    EXPECT_FALSE(g_fFileExists(Plain("DatBlock.DB")));
+
+    const unsigned size = static_cast<unsigned>(source.size());
+    struct Case {
+        unsigned capacity;
+        bool ok;
+    };
+    for (const Case& c : {Case{size, true}, Case{size - 1, false}}) {
+        SCOPED_TRACE(c.capacity);
+        CErrorCenter::ClearAllMessage();
+        EXPECT_EQ(BuildWith(files, {{k_nDbsCapability, c.capacity}}), c.ok);
+        EXPECT_EQ(g_fFileExists(Release("DatBlock.DB")), c.ok);
+        EXPECT_EQ(g_fFileExists(Release("PLCAPP.DB")), c.ok);
+        EXPECT_EQ(g_fFileExists(Plain("PLCAPP.DB")), c.ok);
+        const std::vector<std::string> page = Page();
+        EXPECT_EQ(std::count(page.begin(), page.end(), "E0116 " + std::to_string((size - 1) / 1024)), c.ok ? 0 : 1);
+        EXPECT_EQ(page.end()[-3], std::string("数据块  统计 - (") + (c.ok ? "0" : "1") + ")错误");
+    }
+}
+
+class DisplayModelImageTest : public DownloadImageTest {
+protected:
+    void SetUp() override
+    {
+        DownloadImageTest::SetUp();
+        // The display model's own readers in place of the shipped model's.
+        display = std::make_unique<CModelEnv>();
+        ASSERT_TRUE(display->Load(DisplayModel()));
+        display->dc.SetProjectPath(dir.File("Demo.tvp"));
+    }
+    bool BuildDisplay(const FilePropList& files, structLcdRecord* lcd)
+    {
+        CImageJob job(&files, 0, CMP_BUILD, &display->dc);
+        job.SetLcdRecord(lcd);
+        return job.BuildDownloadImage();
+    }
+    FilePropList WithScreens()
+    {
+        FilePropList files = TwoUnits();
+        files.push_back(LcdConfig());
+        files.push_back(Screen(3));
+        files.push_back(Screen(1));
+        return files;
+    }
+    std::unique_ptr<CModelEnv> display;
+};
+
+TEST_F(DisplayModelImageTest, ScreensReachTheLcdCompilerInAscendingNumber)
+{
+    structLcdRecord lcd;
+    FilePropList files = WithScreens();
+    files.push_back(Screen(2));
+    ASSERT_TRUE(BuildDisplay(files, &lcd)) << ::testing::PrintToString(Page());
+    EXPECT_EQ(lcd.screens, (std::vector<int>{1, 2, 3}));
+    // The LCD image is in "Release" only.
+    EXPECT_EQ(Read(Release("PLCAPP.LCD")).size(), lcd.size);
+    EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.LCD")));
+    const std::vector<std::string> page = Page();
+    ASSERT_GE(page.size(), 4u);
+    EXPECT_EQ(page.back(), "LCD  统计 - (0)错误,(321)占用/(38000)总容量");
+    EXPECT_EQ(page.end()[-2].rfind("程序块  统计 - (0)错误,", 0), 0u);
+}
+
+TEST_F(DisplayModelImageTest, LcdErrorsFailTheBuildAndRemoveTheImage)
+{
+    structLcdRecord lcd;
+    lcd.errors = 2;
+    EXPECT_FALSE(BuildDisplay(WithScreens(), &lcd));
+    EXPECT_FALSE(g_fFileExists(Release("PLCAPP.LCD")));
+    const std::vector<std::string> page = Page();
+    // The errors count in the program block; the LCD line shows none.
+    EXPECT_EQ(page.end()[-2].rfind("程序块  统计 - (2)错误,", 0), 0u) << page.end()[-2];
+    EXPECT_EQ(page.back().rfind("LCD  统计 - (0)错误", 0), 0u);
+}
+
+TEST_F(DisplayModelImageTest, ScreenThatDoesNotOpenFailsTheBuild)
+{
+    structLcdRecord lcd;
+    FilePropList files = WithScreens();
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(files.back().FileName, "not a screen"));
+    EXPECT_FALSE(BuildDisplay(files, &lcd));
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompter.MessageTexts()[0], "打开文件失败" + files.back().FileName);
+    // Nothing was compiled without the screen.
+    EXPECT_TRUE(lcd.screens.empty());
+    EXPECT_FALSE(g_fFileExists(Release("PLCAPP.LCD")));
+    EXPECT_NE(Page().end()[-2].find("(1)错误"), std::string::npos);
+}
+
+TEST_F(DisplayModelImageTest, BuildWithoutAnLcdCompilerFails)
+{
+    EXPECT_FALSE(BuildDisplay(WithScreens(), nullptr));
+    EXPECT_FALSE(g_fFileExists(Release("PLCAPP.LCD")));
+    const std::vector<std::string> page = Page();
+    EXPECT_NE(std::find(page.begin(), page.end(), "LCD画面编译不可用，未生成PLCAPP.LCD"), page.end());
+}
+
+TEST_F(DownloadImageTest, OtherModelsHaveNoLcdImageOrLine)
+{
+    structLcdRecord lcd;
+    FilePropList files = TwoUnits();
+    files.push_back(Screen(1));
+    ASSERT_TRUE(BuildWith(files, {}, &lcd));
+    EXPECT_FALSE(lcd.created);
+    EXPECT_FALSE(g_fFileExists(Release("PLCAPP.LCD")));
+    EXPECT_EQ(Page().back().rfind("程序块", 0), 0u);
 }
 
 } // namespace

@@ -21,6 +21,12 @@ inline std::string WideModel()
     return std::string(COMPILER_FIXTURE_DIR) + "/QXWIDE.so";
 }
 
+// QX310KA under the module name of the model with the built-in display.
+inline std::string DisplayModel()
+{
+    return std::string(COMPILER_FIXTURE_DIR) + "/QXLCD.so";
+}
+
 struct CModelEnv {
     CDCenter dc;
     IHWLexer* hw = nullptr;

@@ -90,7 +90,7 @@ public:
         unit.Caption = caption;
         unit.FileName = "/project/" + caption + ".il";
         m_env.dc.SetLVTListForCompile(locals);
-        lexer.BeginPOU(unit, "");
+        lexer.BeginPOU(unit, nullptr);
         for (const std::string& line : lines)
             lexer.CompileLine(line);
         lexer.CheckJumps();
