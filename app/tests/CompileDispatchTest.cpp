@@ -486,9 +486,9 @@ protected:
         Write(platform::g_fJoinPath(m_dir.File("Work/Pump"), "evil.il"), "outside");
         CPOUTable* units = m_app.GetDCenter()->GetPOUTable();
         units->Clear();
-        units->Add({0, "PROG", k_nProgMain, -1, ""});
-        units->Add({7, "SUB7", k_nProgSubroutine, -1, ""});
-        units->Add({8, "../evil", k_nProgSubroutine, -1, ""});
+        units->Add({0, "PROG", k_nProgMain, -1, "", {}, std::nullopt});
+        units->Add({7, "SUB7", k_nProgSubroutine, -1, "", {}, std::nullopt});
+        units->Add({8, "../evil", k_nProgSubroutine, -1, "", {}, std::nullopt});
         dispatch->SetProgramUploaded(true);
     }
     void Run()

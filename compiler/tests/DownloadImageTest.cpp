@@ -630,8 +630,9 @@ TEST_F(DownloadImageTest, SystemBlockThatCannotBeUsedFailsTheBuild)
         EXPECT_FALSE(g_fFileExists(Release("PLCAPP.SSC")));
         EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.SSC")));
         const std::vector<std::string> page = Page();
-        if (c.record.empty())
+        if (c.record.empty()) {
             EXPECT_EQ(page.front(), "E0039 系统块");
+        }
         EXPECT_EQ(page.end()[-2], "系统块  统计 - (1)错误");
     }
 }

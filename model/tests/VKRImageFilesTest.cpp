@@ -60,8 +60,9 @@ TEST(VKRPOUImage, ReadsBackWhatWasWrittenForEveryFlagCombination)
             EXPECT_EQ(items[1].vecParams,
                       params ? SampleUnits()[1].vecParams : std::vector<structPOUParamItem>{});
             EXPECT_EQ(items[1].lock.has_value(), encrypt == 1);
-            if (encrypt)
+            if (encrypt) {
                 EXPECT_TRUE(CCrypter::LockMatches(*items[1].lock, "pass-1"));
+            }
             EXPECT_FALSE(items[0].lock.has_value());
         }
     }
