@@ -9,9 +9,12 @@
 #include "DocumentHost.h"
 #include "OutputBar.h"
 #include "model/SettingsTypes.h"
+#include "online/OnlineFrame.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -27,7 +30,9 @@ class CWorkspaceBar;
 class CZhiLingBar;
 class IViewCommandTarget;
 
-class CMainFrame : public QMainWindow, public IDocumentHost {
+class CPLCControl;
+
+class CMainFrame : public QMainWindow, public IDocumentHost, public IOnlineFrame {
     Q_OBJECT
 public:
     // Registry key of the saved window layout.
@@ -73,7 +78,27 @@ public:
     int ToggleOverwriteMode();
     int IsOverwriteMode() const { return m_nOverwriteMode; }
 
-    void SetPendingAction(int action) { m_nPendingAction = action; }
+    void SetPendingAction(int action) override { m_nPendingAction = action; }
+
+    // The online operations' view of the frame (IOnlineFrame).
+    platform::TargetId CommTarget() override { return m_nCommTarget; }
+    CDCenter* DataCenter() override;
+    CProjCenter* ProjectCenter() override;
+    using IOnlineFrame::ReportCommResult;
+    void ReportCommResult(int result, const std::string& operation, const std::string& firstList,
+                          const std::string& secondList, int variant) override;
+    bool StopPLCIfRunning(bool ask) override;
+    bool RunPLCIfStopped() override;
+    bool CheckDownloadPassword() override;
+    bool CheckMonitorPassword() override;
+    // A handler of a communication result message (WM_USER+106, +203, +204 ...) posted to CommTarget().
+    void SetCommMessageHandler(uint32_t message, std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)> handler);
+    // The question guard of the run-state notification (raised while the stop command asks).
+    int IsAskingLeaveOnline() const { return m_bAskingLeaveOnline; }
+    // The PLC control commands (run, stop, reset, erasing); null before Create.
+    CPLCControl* PLCControl() const { return m_pPLCControl.get(); }
+    // The dialog runners and the random source of the control commands (tests replace them).
+    void SetPLCControlHooks(const struct structPLCControlHooks& hooks);
     // The state the enabling rules see.
     structFrameState FrameState() const;
     // Re-evaluates every command's enabled and checked state (also run when idle).
@@ -132,6 +157,7 @@ private:
     void onZoomScale(int id);
     void onAbout();
     void registerProjectHandlers();
+    void registerOnlineCoreHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -159,6 +185,10 @@ private:
     structMSerialInfo m_modbusInfo;
     int m_nProtocol = 0;
     int m_nInterface = 0;
+    int m_bAskingLeaveOnline = 0;
+    platform::TargetId m_nCommTarget = 0;
+    std::map<uint32_t, std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)>> m_commHandlers;
+    std::unique_ptr<CPLCControl> m_pPLCControl;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };
