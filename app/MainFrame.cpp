@@ -421,6 +421,7 @@ void CMainFrame::onZoomScale(int id)
     long percent = 100;
     if (id >= cmd::ID_ZOOM_50 && id <= cmd::ID_ZOOM_200) percent = k_zoomPercents[id - cmd::ID_ZOOM_50];
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nZoomScale", percent);
+    if (CMDIDocBase* document = ActiveDocument()) document->SetZoom(static_cast<int>(percent));
     if (m_pZoomCombo) m_pZoomCombo->setCurrentIndex(id - cmd::ID_ZOOM_50);
 }
 

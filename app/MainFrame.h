@@ -99,6 +99,9 @@ public:
     CPLCControl* PLCControl() const { return m_pPLCControl.get(); }
     // The dialog runners and the random source of the control commands (tests replace them).
     void SetPLCControlHooks(const struct structPLCControlHooks& hooks);
+    // Sets the dial baud rate from the link settings of the protocol in use.
+    void GetDialBaudRate();
+    int DialBaudRate() const { return m_nDialBaud; }
     // The state the enabling rules see.
     structFrameState FrameState() const;
     // Re-evaluates every command's enabled and checked state (also run when idle).
@@ -186,6 +189,7 @@ private:
     int m_nProtocol = 0;
     int m_nInterface = 0;
     int m_bAskingLeaveOnline = 0;
+    int m_nDialBaud = 9600;
     platform::TargetId m_nCommTarget = 0;
     std::map<uint32_t, std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)>> m_commHandlers;
     std::unique_ptr<CPLCControl> m_pPLCControl;

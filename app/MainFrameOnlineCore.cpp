@@ -11,6 +11,7 @@
 #include "online/CommResultReport.h"
 #include "online/CommandCode.h"
 #include "online/ControlTexts.h"
+#include "online/DialBaudRate.h"
 #include "online/PLCControl.h"
 #include "online/ValidateDlg.h"
 #include "platform/MessagePort.h"
@@ -53,6 +54,8 @@ void CMainFrame::SetPLCControlHooks(const structPLCControlHooks& hooks)
 {
     m_pPLCControl = std::make_unique<CPLCControl>(*this, hooks);
 }
+
+void CMainFrame::GetDialBaudRate() { m_nDialBaud = g_fDialBaudRate(m_nProtocol, m_serialInfo, m_modbusInfo); }
 
 void CMainFrame::registerOnlineCoreHandlers()
 {
