@@ -161,6 +161,7 @@ private:
     void onAbout();
     void registerProjectHandlers();
     void registerOnlineCoreHandlers();
+    void registerClockAndCardHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;

@@ -14,6 +14,11 @@
 #include "online/DialBaudRate.h"
 #include "online/PLCControl.h"
 #include "online/ValidateDlg.h"
+#include "online/PLCTimeSetDlg.h"
+#include "online/StorageCardDlg.h"
+#include "defs/LexerCreater.h"
+#include "model/FileHelpers.h"
+#include "platform/Prompter.h"
 #include "platform/MessagePort.h"
 
 #include <QApplication>
@@ -127,4 +132,53 @@ void CMainFrame::registerOnlineCoreHandlers()
     m_router.SetHandler(33116, control(&CPLCControl::OnClearInverterErrors));
     m_router.SetHandler(33134, control(&CPLCControl::OnBoxName));
     m_router.SetHandler(33133, control(&CPLCControl::OnBoxDownloadCount));
+    registerClockAndCardHandlers();
+}
+
+namespace {
+
+// The model library of the connected PLC: its product code against the libraries of the configuration folder.
+bool connectedModel(IOnlineFrame& frame, std::string& model)
+{
+    structPLCInfo info;
+    const int result = CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT);
+    if (result != comm_result::kSuccess) {
+        frame.ReportCommResult(result, "读取PLC信息");
+        return false;
+    }
+    PLCLibList libraries;
+    ILexerCreater().SupportedQuery(g_fGetConfigPath(), libraries);
+    for (const structPLCLib& library : libraries)
+        if (library.nProductCode == info.ProductCode()) {
+            model = library.strModuleName;
+            return true;
+        }
+    platform::g_fPrompter().Message("无法识别当前连接的硬件模块类型，操作取消", platform::EnumPromptIcon::Warning);
+    return false;
+}
+
+} // namespace
+
+void CMainFrame::registerClockAndCardHandlers()
+{
+    m_router.SetHandler(32890, [this](int) {
+        g_fOnPLCClock(
+            *this, [this](std::string& model) { return connectedModel(*this, model); },
+            [this](CPLCTimeSetLogic& logic) {
+                CPLCTimeSet dialog(logic, *this, this);
+                return dialog.exec() == QDialog::Accepted;
+            });
+    });
+    m_router.SetHandler(33115, [this](int) {
+        CSDCardSet dialog(*this, this);
+        dialog.exec();
+    });
+    m_router.SetHandler(33121, [this](int) {
+        CCardPswSet dialog(2, *this, this);
+        dialog.exec();
+    });
+    m_router.SetHandler(33122, [this](int) {
+        CCardPswSet dialog(1, *this, this);
+        dialog.exec();
+    });
 }

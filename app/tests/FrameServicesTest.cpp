@@ -71,3 +71,36 @@ TEST_F(FrameServicesTest, TheFrameIsTheOnlineOperationsFrame)
 }
 
 } // namespace
+
+#include "online/ValidateCode.h"
+#include "online/ValidateDlg.h"
+#include "platform/Prompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+TEST(ValidateDlg, AWrongCodeKeepsTheDialogOpenWithTheTypedText)
+{
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    int next = 0;
+    const CValidateCode code([&next] { return next++ == 0 ? 7 : 3; });
+    CValidateDlg dialog(code);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "验证");
+    EXPECT_EQ(dialog.CodeLabel()->text().toStdString(), "73");
+    dialog.show();
+    dialog.CodeEdit()->setText("73 ");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.CodeEdit()->text().toStdString(), "73 ");
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"验证码不正确，请重新输入验证码"});
+    dialog.CodeEdit()->setText("73");
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    platform::g_fSetPrompter(nullptr);
+}
+
+} // namespace
