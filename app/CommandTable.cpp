@@ -4,6 +4,7 @@
 #include "model/StringTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 
@@ -17,6 +18,16 @@ structMenuItem P(int captionId, std::vector<structMenuItem> children) { return {
 
 bool inRange(int id, int first, int last) { return id >= first && id <= last; }
 bool contains(std::initializer_list<int> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+bool equalsNoCase(const std::string& a, const char* b)
+{
+    const std::string other = b;
+    if (a.size() != other.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(other[i])))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -33,9 +44,10 @@ const std::vector<structMenuItem>& g_fMainMenu()
                             S(), C(32770)}),
                   P(64010, {C(32803), C(32805), C(32804)}), S(),
                   P(64011, {C(32874), C(32875), C(32876), C(32877), C(32878), C(32879), C(32880)})}),
-        P(64004, {C(32992), C(32993), C(33113), S(), C(32882), C(32881), S(), C(32843), C(32844), S(), C(32893),
+        P(64004, {C(32992), C(32993), C(33113), S(), C(32882), C(32881), S(), C(32843), C(32844), C(32888), S(), C(32893),
                   C(32899), C(32883), S(), C(32966), C(32895), C(32896), C(32897), C(32898), S(),
-                  P(64013, {C(32885), C(32886), C(32978), C(33071), C(32887)}), S(), C(33126), C(33104),
+                  P(64013, {C(32885), C(32886), C(32978), C(33071), C(32887), C(33009), C(33144), C(33116)}), S(),
+                  C(32890), C(33115), C(33121), C(33122), S(), C(33126), C(33104),
                   C(33112)}),
         P(64005, {C(32892), C(33092), C(33108), S(), C(33140)}),
         P(64006, {C(33019), C(33103), C(33119), S(), C(33022)}),
@@ -147,6 +159,15 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
         return view == 1 && !s.bMonitoring;
     if (inRange(id, 32845, 32853) || contains({32947, 32948, 32949, 32950, 32951}, id))
         return view == 2 && !s.bMonitoring;
+    // PLC control: no job waiting; the erasing commands also not while monitoring;
+    // a few commands exist only for some models.
+    if (contains({32885, 32886, 32978, 32887, 33009, 33131}, id)) return !pending && !s.bMonitoring;
+    if (contains({32843, 32844, 33071, 33134, 33133, 33121, 33122}, id)) return !pending;
+    if (id == 32888) return !pending && s.bHasDataCenter && !s.bQXNWSeries;
+    if (id == 33144) return !pending && s.bProjectOpen && equalsNoCase(s.strPLCModel, "QXNR-4410KG");
+    if (contains({33116, 33118}, id)) return !pending && (!s.bHasDataCenter || s.bInverterMenu);
+    if (id == 32890) return !pending && s.bProjectOpen && s.strPLCModel != "QXNW";
+    if (id == 33115) return false; // the card transfer is kept off
     // Online commands: a project and no job waiting.
     if (contains({32843, 32844, 32882, 32893, 32899, 32966, 32895, 32896, 32897, 32898, 32885, 32886, 32978,
                   33071, 32887, 33126, 33108, 33140},

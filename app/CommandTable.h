@@ -32,6 +32,11 @@ struct structFrameState {
     int nActiveViewType = 9;            // 0 IL, 1 LD, 2 SFC, 3 GVT, 4 DB, 6 monitor, 7 xref, 10 usage, 9 none
     bool bActiveProgramEditable = false;
     bool bSerialInterface = true;       // the link interface is the serial port
+    // The open project's model, for the PLC commands some models lack.
+    bool bHasDataCenter = false;        // a project data centre exists
+    std::string strPLCModel;            // the project's model name, "" without a project
+    bool bQXNWSeries = false;           // the model is of the QXNW series
+    bool bInverterMenu = false;         // the model has the inverter menu (MenuVQCUPRG)
 };
 
 // Menu 128: the menu bar.

@@ -19,7 +19,10 @@
 #include "WorkspaceBar.h"
 #include "ZhiLingBar.h"
 
+#include "online/PLCControl.h"
+
 #include "model/Crypter.h"
+#include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/SimpleDatas.h"
@@ -91,6 +94,7 @@ CMainFrame::~CMainFrame()
     // The protocol version in use is remembered for the next run.
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nPLCVersion", static_cast<int>(CComm::m_nPLCVersion.load()));
     CComm::Destroy();
+    if (m_nCommTarget) platform::CMessagePort::Instance().Unregister(m_nCommTarget);
     CErrorCenter::SetOutputWnd(0);
     CErrorCenter::Destroy();
     CCrypter::Destroy();
@@ -404,6 +408,7 @@ void CMainFrame::registerHandlers()
     m_router.SetHandler(32866, [this](int) { ShowFindReplaceDlg(2); });
     registerProjectHandlers();
     registerCompileHandlers();
+    registerOnlineCoreHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)
@@ -419,6 +424,7 @@ void CMainFrame::onZoomScale(int id)
     long percent = 100;
     if (id >= cmd::ID_ZOOM_50 && id <= cmd::ID_ZOOM_200) percent = k_zoomPercents[id - cmd::ID_ZOOM_50];
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nZoomScale", percent);
+    if (CMDIDocBase* document = ActiveDocument()) document->SetZoom(static_cast<int>(percent));
     if (m_pZoomCombo) m_pZoomCombo->setCurrentIndex(id - cmd::ID_ZOOM_50);
 }
 
@@ -451,6 +457,14 @@ structFrameState CMainFrame::FrameState() const
             state.bActiveProgramEditable = app->GetFileProp(document->GetFileID(), entry) && !entry.bCrypted;
         }
     state.bSerialInterface = m_link.nInterface == 0;
+    if (app) {
+        if (CDCenter* centre = app->GetDCenter()) {
+            state.bHasDataCenter = true;
+            state.bQXNWSeries = centre->GetModCharacter().SerialQXNW != 0;
+            state.bInverterMenu = centre->GetModCharacter().MenuVQCUPRG != 0;
+        }
+        if (app->IsProjectOpen()) app->GetPLCType(state.strPLCModel);
+    }
     return state;
 }
 

@@ -12,8 +12,10 @@
 #include "GDIItems.h"
 #include "OutputBar.h"
 #include "model/SettingsTypes.h"
+#include "online/OnlineFrame.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -31,7 +33,9 @@ class CWorkspaceBar;
 class CZhiLingBar;
 class IViewCommandTarget;
 
-class CMainFrame : public QMainWindow, public IDocumentHost {
+class CPLCControl;
+
+class CMainFrame : public QMainWindow, public IDocumentHost, public IOnlineFrame {
     Q_OBJECT
 public:
     // Registry key of the saved window layout.
@@ -78,7 +82,7 @@ public:
     int ToggleOverwriteMode();
     int IsOverwriteMode() const { return m_nOverwriteMode; }
 
-    void SetPendingAction(int action)
+    void SetPendingAction(int action) override
     {
         m_nPendingAction = action;
         if (m_pDispatch) m_pDispatch->SetPendingAction(action);
@@ -92,6 +96,28 @@ public:
     // Command 32992 and the editor switch 32867 (IL), 32868 (LD), 32869 (SFC).
     void OnCompile();
     void ConvertActiveProgram(int type);
+    // The online operations' view of the frame (IOnlineFrame).
+    platform::TargetId CommTarget() override { return m_nCommTarget; }
+    CDCenter* DataCenter() override;
+    CProjCenter* ProjectCenter() override;
+    using IOnlineFrame::ReportCommResult;
+    void ReportCommResult(int result, const std::string& operation, const std::string& firstList,
+                          const std::string& secondList, int variant) override;
+    bool StopPLCIfRunning(bool ask) override;
+    bool RunPLCIfStopped() override;
+    bool CheckDownloadPassword() override;
+    bool CheckMonitorPassword() override;
+    // A handler of a communication result message (WM_USER+106, +203, +204 ...) posted to CommTarget().
+    void SetCommMessageHandler(uint32_t message, std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)> handler);
+    // The question guard of the run-state notification (raised while the stop command asks).
+    int IsAskingLeaveOnline() const { return m_bAskingLeaveOnline; }
+    // The PLC control commands (run, stop, reset, erasing); null before Create.
+    CPLCControl* PLCControl() const { return m_pPLCControl.get(); }
+    // The dialog runners and the random source of the control commands (tests replace them).
+    void SetPLCControlHooks(const struct structPLCControlHooks& hooks);
+    // Sets the dial baud rate from the link settings of the protocol in use.
+    void GetDialBaudRate();
+    int DialBaudRate() const { return m_nDialBaud; }
     // The state the enabling rules see.
     structFrameState FrameState() const;
     // Re-evaluates every command's enabled and checked state (also run when idle).
@@ -152,6 +178,8 @@ private:
     void registerProjectHandlers();
     void registerCompileHandlers();
     void refreshLadderViews(int option, int result);
+    void registerOnlineCoreHandlers();
+    void registerClockAndCardHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -176,6 +204,11 @@ private:
     int m_nOverwriteMode = 1;
     int m_nMonitoring = 0;
     int m_bOnlineModify = 0;
+    int m_bAskingLeaveOnline = 0;
+    int m_nDialBaud = 9600;
+    platform::TargetId m_nCommTarget = 0;
+    std::map<uint32_t, std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)>> m_commHandlers;
+    std::unique_ptr<CPLCControl> m_pPLCControl;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };

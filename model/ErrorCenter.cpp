@@ -67,6 +67,30 @@ std::string CErrorCenter::FormatMessageText(const std::string& format, const std
     return out;
 }
 
+std::string CErrorCenter::FormatMessageText(const std::string& format, const std::vector<std::string>& arguments)
+{
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            out.push_back(format[i]);
+            continue;
+        }
+        const char kind = format[i + 1];
+        if (kind == 's') {
+            if (next < arguments.size()) out += arguments[next];
+            ++next;
+            ++i;
+        } else if (kind == '%') {
+            out.push_back('%');
+            ++i;
+        } else {
+            out.push_back('%');
+        }
+    }
+    return out;
+}
+
 void CErrorCenter::add(std::unique_ptr<structErrorMessage> record)
 {
     platform::TargetId window;
@@ -121,6 +145,28 @@ void CErrorCenter::AddMessage(structErrorMessage* record, const std::string& arg
 {
     if (!record) return;
     record->strMessage = codedText(*record, argument, number, true);
+    add(std::unique_ptr<structErrorMessage>(record));
+}
+
+void CErrorCenter::AddMessage(structErrorMessage* record, const std::vector<std::string>& arguments)
+{
+    if (!record) return;
+    const IErrorTextSource* source;
+    {
+        std::lock_guard lock(state().mutex);
+        source = state().textSource;
+    }
+    std::string format;
+    int kind = record->nKind;
+    if (source && source->FindErrorText(record->strCode, record->nReserved2, format, kind)) {
+        const std::string text = FormatMessageText(format, arguments);
+        record->strMessage = record->strCode.empty() ? text : record->strCode + ": " + text;
+    } else {
+        // A code or variant the table lacks still shows what is known of it.
+        std::string text = record->strCode;
+        if (!arguments.empty() && !arguments.front().empty()) text += (text.empty() ? "" : ": ") + arguments.front();
+        record->strMessage = text;
+    }
     add(std::unique_ptr<structErrorMessage>(record));
 }
 

@@ -73,6 +73,9 @@ public:
     static void AddMessage(structErrorMessage* record, const std::string& argument);
     // The same, with "%d" filled by the number.
     static void AddMessage(structErrorMessage* record, const std::string& argument, int number);
+    // Takes the record over and shows the text of its code's variant (the record's
+    // nReserved2) with each "%s" filled by the next argument, in order.
+    static void AddMessage(structErrorMessage* record, const std::vector<std::string>& arguments);
 
     // Empties a page; the output window is told with wParam page+2 (3 communication,
     // 4 compile, 5 conversion, 6 find). An empty page is cleared without a notice.
@@ -91,6 +94,8 @@ public:
     // The display text of a code's format filled with an argument and a number.
     static std::string FormatMessageText(const std::string& format, const std::string& argument, int number,
                                          bool hasNumber);
+    // The same with one argument per "%s", in order ("" once they run out).
+    static std::string FormatMessageText(const std::string& format, const std::vector<std::string>& arguments);
 
 private:
     static void add(std::unique_ptr<structErrorMessage> record);

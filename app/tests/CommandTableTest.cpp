@@ -111,3 +111,51 @@ TEST(CloseGuard, PendingActionAndBusyOutputHoldTheWindowOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandRules, PLCControlCommandsFollowTheModelAndTheFramesBusyState)
+{
+    structFrameState idle;                 // no project
+    structFrameState open;
+    open.bProjectOpen = true;
+    open.bHasDataCenter = true;
+    open.strPLCModel = "QX310KA";
+    structFrameState pending = open;
+    pending.nPendingAction = 1;
+    structFrameState monitoring = open;
+    monitoring.bMonitoring = true;
+    structFrameState lcd = open;
+    lcd.strPLCModel = "qxnr-4410kg";
+    structFrameState qxnw = open;
+    qxnw.strPLCModel = "QXNW";
+    qxnw.bQXNWSeries = true;
+    structFrameState inverter = open;
+    inverter.bInverterMenu = true;
+
+    struct Case { int id; const structFrameState& state; bool allowed; };
+    const Case cases[] = {
+        // Run, stop and clearing the errors need no project, only no job waiting.
+        {32843, idle, true}, {32844, idle, true}, {33071, idle, true}, {32843, pending, false},
+        {32844, monitoring, true}, {33134, idle, true}, {33133, pending, false},
+        // The erasing commands: not while monitoring, not while a job waits.
+        {32887, idle, true}, {32887, monitoring, false}, {32887, pending, false}, {33131, monitoring, false},
+        {33009, open, true}, {33009, monitoring, false}, {32885, monitoring, false}, {32886, monitoring, false},
+        {32978, monitoring, false}, {32978, open, true},
+        // Reset: a data centre and no QXNW model.
+        {32888, idle, false}, {32888, open, true}, {32888, qxnw, false}, {32888, pending, false},
+        // The LCD clear only for its model (any case).
+        {33144, open, false}, {33144, lcd, true}, {33144, idle, false},
+        // The inverter commands: without a project, or with a model that has the menu.
+        {33116, idle, true}, {33116, open, false}, {33116, inverter, true}, {33118, inverter, true},
+        // The clock: a project whose model is not "QXNW".
+        {32890, idle, false}, {32890, open, true}, {32890, qxnw, false}, {32890, pending, false},
+        // The card: the transfer is kept off, the passwords are open.
+        {33115, open, false}, {33121, idle, true}, {33122, open, true}, {33122, pending, false},
+        // Download and upload stay off while a job waits.
+        {32882, open, true}, {32882, pending, false}, {32881, pending, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g_fIsCommandAllowed(c.id, c.state), c.allowed) << c.id;
+}
+
+} // namespace

@@ -104,10 +104,10 @@ TEST(MainFrame, CommandsCarryTheirIdsAndUnbuiltOnesAreDisabled)
         EXPECT_EQ(a->data().toInt(), id);
         EXPECT_EQ(a->isEnabled(), frame->Router().IsEnabled(id, frame->FrameState())) << id;
     }
-    // Saving and closing need a project; new and open do not.
-    for (int id : {32860, 32861, 32862, 32992, 32843, 57635, 32931, 33022})
+    // Saving and closing need a project; new and open do not, nor does running the PLC.
+    for (int id : {32860, 32861, 32862, 32992, 57635, 32931, 33022})
         EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
-    for (int id : {32858, 32859, 59392, 32959, 32803, 32804, 32805, 57664, 57665, 32876})
+    for (int id : {32858, 32859, 59392, 32959, 32803, 32804, 32805, 57664, 57665, 32876, 32843, 32844})
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     EXPECT_FALSE(frame->ZoomCombo()->isEnabled());
 

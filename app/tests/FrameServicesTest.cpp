@@ -1,0 +1,106 @@
+// The main frame's services with a started program and a new project.
+#include "GuiTestSupport.h"
+
+#include "app/ChildFrame.h"
+#include "app/MDIDocBase.h"
+#include "model/SimpleDatas.h"
+
+#include <QComboBox>
+
+namespace {
+
+class FrameServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_started = g_fStartWithNewProject(m_dir.Path());
+        ASSERT_NE(m_started, nullptr);
+    }
+    void TearDown() override { m_started.reset(); }
+    CMainFrame* Frame() { return m_started->Frame(); }
+
+    CTestTempDir m_dir;
+    std::unique_ptr<CStartedApp> m_started;
+};
+
+TEST_F(FrameServicesTest, ZoomStoresTheScaleZoomsTheActiveDocumentAndSelectsItsBoxEntry)
+{
+    CMDIDocBase* document = Frame()->ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    const int before = document->ZoomRequests();
+    Frame()->Action(32879)->trigger(); // 175 %
+    long zoom = 0;
+    ASSERT_TRUE(CResourceCenter::m_pSimpleDatas->Get("nZoomScale", zoom));
+    EXPECT_EQ(zoom, 175);
+    EXPECT_EQ(Frame()->ZoomCombo()->currentIndex(), 5);
+    EXPECT_EQ(document->ZoomRequests(), before + 1);
+    Frame()->UpdateCommandUI();
+    for (int id = 32874; id <= 32880; ++id) EXPECT_EQ(Frame()->Action(id)->isChecked(), id == 32879) << id;
+}
+
+TEST_F(FrameServicesTest, TheTitleNamesTheProjectFile)
+{
+    Frame()->UpdateFrameTitle();
+    const std::string path = m_started->App().GetProjectFilePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "Tarvik - [" + path + "]");
+}
+
+TEST_F(FrameServicesTest, TheFrameIsTheOnlineOperationsFrame)
+{
+    IOnlineFrame& online = *Frame();
+    EXPECT_NE(online.CommTarget(), 0u);
+    EXPECT_EQ(online.DataCenter(), m_started->App().GetDCenter());
+    EXPECT_EQ(online.ProjectCenter(), m_started->App().GetProjCenter());
+    online.SetPendingAction(4);
+    EXPECT_TRUE(online.HasPendingAction());
+    Frame()->UpdateCommandUI();
+    EXPECT_FALSE(Frame()->Action(32843)->isEnabled()) << "no PLC command while a job waits";
+    online.SetPendingAction(0);
+    Frame()->UpdateCommandUI();
+    EXPECT_TRUE(Frame()->Action(32843)->isEnabled());
+    // Results posted to the frame's target reach the handler of their message.
+    int seen = 0;
+    Frame()->SetCommMessageHandler(0x46A, [&](platform::WPARAM w, platform::LPARAM l) {
+        seen += static_cast<int>(w + l);
+        return platform::LRESULT(0);
+    });
+    platform::CMessagePort::Instance().Post(online.CommTarget(), 0x46A, 2, 3);
+    platform::CMessagePort::Instance().ProcessPending();
+    EXPECT_EQ(seen, 5);
+}
+
+} // namespace
+
+#include "online/ValidateCode.h"
+#include "online/ValidateDlg.h"
+#include "platform/Prompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+TEST(ValidateDlg, AWrongCodeKeepsTheDialogOpenWithTheTypedText)
+{
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    int next = 0;
+    const CValidateCode code([&next] { return next++ == 0 ? 7 : 3; });
+    CValidateDlg dialog(code);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "验证");
+    EXPECT_EQ(dialog.CodeLabel()->text().toStdString(), "73");
+    dialog.show();
+    dialog.CodeEdit()->setText("73 ");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.CodeEdit()->text().toStdString(), "73 ");
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"验证码不正确，请重新输入验证码"});
+    dialog.CodeEdit()->setText("73");
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    platform::g_fSetPrompter(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// One line on the output pane's communication page for the result of a
+// communication call: the code W2001-W2012 chosen by the result, the text of
+// the code's variant from the error-text catalogue, filled with the operation
+// text and the element lists.
+
+#include <string>
+#include <vector>
+
+// The message code of a result: 1 "W2001", 3 "W2003", 4 "W2004", 6 "W2006",
+// 8-10 "W2007"-"W2009" (simulator link), 11 and 12 "W2011"/"W2012" (GPRS module
+// link), any other "W2002".
+std::string g_fCommResultCode(int result);
+
+// The format arguments of a variant: 0 the operation twice; 1 the operation
+// twice and the first list; 2 the operation twice, the first list, the
+// operation and the second list. False for any other variant.
+bool g_fCommResultArguments(int variant, const std::string& operation, const std::string& firstList,
+                            const std::string& secondList, std::vector<std::string>& arguments);
+
+// Adds the line through the error centre (which owns it from then on). Any
+// variant other than 0, 1 and 2 adds nothing.
+void g_fReportCommResult(int result, const std::string& operation, const std::string& firstList,
+                         const std::string& secondList, int variant);

@@ -1,0 +1,350 @@
+// Run, stop, reset and the erasing commands against a FakePLC over loopback
+// TCP through the real communication library, with scripted answers.
+#include "PLCLinkFixture.h"
+
+#include "model/DCenter.h"
+#include "online/ControlTexts.h"
+#include "online/KeptPasswords.h"
+
+namespace {
+
+using platform::EnumPromptAnswer;
+
+// A source that hands out the given values in turn.
+CValidateCode::RandomSource values(std::vector<int> list)
+{
+    auto next = std::make_shared<size_t>(0);
+    return [list, next] { return list[(*next)++ % list.size()]; };
+}
+
+class PLCControlTest : public PLCLinkTest {
+protected:
+    void SetUp() override
+    {
+        PLCLinkTest::SetUp();
+        g_fClearKeptPasswords();
+        hooks.fnRandom = values({7, 3});
+        // The dialog: each typed text in turn until one is accepted; then OK, else Cancel.
+        hooks.fnRunValidateDlg = [this](const CValidateCode& code) {
+            ++dialogs;
+            shownCode = code.Code();
+            for (const std::string& text : typed)
+                if (code.Accept(text)) return true;
+            return false;
+        };
+        hooks.fnShowRunState = [this](bool running) { shownStates.push_back(running); };
+        hooks.fnSetQuestionGuard = [this](int raised) { guard.push_back(raised); };
+        hooks.fnSolidifyProgram = [this] { ++solidified; };
+        hooks.fnSetOnlineModifyState = [this](bool on) {
+            frame.bOnlineModify = on;
+            onlineModifyCalls.push_back(on);
+        };
+    }
+    CPLCControl control() { return CPLCControl(frame, hooks); }
+    std::vector<std::string> messages() const { return prompter.MessageTexts(); }
+    static std::string setState(const char* state)
+    {
+        std::string text = control_text::kSetState;
+        text.replace(text.find("%s"), 2, state);
+        return text;
+    }
+
+    structPLCControlHooks hooks;
+    std::vector<std::string> typed;
+    std::string shownCode;
+    int dialogs = 0;
+    std::vector<bool> shownStates;
+    std::vector<int> guard;
+    int solidified = 0;
+    std::vector<bool> onlineModifyCalls;
+};
+
+TEST(ValidateCode, TwoDrawnValuesJoinedAndCutToTheLastFour)
+{
+    EXPECT_EQ(CValidateCode(values({7, 3})).Code(), "73");
+    EXPECT_EQ(CValidateCode(values({12345, 678})).Code(), "5678");
+    EXPECT_EQ(CValidateCode(values({0, 25})).Code(), "025");
+    EXPECT_EQ(CValidateCode::MakeCode(31999, 7), "9997");
+    // The default source gives decimal digits, at most four.
+    const std::string drawn = CValidateCode().Code();
+    EXPECT_GE(drawn.size(), 2u);
+    EXPECT_LE(drawn.size(), 4u);
+    EXPECT_EQ(drawn.find_first_not_of("0123456789"), std::string::npos);
+}
+
+TEST(ValidateCode, OnlyTheExactTextIsAccepted)
+{
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    const CValidateCode code(values({7, 3}));
+    for (const char* wrong : {"73 ", " 73", "073", "7３", "", "37"}) EXPECT_FALSE(code.Accept(wrong)) << wrong;
+    EXPECT_TRUE(code.Accept("73"));
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>(6, control_text::kValidateWrong));
+    platform::g_fSetPrompter(nullptr);
+}
+
+TEST_F(PLCControlTest, AStoppedPLCGoesStraightToTheDataLossQuestionAndFormats)
+{
+    runState(0);
+    accept({83});
+    g_strDownloadPassword = "dl";
+    g_bDownloadPasswordOK = 1;
+    g_strMonitorPassword = "mon";
+    g_bMonitorPasswordOK = 1;
+    prompter.Push(EnumPromptAnswer::Ok);
+    typed = {"37", "73 ", "73"}; // two wrong codes keep the dialog open
+    control().RunErasing(EnumErasingCommand::Format);
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(shownCode, "73");
+    EXPECT_EQ(messages(), (std::vector<std::string>{control_text::kDataLoss, control_text::kValidateWrong,
+                                                    control_text::kValidateWrong}));
+    EXPECT_EQ(sentCodes(), (std::vector<int>{120, 83}));
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "格式化PLC"}}));
+    // The PLC's passwords are gone, and so are the kept ones.
+    EXPECT_EQ(g_strDownloadPassword, "");
+    EXPECT_EQ(g_bDownloadPasswordOK, 0);
+    EXPECT_EQ(g_strMonitorPassword, "");
+    EXPECT_EQ(g_bMonitorPasswordOK, 0);
+}
+
+TEST_F(PLCControlTest, ARunningPLCIsStoppedAfterAskingAndVersionTwoCodesAreSent)
+{
+    CComm::m_nPLCVersion = 2;
+    runState(1);
+    accept({59, 57});
+    prompter.Push(EnumPromptAnswer::Ok); // stop it
+    prompter.Push(EnumPromptAnswer::Ok); // lose the data
+    typed = {"73"};
+    control().RunErasing(EnumErasingCommand::Format);
+    EXPECT_EQ(messages(), (std::vector<std::string>{control_text::kStopRunning, control_text::kDataLoss}));
+    EXPECT_EQ(sentCodes(), (std::vector<int>{109, 59, 57}));
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "格式化PLC"}}));
+}
+
+TEST_F(PLCControlTest, EachErasingCommandSendsItsCodeAndReportsItsOperation)
+{
+    struct Case { EnumErasingCommand kind; int v1, v2; const char* operation; };
+    const Case cases[] = {
+        {EnumErasingCommand::RestoreDefaults, 81, 55, "清除PLC中的系统配置"},
+        {EnumErasingCommand::ClearElements, 78, 72, "PLC内元件值清零"},
+        {EnumErasingCommand::ClearProgram, 80, 54, "清除用户程序"},
+        {EnumErasingCommand::ClearDataBlock, 82, 56, "清除PLC中的数据块"},
+        {EnumErasingCommand::ClearLCD, 157, 157, "清除LCD文件"},
+    };
+    runState(0);
+    typed = {"73"};
+    for (int version : {1, 2})
+        for (const Case& c : cases) {
+            CComm::m_nPLCVersion = version;
+            const int code = version == 1 ? c.v1 : c.v2;
+            accept({code});
+            plc->ClearLog();
+            frame.reports.clear();
+            prompter.Push(EnumPromptAnswer::Ok);
+            control().RunErasing(c.kind);
+            EXPECT_EQ(sentCodes().back(), code) << c.operation;
+            EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, c.operation}}));
+        }
+}
+
+TEST_F(PLCControlTest, CancelAtAnyStepSendsNothingAndReportsNothing)
+{
+    runState(1);
+    accept({85, 83});
+    typed = {"73"};
+    prompter.Push(EnumPromptAnswer::Cancel); // keep it running
+    control().RunErasing(EnumErasingCommand::Format);
+    EXPECT_EQ(sentCodes(), (std::vector<int>{120}));
+
+    runState(0);
+    plc->ClearLog();
+    prompter.Push(EnumPromptAnswer::Cancel); // keep the data
+    control().RunErasing(EnumErasingCommand::Format);
+    EXPECT_EQ(dialogs, 0);
+
+    typed = {"wrong"}; // then Cancel in the dialog
+    prompter.Push(EnumPromptAnswer::Ok);
+    control().RunErasing(EnumErasingCommand::Format);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(sentCodes(), (std::vector<int>{120, 120}));
+    EXPECT_TRUE(frame.reports.empty());
+}
+
+TEST_F(PLCControlTest, AFailedFormatKeepsThePasswordsAndAFailedStateReadEndsTheCommand)
+{
+    runState(0);
+    accept({83}, 52);
+    g_strDownloadPassword = "dl";
+    g_bDownloadPasswordOK = 1;
+    prompter.Push(EnumPromptAnswer::Ok);
+    typed = {"73"};
+    control().RunErasing(EnumErasingCommand::Format);
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{2, "格式化PLC"}}));
+    EXPECT_EQ(g_strDownloadPassword, "dl");
+    EXPECT_EQ(g_bDownloadPasswordOK, 1);
+
+    // The state cannot be read: reported, and nothing is erased.
+    responder.Define(120, {.nEndStatus = 52});
+    frame.reports.clear();
+    plc->ClearLog();
+    control().RunErasing(EnumErasingCommand::ClearProgram);
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{2, "读取当前PLC的状态"}}));
+    EXPECT_EQ(sentCodes(), (std::vector<int>{120}));
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(PLCControlTest, RunRefusedByTheModeSwitchShowsTheSwitchMessageAndNoLine)
+{
+    accept({84}, 52); // the PLC refuses to run: result 7
+    prompter.Push(EnumPromptAnswer::Yes);
+    frame.nMonitoring = 1;
+    control().OnPLCRun();
+    EXPECT_EQ(messages(), (std::vector<std::string>{setState("运行"), control_text::kModeSwitchOff}));
+    EXPECT_TRUE(frame.reports.empty());
+    EXPECT_TRUE(shownStates.empty());
+
+    accept({84});
+    prompter.Push(EnumPromptAnswer::Yes);
+    control().OnPLCRun();
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "运行"}}));
+    EXPECT_EQ(shownStates, std::vector<bool>{true});
+
+    prompter.Push(EnumPromptAnswer::No);
+    plc->ClearLog();
+    control().OnPLCRun();
+    EXPECT_TRUE(sentCodes().empty());
+}
+
+TEST_F(PLCControlTest, StopInOnlineModifyAsksAboutPersistingEvenWhenTheStopFailed)
+{
+    CDCenter centre;
+    structModCharacter features{};
+    features.InOutOnline = 1;
+    centre.SetModCharacter(features);
+    frame.pDCenter = &centre;
+    frame.bOnlineModify = true;
+    accept({85}, 52); // the stop fails
+    prompter.Push(EnumPromptAnswer::Yes); // stop
+    prompter.Push(EnumPromptAnswer::Yes); // leave online modify
+    prompter.Push(EnumPromptAnswer::Yes); // persist
+    hooks.fnSetQuestionGuard = [this](int raised) {
+        guard.push_back(raised);
+        // The guard is up for as long as the questions are open.
+        if (raised == 0) {
+            EXPECT_EQ(prompter.Remaining(), 0u);
+        }
+    };
+    control().OnPLCStop();
+    EXPECT_EQ(messages(), (std::vector<std::string>{setState("停止"), control_text::kLeaveOnlineModify,
+                                                    control_text::kAskSolidify}));
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{2, "停止"}}));
+    EXPECT_EQ(solidified, 1);
+    EXPECT_EQ(onlineModifyCalls, std::vector<bool>{false});
+    EXPECT_FALSE(frame.bOnlineModify);
+    EXPECT_EQ(guard, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(shownStates.empty());
+
+    // Without the model's online-modify flag: no persist question, online modify still ends.
+    centre.SetModCharacter(structModCharacter{});
+    frame.bOnlineModify = true;
+    accept({85});
+    prompter.Clear();
+    prompter.Push(EnumPromptAnswer::Yes);
+    prompter.Push(EnumPromptAnswer::Yes);
+    control().OnPLCStop();
+    EXPECT_EQ(messages(), (std::vector<std::string>{setState("停止"), control_text::kLeaveOnlineModify}));
+    EXPECT_EQ(solidified, 1);
+    EXPECT_EQ(onlineModifyCalls, (std::vector<bool>{false, false}));
+    EXPECT_EQ(shownStates, std::vector<bool>{false});
+    frame.pDCenter = nullptr;
+}
+
+TEST_F(PLCControlTest, NoToLeavingOnlineModifyKeepsThePLCRunning)
+{
+    frame.bOnlineModify = true;
+    accept({85});
+    prompter.Push(EnumPromptAnswer::Yes);
+    prompter.Push(EnumPromptAnswer::No);
+    control().OnPLCStop();
+    EXPECT_TRUE(sentCodes().empty());
+    EXPECT_TRUE(frame.reports.empty());
+    EXPECT_TRUE(frame.bOnlineModify);
+    EXPECT_EQ(guard, (std::vector<int>{1, 0}));
+}
+
+TEST_F(PLCControlTest, StopAndRunServices)
+{
+    // Running, no question wanted: stopped without asking.
+    runState(1);
+    accept({85, 84});
+    EXPECT_TRUE(CPLCControl::StopPLCIfRunning(frame, false));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(sentCodes(), (std::vector<int>{120, 85}));
+    // Already running: RunPLCIfStopped sends nothing more.
+    plc->ClearLog();
+    EXPECT_TRUE(CPLCControl::RunPLCIfStopped(frame));
+    EXPECT_EQ(sentCodes(), (std::vector<int>{120}));
+
+    runState(0);
+    plc->ClearLog();
+    prompter.Push(EnumPromptAnswer::Ok);
+    EXPECT_TRUE(CPLCControl::RunPLCIfStopped(frame));
+    EXPECT_EQ(messages(), std::vector<std::string>{control_text::kRunStopped});
+    EXPECT_EQ(sentCodes(), (std::vector<int>{120, 84}));
+    prompter.Push(EnumPromptAnswer::Cancel);
+    EXPECT_FALSE(CPLCControl::RunPLCIfStopped(frame));
+
+    // A refused stop is reported.
+    runState(1);
+    accept({85}, 52);
+    EXPECT_FALSE(CPLCControl::StopPLCIfRunning(frame, false));
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{2, "停止"}}));
+}
+
+TEST_F(PLCControlTest, ResetAndClearingTheErrorRecords)
+{
+    accept({86, 132, 139});
+    prompter.Push(EnumPromptAnswer::No);
+    control().OnPLCReset();
+    EXPECT_TRUE(sentCodes().empty());
+    prompter.Push(EnumPromptAnswer::Yes);
+    control().OnPLCReset();
+    control().OnClearPLCErrors();
+    control().OnClearInverterErrors();
+    EXPECT_EQ(sentCodes(), (std::vector<int>{86, 132, 139}));
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "复位"}, {1, "清除PLC错误"}, {1, "清除变频器错误"}}));
+}
+
+TEST_F(PLCControlTest, OperationBoxNameAndCount)
+{
+    responder.Define(155, {});
+    responder.Define(151, {});
+    hooks.fnRunBoxNameDlg = [](const std::string& prompt, std::string& name) {
+        EXPECT_EQ(prompt, control_text::kBoxNamePrompt);
+        EXPECT_EQ(name, "00000");
+        name = "a1f0C";
+        return true;
+    };
+    hooks.fnRunBoxCountDlg = [](const std::string&, unsigned& count) {
+        count = 65536;
+        return true;
+    };
+    control().OnBoxName();
+    control().OnBoxDownloadCount();
+    const auto sent = requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].nCmd, 155);
+    EXPECT_EQ(std::string(sent[0].data.begin(), sent[0].data.end()), "A1F0C");
+    EXPECT_EQ(std::string(sent[1].data.begin(), sent[1].data.end()), "65536");
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "设置操作盒名称"}, {1, "设置操作盒下载次数"}}));
+
+    std::string name = "12G45";
+    EXPECT_FALSE(CPLCControl::IsValidBoxName(name));
+    name = "1234";
+    EXPECT_FALSE(CPLCControl::IsValidBoxName(name));
+    EXPECT_FALSE(CPLCControl::IsValidBoxCount(0));
+    EXPECT_FALSE(CPLCControl::IsValidBoxCount(65537));
+}
+
+} // namespace

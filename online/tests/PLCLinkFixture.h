@@ -1,0 +1,135 @@
+#pragma once
+// The communication library talking to a FakePLC over loopback TCP, and a
+// frame that records what the online operations tell it, for the tests of
+// the online operations.
+
+#include <gtest/gtest.h>
+
+#include "../../platform/tests/TestTempDir.h"
+#include "FakePLC.h"
+#include "comm/Comm.h"
+#include "comm/CommAlert.h"
+#include "comm/ProCPP.h"
+#include "comm/XThread.h"
+#include "defs/ErrorTextSource.h"
+#include "defs/LexerCreater.h"
+#include "model/ErrorCenter.h"
+#include "online/OnlineFrame.h"
+#include "online/PLCControl.h"
+#include "platform/MessagePort.h"
+#include "platform/Prompter.h"
+#include "platform/Registry.h"
+
+#include <memory>
+#include <thread>
+
+// One report the frame was asked for.
+struct structReport {
+    int nResult;
+    std::string strOperation;
+    bool operator==(const structReport&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const structReport& r)
+{
+    return out << "{" << r.nResult << ", " << r.strOperation << "}";
+}
+
+class CRecordingFrame : public IOnlineFrame {
+public:
+    platform::TargetId CommTarget() override { return 0; }
+    CDCenter* DataCenter() override { return pDCenter; }
+    CProjCenter* ProjectCenter() override { return nullptr; }
+    using IOnlineFrame::ReportCommResult;
+    void ReportCommResult(int result, const std::string& operation, const std::string&, const std::string&,
+                          int) override
+    {
+        reports.push_back({result, operation});
+    }
+    bool StopPLCIfRunning(bool ask) override { return CPLCControl::StopPLCIfRunning(*this, ask); }
+    bool RunPLCIfStopped() override { return CPLCControl::RunPLCIfStopped(*this); }
+    bool CheckDownloadPassword() override { ++downloadChecks; return bDownloadPasswordOK; }
+    bool CheckMonitorPassword() override { return true; }
+    int IsMonitoring() const override { return nMonitoring; }
+    bool IsOnlineModify() const override { return bOnlineModify; }
+    bool HasPendingAction() const override { return nPending != 0; }
+    void SetPendingAction(int action) override { nPending = action; }
+
+    CDCenter* pDCenter = nullptr;
+    std::vector<structReport> reports;
+    int downloadChecks = 0;
+    bool bDownloadPasswordOK = true;
+    int nMonitoring = 0;
+    bool bOnlineModify = false;
+    int nPending = 0;
+};
+
+class PLCLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+        platform::g_fSetPrompter(&prompter);
+        CComm::Destroy();
+        CComm::SetTimings(structCommTimings{});
+        CComm::m_nPLCVersion = 1;
+        g_fSetCommAlertSink([](unsigned, const std::string&) {});
+        plc = fakeplc::CFakePLC::ListenTcp();
+        ASSERT_TRUE(plc);
+        registry = std::make_unique<platform::CRegistry>(dir.File("registry.txt"));
+        registry->SetDWORD("Software\\Halvex", "SocketPort", plc->Port());
+        EnumInterfaceType tcp = INTERFACE_TCP_CLIENT;
+        CComm::SetInterface(&tcp);
+        CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(registry.get());
+        structSerialInfo settings;
+        ASSERT_EQ(CComm::OpenCPPSerialPort(&settings), 1);
+        ASSERT_TRUE(plc->WaitConnected());
+        responder.Attach(*plc);
+    }
+    void TearDown() override
+    {
+        CComm::Destroy();
+        EnumInterfaceType serial = INTERFACE_SERIAL;
+        CComm::SetInterface(&serial);
+        EnumProtocalType cpp = PROTOCAL_CPP;
+        CComm::SetProtocal(&cpp);
+        g_fSetCommAlertSink({});
+        CComm::m_nPLCVersion = 0;
+        platform::g_fSetPrompter(nullptr);
+        platform::CMessagePort::Instance().ProcessPending();
+    }
+    // The PLC's run state (1 RUN, 0 STOP) for both protocol versions.
+    void runState(uint8_t state)
+    {
+        for (uint8_t code : {120, 109}) responder.Define(code, {.replies = {{state}}, .bNoStatus = true});
+    }
+    // Commands the PLC accepts (or refuses with status 52).
+    void accept(std::initializer_list<int> codes, uint8_t status = 51)
+    {
+        for (int code : codes) responder.Define(static_cast<uint8_t>(code), {.nEndStatus = status});
+    }
+    // The command codes of the requests the PC sent.
+    std::vector<int> sentCodes() const
+    {
+        std::vector<int> out;
+        for (const auto& f : plc->Received())
+            if ((f.nSeq == 255 || f.nSeq == 0) && !(f.nLen == 0 && (f.nCmd == 6 || f.nCmd == 21 || f.nCmd == 24)))
+                out.push_back(f.nCmd);
+        return out;
+    }
+    std::vector<fakeplc::structFakeFrame> requests() const
+    {
+        std::vector<fakeplc::structFakeFrame> out;
+        for (const auto& f : plc->Received())
+            if ((f.nSeq == 255 || f.nSeq == 0) && !(f.nLen == 0 && (f.nCmd == 6 || f.nCmd == 21 || f.nCmd == 24)))
+                out.push_back(f);
+        return out;
+    }
+
+    CTestTempDir dir;
+    platform::CScriptedPrompter prompter;
+    std::unique_ptr<platform::CRegistry> registry;
+    std::unique_ptr<fakeplc::CFakePLC> plc;
+    fakeplc::CFakePLCResponder responder; // after plc: it goes first
+    CRecordingFrame frame;
+};
