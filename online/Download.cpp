@@ -25,22 +25,23 @@ structModCharacter featuresOf(IOnlineFrame& frame)
 }
 } // namespace
 
-std::string CDownload::ProjectFolder() const
+std::string g_fProjectFolderOf(const std::string& file)
 {
-    std::string file = m_host.ProjectFilePath();
     size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
 
-bool CDownload::GetConnectedPLCModel(std::string& model)
+std::string CDownload::ProjectFolder() const { return g_fProjectFolderOf(m_host.ProjectFilePath()); }
+
+bool g_fGetConnectedPLCModel(IOnlineFrame& frame, ITransferHost& host, std::string& model)
 {
     structPLCInfo info{};
     const int result = CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT);
     if (result != comm_result::kSuccess) {
-        m_frame.ReportCommResult(result, "读取PLC信息");
+        frame.ReportCommResult(result, "读取PLC信息");
         return false;
     }
-    for (const structPLCLib& library : m_host.ModelLibraries())
+    for (const structPLCLib& library : host.ModelLibraries())
         if (library.nProductCode == info.ProductCode()) {
             model = library.strModuleName;
             return true;
@@ -48,6 +49,8 @@ bool CDownload::GetConnectedPLCModel(std::string& model)
     platform::g_fPrompter().Warn("无法识别当前连接的硬件模块类型，操作取消");
     return false;
 }
+
+bool CDownload::GetConnectedPLCModel(std::string& model) { return g_fGetConnectedPLCModel(m_frame, m_host, model); }
 
 void CDownload::OnDownload()
 {

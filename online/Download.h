@@ -17,6 +17,12 @@
 
 class IOnlineFrame;
 
+// The connected PLC's model: the model library whose product code the PLC
+// reports. A failed read is reported under "读取PLC信息"; an unknown code is shown.
+bool g_fGetConnectedPLCModel(IOnlineFrame& frame, ITransferHost& host, std::string& model);
+// The folder of a project file ("" when it has none).
+std::string g_fProjectFolderOf(const std::string& projectFile);
+
 // The frame's pending action while a download runs.
 constexpr int k_nPendingDownload = 4;
 

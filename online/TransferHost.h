@@ -39,6 +39,9 @@ public:
     virtual bool SaveModifiedProject() = 0;
     virtual void CloseProject(bool keepPort, bool clearMessages) = 0;
 
+    // True when the image in "Release" is older than the project (it must be compiled again).
+    virtual bool IsImageStale() = 0;
+
     // The model libraries of the configuration folder (the definition readers' listing by default).
     virtual PLCLibList ModelLibraries();
 

@@ -35,6 +35,7 @@ public:
         return bSaveOK;
     }
     unsigned DbsCapability() override { return nDbsCapability; }
+    bool IsImageStale() override { return bImageStale; }
     bool StartCompileJob(int option) override
     {
         compileJobs.push_back(option);
@@ -66,6 +67,7 @@ public:
     bool bSaveModifiedOK = true;
     bool bJobStarts = true;
     bool bNewProjectOK = true;
+    bool bImageStale = false;
     unsigned nDbsCapability = 0;
     int nSaves = 0;
     int nWatchChanged = 0;
