@@ -138,7 +138,6 @@ bool CSymbolNameParser::CanForceOrWrite(int mode) const
 {
     if (m_strReg == "HC" || m_strReg == "AI" || m_strReg == "AQ") return false;
     if (mode == 1) return m_nKind == SYMBOL_ELEMENT;
-    if (m_strReg == "X") return false;
     return m_nKind == SYMBOL_ELEMENT || m_nKind == SYMBOL_BIT_GROUP || m_nKind == SYMBOL_INDEXED
            || m_nKind == SYMBOL_INDEXED_BIT_GROUP;
 }

@@ -44,7 +44,7 @@ public:
     // Whether the element the text names may be forced (mode 1) or written
     // (mode 0) in the PLC: only elements the link can carry (never HC, AI or
     // AQ, nor a constant); forcing takes plain elements only, writing also
-    // bit groups and indexed forms but never an input X.
+    // bit groups and indexed forms.
     bool CanForceOrWrite(int mode) const;
 
     // The element classes the parser knows.

@@ -25,13 +25,13 @@ TEST(NumberTextTest, DecimalNumbersOnly)
     }
 }
 
-TEST(CanForceOrWriteTest, ForcingTakesPlainElementsWritingNeverAnInput)
+TEST(CanForceOrWriteTest, ForcingTakesPlainElementsWritingAlsoGroupsAndIndexedForms)
 {
     struct Case {
         const char* name;
         bool force, write;
-    } cases[] = {{"M100", true, true},  {"X10", true, false},  {"Y7", true, true},   {"D0", true, true},
-                 {"K4M0", false, true}, {"D10Z1", false, true}, {"K4X0", false, false}, {"HC0", false, false},
+    } cases[] = {{"M100", true, true},  {"X10", true, true},  {"Y7", true, true},   {"D0", true, true},
+                 {"K4M0", false, true}, {"D10Z1", false, true}, {"K4X0", false, true}, {"HC0", false, false},
                  {"K10", false, false}, {"X8", false, false},  {"", false, false},   {"SD10", true, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(CanForceOrWrite(c.name, 1), c.force) << c.name;
