@@ -7,6 +7,7 @@
 #include "model/FileProp.h"
 #include "model/LDData.h"
 #include "model/LDElement.h"
+#include "model/MonitElemBuffer.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
@@ -132,6 +133,38 @@ void CMDIDocBase::SetFileID(int id)
     if (m_pTableView && app && app->IsProjectOpen() && app->GetFileProp(id, entry)
         && (entry.FileType == k_nFileIL || entry.FileType == k_nFileLD || entry.FileType == k_nFileSFC))
         m_pTableView->SetProgramKind(entry.ProgType);
+}
+
+bool CMDIDocBase::PutWatchList(CMonitElemBuffer* buffer, const CSoftAddrMap& shown)
+{
+    if (!buffer || !m_bWatchListChanged) return false;
+    CSoftAddrMap decimal;
+    if (!shown.OctToDec(decimal)) {
+        // A name that is no octal number stays out; the others are watched.
+        for (const auto& [key, record] : shown) {
+            if (!record) continue;
+            structSoftAddr copy = *record;
+            if (g_fChangeAddrBase(record->strName, true, copy.strName)) decimal.AddElem(copy);
+        }
+    }
+    buffer->SetState(0);
+    if (!buffer->WriteMonitBuf(&decimal, 0)) return false;
+    m_bWatchListChanged = false;
+    return true;
+}
+
+bool CMDIDocBase::TakeWatchValues(CMonitElemBuffer* buffer, CSoftAddrMap& shown) const
+{
+    if (!buffer) return false;
+    CSoftAddrMap decimal;
+    buffer->ReadMonitBuf(&decimal);
+    shown.FreeAllElements();
+    for (const auto& [key, record] : decimal) {
+        if (!record) continue;
+        structSoftAddr copy = *record;
+        if (g_fChangeAddrBase(record->strName, false, copy.strName)) shown.AddElem(copy);
+    }
+    return true;
 }
 
 void CMDIDocBase::RefreshTableView()

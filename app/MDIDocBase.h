@@ -13,6 +13,7 @@
 
 class CLVTList;
 class CMonitElemBuffer;
+class CSoftAddrMap;
 
 // The local variable pane above a program editor, as the document sees it.
 class ILocalVarPane {
@@ -97,6 +98,17 @@ public:
     // 0 an SFC ladder block's inner ladder, 1 a step's, 2 a transition's, 3 a
     // program. False with the message text when it may not stand here.
     bool CheckVerifyResult(const structCheckInput* result, bool bShowBox, int nContext, std::string& strMessage);
+
+    // ---- the watch set, shared by the editors' FillMonitorBuffer and ReadMonitorBuffer ----
+    // Hands the elements the editor shows (X and Y numbered in octal) to the
+    // buffer as its watch list, in decimal numbering. Does nothing and gives
+    // false without a buffer or while the watch list has not changed; clears
+    // the changed flag once the buffer took the list. True when a list was
+    // written (the frame then registers it).
+    bool PutWatchList(CMonitElemBuffer* buffer, const CSoftAddrMap& shown);
+    // The watch list with the values last read, X and Y back in octal
+    // numbering as the editor shows them; false without a buffer.
+    bool TakeWatchValues(CMonitElemBuffer* buffer, CSoftAddrMap& shown) const;
 
     // Redraw requests of SetZoom (the views count them).
     int ZoomRequests() const { return m_nZoomRequests; }

@@ -85,6 +85,14 @@ size_t CTaskPool::GetCount() const
     return m_commands.size();
 }
 
+size_t CTaskPool::CountOfKind(EnumCmdKind kind, bool startedToo) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<size_t>(std::count_if(m_commands.begin(), m_commands.end(), [&](const auto& c) {
+        return c->GetKind() == kind && !c->IsDone() && (startedToo || !c->IsStarted());
+    }));
+}
+
 std::shared_ptr<CVirtualCmd> CTaskPool::takeFirst()
 {
     std::lock_guard lock(m_mutex);

@@ -27,6 +27,9 @@ public:
     EnumInsertResult Insert(std::shared_ptr<CVirtualCmd> command);
     // The number of queued commands, the running one included.
     size_t GetCount() const;
+    // The queued commands of one kind that have not delivered their result;
+    // with startedToo false only those the worker has not taken yet.
+    size_t CountOfKind(EnumCmdKind kind, bool startedToo) const;
 
     // Runs the first queued command over the frame protocol: opens the
     // protocol's medium when closed, binds, executes, removes. 1 when a

@@ -133,3 +133,16 @@ bool g_fIsElementAddress(const std::string& text)
     return kind == CSymbolNameParser::SYMBOL_ELEMENT || kind == CSymbolNameParser::SYMBOL_BIT_GROUP ||
            kind == CSymbolNameParser::SYMBOL_INDEXED || kind == CSymbolNameParser::SYMBOL_INDEXED_BIT_GROUP;
 }
+
+bool CSymbolNameParser::CanForceOrWrite(int mode) const
+{
+    if (m_strReg == "HC" || m_strReg == "AI" || m_strReg == "AQ") return false;
+    if (mode == 1) return m_nKind == SYMBOL_ELEMENT;
+    return m_nKind == SYMBOL_ELEMENT || m_nKind == SYMBOL_BIT_GROUP || m_nKind == SYMBOL_INDEXED
+           || m_nKind == SYMBOL_INDEXED_BIT_GROUP;
+}
+
+bool CanForceOrWrite(const std::string& address, int mode)
+{
+    return CSymbolNameParser(address, 0).CanForceOrWrite(mode);
+}

@@ -41,6 +41,12 @@ public:
     const std::string& GetIndexReg() const { return m_strIndexReg; }
     const std::string& GetIndexNumber() const { return m_strIndexNumber; }
 
+    // Whether the element the text names may be forced (mode 1) or written
+    // (mode 0) in the PLC: only elements the link can carry (never HC, AI or
+    // AQ, nor a constant); forcing takes plain elements only, writing also
+    // bit groups and indexed forms.
+    bool CanForceOrWrite(int mode) const;
+
     // The element classes the parser knows.
     static bool IsElementClass(const std::string& upperName);
     static bool IsOctalClass(const std::string& upperName);
@@ -54,3 +60,6 @@ private:
 // True when the trimmed text is an element address: an element, a bit group,
 // an indexed element or an indexed bit group (never a constant or a label).
 bool g_fIsElementAddress(const std::string& text);
+
+// CanForceOrWrite of a parser of the address (X and Y in octal numbering).
+bool CanForceOrWrite(const std::string& address, int mode);

@@ -1,5 +1,8 @@
 #include "FakeElemPLC.h"
 
+#include <chrono>
+#include <thread>
+
 namespace fakeplc {
 
 void CFakeElemMemory::Set(const Key& key, uint32_t value)
@@ -31,6 +34,12 @@ int CFakeElemMemory::Writes() const
 {
     std::lock_guard lock(m_mutex);
     return m_nWrites;
+}
+
+std::vector<int> CFakeElemMemory::WriteListCounts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writeCounts;
 }
 
 bool CFakeElemMemory::parseList(const std::vector<uint8_t>& data, size_t at, bool withValues, std::vector<Element>& out)
@@ -107,6 +116,7 @@ void CFakeElemMemory::Install(CFakePLCResponder& responder, int version)
             }
             std::lock_guard lock(m_mutex);
             ++m_nWrites;
+            m_writeCounts.push_back(request.empty() ? 0 : request[0]);
             for (const Element& e : list) {
                 if (unforce) {
                     m_forced.erase(e.key);
@@ -136,7 +146,14 @@ void CFakeElemMemory::Install(CFakePLCResponder& responder, int version)
         for (const Element& e : list) m_watched.emplace_back(e.key, e.type);
         return {};
     });
-    define(v1 ? 73 : 49, false, [this](const std::vector<uint8_t>&, uint8_t&) -> Replies {
+    define(v1 ? 73 : 49, false, [this](const std::vector<uint8_t>&, uint8_t& status) -> Replies {
+        ++m_nWatchReads;
+        if (int delay = m_nWatchReadDelayMs.load(); delay > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        if (m_bWatchReadFails) {
+            status = 52;
+            return {};
+        }
         std::lock_guard lock(m_mutex);
         if (m_watched.empty()) return {{0}};
         std::vector<uint8_t> data{static_cast<uint8_t>(m_watched.size())};

@@ -4,6 +4,7 @@
 // the force table, runs of words) from its own memory. It reads and writes
 // the element encoding with its own code, apart from the library's.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -30,6 +31,14 @@ public:
     // The registered watch list: name parts with their type codes.
     std::vector<std::pair<Key, int>> Watched() const;
     int Writes() const; // element lists taken by write, force and unforce
+    // The element count of every list taken by write, force and unforce, in order.
+    std::vector<int> WriteListCounts() const;
+
+    // A slow or failing PLC for the watch read: each read first waits this
+    // long (in the peer's thread); with fail set it is refused (status 52).
+    void SetWatchReadDelay(int ms) { m_nWatchReadDelayMs = ms; }
+    void SetWatchReadFails(bool fail) { m_bWatchReadFails = fail; }
+    int WatchReads() const { return m_nWatchReads; }
 
 private:
     struct Element {
@@ -50,6 +59,10 @@ private:
     std::map<Key, std::pair<int, uint32_t>> m_forced;
     std::vector<std::pair<Key, int>> m_watched;
     int m_nWrites = 0;
+    std::vector<int> m_writeCounts;
+    std::atomic<int> m_nWatchReadDelayMs{0};
+    std::atomic<bool> m_bWatchReadFails{false};
+    std::atomic<int> m_nWatchReads{0};
 };
 
 } // namespace fakeplc

@@ -1,0 +1,345 @@
+#include "online/MonitorControl.h"
+
+#include "app/MDIDocBase.h"
+#include "comm/Comm.h"
+#include "comm/ElemCmdResult.h"
+#include "model/DCenter.h"
+#include "model/SimpleDatas.h"
+#include "platform/Prompter.h"
+
+namespace {
+
+const char* const k_strAskPersist = "是否需要固化PLC中的程序？";
+const char* const k_strAskPersistOnStop =
+    "PLC处在停止状态，即将退出在线修改，退出前是否需要固化PLC中的程序？";
+const char* const k_strLeftOnStop = "由于PLC不在运行状态，已经退出在线修改";
+const char* const k_strLeftOnNoState = "由于与PLC通讯时超时或者发生错误，已经退出在线修改";
+const char* const k_strAskEnter = "运行模式下修改程序可能造成PLC及相关硬件的安全问题，是否继续？";
+const char* const k_strRunFailed = "PLC运行命令执行失败，无法进入在线修改模式";
+const char* const k_strEntered =
+    "已经进入在线修改状态。\n\n请注意：在线修改时下载的程序必须在退出在线\n修改时进行固化才能保存在PLC中";
+
+bool isForceCode(int code) { return code == 82 || code == 86 || code == 121 || code == 125; }
+bool isUnforceCode(int code) { return code == 83 || code == 87 || code == 122 || code == 126; }
+bool isWriteCode(int code) { return code == 85 || code == 89 || code == 124 || code == 128; }
+
+bool showSymbol()
+{
+    bool on = false;
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", on);
+    return on;
+}
+
+} // namespace
+
+CMonitorControl::CMonitorControl(IOnlineFrame& frame, IMonitorHost& host, ITimerDriver& timers)
+    : m_frame(frame), m_host(host), m_timers(timers)
+{
+}
+
+EnumCmd CMonitorControl::CodeByVersion(EnumCmd v1, EnumCmd v2)
+{
+    const int version = CComm::m_nPLCVersion;
+    return version == 1 ? v1 : version == 2 ? v2 : 0;
+}
+
+bool CMonitorControl::hasInOutOnline() const
+{
+    CDCenter* centre = m_frame.DataCenter();
+    return centre && centre->GetModCharacter().InOutOnline != 0;
+}
+
+bool CMonitorControl::IsOnlineModifyEnabled(int activeViewType) const
+{
+    if (m_frame.HasPendingAction()) return false;
+    return activeViewType == 0 || activeViewType == 1 || activeViewType == 2;
+}
+
+// ---- monitoring ----
+
+void CMonitorControl::OnMonitor()
+{
+    if (m_bMonitoring) {
+        StopMonitoring();
+        return;
+    }
+    if (!m_host.SaveCurrentProject()) return;
+    if (m_host.IsImageStale()) {
+        m_frame.SetPendingAction(kPendingStartMonitoring);
+        m_host.CompileProject();
+        return;
+    }
+    StartMonitoring();
+}
+
+void CMonitorControl::StartMonitoring()
+{
+    if (m_bMonitoring) return;
+    if (!m_host.ValidatePLCProgram(true)) return;
+    if (!m_frame.CheckMonitorPassword()) return;
+    CSoftAddrMap forced;
+    m_host.SetWaitCursor(true);
+    const int result = CComm::ReadFouceElemTable(&forced, EXECUTE_WAIT, LEVEL_URGENT);
+    m_host.SetWaitCursor(false);
+    if (result != comm_result::kSuccess) {
+        m_frame.ReportCommResult(result, "读取强制元件表");
+        return;
+    }
+    m_ForceTable.InitForceTable(forced);
+    StartMonitorTimers();
+}
+
+void CMonitorControl::showStateNow()
+{
+    EnumPLCState state = static_cast<EnumPLCState>(-1);
+    m_host.SetWaitCursor(true);
+    const int result = CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT);
+    m_host.SetWaitCursor(false);
+    if (result != comm_result::kSuccess) return;
+    if (state == PLC_RUN || state == PLC_STOP) m_host.ShowRunState(state);
+}
+
+void CMonitorControl::registerWatch(CMDIDocBase* document)
+{
+    int kind = document->GetProgType();
+    if (kind == k_nProgNone) kind = k_nProgMain;
+    CComm::WriteWatchElem(static_cast<uint8_t>(document->GetPOUID()), static_cast<EnumProgType>(kind),
+                          m_pMonitBuffer, m_frame.CommTarget(), EXECUTE_POST, LEVEL_NORMAL);
+}
+
+void CMonitorControl::StartMonitorTimers()
+{
+    showStateNow();
+    m_bMonitoring = 1;
+    if (m_host.HasActiveChild()) {
+        if (CMDIDocBase* document = m_host.ActiveDocument()) {
+            document->FillMonitorBuffer(m_pMonitBuffer.get());
+            registerWatch(document);
+            m_host.SetMonitorModeAll(true);
+            m_host.EnableReplaceFor(document);
+        }
+    }
+    m_timers.SetTimer(TIMER_WATCH, kWatchPeriodMs);
+    m_timers.SetTimer(TIMER_REDRAW, kRedrawPeriodMs);
+    if (!m_bStateTimerOn) {
+        m_timers.SetTimer(TIMER_STATE, kStatePeriodMs);
+        m_bStateTimerOn = 1;
+    }
+}
+
+void CMonitorControl::stopStateTimer()
+{
+    m_timers.KillTimer(TIMER_STATE);
+    m_bStateTimerOn = 0;
+    m_host.ShowRunState(-1);
+}
+
+void CMonitorControl::StopMonitoring()
+{
+    m_bMonitoring = 0;
+    m_timers.KillTimer(TIMER_WATCH);
+    m_timers.KillTimer(TIMER_REDRAW);
+    if (!m_bOnlineModify) stopStateTimer();
+    CComm::ClearWatchCommand();
+    m_host.SetMonitorModeAll(false);
+    if (m_host.HasActiveChild())
+        if (CMDIDocBase* document = m_host.ActiveDocument()) m_host.EnableReplaceFor(document);
+    m_pMonitBuffer->ClearBuffer();
+    m_ForceTable.ClearAll();
+}
+
+void CMonitorControl::OnTimer(int id)
+{
+    switch (id) {
+    case TIMER_WATCH:
+        if (m_bMonitoring != 1 || !m_host.HasActiveChild()) return;
+        CComm::ReadWatchElemValue(m_pMonitBuffer, m_frame.CommTarget(), EXECUTE_POST, LEVEL_NORMAL);
+        if (CMDIDocBase* document = m_host.ActiveDocument())
+            if (document->FillMonitorBuffer(m_pMonitBuffer.get())) registerWatch(document);
+        return;
+    case TIMER_REDRAW:
+        if (m_bMonitoring != 1 || !m_host.HasActiveChild()) return;
+        if (CMDIDocBase* document = m_host.ActiveDocument()) {
+            document->ReadMonitorBuffer(m_pMonitBuffer.get());
+            document->RedrawViews();
+        }
+        return;
+    case TIMER_STATE:
+        if (m_bMonitoring == 1 || m_bOnlineModify)
+            CComm::GetVKRState(nullptr, m_frame.CommTarget(), EXECUTE_POST, LEVEL_NORMAL);
+        return;
+    default: return;
+    }
+}
+
+void CMonitorControl::OnCommFailure(platform::WPARAM result, platform::LPARAM)
+{
+    if (result == comm_result::kSuccess || m_bMonitoring != 1) return;
+    m_bMonitoring = 0;
+    StopMonitoring();
+    m_frame.ReportCommResult(static_cast<int>(result), "监控");
+}
+
+void CMonitorControl::OnPLCStateResult(int state)
+{
+    if (state == PLC_RUN) {
+        m_host.ShowRunState(PLC_RUN);
+        return;
+    }
+    if (state == PLC_STOP) {
+        m_host.ShowRunState(PLC_STOP);
+        if (m_bAskingLeaveOnline || !m_bOnlineModify) return;
+        if (hasInOutOnline()) {
+            m_bAskingLeaveOnline = 1;
+            if (platform::g_fPrompter().AskYesNo(k_strAskPersistOnStop)) SolidifyPLCProgram();
+            m_bAskingLeaveOnline = 0;
+            SetOnlineModifyState(false);
+        } else {
+            SetOnlineModifyState(false);
+            platform::g_fPrompter().Inform(k_strLeftOnStop);
+        }
+        return;
+    }
+    // No state: online modify cannot be trusted any more.
+    if (m_bAskingLeaveOnline || !m_bOnlineModify) return;
+    if (!m_bMonitoring) stopStateTimer();
+    m_bOnlineModify = 0;
+    m_host.UpdateOnlineModifyMode(false);
+    platform::g_fPrompter().Warn(k_strLeftOnNoState);
+}
+
+std::string CMonitorControl::ElemListText(const CSoftAddrMap& map, bool octal) const
+{
+    const bool symbols = showSymbol();
+    CDCenter* centre = m_frame.DataCenter();
+    std::string text;
+    for (const auto& [key, record] : map) {
+        if (!record) continue;
+        std::string name = record->strName;
+        if (octal) {
+            std::string shown;
+            if (g_fChangeAddrBase(name, false, shown)) name = shown;
+        }
+        if (symbols && centre) {
+            std::string variable;
+            if (centre->GetGVTList()->FindNameByAddress(name, variable) && !variable.empty()) name = variable;
+        }
+        if (!text.empty()) text += ",";
+        text += name;
+    }
+    return text;
+}
+
+void CMonitorControl::OnCommandResult(CSoftAddrMap* second, structElemCmdResult* record)
+{
+    std::unique_ptr<CSoftAddrMap> secondOwned(second);
+    std::unique_ptr<structElemCmdResult> recordOwned(record);
+    std::unique_ptr<CSoftAddrMap> elements(record ? record->pElemMap : nullptr);
+    if (!record) return;
+    const std::string secondText = second && !second->IsEmpty() ? ElemListText(*second, false) : std::string();
+    std::string elemText = elements ? ElemListText(*elements, true) : std::string();
+    const int code = record->nCmdCode;
+    if (record->nResult == comm_result::kSuccess) {
+        const char* operation = nullptr;
+        if (isForceCode(code)) {
+            if (elements) m_ForceTable.AddForceAddr(*elements);
+            operation = "强制";
+        } else if (isUnforceCode(code)) {
+            if (elements) m_ForceTable.RemoveForceAddr(*elements);
+            operation = "取消强制";
+        } else if (isWriteCode(code)) {
+            operation = "写入";
+        }
+        if (operation)
+            m_frame.ReportCommResult(comm_result::kSuccess, operation, elemText, secondText,
+                                     secondText.empty() ? 1 : 2);
+        return;
+    }
+    if (!secondText.empty()) elemText = elemText.empty() ? secondText : elemText + "," + secondText;
+    const char* operation = isForceCode(code) ? "强制元件" : isUnforceCode(code) ? "取消强制" : isWriteCode(code) ? "写入" : nullptr;
+    if (!operation) {
+        // A command that never chose a code: name it by what the library says it was.
+        operation = record->strOperation.empty() ? "写入" : record->strOperation.c_str();
+    }
+    m_frame.ReportCommResult(record->nResult, operation, elemText, std::string(), 1);
+}
+
+bool CMonitorControl::OnMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    switch (message) {
+    case comm_msg::kWatchResult: OnCommFailure(wParam, lParam); return true;
+    case comm_msg::kElemCmdResult:
+        OnCommandResult(reinterpret_cast<CSoftAddrMap*>(wParam), reinterpret_cast<structElemCmdResult*>(lParam));
+        return true;
+    case comm_msg::kRunState: OnPLCStateResult(static_cast<int>(lParam)); return true;
+    default: return false;
+    }
+}
+
+// ---- online modify ----
+
+void CMonitorControl::OnOnlineModify()
+{
+    if (m_bOnlineModify) {
+        if (hasInOutOnline()) {
+            m_bAskingLeaveOnline = 1;
+            if (platform::g_fPrompter().AskYesNo(k_strAskPersist)) SolidifyPLCProgram();
+            m_bAskingLeaveOnline = 0;
+        }
+        SetOnlineModifyState(false);
+        return;
+    }
+    if (platform::g_fPrompter().Message(k_strAskEnter, platform::EnumPromptIcon::Question,
+                                        platform::EnumPromptButtons::YesNo, platform::EnumPromptAnswer::Yes)
+        != platform::EnumPromptAnswer::Yes)
+        return;
+    if (!m_frame.RunPLCIfStopped()) {
+        platform::g_fPrompter().Warn(k_strRunFailed);
+        return;
+    }
+    SetOnlineModifyState(true);
+}
+
+bool CMonitorControl::SetOnlineModifyState(bool on)
+{
+    if (on) {
+        if (!m_bStateTimerOn) {
+            m_timers.SetTimer(TIMER_STATE, kStatePeriodMs);
+            m_bStateTimerOn = 1;
+        }
+        showStateNow();
+        if (hasInOutOnline()) {
+            const int result = CComm::SingleCommand(CodeByVersion(110, 100), 0, EXECUTE_WAIT, LEVEL_URGENT);
+            m_frame.ReportCommResult(result, "进入在线修改状态");
+            if (result != comm_result::kSuccess) return false;
+            platform::g_fPrompter().Inform(k_strEntered);
+        }
+    } else {
+        if (!m_bMonitoring) stopStateTimer();
+        if (hasInOutOnline()) {
+            const int result = CComm::SingleCommand(CodeByVersion(131, 117), 0, EXECUTE_WAIT, LEVEL_URGENT);
+            m_frame.ReportCommResult(result, "退出在线修改状态");
+            if (result != comm_result::kSuccess) return false;
+        }
+    }
+    m_bOnlineModify = on ? 1 : 0;
+    m_host.UpdateOnlineModifyMode(on);
+    return true;
+}
+
+void CMonitorControl::SolidifyPLCProgram()
+{
+    m_host.SetWaitCursor(true);
+    const int result = CComm::SingleCommand(CodeByVersion(129, 90), 0, EXECUTE_WAIT, LEVEL_URGENT);
+    m_host.SetWaitCursor(false);
+    m_frame.ReportCommResult(result, "固化");
+}
+
+void CMonitorControl::UnforceAllElements()
+{
+    m_host.SetWaitCursor(true);
+    const int result = CComm::SingleCommand(CodeByVersion(77, 53), 0, EXECUTE_WAIT, LEVEL_URGENT);
+    m_host.SetWaitCursor(false);
+    if (result == comm_result::kSuccess) m_ForceTable.ClearAll();
+    m_frame.ReportCommResult(result, "取消全部强制元件");
+}
