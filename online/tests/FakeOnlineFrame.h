@@ -3,6 +3,7 @@
 // answers the state questions from its fields.
 
 #include "online/OnlineFrame.h"
+#include "online/PCLinkState.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     bool IsOnlineModify() const override { return bOnlineModify; }
     bool HasPendingAction() const override { return nPendingAction != 0; }
     void SetPendingAction(int action) override { nPendingAction = action; }
+    structPCLinkState& LinkState() override { return linkState; }
 
     platform::TargetId nTarget = 0;
     CDCenter* pDataCenter = nullptr;
@@ -39,4 +41,5 @@ public:
     bool bOnlineModify = false;
     int nPendingAction = 0;
     std::vector<structReport> reports;
+    structPCLinkState linkState;
 };
