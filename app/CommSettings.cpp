@@ -20,7 +20,7 @@ LOGFONT font(const CSimpleDatas& settings, const char* key)
 
 } // namespace
 
-void g_fApplyCommSettings(const CSimpleDatas& settings, CGDIItems& items, structLinkSettings& link,
+void g_fApplyCommSettings(const CSimpleDatas& settings, CGDIItems& items, structPCLinkState& link,
                           const structCommLinkSink& sink, platform::TargetId window)
 {
     // The drawing resources.
@@ -48,14 +48,14 @@ void g_fApplyCommSettings(const CSimpleDatas& settings, CGDIItems& items, struct
     for (int i = 0; i < 4; ++i) items.SetObject(21 + i, k_nGDIBitmaps[i]);
 
     // The link settings.
-    settings.Get("CommunicaterConfig", link.serial);
-    settings.Get("CommunicaterConfigModbus", link.modbus);
-    if (sink.fnSetCPPConfig) sink.fnSetCPPConfig(&link.serial, window);
-    if (sink.fnSetModbusConfig) sink.fnSetModbusConfig(&link.modbus, window);
+    settings.Get("CommunicaterConfig", link.m_SerialInfo);
+    settings.Get("CommunicaterConfigModbus", link.m_MSerialInfo);
+    if (sink.fnSetCPPConfig) sink.fnSetCPPConfig(&link.m_SerialInfo, window);
+    if (sink.fnSetModbusConfig) sink.fnSetModbusConfig(&link.m_MSerialInfo, window);
     int protocol = 0;
     settings.Get("CommunicaterProtocal", protocol);
-    link.nProtocol = protocol == 1 ? 1 : 0;
-    if (sink.fnSetProtocol) sink.fnSetProtocol(link.nProtocol);
-    link.nInterface = 0;
-    if (sink.fnSetInterface) sink.fnSetInterface(link.nInterface);
+    link.m_nProtocal = protocol == 1 ? 1 : 0;
+    if (sink.fnSetProtocol) sink.fnSetProtocol(link.m_nProtocal);
+    link.m_nInterface = 0;
+    if (sink.fnSetInterface) sink.fnSetInterface(link.m_nInterface);
 }

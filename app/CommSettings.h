@@ -6,6 +6,7 @@
 // record what arrives).
 
 #include "GDIItems.h"
+#include "online/PCLinkState.h"
 #include "model/SettingsTypes.h"
 #include "platform/MessagePort.h"
 
@@ -21,16 +22,8 @@ struct structCommLinkSink {
     std::function<void(int interfaceType)> fnSetInterface; // 0 serial port
 };
 
-// The frame's link records; the library is handed their addresses.
-struct structLinkSettings {
-    structSerialInfo serial;
-    structMSerialInfo modbus;
-    int nProtocol = 0;
-    int nInterface = 0;
-};
-
 // Bitmap resources of the ladder and SFC views, in slots 21 to 24.
 constexpr int k_nGDIBitmaps[4] = {222, 306, 307, 308};
 
-void g_fApplyCommSettings(const CSimpleDatas& settings, CGDIItems& items, structLinkSettings& link,
+void g_fApplyCommSettings(const CSimpleDatas& settings, CGDIItems& items, structPCLinkState& link,
                           const structCommLinkSink& sink, platform::TargetId window);

@@ -456,7 +456,7 @@ structFrameState CMainFrame::FrameState() const
             structFileProp entry;
             state.bActiveProgramEditable = app->GetFileProp(document->GetFileID(), entry) && !entry.bCrypted;
         }
-    state.bSerialInterface = m_link.nInterface == 0;
+    state.bSerialInterface = m_link.m_nInterface == 0;
     if (app) {
         if (CDCenter* centre = app->GetDCenter()) {
             state.bHasDataCenter = true;

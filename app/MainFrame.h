@@ -92,7 +92,8 @@ public:
     // The drawing resources and link settings from the settings store, handed to the communication library.
     void ApplyCommSettings();
     const CGDIItems& GDIItems() const { return m_GDIItems; }
-    const structLinkSettings& LinkSettings() const { return m_link; }
+    const structPCLinkState& LinkSettings() const { return m_link; }
+    structPCLinkState& LinkState() override { return m_link; }
     // Command 32992 and the editor switch 32867 (IL), 32868 (LD), 32869 (SFC).
     void OnCompile();
     void ConvertActiveProgram(int type);
@@ -200,7 +201,7 @@ private:
     int m_nPendingAction = 0;
     std::unique_ptr<CCompileDispatch> m_pDispatch;
     CGDIItems m_GDIItems;
-    structLinkSettings m_link;
+    structPCLinkState m_link;
     int m_nOverwriteMode = 1;
     int m_nMonitoring = 0;
     int m_bOnlineModify = 0;

@@ -60,7 +60,7 @@ void CMainFrame::SetPLCControlHooks(const structPLCControlHooks& hooks)
     m_pPLCControl = std::make_unique<CPLCControl>(*this, hooks);
 }
 
-void CMainFrame::GetDialBaudRate() { m_nDialBaud = g_fDialBaudRate(m_link.nProtocol, m_link.serial, m_link.modbus); }
+void CMainFrame::GetDialBaudRate() { m_nDialBaud = g_fDialBaudRate(m_link.m_nProtocal, m_link.m_SerialInfo, m_link.m_MSerialInfo); }
 
 void CMainFrame::registerOnlineCoreHandlers()
 {

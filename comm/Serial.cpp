@@ -13,6 +13,8 @@
 
 std::string g_fSerialDeviceForPort(int nPort)
 {
+    if (nPort >= 101 && nPort <= 200) return "/dev/ttyUSB" + std::to_string(nPort - 101);
+    if (nPort >= 201 && nPort <= 300) return "/dev/ttyACM" + std::to_string(nPort - 201);
     return "/dev/ttyS" + std::to_string(nPort > 0 ? nPort - 1 : 0);
 }
 

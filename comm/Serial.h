@@ -11,7 +11,8 @@
 #include "MediumBase.h"
 #include "model/SettingsTypes.h"
 
-// The device of COM port n when nothing else was chosen: /dev/ttyS<n-1>.
+// The device of COM port n when nothing else was chosen: /dev/ttyUSB<n-101>
+// for 101-200, /dev/ttyACM<n-201> for 201-300, else /dev/ttyS<n-1>.
 std::string g_fSerialDeviceForPort(int nPort);
 
 class CSerial : public CMediumBase {

@@ -10,6 +10,7 @@
 
 class CDCenter;
 class CProjCenter;
+struct structPCLinkState;
 
 class IOnlineFrame {
 public:
@@ -43,4 +44,7 @@ public:
     virtual bool IsOnlineModify() const = 0;
     virtual bool HasPendingAction() const = 0;
     virtual void SetPendingAction(int action) = 0;
+
+    // The frame's link state: protocol, interface, both settings records, saved protocol and interface.
+    virtual structPCLinkState& LinkState() = 0;
 };

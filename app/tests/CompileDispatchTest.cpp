@@ -606,13 +606,13 @@ TEST(CommSettings, SlotsAreFilledAndTheLinkSettingsReachTheLibrary)
     store.Set("CommunicaterProtocal", 1);
 
     CGDIItems items;
-    structLinkSettings link;
-    link.nInterface = 2;
+    structPCLinkState link;
+    link.m_nInterface = 2;
     std::vector<std::string> calls;
     structCommLinkSink sink;
     sink.fnSetCPPConfig = [&](const structSerialInfo* s, platform::TargetId w) {
         calls.push_back("cpp " + std::to_string(s->nBaudRate) + " " + std::to_string(w));
-        EXPECT_EQ(s, &link.serial); // the frame's own record
+        EXPECT_EQ(s, &link.m_SerialInfo); // the frame's own record
     };
     sink.fnSetModbusConfig = [&](const structMSerialInfo* s, platform::TargetId) {
         calls.push_back("modbus " + std::to_string(s->nStation));
@@ -638,7 +638,7 @@ TEST(CommSettings, SlotsAreFilledAndTheLinkSettingsReachTheLibrary)
     EXPECT_FALSE(items.GetBrush(0).has_value()); // slot 0 is a pen
 
     EXPECT_EQ(calls, (std::vector<std::string>{"cpp 38400 77", "modbus 5", "protocol 1", "interface 0"}));
-    EXPECT_EQ(link.nInterface, 0);
+    EXPECT_EQ(link.m_nInterface, 0);
 
     // Any other protocol value is the frame protocol.
     store.Set("CommunicaterProtocal", 7);

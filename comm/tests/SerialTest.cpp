@@ -147,6 +147,8 @@ TEST(Serial, PortNumberNamesDevice)
 {
     EXPECT_EQ(g_fSerialDeviceForPort(1), "/dev/ttyS0");
     EXPECT_EQ(g_fSerialDeviceForPort(4), "/dev/ttyS3");
+    EXPECT_EQ(g_fSerialDeviceForPort(101), "/dev/ttyUSB0");
+    EXPECT_EQ(g_fSerialDeviceForPort(203), "/dev/ttyACM2");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/MonitElemBuffer.h"
 #include "online/MonitorHost.h"
 #include "online/OnlineFrame.h"
+#include "online/PCLinkState.h"
 #include "online/TimerDriver.h"
 
 #include <map>
@@ -40,6 +41,8 @@ public:
     bool IsOnlineModify() const override { return false; }
     bool HasPendingAction() const override { return pending != 0; }
     void SetPendingAction(int action) override { pending = action; calls.push_back("Pending " + std::to_string(action)); }
+    structPCLinkState& LinkState() override { return linkState; }
+    structPCLinkState linkState;
 
     platform::TargetId target = 0;
     CDCenter* centre = nullptr;

@@ -22,6 +22,7 @@
 #include "model/ErrorCenter.h"
 #include "online/KeptPasswords.h"
 #include "online/OnlineFrame.h"
+#include "online/PCLinkState.h"
 #include "online/PasswordCheck.h"
 #include "online/PWSet.h"
 #include "platform/MessagePort.h"
@@ -65,6 +66,8 @@ public:
         nPending = action;
         pendingHistory.push_back(action);
     }
+    structPCLinkState& LinkState() override { return linkState; }
+    structPCLinkState linkState;
 
     CDCenter* pDataCenter = nullptr;
     std::vector<structReport> reports;

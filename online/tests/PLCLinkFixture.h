@@ -15,6 +15,7 @@
 #include "defs/LexerCreater.h"
 #include "model/ErrorCenter.h"
 #include "online/OnlineFrame.h"
+#include "online/PCLinkState.h"
 #include "online/PLCControl.h"
 #include "platform/MessagePort.h"
 #include "platform/Prompter.h"
@@ -54,6 +55,8 @@ public:
     bool IsOnlineModify() const override { return bOnlineModify; }
     bool HasPendingAction() const override { return nPending != 0; }
     void SetPendingAction(int action) override { nPending = action; }
+    structPCLinkState& LinkState() override { return linkState; }
+    structPCLinkState linkState;
 
     CDCenter* pDCenter = nullptr;
     std::vector<structReport> reports;

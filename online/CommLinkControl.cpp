@@ -1,0 +1,79 @@
+#include "online/LinkControl.h"
+
+#include "comm/Comm.h"
+#include "comm/ProCPP.h"
+#include "comm/XThread.h"
+
+#include <chrono>
+#include <thread>
+
+void CCommLinkControl::SetProtocal(int protocol)
+{
+    const EnumProtocalType type = static_cast<EnumProtocalType>(protocol);
+    CComm::SetProtocal(&type);
+}
+
+void CCommLinkControl::SetInterface(int interfaceType)
+{
+    const EnumInterfaceType type = static_cast<EnumInterfaceType>(interfaceType);
+    CComm::SetInterface(&type);
+}
+
+void CCommLinkControl::SetCommunicatCPPCfg(const structSerialInfo& settings, platform::TargetId window)
+{
+    CComm::SetCommunicatCPPCfg(&settings, window);
+}
+
+void CCommLinkControl::SetCommunicatModbusCfg(const structMSerialInfo&, platform::TargetId) {}
+
+void CCommLinkControl::SelectSerialDevice(const std::string& device)
+{
+    CXThread* worker = CComm::GetCommThread();
+    if (!worker) return;
+    worker->BetweenCommands([&] {
+        if (CSerial* serial = worker->GetProCPP()->GetSerial()) serial->SetDeviceName(device);
+        return 1;
+    });
+}
+
+int CCommLinkControl::OpenCPPSerialPort(const structSerialInfo& settings)
+{
+    return CComm::OpenCPPSerialPort(&settings);
+}
+
+int CCommLinkControl::CloseCPPSerialPort()
+{
+    return CComm::CloseCPPSerialPort();
+}
+
+int CCommLinkControl::OpenModbusSerialPort(const structMSerialInfo&)
+{
+    return 0;
+}
+
+int CCommLinkControl::CloseModbusSerialPort()
+{
+    return 1;
+}
+
+int CCommLinkControl::SettingSerialBaud(uint16_t baud)
+{
+    return CComm::SettingSerialBaud(baud, EXECUTE_WAIT, LEVEL_URGENT);
+}
+
+int CCommLinkControl::GetVKRInfo(structPLCInfo& info)
+{
+    return CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT);
+}
+
+bool CCommLinkControl::IsModemConnected()
+{
+    return false;
+}
+
+void CCommLinkControl::HangUp(platform::TargetId) {}
+
+void CCommLinkControl::Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

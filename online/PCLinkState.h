@@ -1,0 +1,15 @@
+#pragma once
+// The main frame's PC-side link state: protocol, interface, both settings
+// records, and the protocol and interface in force before the simulation.
+
+#include "comm/CommTypes.h"
+#include "model/SettingsTypes.h"
+
+struct structPCLinkState {
+    int m_nProtocal = PROTOCAL_CPP;       // EnumProtocalType
+    int m_nInterface = INTERFACE_SERIAL;  // EnumInterfaceType
+    structSerialInfo m_SerialInfo;        // "CommunicaterConfig"
+    structMSerialInfo m_MSerialInfo;      // "CommunicaterConfigModbus"
+    int m_nSavedProtocal = PROTOCAL_CPP;
+    int m_nSavedInterface = INTERFACE_SERIAL;
+};

@@ -1,0 +1,144 @@
+#include "online/ToolCommands.h"
+
+#include "comm/CommTypes.h"
+#include "defs/HWLexer.h"
+#include "model/DCenter.h"
+#include "model/StringTable.h"
+#include "online/LinkControl.h"
+#include "online/OnlineFrame.h"
+#include "online/PCLinkState.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/PathUtil.h"
+#include "platform/Prompter.h"
+#include "project/ProjCenter.h"
+
+CToolCommands::CToolCommands(IOnlineFrame& frame, ILinkControl& link, ProcessStarter starter, std::string programDir)
+    : m_frame(frame), m_link(link),
+      m_starter(starter ? std::move(starter)
+                        : ProcessStarter([](const std::string& p, const std::vector<std::string>& a) {
+                              return g_fStartProcess(p, a);
+                          })),
+      m_strProgramDir(programDir.empty() ? platform::g_fExecutableDirectory() : std::move(programDir))
+{
+}
+
+bool CToolCommands::CanSimulate() const
+{
+    CProjCenter* project = m_frame.ProjectCenter();
+    if (!project || m_frame.LinkState().m_nInterface == INTERFACE_TCP_SERVER) return false;
+    return project->GetPLCModel() == "QX310" || project->GetPLCModel() == "QX320";
+}
+
+bool CToolCommands::IsSimulating() const
+{
+    return m_frame.LinkState().m_nInterface == INTERFACE_TCP_CLIENT;
+}
+
+std::string CToolCommands::SimProgram() const
+{
+    return m_strProgramDir + "/Sim";
+}
+
+std::vector<std::string> CToolCommands::SimArguments(const std::string& moduleName) const
+{
+    return {"--port", std::to_string(m_frame.LinkState().m_SerialInfo.nTCPPort), "--model", moduleName};
+}
+
+void CToolCommands::restoreSaved()
+{
+    structPCLinkState& state = m_frame.LinkState();
+    state.m_nProtocal = state.m_nSavedProtocal;
+    state.m_nInterface = state.m_nSavedInterface;
+    m_link.SetProtocal(state.m_nProtocal);
+    m_link.SetInterface(state.m_nInterface);
+}
+
+void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
+                               const std::function<void()>& stopMonitoring)
+{
+    structPCLinkState& state = m_frame.LinkState();
+    if (state.m_nInterface == INTERFACE_TCP_CLIENT) {
+        if (m_frame.IsOnlineModify() && stopOnlineModify) stopOnlineModify();
+        else if (m_frame.IsMonitoring() && stopMonitoring) stopMonitoring();
+        if (m_frame.IsOnlineModify() || m_frame.IsMonitoring()) return;
+        if (!m_link.CloseCPPSerialPort()) return;
+        state.m_nInterface = INTERFACE_SERIAL;
+        state.m_nProtocal = state.m_nSavedProtocal;
+        m_link.SetProtocal(state.m_nProtocal);
+        m_link.SetInterface(state.m_nInterface);
+        return;
+    }
+    state.m_nSavedProtocal = state.m_nProtocal;
+    state.m_nSavedInterface = state.m_nInterface;
+    state.m_nProtocal = PROTOCAL_CPP;
+    m_link.SetProtocal(state.m_nProtocal);
+    state.m_nInterface = INTERFACE_TCP_CLIENT;
+    m_link.SetInterface(state.m_nInterface);
+    if (m_link.OpenCPPSerialPort(state.m_SerialInfo)) return; // the link's notice reports it
+    CDCenter* data = m_frame.DataCenter();
+    IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
+    std::string module, mainModule;
+    if (hardware && hardware->GetModuleName(module) && !module.empty() && hardware->GetDefMainModule(mainModule)
+        && !mainModule.empty() && m_starter && m_starter(SimProgram(), SimArguments(module))) {
+        // The host needs a moment before it listens: a few bounded tries.
+        for (int i = 0; i < k_nSimConnectTries; ++i) {
+            if (m_link.OpenCPPSerialPort(state.m_SerialInfo)) return;
+            m_link.Pause(100);
+        }
+    }
+    restoreSaved();
+    m_frame.ReportCommResult(9, k_strSimOperation);
+}
+
+void CToolCommands::OnTcpClientLink(int connected)
+{
+    if (connected) {
+        m_frame.ReportCommResult(8, k_strSimOperation);
+        return;
+    }
+    structPCLinkState& state = m_frame.LinkState();
+    if (state.m_nInterface == INTERFACE_TCP_CLIENT) restoreSaved();
+    m_frame.ReportCommResult(10, k_strSimOperation);
+}
+
+bool CToolCommands::CanPowerBudget() const
+{
+    CDCenter* data = m_frame.DataCenter();
+    return !data || data->GetModCharacter().MenuVQCUPRG == 0;
+}
+
+void CToolCommands::OnPowerBudget()
+{
+    if (m_starter) m_starter(m_strProgramDir + "/Power", {}); // a missing program gives no message
+}
+
+bool CToolCommands::CanTemperatureTool() const
+{
+    CDCenter* data = m_frame.DataCenter();
+    return data && data->GetModCharacter().SupportETC != 0;
+}
+
+void CToolCommands::OnTemperatureTool(const std::function<bool()>& saveProject)
+{
+    platform::IPrompter& prompter = platform::g_fPrompter();
+    if (!g_fIsChineseUI()) {
+        prompter.Warn("The Kelvo only supports simplified Chinese language.");
+        return;
+    }
+    if (m_frame.IsMonitoring()) {
+        prompter.Warn("请先退出监控模式, 再启动Kelvo模块!");
+        return;
+    }
+    if (!saveProject || !saveProject()) return;
+    platform::CDynamicLibrary library;
+    if (!library.Open(k_strKelvoLibrary)) {
+        prompter.Warn("Can't Load the library");
+        return;
+    }
+    CDCenter* data = m_frame.DataCenter();
+    if (data && data->GetModCharacter().SupportETC) {
+        if (auto instruction = library.Function<void (*)()>("Instruction")) instruction();
+    } else {
+        prompter.Warn("该型号PLC不支持Kelvo模块!");
+    }
+}

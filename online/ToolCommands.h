@@ -1,0 +1,57 @@
+#pragma once
+// The commands that hand work to programs and libraries beside the IDE:
+// working with the simulator (33112: the link switched to the simulator host
+// Sim over loopback TCP, Sim started when nothing answers), the power budget
+// tool (33103, the program Power) and the temperature-controller tool
+// (33119, the library kelvo, loaded by name). None waits for what it starts.
+
+#include "online/ProcessLauncher.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ILinkControl;
+class IOnlineFrame;
+
+class CToolCommands {
+public:
+    static constexpr const char* k_strSimOperation = "运行";
+    // A freshly started host is given this many connection tries, 100 ms apart.
+    static constexpr int k_nSimConnectTries = 50;
+
+    // starter: how a program is started (default g_fStartProcess); programDir:
+    // the folder of Sim and Power (default the IDE's own folder).
+    CToolCommands(IOnlineFrame& frame, ILinkControl& link, ProcessStarter starter = nullptr,
+                  std::string programDir = std::string());
+
+    // 33112. stopOnlineModify and stopMonitoring run the frame's online
+    // modify and monitor commands when leaving while they are on.
+    void OnSimulate(const std::function<void()>& stopOnlineModify, const std::function<void()>& stopMonitoring);
+    bool CanSimulate() const;
+    bool IsSimulating() const;
+    // The TCP client link's notice (WM_USER+500): 1 connected, 0 closed.
+    void OnTcpClientLink(int connected);
+
+    // The program and arguments that start the simulator for the project's model.
+    std::string SimProgram() const;
+    std::vector<std::string> SimArguments(const std::string& moduleName) const;
+
+    // 33103.
+    void OnPowerBudget();
+    bool CanPowerBudget() const;
+
+    // 33119. saveProject saves the open project (false: no project or failed).
+    void OnTemperatureTool(const std::function<bool()>& saveProject);
+    bool CanTemperatureTool() const;
+    // The library's file name.
+    static constexpr const char* k_strKelvoLibrary = "libkelvo.so";
+
+private:
+    void restoreSaved();
+
+    IOnlineFrame& m_frame;
+    ILinkControl& m_link;
+    ProcessStarter m_starter;
+    std::string m_strProgramDir;
+};
