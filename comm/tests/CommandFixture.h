@@ -10,6 +10,7 @@
 
 #include "../../platform/tests/TestTempDir.h"
 #include "FakePLC.h"
+#include "ShortFrameTimings.h"
 #include "comm/Comm.h"
 #include "comm/CommAlert.h"
 #include "comm/ProCPP.h"
@@ -69,17 +70,7 @@ protected:
     // Short exchange limits, for the failures that wait for an answer.
     void shortWaits()
     {
-        structFrameTimings t;
-        t.nPollMs = 2;
-        t.nRequestDelayMs = 0;
-        t.nControlPolls = 40;
-        t.nLongControlPolls = 40;
-        t.nReplyPolls = 40;
-        CXThread* worker = CComm::GetCommThread();
-        worker->BetweenCommands([&] {
-            worker->GetProCPP()->SetTimings(t);
-            return 1;
-        });
+        g_fUseShortFrameTimings();
     }
     // Takes the link away: the TCP socket is closed, the pty's device is gone.
     void closeLink()

@@ -2,7 +2,7 @@
 // commands against a FakePLC over loopback TCP with the real model libraries.
 #include "FakeHWLexer.h"
 #include "FakeOnlineFrame.h"
-#include "FakePLC.h"
+#include "TcpPLCTest.h"
 #include "comm/Comm.h"
 #include "comm/ProCPP.h"
 #include "comm/XThread.h"
@@ -79,42 +79,18 @@ TEST(MDIInfoModelTest, ErrorsAreDescribedOrShownInDecimal)
 
 // The facade talking to a FakePLC over loopback TCP; the model libraries
 // are those of the build's configuration folder.
-class InfoCommandsTest : public ::testing::Test {
+class InfoCommandsTest : public CTcpPLCTest {
 protected:
     void SetUp() override
     {
-        platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
         defs::g_fSetThreadLangID(defs::k_nLangIdChinese); // the model texts in Chinese
-        CComm::Destroy();
-        CComm::m_nPLCVersion = 1;
-        plc = fakeplc::CFakePLC::ListenTcp();
-        ASSERT_TRUE(plc);
-        registry = std::make_unique<platform::CRegistry>(dir.File("registry.txt"));
-        registry->SetDWORD("Software\\Halvex", "SocketPort", plc->Port());
-        EnumInterfaceType tcp = INTERFACE_TCP_CLIENT;
-        CComm::SetInterface(&tcp);
-        CXThread* worker = CComm::GetCommThread();
-        worker->GetProCPP()->GetClient()->SetRegistry(registry.get());
-        structFrameTimings t;
-        t.nPollMs = 2;
-        t.nRequestDelayMs = 0;
-        t.nControlPolls = 40;
-        t.nReplyPolls = 40;
-        worker->BetweenCommands([&] {
-            worker->GetProCPP()->SetTimings(t);
-            return 1;
-        });
-        structSerialInfo s;
-        ASSERT_EQ(CComm::OpenCPPSerialPort(&s), 1);
-        ASSERT_TRUE(plc->WaitConnected());
-        responder.Attach(*plc);
+        ConnectPLC();
+        ShortWaits();
     }
     void TearDown() override
     {
-        CComm::Destroy();
-        CComm::m_nPLCVersion = 0;
+        DisconnectPLC();
         defs::g_fSetThreadLangID(0);
-        platform::CMessagePort::Instance().ProcessPending();
     }
     static void put(Bytes& d, size_t word, uint16_t value)
     {
@@ -123,10 +99,6 @@ protected:
     }
     static std::string configFolder() { return std::string(TARVIK_BIN_DIR) + "/Config"; }
 
-    CTestTempDir dir;
-    std::unique_ptr<platform::CRegistry> registry;
-    std::unique_ptr<fakeplc::CFakePLC> plc;
-    fakeplc::CFakePLCResponder responder;
     CFakeOnlineFrame frame;
 };
 

@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../platform/tests/TestTempDir.h"
-#include "FakePLC.h"
+#include "TcpPLCTest.h"
 #include "comm/Comm.h"
 #include "comm/CommAlert.h"
 #include "comm/ProCPP.h"
@@ -129,57 +128,22 @@ private:
 };
 
 // The library, connected over loopback TCP to a FakePLC.
-class OnlineTest : public ::testing::Test {
+class OnlineTest : public CTcpPLCTest {
 protected:
     void SetUp() override
     {
-        platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
-        CComm::Destroy();
-        CComm::SetTimings(structCommTimings{});
-        CComm::m_nPLCVersion = 1;
-        g_fSetCommAlertSink([](unsigned, const std::string&) {});
         g_fClearKeptPasswords();
         CErrorCenter::ClearAllMessage();
         platform::g_fSetPrompter(&prompter);
-        plc = fakeplc::CFakePLC::ListenTcp();
-        ASSERT_TRUE(plc);
-        registry = std::make_unique<platform::CRegistry>(dir.File("registry.txt"));
-        registry->SetDWORD("Software\\Halvex", "SocketPort", plc->Port());
-        EnumInterfaceType tcp = INTERFACE_TCP_CLIENT;
-        CComm::SetInterface(&tcp);
-        CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(registry.get());
-        structSerialInfo s;
-        ASSERT_EQ(CComm::OpenCPPSerialPort(&s), 1);
-        ASSERT_TRUE(plc->WaitConnected());
-        responder.Attach(*plc);
+        ConnectPLC();
     }
     void TearDown() override
     {
-        CComm::Destroy();
-        EnumInterfaceType serial = INTERFACE_SERIAL;
-        CComm::SetInterface(&serial);
-        g_fSetCommAlertSink({});
-        CComm::m_nPLCVersion = 0;
-        platform::CMessagePort::Instance().ProcessPending();
+        DisconnectPLC();
         platform::g_fSetPrompter(nullptr);
         g_fSetPasswordEntryRunner({});
         g_fClearKeptPasswords();
         CErrorCenter::ClearAllMessage();
-    }
-    // The requests the PC sent, by command code (no control frames, no data frames).
-    std::vector<fakeplc::structFakeFrame> requests() const
-    {
-        std::vector<fakeplc::structFakeFrame> out;
-        for (const auto& f : plc->Received())
-            if ((f.nSeq == 255 || f.nSeq == 0) && !(f.nLen == 0 && (f.nCmd == 6 || f.nCmd == 21 || f.nCmd == 24)))
-                out.push_back(f);
-        return out;
-    }
-    std::vector<int> requestCodes() const
-    {
-        std::vector<int> out;
-        for (const auto& f : requests()) out.push_back(f.nCmd);
-        return out;
     }
     // Codes and texts of the communication page of the output pane.
     std::vector<std::pair<std::string, std::string>> commLines() const
@@ -200,10 +164,6 @@ protected:
         });
     }
 
-    CTestTempDir dir;
-    std::unique_ptr<platform::CRegistry> registry;
-    std::unique_ptr<fakeplc::CFakePLC> plc;
-    fakeplc::CFakePLCResponder responder; // after plc: it goes first
     platform::CScriptedPrompter prompter;
     CRecordingFrame frame;
 };

@@ -3,6 +3,7 @@
 // baud rate, the Modbus settings, close port, the baud probe and the port list.
 #include "FakeOnlineFrame.h"
 #include "FakePLC.h"
+#include "ShortFrameTimings.h"
 #include "RecordingLink.h"
 #include "comm/Comm.h"
 #include "comm/ProCPP.h"
@@ -313,17 +314,7 @@ protected:
         CComm::m_nPLCVersion = 1;
         plc = fakeplc::CFakePLC::OnPty();
         ASSERT_TRUE(plc);
-        CXThread* worker = CComm::GetCommThread();
-        structFrameTimings t;
-        t.nPollMs = 2;
-        t.nRequestDelayMs = 0;
-        t.nControlPolls = 30;
-        t.nLongControlPolls = 30;
-        t.nReplyPolls = 30;
-        worker->BetweenCommands([&] {
-            worker->GetProCPP()->SetTimings(t);
-            return 1;
-        });
+        g_fUseShortFrameTimings(30);
         responder.Define(130, {});
         plc->SetHandler([this](fakeplc::CFakePLC& p, const fakeplc::structFakeFrame& f) {
             termios io{};

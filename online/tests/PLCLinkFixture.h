@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../platform/tests/TestTempDir.h"
-#include "FakePLC.h"
+#include "TcpPLCTest.h"
 #include "comm/Comm.h"
 #include "comm/CommAlert.h"
 #include "comm/ProCPP.h"
@@ -67,39 +66,17 @@ public:
     int nPending = 0;
 };
 
-class PLCLinkTest : public ::testing::Test {
+class PLCLinkTest : public CTcpPLCTest {
 protected:
     void SetUp() override
     {
-        platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
         platform::g_fSetPrompter(&prompter);
-        CComm::Destroy();
-        CComm::SetTimings(structCommTimings{});
-        CComm::m_nPLCVersion = 1;
-        g_fSetCommAlertSink([](unsigned, const std::string&) {});
-        plc = fakeplc::CFakePLC::ListenTcp();
-        ASSERT_TRUE(plc);
-        registry = std::make_unique<platform::CRegistry>(dir.File("registry.txt"));
-        registry->SetDWORD("Software\\Halvex", "SocketPort", plc->Port());
-        EnumInterfaceType tcp = INTERFACE_TCP_CLIENT;
-        CComm::SetInterface(&tcp);
-        CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(registry.get());
-        structSerialInfo settings;
-        ASSERT_EQ(CComm::OpenCPPSerialPort(&settings), 1);
-        ASSERT_TRUE(plc->WaitConnected());
-        responder.Attach(*plc);
+        ConnectPLC();
     }
     void TearDown() override
     {
-        CComm::Destroy();
-        EnumInterfaceType serial = INTERFACE_SERIAL;
-        CComm::SetInterface(&serial);
-        EnumProtocalType cpp = PROTOCAL_CPP;
-        CComm::SetProtocal(&cpp);
-        g_fSetCommAlertSink({});
-        CComm::m_nPLCVersion = 0;
+        DisconnectPLC();
         platform::g_fSetPrompter(nullptr);
-        platform::CMessagePort::Instance().ProcessPending();
     }
     // The PLC's run state (1 RUN, 0 STOP) for both protocol versions.
     void runState(uint8_t state)
@@ -112,27 +89,8 @@ protected:
         for (int code : codes) responder.Define(static_cast<uint8_t>(code), {.nEndStatus = status});
     }
     // The command codes of the requests the PC sent.
-    std::vector<int> sentCodes() const
-    {
-        std::vector<int> out;
-        for (const auto& f : plc->Received())
-            if ((f.nSeq == 255 || f.nSeq == 0) && !(f.nLen == 0 && (f.nCmd == 6 || f.nCmd == 21 || f.nCmd == 24)))
-                out.push_back(f.nCmd);
-        return out;
-    }
-    std::vector<fakeplc::structFakeFrame> requests() const
-    {
-        std::vector<fakeplc::structFakeFrame> out;
-        for (const auto& f : plc->Received())
-            if ((f.nSeq == 255 || f.nSeq == 0) && !(f.nLen == 0 && (f.nCmd == 6 || f.nCmd == 21 || f.nCmd == 24)))
-                out.push_back(f);
-        return out;
-    }
+    std::vector<int> sentCodes() const { return requestCodes(); }
 
-    CTestTempDir dir;
     platform::CScriptedPrompter prompter;
-    std::unique_ptr<platform::CRegistry> registry;
-    std::unique_ptr<fakeplc::CFakePLC> plc;
-    fakeplc::CFakePLCResponder responder; // after plc: it goes first
     CRecordingFrame frame;
 };

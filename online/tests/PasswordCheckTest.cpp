@@ -157,17 +157,7 @@ TEST_F(PasswordTest, FirstCheckFailuresFailTheCheck)
 TEST_F(PasswordTest, ARefusedOrUnansweredCheckCommandFailsTheCheck)
 {
     // A silent PLC and a caller that gives up at once: the wait runs out (62352).
-    structFrameTimings t;
-    t.nPollMs = 2;
-    t.nRequestDelayMs = 0;
-    t.nControlPolls = 40;
-    t.nLongControlPolls = 40;
-    t.nReplyPolls = 40;
-    CXThread* worker = CComm::GetCommThread();
-    worker->BetweenCommands([&] {
-        worker->GetProCPP()->SetTimings(t);
-        return 1;
-    });
+    g_fUseShortFrameTimings();
     plc->SetHandler(nullptr);
     CComm::SetTimings({.nWaitLimitMs = 1, .nIdleCloseMs = 120000});
     EXPECT_FALSE(frame.CheckDownloadPassword());
