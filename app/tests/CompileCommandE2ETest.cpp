@@ -102,6 +102,7 @@ TEST(CompileCommandE2E, TheProjectCompilesFromTheIDEIntoRelease)
     blockText.SetText("D0 5 -6\nD100 7\n");
     ASSERT_TRUE(blockText.SaveFile(block->FileName));
     ASSERT_NE(entryOf(app, k_nFileGVT, -1), nullptr);
+    ASSERT_NE(entryOf(app, k_nFileSysBlock, -1), nullptr);
     ASSERT_TRUE(app.SaveCurrentProject());
 
     // The compile command on the main program: option 1, the banner and its summary line.
@@ -138,11 +139,20 @@ TEST(CompileCommandE2E, TheProjectCompilesFromTheIDEIntoRelease)
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.rfind("程序块  统计 - (0)错误,(", 0) == 0;
     })) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(contains(lines, "系统块  统计 - (0)错误")) << ::testing::PrintToString(lines);
+    // The program and the data block are encrypted in "Release"; the unit
+    // table and the global variables are not. "ReleaseUncryption" keeps the
+    // plain form of each.
     const std::string release = app.GetProjCenter()->GetSubFolderPath(62214);
-    for (const char* name : {"PLCAPP.UCD", "PLCAPP.DB"}) {
+    const std::string plainFolder = platform::g_fJoinPath(work.Path(), "Mill/ReleaseUncryption");
+    for (auto [name, encrypted] : {std::pair{"PLCAPP.UCD", true}, {"PLCAPP.DB", true}, {"PLCAPP.POU", false},
+                                   {"PLCAPP.GVT", false}, {"PLCAPP.SSC", false}}) {
         std::string bytes;
         ASSERT_TRUE(platform::g_fReadWholeFile(platform::g_fJoinPath(release, name), bytes)) << name;
-        EXPECT_TRUE(CUCodeCrypt::IsEncrypted(bytes)) << name;
+        EXPECT_EQ(CUCodeCrypt::IsEncrypted(bytes), encrypted) << name;
+        std::string plain;
+        ASSERT_TRUE(platform::g_fReadWholeFile(platform::g_fJoinPath(plainFolder, name), plain)) << name;
+        EXPECT_FALSE(CUCodeCrypt::IsEncrypted(plain)) << name;
     }
     EXPECT_FALSE(frame.HasPendingAction());
 }
