@@ -2,6 +2,7 @@
 // upload password check runs against a FakePLC over loopback TCP.
 #include "OnlineTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
