@@ -48,9 +48,9 @@ const std::vector<structMenuItem>& g_fMainMenu()
                   C(32899), C(32883), S(), C(32966), C(32895), C(32896), C(32897), C(32898), S(),
                   P(64013, {C(32885), C(32886), C(32978), C(33071), C(32887), C(33009), C(33144), C(33116)}), S(),
                   C(32890), C(33115), C(33121), C(33122), S(), C(33126), C(33104),
-                  C(33112)}),
+                  C(33112), S(), P(64030, {C(33100), C(33101), C(33102)})}),
         P(64005, {C(32892), C(33092), C(33108), S(), C(33140)}),
-        P(64006, {C(33019), C(33103), C(33119), S(), C(33022)}),
+        P(64006, {C(33019), C(33103), C(33119), S(), C(33022), S(), C(33051)}),
         P(64007, {C(32989), C(33015), S(), C(32823)}),
         P(64008, {C(33052), S(), C(57664)}),
     };
@@ -174,6 +174,10 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
                  id))
         return s.bProjectOpen && !pending;
     if (id == 32881) return !busy;
+    // The PLC passwords, the operation box's upload and the PLC information.
+    if (contains({33100, 33101, 33102, 32889}, id)) return !pending;
+    if (id == 33129) return !busy;
+    if (id == 33051) return true;
     if (id == 33112 || id == 33119) return !busy;
     return false;
 }

@@ -409,6 +409,7 @@ void CMainFrame::registerHandlers()
     registerProjectHandlers();
     registerCompileHandlers();
     registerOnlineCoreHandlers();
+    registerTransferHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)

@@ -34,6 +34,7 @@ class CZhiLingBar;
 class IViewCommandTarget;
 
 class CPLCControl;
+class CFrameTransfer;
 
 class CMainFrame : public QMainWindow, public IDocumentHost, public IOnlineFrame {
     Q_OBJECT
@@ -116,6 +117,8 @@ public:
     CPLCControl* PLCControl() const { return m_pPLCControl.get(); }
     // The dialog runners and the random source of the control commands (tests replace them).
     void SetPLCControlHooks(const struct structPLCControlHooks& hooks);
+    // Download, upload, comparison and the compile-result file with their dialog runners; null before Create.
+    CFrameTransfer* Transfer() const { return m_pTransfer.get(); }
     // Sets the dial baud rate from the link settings of the protocol in use.
     void GetDialBaudRate();
     int DialBaudRate() const { return m_nDialBaud; }
@@ -181,6 +184,8 @@ private:
     void refreshLadderViews(int option, int result);
     void registerOnlineCoreHandlers();
     void registerClockAndCardHandlers();
+    void registerTransferHandlers();
+    friend class CFrameTransfer;
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -210,6 +215,7 @@ private:
     platform::TargetId m_nCommTarget = 0;
     std::map<uint32_t, std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)>> m_commHandlers;
     std::unique_ptr<CPLCControl> m_pPLCControl;
+    std::shared_ptr<CFrameTransfer> m_pTransfer;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };

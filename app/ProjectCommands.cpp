@@ -6,6 +6,7 @@
 
 #include "DocumentHost.h"
 #include "KeyWord.h"
+#include "ModelHardware.h"
 #include "MDIDocBase.h"
 #include "FileTypeRegistration.h"
 #include "ProjProperty.h"
@@ -164,7 +165,7 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     }
     m_pProjCenter->SetHardwareLexer(m_pHWLexer);
     // 6./7. The data centre and the project's data.
-    m_pDCenter->SetHardwareFile(m_pProjCenter->GetModelLibraryPath(), m_pHWLexer);
+    g_fSetModelHardware(*m_pDCenter, m_pProjCenter->GetModelLibraryPath(), m_pHWLexer);
     LoadProjectData();
     // 8. The trees and the recent list.
     if (m_pDocHost) {
@@ -206,7 +207,7 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         platform::g_fJoinPath(dialog.m_strFolder, "/" + dialog.m_strName + ".tvp");
     m_pProjCenter->SetProjectFilePath(projectFile);
     m_pDCenter->SetProjectPath(projectFile);
-    m_pDCenter->SetHardwareFile(dialog.m_strLibraryPath, m_pHWLexer);
+    g_fSetModelHardware(*m_pDCenter, dialog.m_strLibraryPath, m_pHWLexer);
     // 8. The default files (an upload project gets no optional subprograms).
     if (!m_pProjCenter->CreateDefaultFiles(mode == CProjProperty::k_nModeNew)) {
         deleteProjectObjects();

@@ -4,6 +4,7 @@
 #include "TarvikApp.h"
 
 #include "DocumentHost.h"
+#include "ModelHardware.h"
 #include "ProjProperty.h"
 
 #include "model/DCenter.h"
@@ -71,7 +72,7 @@ bool CTarvikApp::ChangeProjectPLCType()
     m_pProjCenter->SetProjectInfo(dialog.m_strPLCModel, dialog.m_strDescription, dialog.m_strLibraryPath,
                                   dialog.m_nDefaultEditor);
     if (m_pDCenter) {
-        m_pDCenter->SetHardwareFile(dialog.m_strLibraryPath, m_pHWLexer);
+        g_fSetModelHardware(*m_pDCenter, dialog.m_strLibraryPath, m_pHWLexer);
         m_pDCenter->SetLexer(m_pHWLexer, m_pInstLexer, nullptr);
         m_pDCenter->SetModifyFlag(true);
     }

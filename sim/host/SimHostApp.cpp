@@ -17,9 +17,15 @@ int CBuiltinQueryer::GetSoftElementRange(const std::string&, std::map<std::strin
     return 1;
 }
 
-bool CBuiltinQueryer::GetModuleID(const std::string&, int& id)
+bool CBuiltinQueryer::GetModuleID(const std::string& series, int& id)
 {
-    id = 10;
+    // The model code the simulated PLC reports (SD0, the first word of its
+    // information record): the programming tool recognises the model by it.
+    // Of the delivered models only the QX310KEN has a code whose layouts the
+    // engine knows; the others run with the layouts of code 10.
+    static const std::map<std::string, int> k_codes = {{"QX310KEN", 110}};
+    const auto it = k_codes.find(series);
+    id = it == k_codes.end() ? 10 : it->second;
     return true;
 }
 

@@ -347,3 +347,15 @@ TEST(SimHost, APortInUseIsReported)
     EXPECT_FALSE(second.Start(options, &error));
     EXPECT_NE(error.find("cannot listen"), std::string::npos);
 }
+
+TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
+{
+    // The QX310KEN reports 110 (its model library's product code); models
+    // without a code of their own run as code 10.
+    sim::CBuiltinQueryer queryer;
+    for (const auto& [series, code] : std::vector<std::pair<std::string, int>>{{"QX310KEN", 110}, {"QX310KE", 10}, {"", 10}}) {
+        int id = -1;
+        EXPECT_TRUE(queryer.GetModuleID(series, id));
+        EXPECT_EQ(id, code) << series;
+    }
+}

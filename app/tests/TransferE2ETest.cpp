@@ -1,0 +1,219 @@
+// From a new IL project to a running simulated PLC, through the IDE's own
+// commands: the project made with the new-project command, the download
+// command building the image (compile job option 2 through the compile
+// dispatch) and sending it to the real simulator Sim over loopback TCP with
+// the download options and progress dialogs on screen, the run command, and
+// the PLC information dialog naming the simulated model.
+
+#include "GuiTestSupport.h"
+
+#include "app/CommandIds.h"
+#include "app/FrameTransfer.h"
+#include "app/OutputBar.h"
+#include "comm/Comm.h"
+#include "comm/ProCPP.h"
+#include "comm/XThread.h"
+#include "compiler/ExecThread.h"
+#include "model/ErrorCenter.h"
+#include "model/ILData.h"
+#include "online/DownLoadSetDlg.h"
+#include "online/LinkControl.h"
+#include "online/PLCInfoSet.h"
+#include "online/ProcessLauncher.h"
+#include "online/ProgressDlg.h"
+#include "platform/MessagePort.h"
+#include "platform/PathUtil.h"
+#include "platform/qt/QtMessagePortBinding.h"
+#include "project/ProjCenter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+uint16_t freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The simulator process, ended with the test.
+struct structSimProcess {
+    int pid = 0;
+    ~structSimProcess()
+    {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+std::vector<std::string> commLines(CMainFrame& frame)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < frame.OutputBar()->LineCount(ERROR_PAGE_COMM); ++i)
+        lines.push_back(frame.OutputBar()->Line(ERROR_PAGE_COMM, i).toStdString());
+    return lines;
+}
+
+bool anyLineHas(const std::vector<std::string>& lines, const std::string& a, const std::string& b)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
+    });
+}
+
+// The program's events (the job's report, the transfers' answers) until no action is pending.
+void waitWhilePending(CMainFrame& frame)
+{
+    for (int i = 0; i < 3000 && frame.HasPendingAction(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        platform::CMessagePort::Instance().WaitAndProcess(5);
+    }
+    CExecThread::WaitIdle();
+    platform::CMessagePort::Instance().ProcessPending();
+    QApplication::processEvents();
+}
+
+TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
+{
+    platform::CQtMessagePortBinding binding;
+    CTestTempDir work;
+    const std::string config = g_fGuiTestHome().Path() + "/Config";
+    std::filesystem::create_directories(config);
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+        if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
+    // The QX310KAN: the model whose code the simulator reports.
+    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KAN.so", config + "/QX310KAN.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    CStartedApp started;
+    ASSERT_TRUE(started.Started());
+    CTarvikApp& app = started.App();
+    CMainFrame& frame = *started.Frame();
+    ASSERT_NE(frame.Transfer(), nullptr);
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+
+    // 1. The new-project command: an IL project "Mill" in the temporary folder.
+    app.SetProjPropertyRunner([&work](CProjProperty& dialog) {
+        dialog.OnInitDialog();
+        dialog.OnFolderChosen(work.Path());
+        dialog.OnChangeName("Mill");
+        dialog.m_nDefaultEditor = 1;
+        return dialog.OnOK();
+    });
+    frame.UpdateCommandUI();
+    ASSERT_TRUE(frame.ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
+    ASSERT_TRUE(app.IsProjectOpen());
+    const structFileProp* main = nullptr;
+    for (const structFileProp& e : *app.GetFileList())
+        if (e.FileType == k_nFileIL && e.ProgType == k_nProgMain) main = &e;
+    ASSERT_NE(main, nullptr);
+    CILData program;
+    program.SetText("LD SM0\nOUT Y0\n");
+    ASSERT_TRUE(program.SaveFile(main->FileName));
+    const std::string release = app.GetProjCenter()->GetSubFolderPath(62214);
+    EXPECT_FALSE(platform::g_fPathIsFile(platform::g_fJoinPath(release, "PLCAPP.UCD")));
+
+    // 2. The simulator, and the frame's link pointed at it (TCP client).
+    platform::CRegistry registry(work.File("registry.txt"));
+    const uint16_t port = freePort();
+    registry.SetDWORD("Software\\Halvex", "SocketPort", port);
+    CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(&registry);
+    structSimProcess sim;
+    ASSERT_TRUE(g_fStartProcess(std::string(TARVIK_BIN_DIR) + "/Sim",
+                                {"--port", std::to_string(port), "--model", "QX310KEN", "--data", work.File("sim")},
+                                &sim.pid));
+    structPCLinkState& link = frame.LinkState();
+    link.m_nProtocal = PROTOCAL_CPP;
+    link.m_nInterface = INTERFACE_TCP_CLIENT;
+    link.m_SerialInfo.nTCPPort = port;
+    CCommLinkControl control;
+    control.SetProtocal(link.m_nProtocal);
+    control.SetInterface(link.m_nInterface);
+    bool open = false;
+    for (int i = 0; i < 50 && !open; ++i) {
+        open = control.OpenCPPSerialPort(link.m_SerialInfo) != 0;
+        if (!open) control.Pause(100);
+    }
+    ASSERT_TRUE(open);
+
+    // 3. The download command: no image yet, so the project is built first;
+    //    then the options dialog (its Download button) and the progress dialog.
+    int optionsShown = 0, progressShown = 0;
+    std::vector<std::string> steps;
+    frame.Transfer()->m_fnRunDownLoadSet = [&](CDownLoadSet& logic) {
+        ++optionsShown;
+        CDownLoadSetDlg dialog(logic, &frame);
+        EXPECT_TRUE(dialog.ProgramBox()->isChecked());
+        EXPECT_TRUE(dialog.SystemBlockBox()->isChecked());
+        EXPECT_TRUE(dialog.DownloadButton()->isEnabled());
+        dialog.DownloadButton()->click();
+        return dialog.result() == QDialog::Accepted ? 1 : 2;
+    };
+    frame.Transfer()->m_fnRunProgress = [&](CTransferProgress& progress) {
+        ++progressShown;
+        CProgressDlg dialog(progress, &frame);
+        const int end = dialog.exec();
+        steps = progress.Steps();
+        EXPECT_EQ(dialog.OverallText()->text().toStdString(), "100%");
+        return end;
+    };
+    frame.UpdateCommandUI();
+    ASSERT_TRUE(frame.Action(32882)->isEnabled());
+    frame.Action(32882)->trigger();
+    waitWhilePending(frame);
+    EXPECT_FALSE(frame.HasPendingAction());
+    EXPECT_TRUE(platform::g_fPathIsFile(platform::g_fJoinPath(release, "PLCAPP.UCD")));
+    EXPECT_EQ(optionsShown, 1);
+    ASSERT_EQ(progressShown, 1) << ::testing::PrintToString(prompter.MessageTexts())
+                                << ::testing::PrintToString(commLines(frame));
+    // Program, unit table, global variables, system block, data block; then the persist step.
+    EXPECT_EQ(steps, (std::vector<std::string>{"程序块", "程序信息表", "全局变量表", "系统块", "数据块", "固化"}));
+    std::vector<std::string> lines = commLines(frame);
+    EXPECT_TRUE(anyLineHas(lines, "W2001", "下载")) << ::testing::PrintToString(lines)
+                                                     << ::testing::PrintToString(prompter.MessageTexts());
+    EXPECT_FALSE(anyLineHas(prompter.MessageTexts(), "失败", "")) << ::testing::PrintToString(prompter.MessageTexts());
+
+    // 4. Run (answering Yes): the PLC runs the downloaded program.
+    prompter.Push(platform::EnumPromptAnswer::Yes);
+    frame.UpdateCommandUI();
+    ASSERT_TRUE(frame.ExecuteCommand(32843));
+    lines = commLines(frame);
+    EXPECT_TRUE(anyLineHas(lines, "W2001", "运行")) << ::testing::PrintToString(lines);
+
+    // 5. The PLC information dialog shows the simulated model.
+    std::vector<std::string> shown;
+    frame.Transfer()->m_fnRunPLCInfo = [&](const CPLCInfoModel& model) {
+        CPLCInfoSet dialog(model, &frame);
+        for (QTreeWidgetItemIterator it(dialog.PropertyList()); *it; ++it)
+            shown.push_back(((*it)->text(0) + "=" + (*it)->text(1)).toStdString());
+    };
+    frame.UpdateCommandUI();
+    ASSERT_TRUE(frame.ExecuteCommand(32889));
+    EXPECT_TRUE(anyLineHas(shown, "QX310KEN", "")) << ::testing::PrintToString(shown);
+
+    CComm::Destroy();
+    platform::CMessagePort::Instance().ProcessPending();
+    platform::g_fSetPrompter(nullptr);
+}
+
+} // namespace
