@@ -17,6 +17,25 @@ int32_t PickCode(int32_t v1, int32_t v2)
     }
 }
 
+uint8_t PickModbus(uint8_t v1, uint8_t v2, uint8_t other)
+{
+    switch (CComm::m_nPLCVersion.load()) {
+    case 1: return v1;
+    case 2: return v2;
+    default: return other;
+    }
+}
+
+uint8_t LongWriteFunction()
+{
+    return PickModbus(104, 107, 109);
+}
+
+uint8_t LongReadFunction()
+{
+    return PickModbus(105, 108, 109);
+}
+
 int Exchange(CVirtualCmd& command, int32_t code, const std::vector<uint8_t>* data, int type)
 {
     CProCPP* protocol = command.GetProCPP();

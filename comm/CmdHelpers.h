@@ -14,6 +14,12 @@ namespace cmdutil {
 
 // v1 with protocol version 1, v2 with version 2, 0 with any other.
 int32_t PickCode(int32_t v1, int32_t v2);
+// The same for the Modbus master's functions and sub-commands: `other`
+// (109 for long reads and writes, 153 for private requests) with any other version.
+uint8_t PickModbus(uint8_t v1, uint8_t v2, uint8_t other);
+// Function codes of the long writes and long reads by protocol version.
+uint8_t LongWriteFunction();
+uint8_t LongReadFunction();
 // One exchange over the bound frame protocol (a reply is awaited). data
 // null: no data. The protocol's result, or 0 when no protocol is bound.
 int Exchange(CVirtualCmd& command, int32_t code, const std::vector<uint8_t>* data, int type);

@@ -1,5 +1,6 @@
 #include "Comm.h"
 
+#include "ModbusProtocol.h"
 #include "ProCPP.h"
 #include "TaskPool.h"
 #include "VirtualCmd.h"
@@ -101,7 +102,7 @@ void CComm::SetInterface(const EnumInterfaceType* type)
     if (!type) return;
     CXThread* thread = GetCommThread();
     if (!thread) return;
-    if (thread->GetProtocol() == PROTOCAL_CPP) thread->SetInterface(*type);
+    thread->SetInterface(*type);
 }
 
 void CComm::SetCommunicatCPPCfg(const structSerialInfo* settings, platform::TargetId window)
@@ -125,6 +126,29 @@ BOOL CComm::CloseCPPSerialPort()
     CXThread* thread = GetCommThread();
     if (!thread) return 0;
     return thread->BetweenCommands([&] { return thread->GetProCPP()->CloseCurrent() ? 1 : 0; });
+}
+
+void CComm::SetCommunicatModbusCfg(const structMSerialInfo* settings, platform::TargetId window)
+{
+    CXThread* thread = GetCommThread();
+    if (!thread || !settings) return;
+    thread->SetModbusConfig(*settings, window);
+}
+
+BOOL CComm::OpenModbusSerialPort(const structMSerialInfo* settings)
+{
+    if (!settings) return 0;
+    CXThread* thread = GetCommThread();
+    if (!thread) return 0;
+    structMSerialInfo copy = *settings;
+    return thread->BetweenCommands([&] { return thread->GetModbus()->Open(&copy) ? 1 : 0; });
+}
+
+BOOL CComm::CloseModbusSerialPort()
+{
+    CXThread* thread = GetCommThread();
+    if (!thread || !thread->GetModbus()) return 0;
+    return thread->BetweenCommands([&] { return thread->GetModbus()->Close() ? 1 : 0; });
 }
 
 BOOL CComm::ClearWatchCommand()

@@ -41,6 +41,11 @@ public:
     static void SetCommunicatCPPCfg(const structSerialInfo* settings, platform::TargetId window);
     static BOOL OpenCPPSerialPort(const structSerialInfo* settings);
     static BOOL CloseCPPSerialPort();
+    // Modbus RTU: the master takes a copy of the settings (without opening),
+    // opens its medium with a copy of the record, or closes it.
+    static void SetCommunicatModbusCfg(const structMSerialInfo* settings, platform::TargetId window);
+    static BOOL OpenModbusSerialPort(const structMSerialInfo* settings);
+    static BOOL CloseModbusSerialPort();
     static BOOL ClearWatchCommand();
     static void Destroy();
 

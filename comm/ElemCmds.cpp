@@ -6,6 +6,7 @@
 #include "CommAlert.h"
 #include "ElemCmdResult.h"
 #include "Frame.h"
+#include "ModbusProtocol.h"
 #include "ProCPP.h"
 #include "ProtocolBase.h"
 #include "model/StringTable.h"
@@ -44,6 +45,30 @@ int runElemWrite(CVirtualCmd& command, const CSoftAddrMap* map, const structElem
         if (result != comm_result::kSuccess) return result;
     }
     return comm_result::kSuccess;
+}
+
+// The Modbus form of a write, force or release: the bit elements and the
+// word elements go as entry lists. An element without a Modbus address
+// fails the whole command before anything is sent, so that no part of the
+// map is changed while the caller is told of success.
+struct structModbusElemWrite {
+    uint8_t nBitFunction, nWordFunction;
+    uint8_t nBitSub, nWordSub; // 0: no sub-command byte
+    bool bWithValues;
+    int nCheck;
+};
+
+int runModbusElemWrite(CVirtualCmd& command, const CSoftAddrMap* map, const structModbusElemWrite& how)
+{
+    CModbusProtocol* master = command.GetModbus();
+    if (!master) return comm_result::kFailed;
+    CWordElemList words;
+    CBitElemList bits;
+    size_t skipped = 0;
+    if (!master->SplitElemMap(map, words, bits, &skipped) || skipped > 0) return comm_result::kFailed;
+    master->AddBitRequests(&bits, how.nBitFunction, how.nBitSub, how.bWithValues);
+    master->AddWordRequests(&words, how.nWordFunction, how.nWordSub, how.bWithValues);
+    return CVirtualCmd::MapModbusResult(master->Transact(how.nCheck, 0));
 }
 
 // Posts the result record with both maps; the receiver owns them from then on.
@@ -99,7 +124,19 @@ int CCmdWriteWatchElem::ExecCPP()
 
 int CCmdWriteWatchElem::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    if (!master || !m_pBuffer) return comm_result::kFailed;
+    CSoftAddrMap list;
+    m_pBuffer->ReadMonitBuf(&list);
+    if (list.IsEmpty()) return comm_result::kSuccess;
+    // Elements without a Modbus address are not registered; they show no value.
+    CWordElemList words;
+    CBitElemList bits;
+    if (!master->SplitElemMap(&list, words, bits)) return comm_result::kFailed;
+    uint8_t function = LongWriteFunction();
+    master->AddWatchBitRequests(&bits, function, 6, m_nUnit);
+    master->AddWatchWordRequests(&words, function, 7, m_nUnit);
+    return MapModbusResult(master->Transact(CModbusProtocol::CHECK_SEQUENCE, 0));
 }
 
 // --- watch read ---
@@ -134,7 +171,17 @@ int CCmdReadWatchElemValue::ExecCPP()
 
 int CCmdReadWatchElemValue::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    CModbusBuffer* buffer = GetModbusBuffer();
+    if (!master || !buffer || !m_pBuffer) return comm_result::kFailed;
+    uint8_t function = LongReadFunction();
+    int read = master->TransactData(CModbusProtocol::CHECK_SEQUENCE, function, 6);
+    if (read == modbus::kOk) read = master->TransactData(CModbusProtocol::CHECK_SEQUENCE, function, 7);
+    int result = MapModbusResult(read);
+    if (result == comm_result::kSuccess && !buffer->ReadWatchValues(m_pBuffer.get(), *master))
+        result = comm_result::kFailed;
+    buffer->ClearReplies();
+    return result;
 }
 
 // --- writes, forces, releases ---
@@ -164,7 +211,7 @@ int CCmdWriteElemValue::ExecCPP()
 
 int CCmdWriteElemValue::ExecModbus()
 {
-    return comm_result::kFailed;
+    return runModbusElemWrite(*this, m_pElements.get(), structModbusElemWrite{102, 103, 0, 0, true, CModbusProtocol::CHECK_FUNCTION});
 }
 
 CCmdForce::CCmdForce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
@@ -187,7 +234,7 @@ int CCmdForce::ExecCPP()
 
 int CCmdForce::ExecModbus()
 {
-    return comm_result::kFailed;
+    return runModbusElemWrite(*this, m_pElements.get(), structModbusElemWrite{modbus::kPrivateFunction, modbus::kPrivateFunction, PickModbus(5, 37, 153), PickModbus(6, 38, 153), true, CModbusProtocol::CHECK_SUBCOMMAND});
 }
 
 CCmdUnforce::CCmdUnforce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
@@ -210,7 +257,7 @@ int CCmdUnforce::ExecCPP()
 
 int CCmdUnforce::ExecModbus()
 {
-    return comm_result::kFailed;
+    return runModbusElemWrite(*this, m_pElements.get(), structModbusElemWrite{modbus::kPrivateFunction, modbus::kPrivateFunction, PickModbus(7, 39, 153), PickModbus(8, 40, 153), false, CModbusProtocol::CHECK_SUBCOMMAND});
 }
 
 // --- force table ---
@@ -242,7 +289,16 @@ int CCmdReadForceTable::ExecCPP()
 
 int CCmdReadForceTable::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    CModbusBuffer* buffer = GetModbusBuffer();
+    if (!master || !buffer || !m_pMap) return comm_result::kFailed;
+    uint8_t function = LongReadFunction();
+    int read = master->TransactData(CModbusProtocol::CHECK_SEQUENCE, function, 8);
+    if (read == modbus::kOk) read = master->TransactData(CModbusProtocol::CHECK_SEQUENCE, function, 9);
+    int result = MapModbusResult(read);
+    if (result == comm_result::kSuccess && !buffer->ReadForceTable(&m_read, *master)) result = comm_result::kFailed;
+    buffer->ClearReplies();
+    return result;
 }
 
 // --- element read ---
@@ -284,7 +340,7 @@ int CCmdReadElemValue::ExecCPP()
 
 int CCmdReadElemValue::ExecModbus()
 {
-    return comm_result::kFailed;
+    return comm_result::kFailed; // the element read has no Modbus form
 }
 
 // --- run of words ---
@@ -340,21 +396,40 @@ int CCmdReadSeriesWordElem::ExecCPP()
 
 int CCmdReadSeriesWordElem::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    CModbusBuffer* buffer = GetModbusBuffer();
+    if (!master || !buffer || !m_pWords) return comm_result::kFailed;
+    int read = master->ReadSeries(CModbusProtocol::CHECK_SEQUENCE, LongReadFunction(), 70, m_strStart, m_wCount);
+    int result = MapModbusResult(read);
+    if (result == comm_result::kSuccess && buffer->HasReplies()) {
+        std::vector<uint16_t> words(m_nRoom);
+        uint16_t count = 0;
+        if (buffer->GetSeriesWords(&words, &count)) m_read.assign(words.begin(), words.begin() + count);
+        else result = comm_result::kFailed;
+    }
+    buffer->ClearReplies();
+    return result;
 }
 
 // --- registers (Modbus only) ---
 
 CCmdMultiWordRd::CCmdMultiWordRd(std::string start, uint16_t count, std::vector<uint16_t>* words, EnumExecuteMode mode,
                                  EnumCommandLevel level)
-    : CVirtualCmd(mode, level), m_strStart(std::move(start)), m_wCount(count), m_pWords(words)
+    : CVirtualCmd(mode, level),
+      m_strStart(std::move(start)),
+      m_wCount(count),
+      m_pWords(words),
+      m_nRoom(words ? words->size() : 0)
 {
 }
 
 int CCmdMultiWordRd::Execute()
 {
     int result = RunBoundProtocol();
-    CommitResult(result);
+    CommitResult(result, [&] {
+        if (result != comm_result::kSuccess || !m_pWords) return;
+        for (size_t i = 0; i < m_read.size() && i < m_pWords->size(); ++i) (*m_pWords)[i] = m_read[i];
+    });
     return result;
 }
 
@@ -365,7 +440,16 @@ int CCmdMultiWordRd::ExecCPP()
 
 int CCmdMultiWordRd::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    CModbusBuffer* buffer = GetModbusBuffer();
+    if (!master || !buffer || !m_pWords) return comm_result::kFailed;
+    int result = MapModbusResult(master->ReadHoldingRegisters(m_strStart, m_wCount));
+    if (result == comm_result::kSuccess) {
+        m_read.assign(std::min<size_t>(m_wCount, m_nRoom), 0);
+        if (!buffer->GetRegisters(&m_read)) result = comm_result::kFailed;
+    }
+    buffer->ClearReplies();
+    return result;
 }
 
 CCmdMultiWordWrt::CCmdMultiWordWrt(std::string start, uint16_t count, std::vector<uint16_t>* words,
@@ -389,5 +473,9 @@ int CCmdMultiWordWrt::ExecCPP()
 
 int CCmdMultiWordWrt::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    if (!master) return comm_result::kFailed;
+    // The caller's array must hold the words it counts.
+    if (m_words.size() < m_wCount) return comm_result::kFailed;
+    return MapModbusResult(master->WriteMultipleRegisters(m_strStart, m_wCount, &m_words));
 }

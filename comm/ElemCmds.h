@@ -168,6 +168,8 @@ private:
     std::string m_strStart;
     uint16_t m_wCount;
     std::vector<uint16_t>* m_pWords;
+    size_t m_nRoom;              // the caller's array size at the call
+    std::vector<uint16_t> m_read; // the words read, copied out at the end
 };
 
 class CCmdMultiWordWrt : public CVirtualCmd {

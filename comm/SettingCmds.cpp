@@ -5,6 +5,7 @@
 
 #include "CmdHelpers.h"
 #include "Frame.h"
+#include "ModbusProtocol.h"
 #include "ProCPP.h"
 
 using namespace cmdutil;
@@ -64,7 +65,23 @@ int CCmdCheckPasswd::ExecCPP()
 
 int CCmdCheckPasswd::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    if (!master) return comm_result::kFailed;
+    switch (m_nCode) {
+    case 32: case 62: case 64: case 88: case 90: case 92: break;
+    default: return comm_result::kFailed;
+    }
+    std::vector<uint8_t> data;
+    if (!BuildData(m_strText, data)) return comm_result::kFailed;
+    if (master->AddDataRequests(2, data.data(), data.size(), modbus::kPrivateFunction, static_cast<uint8_t>(m_nCode))
+        != 0)
+        return comm_result::kPasswordRefused;
+    switch (master->Transact(CModbusProtocol::CHECK_SUBCOMMAND, 0)) {
+    case modbus::kOk: return comm_result::kSuccess;
+    case modbus::kNotOpen: return comm_result::kNotOpen;
+    case modbus::kNoReply: return comm_result::kTimeout;
+    default: return comm_result::kPasswordRefused;
+    }
 }
 
 // --- password change ---
@@ -102,7 +119,18 @@ int CCmdSettingPasswd::ExecCPP()
 
 int CCmdSettingPasswd::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    if (!master) return comm_result::kFailed;
+    switch (m_nCode) {
+    case 61: case 63: case 69: case 87: case 89: case 91: break;
+    default: return comm_result::kFailed;
+    }
+    std::vector<uint8_t> data;
+    if (!BuildData(m_strOld, m_strNew, data)) return comm_result::kFailed;
+    if (master->AddDataRequests(2, data.data(), data.size(), modbus::kPrivateFunction, static_cast<uint8_t>(m_nCode))
+        != 0)
+        return comm_result::kFailed;
+    return MapModbusResult(master->Transact(CModbusProtocol::CHECK_SUBCOMMAND, 0));
 }
 
 // --- storage-card password ---

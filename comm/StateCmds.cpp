@@ -3,6 +3,7 @@
 #include "CmdHelpers.h"
 #include "CommAlert.h"
 #include "Comm.h"
+#include "ModbusProtocol.h"
 #include "ProCPP.h"
 
 using namespace cmdutil;
@@ -14,6 +15,15 @@ bool firstFrame(const std::vector<std::vector<uint8_t>>& frames, std::vector<uin
     if (frames.empty()) return false;
     data = frames.front();
     return true;
+}
+// One private request whose reply is kept for the decoder; 0 when no
+// master is bound, else the master's result.
+int privateExchange(CVirtualCmd& command, uint8_t subCommand)
+{
+    CModbusProtocol* master = command.GetModbus();
+    if (!master || !command.GetModbusBuffer()) return -1;
+    master->AddPrivateRequest(subCommand);
+    return master->Transact(CModbusProtocol::CHECK_SUBCOMMAND, 1);
 }
 } // namespace
 
@@ -53,7 +63,15 @@ int CCmdGetPLCState::ExecCPP()
 
 int CCmdGetPLCState::ExecModbus()
 {
-    return comm_result::kFailed;
+    if (GetMode() != EXECUTE_POST && !m_pState) return comm_result::kFailed;
+    int exchanged = privateExchange(*this, PickModbus(17, 49, 153));
+    if (exchanged < 0) return comm_result::kFailed;
+    int result = MapModbusResult(exchanged);
+    int32_t state = -1;
+    if (result == comm_result::kSuccess && !GetModbusBuffer()->GetPLCState(&state)) result = comm_result::kFailed;
+    if (result == comm_result::kSuccess) m_nState = state;
+    GetModbusBuffer()->ClearReplies();
+    return result;
 }
 
 // --- PLC information ---
@@ -98,7 +116,13 @@ int CCmdGetPLCInfo::ExecCPP()
 
 int CCmdGetPLCInfo::ExecModbus()
 {
-    return comm_result::kFailed;
+    int exchanged = privateExchange(*this, 16);
+    if (exchanged < 0) return comm_result::kFailed;
+    int result = MapModbusResult(exchanged);
+    if (result == comm_result::kSuccess && !GetModbusBuffer()->GetPLCInfo(&m_info)) result = comm_result::kFailed;
+    GetModbusBuffer()->ClearReplies();
+    if (result == comm_result::kSuccess) CComm::UpdatePLCVersion(m_info.ProductCode(), m_info.FirmwareVersion());
+    return result;
 }
 
 // --- inverter information ---
@@ -130,7 +154,12 @@ int CCmdGetMDIInfo::ExecCPP()
 
 int CCmdGetMDIInfo::ExecModbus()
 {
-    return comm_result::kFailed;
+    int exchanged = privateExchange(*this, 64);
+    if (exchanged < 0) return comm_result::kFailed;
+    int result = MapModbusResult(exchanged);
+    if (result == comm_result::kSuccess && !GetModbusBuffer()->GetMDIInfo(&m_info)) result = comm_result::kFailed;
+    GetModbusBuffer()->ClearReplies();
+    return result;
 }
 
 // --- clock ---
@@ -186,7 +215,21 @@ int CCmdGetPLCClock::ExecCPP()
 
 int CCmdGetPLCClock::ExecModbus()
 {
-    return comm_result::kFailed;
+    if (!m_pTime) return comm_result::kFailed;
+    int exchanged = privateExchange(*this, PickModbus(1, 33, 153));
+    if (exchanged < 0) return comm_result::kFailed;
+    int result = MapModbusResult(exchanged);
+    if (result == comm_result::kSuccess) {
+        // As over the frame protocol: the record is set, to the clock or to zeros;
+        // a reply too short to hold a clock is a failure.
+        m_bFill = true;
+        m_time = structPLCTime{};
+        int decoded = GetModbusBuffer()->GetPLCTime(&m_time);
+        if (decoded < 0) result = comm_result::kFailed;
+        if (decoded != 1) m_time = structPLCTime{};
+    }
+    GetModbusBuffer()->ClearReplies();
+    return result;
 }
 
 CCmdSetPLCClock::CCmdSetPLCClock(const structPLCTime* time, EnumExecuteMode mode, EnumCommandLevel level)
@@ -215,7 +258,15 @@ int CCmdSetPLCClock::ExecCPP()
 
 int CCmdSetPLCClock::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    if (!master || !m_bHasTime) return comm_result::kFailed;
+    std::vector<uint8_t> data;
+    for (uint16_t v : {m_time.wYear, m_time.wMonth, m_time.wDay, m_time.wHour, m_time.wMinute, m_time.wSecond,
+                       m_time.wDayOfWeek})
+        PutBig16(data, v);
+    if (master->AddDataRequests(2, data.data(), data.size(), modbus::kPrivateFunction, PickModbus(2, 34, 153)) != 0)
+        return comm_result::kFailed;
+    return MapModbusResult(master->Transact(CModbusProtocol::CHECK_SUBCOMMAND, 0));
 }
 
 // --- single commands ---
@@ -245,5 +296,10 @@ int CCmdSingleDictate::ExecCPP()
 
 int CCmdSingleDictate::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    if (!master) return comm_result::kFailed;
+    std::optional<uint8_t> sub = CModbusProtocol::MapSingleCommand(m_nCode);
+    if (!sub) return comm_result::kFailed;
+    master->AddPrivateRequest(*sub);
+    return MapModbusResult(master->Transact(CModbusProtocol::CHECK_SUBCOMMAND, 0));
 }

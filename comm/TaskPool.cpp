@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ModbusProtocol.h"
 #include "ProCPP.h"
 
 CTaskPool::~CTaskPool()
@@ -119,6 +120,16 @@ int CTaskPool::RunNextCPP(CProCPP* protocol, CProCPPBuffer* buffer)
     RunNext([&](CVirtualCmd& command) {
         protocol->OpenCurrent(); // a closed serial port reopens; TCP links are not redialled
         command.SetProCPP(protocol, buffer);
+    });
+    return 1;
+}
+
+int CTaskPool::RunNextModbus(CModbusProtocol* master, CModbusBuffer* buffer)
+{
+    if (!master) return GetCount() == 0 ? 1 : 0;
+    RunNext([&](CVirtualCmd& command) {
+        master->Reopen();
+        command.SetModbus(master, buffer);
     });
     return 1;
 }

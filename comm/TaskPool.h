@@ -14,6 +14,8 @@
 
 class CProCPP;
 class CProCPPBuffer;
+class CModbusProtocol;
+class CModbusBuffer;
 
 enum class EnumInsertResult { Queued, Dropped, Refused };
 
@@ -35,6 +37,9 @@ public:
     // protocol's medium when closed, binds, executes, removes. 1 when a
     // command ran or the queue was empty, 0 without a protocol.
     int RunNextCPP(CProCPP* protocol, CProCPPBuffer* buffer);
+    // The same over the Modbus master: it takes its timing and station
+    // values from its medium and opens it before the command is bound.
+    int RunNextModbus(CModbusProtocol* master, CModbusBuffer* buffer);
     // Runs the first queued command after `prepare` (which binds it, or
     // not); 1 when a command ran, 0 when the queue was empty.
     int RunNext(const std::function<void(CVirtualCmd&)>& prepare);

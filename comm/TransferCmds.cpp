@@ -1,6 +1,7 @@
 #include "TransferCmds.h"
 
 #include "CmdHelpers.h"
+#include "ModbusProtocol.h"
 #include "ProCPP.h"
 #include "platform/AtomicFile.h"
 
@@ -35,7 +36,17 @@ int CCmdDownload::ExecCPP()
 
 int CCmdDownload::ExecModbus()
 {
-    return comm_result::kFailed; // no Modbus master is bound in this library
+    CModbusProtocol* master = GetModbus();
+    if (!master) return comm_result::kFailed;
+    std::string content;
+    if (!platform::g_fReadWholeFile(m_strPath, content)) return comm_result::kFailed;
+    // An empty file would go as no piece at all: nothing reaches the PLC, which is no success.
+    if (content.empty() || !CModbusProtocol::MapTransferCode(m_nCode)) return comm_result::kFailed;
+    if (master->AddDataRequests(3, reinterpret_cast<const uint8_t*>(content.data()), content.size(),
+                                LongWriteFunction(), static_cast<uint8_t>(m_nCode & 0xFF))
+        != 0)
+        return comm_result::kFailed;
+    return MapModbusResult(master->Transact(CModbusProtocol::CHECK_SEQUENCE, 0));
 }
 
 // --- upload ---
@@ -70,7 +81,19 @@ int CCmdUpload::ExecCPP()
 
 int CCmdUpload::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    CModbusBuffer* buffer = GetModbusBuffer();
+    if (!master || !buffer) return comm_result::kFailed;
+    std::optional<uint8_t> code = CModbusProtocol::MapTransferCode(m_nCode);
+    if (!code) return comm_result::kFailed;
+    int read = master->TransactData(CModbusProtocol::CHECK_SEQUENCE, LongReadFunction(), *code);
+    if (read != modbus::kOk) {
+        buffer->ClearReplies();
+        return MapModbusResult(read); // the target file stays untouched
+    }
+    int written = buffer->WriteRepliesToFile(m_strPath);
+    buffer->ClearReplies();
+    return written == 1 ? comm_result::kSuccess : comm_result::kFailed;
 }
 
 // --- program check ---
@@ -108,7 +131,20 @@ int CCmdProgramCheck::ExecCPP()
 
 int CCmdProgramCheck::ExecModbus()
 {
-    return comm_result::kFailed;
+    CModbusProtocol* master = GetModbus();
+    CModbusBuffer* buffer = GetModbusBuffer();
+    if (!master || !buffer || !m_pRecord) return comm_result::kFailed;
+    std::optional<uint8_t> sub = CModbusProtocol::MapSingleCommand(m_nCode);
+    if (!sub) return comm_result::kFailed;
+    master->AddPrivateRequest(*sub);
+    int result = MapModbusResult(master->Transact(CModbusProtocol::CHECK_SUBCOMMAND, 1));
+    structProgramCheck read;
+    if (result == comm_result::kSuccess) {
+        if (buffer->GetProgramCheck(&read)) m_wCheckSum = read.wCheckSum;
+        else result = comm_result::kFailed;
+    }
+    buffer->ClearReplies();
+    return result;
 }
 
 // --- storage card ---

@@ -4,6 +4,8 @@
 
 #include "ProCPP.h"
 #include "ProCPPBuffer.h"
+#include "ModbusBuffer.h"
+#include "ModbusProtocol.h"
 #include "TaskPool.h"
 
 struct CXThread::Core {
@@ -22,12 +24,16 @@ struct CXThread::Core {
     std::mutex execMutex; // held while a command executes
     std::unique_ptr<CProCPPBuffer> buffer = std::make_unique<CProCPPBuffer>();
     std::unique_ptr<CProCPP> proCPP = std::make_unique<CProCPP>(buffer.get());
+    std::unique_ptr<CModbusBuffer> modbusBuffer = std::make_unique<CModbusBuffer>();
+    std::unique_ptr<CModbusProtocol> modbus = std::make_unique<CModbusProtocol>(modbusBuffer.get());
 
     bool hasWork() const { return pool && pool->GetCount() > 0; }
     ~Core()
     {
         proCPP.reset();
         buffer.reset();
+        modbus.reset();
+        modbusBuffer.reset();
     }
 };
 
@@ -73,8 +79,10 @@ void CXThread::run(std::shared_ptr<Core> core)
             std::lock_guard exec(core->execMutex);
             if (core->protocol == PROTOCAL_CPP) {
                 pool->RunNextCPP(core->proCPP.get(), core->buffer.get());
+            } else if (core->protocol == PROTOCAL_MODBUS) {
+                pool->RunNextModbus(core->modbus.get(), core->modbusBuffer.get());
             } else {
-                // No master of that protocol is bound here: the command ends unbound (result 2).
+                // No protocol of that type: the command ends unbound (result 2).
                 pool->RunNext({});
             }
         }
@@ -94,6 +102,7 @@ void CXThread::idleWait(Core& core, std::unique_lock<std::mutex>& lock)
     {
         std::lock_guard exec(core.execMutex);
         if (core.protocol == PROTOCAL_CPP) core.proCPP->IdleClose();
+        else if (core.protocol == PROTOCAL_MODBUS) core.modbus->Close(); // the serial port and the TCP server alike
     }
     lock.lock();
     ++core.idleCloses;
@@ -144,7 +153,19 @@ int CXThread::GetProtocol() const
 
 void CXThread::SetInterface(int type)
 {
-    BetweenCommands([&] { m_core->proCPP->SetInterface(type); return 1; });
+    // The interface goes to the protocol selected at this moment.
+    BetweenCommands([&] {
+        if (m_core->protocol == PROTOCAL_MODBUS) m_core->modbus->SetInterface(type);
+        else m_core->proCPP->SetInterface(type);
+        return 1;
+    });
+}
+
+void CXThread::SetModbusConfig(const structMSerialInfo& settings, platform::TargetId window)
+{
+    BetweenCommands([&] { m_core->modbus->SetConfig(&settings); return 1; });
+    std::lock_guard lock(m_core->mutex);
+    m_core->window = window;
 }
 
 void CXThread::SetCPPConfig(const structSerialInfo& settings, platform::TargetId window)
@@ -179,6 +200,16 @@ CProCPP* CXThread::GetProCPP() const
 CProCPPBuffer* CXThread::GetProCPPBuffer() const
 {
     return m_core->buffer.get();
+}
+
+CModbusProtocol* CXThread::GetModbus() const
+{
+    return m_core->modbus.get();
+}
+
+CModbusBuffer* CXThread::GetModbusBuffer() const
+{
+    return m_core->modbusBuffer.get();
 }
 
 bool CXThread::IsAwake() const

@@ -18,6 +18,8 @@
 class CTaskPool;
 class CProCPP;
 class CProCPPBuffer;
+class CModbusProtocol;
+class CModbusBuffer;
 
 class CXThread {
 public:
@@ -37,12 +39,16 @@ public:
     int GetProtocol() const;
     void SetInterface(int type);
     void SetCPPConfig(const structSerialInfo& settings, platform::TargetId window);
+    void SetModbusConfig(const structMSerialInfo& settings, platform::TargetId window);
     void ClearWatch();
     void SetIdleCloseMs(int ms);
 
     // The frame protocol and its buffer, owned by the worker.
     CProCPP* GetProCPP() const;
     CProCPPBuffer* GetProCPPBuffer() const;
+    // The Modbus master and its buffer, owned by the worker.
+    CModbusProtocol* GetModbus() const;
+    CModbusBuffer* GetModbusBuffer() const;
 
     // Runs f while no command executes (settings, open and close from the
     // caller's thread never overlap an exchange).

@@ -1,0 +1,160 @@
+#pragma once
+// The Modbus RTU master: one slave station over the COM port medium or the
+// TCP server medium. Standard functions 3 (read holding registers) and 16
+// (write multiple registers); the private function 106 with a one-byte
+// sub-command (a "private request", with data a "data request"); the
+// private functions 102 to 105 and 107 to 109, which carry element lists,
+// watch lists and whole files in numbered pieces ("long writes" and "long
+// reads"). The master also maps element names to Modbus addresses and back.
+//
+// The master knows no commands: a command queues its requests with the
+// builders, runs Transact (or one of the self-contained exchanges) and
+// reads the replies from the buffer with its decoders.
+//
+// Every attempt pauses 70 ms, discards what the line holds and sends. A
+// reply ends as soon as its expected length has arrived with a good CRC
+// (exception replies and functions 3 and 16), or, for the private
+// functions, once its CRC is good and the line has been silent for 3.5
+// characters; a reply that never checks out ends after one poll interval of
+// silence, and is then judged by its CRC. A request is tried once and then
+// retried the configured retry count of times.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommTypes.h"
+#include "ModbusBuffer.h"
+#include "ModbusFrame.h"
+#include "MSerial.h"
+#include "ProtocolBase.h"
+#include "ServerMSerial.h"
+
+class CSoftAddrMap;
+
+// Pauses of the master's attempts (the defaults are the working values).
+struct structModbusTimings {
+    int nAttemptPauseMs = 70;   // before every attempt
+    int nSendRetryMs = 100;     // after a failed send
+    int nReadRetryMs = 50;      // after a failed receive of a long read or a register read
+    int nLongWaitExtraMs = 10000; // added to the reply wait of the long-running commands
+    bool operator==(const structModbusTimings&) const = default;
+};
+
+class CModbusProtocol : public CProtocolBase {
+public:
+    // The most pieces one long read takes before the peer counts as broken.
+    static constexpr int kMaxLongReadPieces = 4096;
+    // Check kinds of a reply: 1 station and function, 2 also the
+    // sub-command, 3 also the long-read sub-code and sequence.
+    enum EnumCheck { CHECK_FUNCTION = 1, CHECK_SUBCOMMAND = 2, CHECK_SEQUENCE = 3 };
+
+    explicit CModbusProtocol(CModbusBuffer* buffer);
+    ~CModbusProtocol();
+    CModbusProtocol(const CModbusProtocol&) = delete;
+    CModbusProtocol& operator=(const CModbusProtocol&) = delete;
+
+    // Configuration.
+    int Open(const structMSerialInfo* settings); // 1 opened, 0 not
+    int Reopen();
+    int Close();
+    void SetConfig(const structMSerialInfo* settings);
+    void SetInterface(int type);
+    int GetInterface() const { return m_nInterface; }
+    CMSerial* GetMedium() const { return m_pCurrent; }
+    CMSerial* GetSerial() const { return m_serial.get(); }
+    CServerMSerial* GetServer() const { return m_server.get(); }
+    CModbusBuffer* Buffer() const { return m_pBuffer; }
+    int GetRetryLimit() const { return m_nRetryLimit; }
+    int GetStation() const { return m_nStation; }
+    int GetTimeout() const { return m_nTimeout; }
+    int GetPollInterval() const { return m_nPollInterval; }
+    void SetTimings(const structModbusTimings& timings) { m_timings = timings; }
+    const structModbusTimings& Timings() const { return m_timings; }
+    // Attempts (sends tried) since construction, for diagnostics and tests.
+    uint64_t AttemptCount() const { return m_nAttempts; }
+
+    // Builders: each appends finished requests to the buffer's queue.
+    int AddPrivateRequest(uint8_t subCommand);
+    // kind 2: one data request [code, bytes]; kind 3: a long write in pieces
+    // of 240 bytes [code, sequence, bytes] (the last with sequence 254). 0, or 38.
+    int AddDataRequests(int kind, const uint8_t* bytes, size_t length, uint8_t function, uint8_t code);
+    // Element lists: at most 80 bit or 60 word entries a request;
+    // [sub-command (left out when 0), count, entries]. 1.
+    int AddBitRequests(const CBitElemList* list, uint8_t function, uint8_t subCommand, bool withValues);
+    int AddWordRequests(const CWordElemList* list, uint8_t function, uint8_t subCommand, bool withValues);
+    // Watch lists: at most 120 addresses a request. 1.
+    int AddWatchBitRequests(const CBitElemList* list, uint8_t function, uint8_t subCode, uint8_t unit);
+    int AddWatchWordRequests(const CWordElemList* list, uint8_t function, uint8_t subCode, uint8_t unit);
+
+    // Exchanges; the results of ModbusFrame.h.
+    int Transact(int checkKind, int keep);
+    int TransactData(int checkKind, uint8_t function, uint8_t subCode);
+    int ReadSeries(int checkKind, uint8_t function, uint8_t subCode, const std::string& start, uint16_t count);
+    int ReadHoldingRegisters(const std::string& start, uint16_t count);
+    int WriteMultipleRegisters(const std::string& start, uint16_t count, const std::vector<uint16_t>* words);
+
+    // Steps of an exchange.
+    int CheckLink() const;
+    int SendRequest(const structModbusFrame& request);
+    int ReceiveReply(int checkKind, const structModbusFrame& request, structModbusFrame& reply);
+    int ReceiveReplyOfLength(int checkKind, const structModbusFrame& request, structModbusFrame& reply,
+                             size_t expected);
+    static std::vector<uint8_t> SerializeRequest(const structModbusFrame& request); // empty outside 4..255 bytes
+    static bool ParseReply(const uint8_t* bytes, size_t count, structModbusFrame& reply);
+    static int CheckReply(int checkKind, const structModbusFrame& request, const structModbusFrame& reply);
+    // Whether a receive after this request waits the long time.
+    static bool IsLongRunningRequest(const structModbusFrame& request);
+
+    // Element address map (bit map or word map).
+    static bool ElemToAddr(const std::string& name, bool bitMap, uint16_t& address);
+    static std::string AddrToElem(uint16_t address, bool bitMap);
+    static bool ElemToAddrPair(const std::string& name, uint16_t& first, uint16_t& second);
+    // The sub-command of a single command, or none.
+    static std::optional<uint8_t> MapSingleCommand(EnumCmd code);
+    // The code an upload sends for a transfer code, or none when refused.
+    static std::optional<uint8_t> MapTransferCode(int code);
+
+    // Conversions between element maps and entry lists. SplitElemMap: FALSE
+    // for a missing or empty map or an entry without record (both lists then
+    // empty); skipped counts the entries that have no address.
+    bool SplitElemMap(const CSoftAddrMap* map, CWordElemList& words, CBitElemList& bits,
+                      size_t* skipped = nullptr) const;
+    void BitListToMap(const CBitElemList& bits, CSoftAddrMap& map, bool create) const;
+    void WordListToMap(const CWordElemList& words, CSoftAddrMap& map, bool create) const;
+
+    // Modem operations on the serial line: 0 success, -1 link not open, -2 no success.
+    int ATIsConnected();
+    int ATDial(const std::string& number, int tries);
+    int ATSend(const std::string& text, int tries);
+    int ATHangUp(int tries);
+
+private:
+    structModbusFrame request(uint8_t function, std::vector<uint8_t> data) const;
+    void takeMediumValues();
+    void pause(int ms) const;
+    // Collects one reply within waitMs; false when none came.
+    bool waitForFrame(const structModbusFrame& request, int waitMs, int pollMs, size_t expected,
+                      std::vector<uint8_t>& bytes);
+    int receive(int checkKind, const structModbusFrame& request, structModbusFrame& reply, int waitMs, int pollMs,
+                size_t expected);
+    // One piece of a long read: attempts until a good reply or the retry limit.
+    int readPiece(int checkKind, const structModbusFrame& request, int receiveRetryMs, structModbusFrame& reply);
+    int addWatchRequests(const std::vector<uint16_t>& addresses, uint8_t function, uint8_t subCode, uint8_t unit);
+    void collectModemText(std::string& text);
+
+    CModbusBuffer* m_pBuffer;
+    std::unique_ptr<CMSerial> m_serial;
+    std::unique_ptr<CServerMSerial> m_server;
+    CMSerial* m_pCurrent = nullptr;
+    int m_nInterface = INTERFACE_SERIAL;
+    bool m_bLongWait = false;
+    int m_nRetryLimit = 3;
+    uint8_t m_nStation = 1;
+    int m_nTimeout = 1000;
+    int m_nPollInterval = 10;
+    structModbusTimings m_timings;
+    uint64_t m_nAttempts = 0;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// Modbus RTU slaves on the master side of a pseudo-terminal pair, for the
+// tests of the Modbus master (the library opens SlavePath() as its COM port):
+// - CLibModbusSlave: libmodbus answering functions 3 and 16 (and their
+//   exceptions) from its own register table, as an independent peer;
+// - CScriptedModbusSlave: a script for the private functions that libmodbus
+//   does not speak; it frames requests by line silence and checks their CRC
+//   with its own bitwise routine.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct _modbus;
+struct _modbus_mapping_t;
+
+namespace mbtest {
+
+uint16_t Crc(const uint8_t* bytes, size_t length); // bitwise CRC-16/MODBUS
+// station, function, data and the CRC (low byte first); badCrc swaps the CRC bytes.
+std::vector<uint8_t> Frame(uint8_t station, uint8_t function, const std::vector<uint8_t>& data, bool badCrc = false);
+
+// One end of a pty pair: the master descriptor, the slave path, and a slave
+// descriptor kept open so that the line never hangs up between opens.
+class CPtyPair {
+public:
+    CPtyPair();
+    ~CPtyPair();
+    bool Valid() const { return m_master >= 0; }
+    int Master() const { return m_master; }
+    const std::string& SlavePath() const { return m_slavePath; }
+    int SlaveFd() const { return m_slave; }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_slavePath;
+};
+
+class CLibModbusSlave {
+public:
+    // Holding registers 0..registers-1; answers only the station given.
+    explicit CLibModbusSlave(int station = 1, int registers = 10000);
+    ~CLibModbusSlave();
+    const std::string& SlavePath() const { return m_pty.SlavePath(); }
+    bool Valid() const { return m_pty.Valid() && m_ctx && m_map; }
+    uint16_t Register(int address) const;
+    void SetRegister(int address, uint16_t value);
+    int Indications() const { return m_nIndications; } // requests received for this station
+
+private:
+    void run();
+    CPtyPair m_pty;
+    _modbus* m_ctx = nullptr;
+    _modbus_mapping_t* m_map = nullptr;
+    int m_wake = -1;
+    std::atomic<int> m_nIndications{0};
+    mutable std::mutex m_mutex;
+    std::thread m_thread;
+};
+
+struct structRequest {
+    std::vector<uint8_t> raw;
+    bool bCrcOk = false;
+    uint8_t nStation = 0;
+    uint8_t nFunction = 0;
+    std::vector<uint8_t> data;
+};
+
+class CScriptedModbusSlave {
+public:
+    // The reply bytes for a request, or none to stay silent.
+    using Handler = std::function<std::optional<std::vector<uint8_t>>(const structRequest&)>;
+    CScriptedModbusSlave();
+    ~CScriptedModbusSlave();
+    const std::string& SlavePath() const { return m_pty.SlavePath(); }
+    int SlaveFd() const { return m_pty.SlaveFd(); }
+    bool Valid() const { return m_pty.Valid(); }
+    void SetHandler(Handler handler);
+    std::vector<structRequest> Requests() const;
+    void ClearRequests();
+
+private:
+    void run();
+    CPtyPair m_pty;
+    int m_wake = -1;
+    Handler m_handler;
+    std::vector<structRequest> m_requests;
+    mutable std::mutex m_mutex;
+    std::thread m_thread;
+};
+
+} // namespace mbtest
