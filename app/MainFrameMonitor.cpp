@@ -37,7 +37,9 @@ namespace {
 // The protocol value of Modbus RTU in the frame's link state.
 constexpr int k_nProtocolModbus = 1;
 
-// True when a file the image is built from is newer than the image in "Release" (or there is no image).
+// True when a program file (or, on a model with a data-block source, the data block) is newer
+// than the image in "Release", or there is no image. The global variables and the system block
+// are left out: every save of the project writes them again.
 bool isImageStale(CTarvikApp& app)
 {
     namespace fs = std::filesystem;
@@ -54,7 +56,6 @@ bool isImageStale(CTarvikApp& app)
     if (!files) return true;
     for (const structFileProp& entry : *files) {
         const bool source = entry.FileType == k_nFileIL || entry.FileType == k_nFileLD || entry.FileType == k_nFileSFC
-                            || entry.FileType == k_nFileGVT || entry.FileType == k_nFileSysBlock
                             || (dataBlock && entry.FileType == k_nFileDataBlock);
         if (!source || entry.FileName.empty()) continue;
         const fs::file_time_type changed = fs::last_write_time(platform::g_fToPosixPath(entry.FileName), error);
