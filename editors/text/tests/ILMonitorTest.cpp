@@ -273,6 +273,28 @@ TEST_F(ILMonitorE2E, MonitoringShowsTheWatchedValuesBesideTheILLinesAndAForceRea
     EXPECT_FALSE(frame.HasPendingAction());
     drain();
     EXPECT_EQ(frame.IsMonitoring(), 1);
+    EXPECT_TRUE(doc->IsReadOnly());
+
+    // Online modify on the IL window: the program is writable while monitoring goes on.
+    for (int code : {110, 131}) responder.Define(static_cast<uint8_t>(code), {});
+    frame.UpdateCommandUI();
+    ASSERT_TRUE(frame.Action(32899)->isEnabled());
+    prompter.Push(platform::EnumPromptAnswer::Yes); // modifying a running PLC
+    frame.Action(32899)->trigger();
+    drain();
+    EXPECT_TRUE(frame.IsOnlineModify());
+    EXPECT_TRUE(frame.Action(32899)->isChecked());
+    EXPECT_FALSE(doc->IsReadOnly());
+    EXPECT_EQ(view->GetCtrl()->Send(S::SCI_GETREADONLY), 0);
+    // Stopping monitoring keeps online modify and its state timer.
+    frame.StopMonitoring();
+    EXPECT_TRUE(frame.MonitorTimers()->IsRunning(3));
+    EXPECT_FALSE(frame.MonitorTimers()->IsRunning(1));
+    frame.StartMonitoring();
+    drain();
+    EXPECT_EQ(frame.IsMonitoring(), 1);
+    EXPECT_FALSE(doc->IsReadOnly());
+
     // A failed watch read stops monitoring with its output line.
     memory.SetWatchReadFails(true);
     ASSERT_TRUE(frame.MonitorTimers()->Fire(1));
