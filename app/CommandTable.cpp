@@ -46,6 +46,7 @@ const std::vector<structMenuItem>& g_fMainMenu()
                   P(64011, {C(32874), C(32875), C(32876), C(32877), C(32878), C(32879), C(32880)})}),
         P(64004, {C(32992), C(32993), C(33113), S(), C(32882), C(32881), S(), C(32843), C(32844), C(32888), S(), C(32893),
                   C(32899), C(32883), S(), C(32966), C(32895), C(32896), C(32897), C(32898), S(),
+                  C(33024), C(33138), C(33139), S(),
                   P(64013, {C(32885), C(32886), C(32978), C(33071), C(32887), C(33009), C(33144), C(33116)}), S(),
                   C(32890), C(33115), C(33121), C(33122), S(), C(33126), C(33104),
                   C(33112), S(), P(64030, {C(33100), C(33101), C(33102)})}),
@@ -168,6 +169,10 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     if (contains({33116, 33118}, id)) return !pending && (!s.bHasDataCenter || s.bInverterMenu);
     if (id == 32890) return !pending && s.bProjectOpen && s.strPLCModel != "QXNW";
     if (id == 33115) return false; // the card transfer is kept off
+    // The data block from RAM: a project and no monitoring (the link's protocol is the frame's condition);
+    // the backup and restore of RAM data are kept off.
+    if (id == 33024) return s.bProjectOpen && !s.bMonitoring;
+    if (id == 33138 || id == 33139) return false;
     // Online commands: a project and no job waiting.
     if (contains({32843, 32844, 32882, 32893, 32899, 32966, 32895, 32896, 32897, 32898, 32885, 32886, 32978,
                   33071, 32887, 33126, 33108, 33140},

@@ -102,6 +102,7 @@ public:
     platform::TargetId Target() const { return m_nTarget; }
     void SetJobFactory(structJobFactory factory) { m_factory = std::move(factory); }
     void SetHooks(structDispatchHooks hooks) { m_hooks = std::move(hooks); }
+    // The hooks in place (one owner fills its own slots without touching the others).
     structDispatchHooks& Hooks() { return m_hooks; }
 
     int GetPendingAction() const { return m_nPendingAction; }

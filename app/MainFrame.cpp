@@ -410,6 +410,7 @@ void CMainFrame::registerHandlers()
     registerCompileHandlers();
     registerOnlineCoreHandlers();
     registerTransferHandlers();
+    registerMonitorHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)
@@ -507,6 +508,7 @@ void CMainFrame::UpdateCommandUI()
             if (QAction* a = Action(32867 + type))
                 a->setChecked(g_fEditorSwitchUI(type, switchState).bChecked);
     }
+    updateMonitorCommandUI();
     Action(cmd::ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
     Action(cmd::ID_VIEW_WORKSPACE)->setChecked(m_pWorkspaceBar->isVisible());
     Action(cmd::ID_VIEW_INSTRUCTIONS)->setChecked(m_pInstructionBar->isVisible());
@@ -591,7 +593,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     structCloseHooks hooks;
     hooks.fnDestroyFindSheet = [this] { if (m_pFindSheet) m_pFindSheet->DestroyWindow(); };
     hooks.fnIsMonitoring = [this] { return m_nMonitoring != 0; };
-    hooks.fnStopMonitoring = [this] { m_nMonitoring = 0; };
+    hooks.fnStopMonitoring = [this] { StopMonitoring(); };
     const EnumCloseDecision decision = g_fHandleCloseRequest(m_pOutputBar->BusyFlag(), GetPendingAction(), hooks);
     if (decision != EnumCloseDecision::Close) {
         event->ignore();

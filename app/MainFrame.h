@@ -11,7 +11,9 @@
 #include "DocumentHost.h"
 #include "GDIItems.h"
 #include "OutputBar.h"
+#include "QtTimerDriver.h"
 #include "model/SettingsTypes.h"
+#include "online/MonitorControl.h"
 #include "online/OnlineFrame.h"
 
 #include <QMainWindow>
@@ -21,6 +23,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QToolBar;
@@ -127,6 +130,35 @@ public:
     // Re-evaluates every command's enabled and checked state (also run when idle).
     void UpdateCommandUI();
 
+    // ---- monitoring and online modify (MainFrameMonitor.cpp) ----
+    // The monitoring logic and its timers (null before Create).
+    CMonitorControl* MonitorControl() const { return m_pMonitor.get(); }
+    CQtTimerDriver* MonitorTimers() const { return m_pMonitorTimers.get(); }
+    void OnMonitor();
+    void OnOnlineModify();
+    void StartMonitoring();
+    void StopMonitoring();
+    // Enters or leaves online modify; false when the PLC refused.
+    bool SetOnlineModifyState(bool on);
+    void SolidifyPLCProgram();
+    void UnforceAllElements();
+    // The question guard (raised while a persist question is open).
+    void SetAskingLeaveOnline(int asking);
+    CForceTable* GetForceTable();
+    // SetMonitorMode on the document of every MDI child, from the active one on.
+    void SetMonitorModeAll(bool on);
+    // The open documents and the find sheet learn the online-modify flag.
+    void UpdateOnlineModifyMode();
+    // The element value backup (33138), restore (33139) and the data block from RAM (33024).
+    void OnBackupRAM();
+    void OnRestoreRAM();
+    void OnDataBlockFromRAM();
+    // The element value dialog in a mode (0 force, 1 write, 2 unforce, 3 the force table) for the elements.
+    void OpenDebugSetDlg(int mode, const CSoftAddrMap* elements);
+    // Runs a dialog of these commands modally (tests replace the runner); the dialog's end code.
+    int RunMonitorDialog(QDialog& dialog);
+    std::function<int(QDialog&)> m_fnRunMonitorDialog;
+
     CCommandRouter& Router() { return m_router; }
     // The active editor view when it handles commands of its own, or null.
     IViewCommandTarget* ActiveCommandTarget() const;
@@ -186,6 +218,10 @@ private:
     void registerClockAndCardHandlers();
     void registerTransferHandlers();
     friend class CFrameTransfer;
+    void registerMonitorHandlers();
+    // Copies the monitoring logic's flags into the frame's own.
+    void syncMonitorState();
+    void updateMonitorCommandUI();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -216,6 +252,10 @@ private:
     std::map<uint32_t, std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)>> m_commHandlers;
     std::unique_ptr<CPLCControl> m_pPLCControl;
     std::shared_ptr<CFrameTransfer> m_pTransfer;
+    // Monitoring: the window side, the timers and the logic (destroyed in reverse order).
+    std::unique_ptr<IMonitorHost> m_pMonitorHost;
+    std::unique_ptr<CQtTimerDriver> m_pMonitorTimers;
+    std::unique_ptr<CMonitorControl> m_pMonitor;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };

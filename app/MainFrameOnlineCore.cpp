@@ -84,15 +84,10 @@ void CMainFrame::registerOnlineCoreHandlers()
             pane->repaint();
         }
     };
-    hooks.fnSetQuestionGuard = [this](int raised) { m_bAskingLeaveOnline = raised; };
-    hooks.fnSolidifyProgram = [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int result = CComm::SingleCommand(g_fCommandCode(129, 90), 0, EXECUTE_WAIT, LEVEL_URGENT);
-        QApplication::restoreOverrideCursor();
-        ReportCommResult(result, control_text::kSolidify);
-    };
+    hooks.fnSetQuestionGuard = [this](int raised) { SetAskingLeaveOnline(raised); };
+    hooks.fnSolidifyProgram = [this] { SolidifyPLCProgram(); };
     hooks.fnSetOnlineModifyState = [this](bool on) {
-        m_bOnlineModify = on ? 1 : 0;
+        SetOnlineModifyState(on);
         UpdateCommandUI();
     };
     hooks.fnRunBoxNameDlg = [this](const std::string& prompt, std::string& name) {

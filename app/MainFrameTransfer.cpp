@@ -110,13 +110,10 @@ void CFrameTransfer::SetWatchListChanged()
 
 void CFrameTransfer::LeaveOnlineModify(bool persist)
 {
-    if (persist) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int result = CComm::SingleCommand(g_fCommandCode(129, 90), 0, EXECUTE_WAIT, LEVEL_URGENT);
-        QApplication::restoreOverrideCursor();
-        m_frame.ReportCommResult(result, control_text::kSolidify);
-    }
-    m_frame.m_bOnlineModify = 0;
+    // Through the monitoring logic, so its timers, the documents' modes and
+    // the frame's flags stay in step.
+    if (persist) m_frame.SolidifyPLCProgram();
+    m_frame.SetOnlineModifyState(false);
     m_frame.UpdateCommandUI();
 }
 

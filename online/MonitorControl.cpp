@@ -2,6 +2,7 @@
 
 #include "app/MDIDocBase.h"
 #include "comm/Comm.h"
+#include "online/CommandCode.h"
 #include "comm/ElemCmdResult.h"
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
@@ -35,12 +36,6 @@ bool showSymbol()
 CMonitorControl::CMonitorControl(IOnlineFrame& frame, IMonitorHost& host, ITimerDriver& timers)
     : m_frame(frame), m_host(host), m_timers(timers)
 {
-}
-
-EnumCmd CMonitorControl::CodeByVersion(EnumCmd v1, EnumCmd v2)
-{
-    const int version = CComm::m_nPLCVersion;
-    return version == 1 ? v1 : version == 2 ? v2 : 0;
 }
 
 bool CMonitorControl::hasInOutOnline() const
@@ -309,7 +304,7 @@ bool CMonitorControl::SetOnlineModifyState(bool on)
         }
         showStateNow();
         if (hasInOutOnline()) {
-            const int result = CComm::SingleCommand(CodeByVersion(110, 100), 0, EXECUTE_WAIT, LEVEL_URGENT);
+            const int result = CComm::SingleCommand(g_fCommandCode(110, 100), 0, EXECUTE_WAIT, LEVEL_URGENT);
             m_frame.ReportCommResult(result, "进入在线修改状态");
             if (result != comm_result::kSuccess) return false;
             platform::g_fPrompter().Inform(k_strEntered);
@@ -317,7 +312,7 @@ bool CMonitorControl::SetOnlineModifyState(bool on)
     } else {
         if (!m_bMonitoring) stopStateTimer();
         if (hasInOutOnline()) {
-            const int result = CComm::SingleCommand(CodeByVersion(131, 117), 0, EXECUTE_WAIT, LEVEL_URGENT);
+            const int result = CComm::SingleCommand(g_fCommandCode(131, 117), 0, EXECUTE_WAIT, LEVEL_URGENT);
             m_frame.ReportCommResult(result, "退出在线修改状态");
             if (result != comm_result::kSuccess) return false;
         }
@@ -330,7 +325,7 @@ bool CMonitorControl::SetOnlineModifyState(bool on)
 void CMonitorControl::SolidifyPLCProgram()
 {
     m_host.SetWaitCursor(true);
-    const int result = CComm::SingleCommand(CodeByVersion(129, 90), 0, EXECUTE_WAIT, LEVEL_URGENT);
+    const int result = CComm::SingleCommand(g_fCommandCode(129, 90), 0, EXECUTE_WAIT, LEVEL_URGENT);
     m_host.SetWaitCursor(false);
     m_frame.ReportCommResult(result, "固化");
 }
@@ -338,7 +333,7 @@ void CMonitorControl::SolidifyPLCProgram()
 void CMonitorControl::UnforceAllElements()
 {
     m_host.SetWaitCursor(true);
-    const int result = CComm::SingleCommand(CodeByVersion(77, 53), 0, EXECUTE_WAIT, LEVEL_URGENT);
+    const int result = CComm::SingleCommand(g_fCommandCode(77, 53), 0, EXECUTE_WAIT, LEVEL_URGENT);
     m_host.SetWaitCursor(false);
     if (result == comm_result::kSuccess) m_ForceTable.ClearAll();
     m_frame.ReportCommResult(result, "取消全部强制元件");

@@ -78,7 +78,6 @@ public:
     const std::shared_ptr<CMonitElemBuffer>& GetMonitBuffer() const { return m_pMonitBuffer; }
 
     // The command code of the connected PLC's protocol version (0 when unknown).
-    static EnumCmd CodeByVersion(EnumCmd v1, EnumCmd v2);
 
 private:
     bool hasInOutOnline() const;

@@ -28,7 +28,12 @@ void CProgramCompare::OnBuildFinished(bool succeeded)
 
 bool CProgramCompare::ValidatePLCProgram(bool forMonitoring)
 {
-    const std::string folder = g_fProjectFolderOf(m_host.ProjectFilePath());
+    return ValidateProgramOf(m_frame, m_host.ProjectFilePath(), forMonitoring);
+}
+
+bool CProgramCompare::ValidateProgramOf(IOnlineFrame& frame, const std::string& projectFile, bool forMonitoring)
+{
+    const std::string folder = g_fProjectFolderOf(projectFile);
     const std::string plain = folder + "/Temp/PLCAPP.UCD";
     // An old copy must not stand in for a program that cannot be decrypted.
     g_fSafeDelFile(plain);
@@ -42,11 +47,11 @@ bool CProgramCompare::ValidatePLCProgram(bool forMonitoring)
     structProgramCheck check;
     const int result = CComm::ProgramValidate(&check, g_fCommandCode(117, 106), EXECUTE_WAIT, LEVEL_URGENT);
     if (result != comm_result::kSuccess) {
-        m_frame.ReportCommResult(result, "比较Ucode文件");
+        frame.ReportCommResult(result, "比较Ucode文件");
         return false;
     }
     if (check.wCheckSum == local) {
-        m_frame.ReportCommResult(comm_result::kSuccess, "比较Ucode文件");
+        frame.ReportCommResult(comm_result::kSuccess, "比较Ucode文件");
         return true;
     }
     if (forMonitoring)

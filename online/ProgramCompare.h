@@ -7,6 +7,8 @@
 
 #include "TransferHost.h"
 
+#include <string>
+
 class IOnlineFrame;
 
 constexpr int k_nPendingCompare = 8;
@@ -21,6 +23,8 @@ public:
     void OnBuildFinished(bool succeeded);
     // True when the PLC's program matches (or, before monitoring, the user accepts the difference).
     bool ValidatePLCProgram(bool forMonitoring);
+    // The same check for the project file given (the main frame's monitoring uses it).
+    static bool ValidateProgramOf(IOnlineFrame& frame, const std::string& projectFile, bool forMonitoring);
 
 private:
     IOnlineFrame& m_frame;

@@ -8,7 +8,11 @@
 
 #include "app/DocumentHost.h"
 #include "model/ILData.h"
+#include "model/SoftAddr.h"
 #include "model/VarTable.h"
+
+#include <string>
+#include <vector>
 
 class CInstructionListView;
 
@@ -36,6 +40,13 @@ public:
     bool CanDropInstruction(const std::string& text, int x, int y) override;
     bool CanSave() const override;
 
+    // Monitoring: the shown lines' elements form the watch list; their values show beside the lines.
+    bool FillMonitorBuffer(CMonitElemBuffer* buffer) override;
+    bool ReadMonitorBuffer(CMonitElemBuffer* buffer) override;
+    bool RedrawViews() override;
+    bool SetMonitorMode(bool on) override;
+    const CSoftAddrMap& WatchValues() const { return m_watchValues; }
+
     // Location services of the application.
     void GotoLine(int line) override;
     void MoveCaretTo(int, int, bool) override {}
@@ -53,4 +64,7 @@ private:
     CInstructionListView* m_pView = nullptr;
     CLVTList m_LVTList;
     bool m_bLoadPending = false;
+    // The keys of the watch list handed to the buffer last, and the values taken back.
+    std::vector<std::string> m_watchKeys;
+    CSoftAddrMap m_watchValues;
 };

@@ -94,6 +94,19 @@ public:
     void RunMenuCommand(int id);
     bool IsFrameMonitoring() const;
 
+    // ---- online values (InstructionListViewMonitor.cpp) ----
+    // The document lines the view shows, first to last (both -1 without lines).
+    std::pair<int, int> VisibleLineRange() const;
+    // The elements of the shown lines (X and Y in octal, as written) with their
+    // data types into map; the view remembers which line holds which element.
+    void CollectWatchElements(CSoftAddrMap& map);
+    // Shows the values beside the lines that hold the elements ("D0=12  X0=ON";
+    // "----" before a value came); clearing removes the texts and the margin.
+    void ShowWatchValues(const CSoftAddrMap& values);
+    void ClearWatchValues();
+    // The value text shown beside a line ("" for none).
+    std::string WatchValueText(int line) const;
+
 protected:
     bool handleKey(QKeyEvent* event) override;
     void showContextMenu(QContextMenuEvent* event);
@@ -104,4 +117,7 @@ private:
     CInstructionListDoc* m_pDocument;
     structILServices m_services;
     bool m_bShowSymbol = false;
+    // The watched elements of each shown line (map keys in operand order) and the texts shown.
+    std::map<int, std::vector<std::string>> m_watchLines;
+    std::map<int, std::string> m_watchTexts;
 };
