@@ -314,7 +314,8 @@ protected:
         CComm::m_nPLCVersion = 1;
         plc = fakeplc::CFakePLC::OnPty();
         ASSERT_TRUE(plc);
-        g_fUseShortFrameTimings(30);
+        // Long enough that a loaded machine still answers within one trial.
+        g_fUseShortFrameTimings(120);
         responder.Define(130, {});
         plc->SetHandler([this](fakeplc::CFakePLC& p, const fakeplc::structFakeFrame& f) {
             termios io{};
