@@ -58,8 +58,9 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
 {
     structPCLinkState& state = m_frame.LinkState();
     if (state.m_nInterface == INTERFACE_TCP_CLIENT) {
+        // Online modify is left first; monitoring that goes on after it is stopped as well.
         if (m_frame.IsOnlineModify() && stopOnlineModify) stopOnlineModify();
-        else if (m_frame.IsMonitoring() && stopMonitoring) stopMonitoring();
+        if (!m_frame.IsOnlineModify() && m_frame.IsMonitoring() && stopMonitoring) stopMonitoring();
         if (m_frame.IsOnlineModify() || m_frame.IsMonitoring()) return;
         if (!m_link.CloseCPPSerialPort()) return;
         state.m_nInterface = INTERFACE_SERIAL;
