@@ -13,6 +13,7 @@
 #include "OutputBar.h"
 #include "model/SettingsTypes.h"
 #include "online/OnlineFrame.h"
+#include "online/ProcessLauncher.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -116,6 +117,8 @@ public:
     CPLCControl* PLCControl() const { return m_pPLCControl.get(); }
     // The dialog runners and the random source of the control commands (tests replace them).
     void SetPLCControlHooks(const struct structPLCControlHooks& hooks);
+    // How the tool commands start programs beside the IDE (Sim, Power); tests record the child.
+    void SetToolProcessStarter(ProcessStarter starter);
     // Sets the dial baud rate from the link settings of the protocol in use.
     void GetDialBaudRate();
     int DialBaudRate() const { return m_nDialBaud; }
@@ -181,6 +184,7 @@ private:
     void refreshLadderViews(int option, int result);
     void registerOnlineCoreHandlers();
     void registerClockAndCardHandlers();
+    void registerInfoHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -210,6 +214,8 @@ private:
     platform::TargetId m_nCommTarget = 0;
     std::map<uint32_t, std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)>> m_commHandlers;
     std::unique_ptr<CPLCControl> m_pPLCControl;
+    // The information, link-settings and tool commands (MainFrameInfo.cpp).
+    std::shared_ptr<struct structInfoCommands> m_pInfoCommands;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };
