@@ -5,6 +5,7 @@
 #include "TarvikApp.h"
 
 #include "DocumentHost.h"
+#include "ModCharacterOf.h"
 #include "KeyWord.h"
 #include "MDIDocBase.h"
 #include "FileTypeRegistration.h"
@@ -165,6 +166,7 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     m_pProjCenter->SetHardwareLexer(m_pHWLexer);
     // 6./7. The data centre and the project's data.
     m_pDCenter->SetHardwareFile(m_pProjCenter->GetModelLibraryPath(), m_pHWLexer);
+    g_fTakeModCharacter(*m_pDCenter, m_pHWLexer);
     LoadProjectData();
     // 8. The trees and the recent list.
     if (m_pDocHost) {
@@ -207,6 +209,7 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
     m_pProjCenter->SetProjectFilePath(projectFile);
     m_pDCenter->SetProjectPath(projectFile);
     m_pDCenter->SetHardwareFile(dialog.m_strLibraryPath, m_pHWLexer);
+    g_fTakeModCharacter(*m_pDCenter, m_pHWLexer);
     // 8. The default files (an upload project gets no optional subprograms).
     if (!m_pProjCenter->CreateDefaultFiles(mode == CProjProperty::k_nModeNew)) {
         deleteProjectObjects();

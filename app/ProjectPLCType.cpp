@@ -4,6 +4,7 @@
 #include "TarvikApp.h"
 
 #include "DocumentHost.h"
+#include "ModCharacterOf.h"
 #include "ProjProperty.h"
 
 #include "model/DCenter.h"
@@ -72,6 +73,7 @@ bool CTarvikApp::ChangeProjectPLCType()
                                   dialog.m_nDefaultEditor);
     if (m_pDCenter) {
         m_pDCenter->SetHardwareFile(dialog.m_strLibraryPath, m_pHWLexer);
+        g_fTakeModCharacter(*m_pDCenter, m_pHWLexer);
         m_pDCenter->SetLexer(m_pHWLexer, m_pInstLexer, nullptr);
         m_pDCenter->SetModifyFlag(true);
     }

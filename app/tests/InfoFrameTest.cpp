@@ -7,6 +7,12 @@
 
 #include "app/OutputBar.h"
 #include "model/ErrorCenter.h"
+#include "model/SoftAddr.h"
+#include "comm/Comm.h"
+#include "comm/XThread.h"
+#include "model/SimpleDatas.h"
+#include "online/CommConfigDlg.h"
+#include "online/PLCErrInfoSet.h"
 #include "online/PLCInfoSet.h"
 #include "online/ProcessLauncher.h"
 #include "platform/MessagePort.h"
@@ -14,7 +20,11 @@
 #include "project/ProjCenter.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QApplication>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -102,7 +112,7 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     // A project of a model the simulator serves.
     CProjCenter* project = app.GetProjCenter();
     ASSERT_NE(project, nullptr);
-    project->SetProjectInfo("QX310", project->GetDescription(), project->GetModelLibraryPath(),
+    project->SetProjectInfo("QX320", project->GetDescription(), project->GetModelLibraryPath(),
                             project->GetDefaultEditor());
     // Sim beside the program, as the IDE is installed.
     const std::string bin = g_fGuiTestHome().Path() + "/bin";
@@ -155,6 +165,49 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     ASSERT_TRUE(frame.Action(32889)->isEnabled());
     frame.Action(32889)->trigger();
     EXPECT_TRUE(shown);
+
+    // The error history: two faults written into the history registers, read back by the command.
+    std::vector<uint16_t> history(40, 0);
+    history[0] = 1;
+    history[1] = 0x180C;
+    history[2] = 0x0F08;
+    history[3] = 0x1E05;
+    history[4] = 17;
+    history[30] = 1;
+    history[34] = 23;
+    history[35] = 5;
+    auto values = std::make_unique<CSoftAddrMap>();
+    for (size_t i = 0; i < history.size(); ++i) {
+        structSoftAddr element;
+        element.strName = "D" + std::to_string(7800 + i);
+        element.strValue = std::to_string(history[i]);
+        element.nType = softaddr::kWord;
+        values->AddElem(element);
+    }
+    ASSERT_EQ(CComm::WriteElemValue(std::move(values), 0, nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    bool historyShown = false;
+    QTimer::singleShot(0, [&historyShown] {
+        auto* dialog = qobject_cast<CPLCErrInfoSet*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        historyShown = true;
+        QTableWidget* grid = dialog->Grid();
+        auto cell = [grid](int r, int c) {
+            QTableWidgetItem* item = grid->item(r, c);
+            return item ? item->text().toStdString() : std::string();
+        };
+        EXPECT_EQ(cell(0, 0), "1");
+        EXPECT_EQ(cell(0, 1), "17");
+        EXPECT_EQ(cell(0, 3), "2024-12-15  8:30:5");
+        EXPECT_EQ(cell(1, 0), "2");
+        EXPECT_EQ(cell(1, 1), "23");
+        EXPECT_EQ(cell(1, 4), "5;0;0;0;0");
+        EXPECT_EQ(cell(2, 0), "");
+        dialog->accept();
+    });
+    frame.UpdateCommandUI();
+    ASSERT_TRUE(frame.Action(33136)->isEnabled());
+    frame.Action(33136)->trigger();
+    EXPECT_TRUE(historyShown);
 
     // Leaving: the link closes and the protocol and interface of before come back.
     frame.UpdateCommandUI();
@@ -229,6 +282,68 @@ TEST(InfoFrame, TheCommandsAreInTheMenusAndFollowTheProjectsModel)
     frame.UpdateCommandUI();
     EXPECT_FALSE(frame.Action(33108)->isEnabled());
     frame.LinkState().m_nProtocal = 0;
+}
+
+TEST(InfoFrame, TheSerialConfigurationGoesToTheStoreAndTheLibrary)
+{
+    CTestTempDir work;
+    auto started = g_fStartWithNewProject(work.Path());
+    ASSERT_NE(started, nullptr);
+    CMainFrame& frame = *started->Frame();
+    CSimpleDatas* store = CResourceCenter::m_pSimpleDatas;
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(frame.LinkState().m_nProtocal, 0);
+    frame.LinkState().m_SerialInfo.nBaudRate = 115200; // the frame's state is what the command saves
+
+    auto chooseAndConfirm = [](bool modbus) {
+        QTimer::singleShot(0, [modbus] {
+            auto* dialog = qobject_cast<CCommConfigDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            // The model's own capability flags: it speaks the frame protocol on its programming port.
+            EXPECT_TRUE(dialog->CppRadio()->isEnabled());
+            (modbus ? dialog->ModbusRadio() : dialog->CppRadio())->click();
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+    };
+    frame.UpdateCommandUI();
+    ASSERT_TRUE(frame.Action(32892)->isEnabled());
+    chooseAndConfirm(true);
+    frame.Action(32892)->trigger();
+    EXPECT_EQ(frame.LinkState().m_nProtocal, 1);
+    EXPECT_EQ(CComm::GetCommThread()->GetProtocol(), 1);
+    int protocol = -1;
+    structSerialInfo serial;
+    structMSerialInfo modbus;
+    ASSERT_TRUE(store->Get("CommunicaterProtocal", protocol));
+    ASSERT_TRUE(store->Get("CommunicaterConfig", serial));
+    ASSERT_TRUE(store->Get("CommunicaterConfigModbus", modbus));
+    EXPECT_EQ(protocol, 1);
+    EXPECT_EQ(serial.nBaudRate, 115200);
+    EXPECT_EQ(modbus, frame.LinkState().m_MSerialInfo);
+    // The baud probe is no Modbus operation; back to the frame protocol it is there again.
+    frame.UpdateCommandUI();
+    EXPECT_FALSE(frame.Action(33108)->isEnabled());
+    ASSERT_TRUE(frame.Action(32892)->isEnabled());
+    chooseAndConfirm(false);
+    frame.Action(32892)->trigger();
+    EXPECT_EQ(CComm::GetCommThread()->GetProtocol(), 0);
+    ASSERT_TRUE(store->Get("CommunicaterProtocal", protocol));
+    EXPECT_EQ(protocol, 0);
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(frame.Action(33108)->isEnabled());
+
+    // While monitoring the port stays open and the settings stay closed.
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    frame.SetMonitoring(1);
+    frame.UpdateCommandUI();
+    EXPECT_FALSE(frame.Action(32892)->isEnabled());
+    ASSERT_TRUE(frame.Action(33092)->isEnabled());
+    frame.Action(33092)->trigger();
+    frame.SetMonitoring(0);
+    platform::g_fSetPrompter(nullptr);
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompter.MessageTexts()[0], g_fLoadString(62849));
 }
 
 } // namespace
