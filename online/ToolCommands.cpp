@@ -41,7 +41,8 @@ std::string CToolCommands::SimProgram() const
 
 std::vector<std::string> CToolCommands::SimArguments(const std::string& moduleName) const
 {
-    return {"--port", std::to_string(m_frame.LinkState().m_SerialInfo.nTCPPort), "--model", moduleName};
+    // The host listens where the client link will connect.
+    return {"--port", std::to_string(m_link.TcpClientPort(m_frame.LinkState().m_SerialInfo)), "--model", moduleName};
 }
 
 void CToolCommands::restoreSaved()

@@ -118,9 +118,10 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     const std::string bin = g_fGuiTestHome().Path() + "/bin";
     std::filesystem::remove(bin + "/Sim");
     std::filesystem::create_symlink(std::string(TARVIK_BIN_DIR) + "/Sim", bin + "/Sim");
-    // A loopback port of its own for this run, where the link and Sim meet.
+    // A loopback port of its own for this run, where the link and Sim meet: the
+    // link takes "SocketPort" over the settings' port, and so must the host.
     const uint16_t port = freePort();
-    frame.LinkState().m_SerialInfo.nTCPPort = port;
+    frame.LinkState().m_SerialInfo.nTCPPort = port == 65535 ? 1 : port + 1;
     platform::CRegistry::CurrentUser().SetDWORD("Software\\Halvex", "SocketPort", port);
     frame.LinkState().m_nProtocal = 1; // Modbus before the simulation
     frame.LinkState().m_nInterface = 0;
