@@ -49,9 +49,9 @@ const std::vector<structMenuItem>& g_fMainMenu()
                   C(33024), C(33138), C(33139), S(),
                   P(64013, {C(32885), C(32886), C(32978), C(33071), C(32887), C(33009), C(33144), C(33116)}), S(),
                   C(32890), C(33115), C(33121), C(33122), S(), C(33126), C(33104),
-                  C(33112), S(), P(64030, {C(33100), C(33101), C(33102)})}),
+                  C(33112), S(), C(32889), C(33136), S(), P(64030, {C(33100), C(33101), C(33102)})}),
         P(64005, {C(32892), C(33092), C(33108), S(), C(33140)}),
-        P(64006, {C(33019), C(33103), C(33119), S(), C(33022), S(), C(33051)}),
+        P(64006, {C(33019), C(33103), C(33119), C(33118), S(), C(33022), S(), C(33051)}),
         P(64007, {C(32989), C(33015), S(), C(32823)}),
         P(64008, {C(33052), S(), C(57664)}),
     };
@@ -120,9 +120,20 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     const bool pending = s.nPendingAction != 0;
     const int view = s.nActiveViewType;
 
+    // PLC information, the link settings and the tools beside the IDE.
+    if (id == 32889) return true;
+    // A project names its module ("QX310KE"); these rules go by its series.
+    const auto ofSeries = [&](const char* series) { return s.strPLCModel.rfind(series, 0) == 0; };
+    if (id == 33136) return s.bProjectOpen && ofSeries("QX320");
+    if (id == 33108) return s.bProjectOpen && !s.bMonitoring && s.nProtocal != 1;
+    if (id == 33112)
+        return s.bProjectOpen && s.nInterface != 2 && (ofSeries("QX310") || ofSeries("QX320"));
+    if (id == 33103) return !s.bHasDataCenter || !s.bInverterMenu;
+    if (id == 33119) return s.bHasDataCenter && s.bSupportETC;
+
     // The frame's own bars, panes and windows.
     if (contains({59392, 59393, 32959, 32854, 32972, 32917, 33011, 33016, 32803, 32804, 32805, 32770, 32823,
-                  57664, 33052, 62854, 62752, 33022, 33103},
+                  57664, 33052, 62854, 62752, 33022},
                  id))
         return true;
     if (inRange(id, 32793, 32802)) return true;             // user toolbars (when they exist)
@@ -179,10 +190,9 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
                  id))
         return s.bProjectOpen && !pending;
     if (id == 32881) return !busy;
-    // The PLC passwords, the operation box's upload and the PLC information.
-    if (contains({33100, 33101, 33102, 32889}, id)) return !pending;
+    // The PLC passwords and the operation box's upload.
+    if (contains({33100, 33101, 33102}, id)) return !pending;
     if (id == 33129) return !busy;
     if (id == 33051) return true;
-    if (id == 33112 || id == 33119) return !busy;
     return false;
 }

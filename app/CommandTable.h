@@ -37,6 +37,10 @@ struct structFrameState {
     std::string strPLCModel;            // the project's model name, "" without a project
     bool bQXNWSeries = false;           // the model is of the QXNW series
     bool bInverterMenu = false;         // the model has the inverter menu (MenuVQCUPRG)
+    // The link and the model's tools.
+    int nInterface = 0;                 // 0 serial port, 1 TCP client (the simulation), 2 TCP server
+    int nProtocal = 0;                  // 0 frame protocol, 1 Modbus RTU
+    bool bSupportETC = false;           // the model works with the temperature-controller tool
 };
 
 // Menu 128: the menu bar.

@@ -41,8 +41,6 @@ public:
     // The compile-result file: save, build, then ask for the file and write it.
     void OnMakeCompileResult();
 
-    // The dialogs that are not transfer dialogs.
-    CInfoCommands::PLCInfoRunner m_fnRunPLCInfo;
     std::function<bool(std::string& path)> m_fnAskCompileResultFile;
 
 private:

@@ -411,6 +411,7 @@ void CMainFrame::registerHandlers()
     registerOnlineCoreHandlers();
     registerTransferHandlers();
     registerMonitorHandlers();
+    registerInfoHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)
@@ -459,11 +460,14 @@ structFrameState CMainFrame::FrameState() const
             state.bActiveProgramEditable = app->GetFileProp(document->GetFileID(), entry) && !entry.bCrypted;
         }
     state.bSerialInterface = m_link.m_nInterface == 0;
+    state.nInterface = m_link.m_nInterface;
+    state.nProtocal = m_link.m_nProtocal;
     if (app) {
         if (CDCenter* centre = app->GetDCenter()) {
             state.bHasDataCenter = true;
             state.bQXNWSeries = centre->GetModCharacter().SerialQXNW != 0;
             state.bInverterMenu = centre->GetModCharacter().MenuVQCUPRG != 0;
+            state.bSupportETC = centre->GetModCharacter().SupportETC != 0;
         }
         if (app->IsProjectOpen()) app->GetPLCType(state.strPLCModel);
     }

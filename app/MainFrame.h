@@ -15,6 +15,7 @@
 #include "model/SettingsTypes.h"
 #include "online/MonitorControl.h"
 #include "online/OnlineFrame.h"
+#include "online/ProcessLauncher.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -122,6 +123,8 @@ public:
     void SetPLCControlHooks(const struct structPLCControlHooks& hooks);
     // Download, upload, comparison and the compile-result file with their dialog runners; null before Create.
     CFrameTransfer* Transfer() const { return m_pTransfer.get(); }
+    // How the tool commands start programs beside the IDE (Sim, Power); tests record the child.
+    void SetToolProcessStarter(ProcessStarter starter);
     // Sets the dial baud rate from the link settings of the protocol in use.
     void GetDialBaudRate();
     int DialBaudRate() const { return m_nDialBaud; }
@@ -222,6 +225,7 @@ private:
     // Copies the monitoring logic's flags into the frame's own.
     void syncMonitorState();
     void updateMonitorCommandUI();
+    void registerInfoHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -256,6 +260,8 @@ private:
     std::unique_ptr<IMonitorHost> m_pMonitorHost;
     std::unique_ptr<CQtTimerDriver> m_pMonitorTimers;
     std::unique_ptr<CMonitorControl> m_pMonitor;
+    // The information, link-settings and tool commands (MainFrameInfo.cpp).
+    std::shared_ptr<struct structInfoCommands> m_pInfoCommands;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };

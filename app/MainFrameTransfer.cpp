@@ -44,10 +44,6 @@ CFrameTransfer::CFrameTransfer(CMainFrame& frame)
     m_fnRunDownLoadSet = CDownLoadSetDlg::Runner(&frame);
     m_fnRunProgress = CProgressDlg::Runner(&frame);
     m_fnRunUpLoadDlg = CUpLoadDlgView::Runner(&frame);
-    m_fnRunPLCInfo = [&frame](const CPLCInfoModel& model) {
-        CPLCInfoSet dialog(model, &frame);
-        dialog.exec();
-    };
     m_fnAskCompileResultFile = [&frame](std::string& path) {
         QFileDialog dialog(&frame);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -191,5 +187,4 @@ void CMainFrame::registerTransferHandlers()
             dialog.exec();
         });
     m_router.SetHandler(33051, [](int) { g_fOnClearLocalPasswords(); });
-    m_router.SetHandler(32889, [this, transfer](int) { CInfoCommands(*this).OnPLCInfo(transfer->m_fnRunPLCInfo); });
 }

@@ -16,6 +16,14 @@ CClientSerial::~CClientSerial()
     m_stream.Close();
 }
 
+uint32_t CClientSerial::PortFor(const structSerialInfo& settings) const
+{
+    const platform::CRegistry& registry = m_pRegistry ? *m_pRegistry : platform::CRegistry::CurrentUser();
+    uint32_t port = 0;
+    if (registry.QueryDWORD(kRegistryKey, kPortValue, port)) return port;
+    return static_cast<uint32_t>(settings.nTCPPort);
+}
+
 int CClientSerial::Init(const structSerialInfo* settings)
 {
     if (m_bConnected) return 1;

@@ -31,6 +31,8 @@ public:
     size_t Write(const uint8_t* bytes, size_t count) override;
     void WaitForInput(int timeoutMs) override;
 
+    // The TCP port the next connection goes to: "SocketPort" when it is set, else the settings' port.
+    uint32_t PortFor(const structSerialInfo& settings) const;
     // The registry to take "SocketPort" from (not owned); null: the user's.
     void SetRegistry(platform::CRegistry* registry) { m_pRegistry = registry; }
     void SetConnectTimeout(int ms) { m_nConnectTimeoutMs = ms; }

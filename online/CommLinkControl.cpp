@@ -1,6 +1,7 @@
 #include "online/LinkControl.h"
 
 #include "comm/Comm.h"
+#include "comm/ClientSerial.h"
 #include "comm/ProCPP.h"
 #include "comm/XThread.h"
 
@@ -76,4 +77,11 @@ void CCommLinkControl::HangUp(platform::TargetId) {}
 void CCommLinkControl::Pause(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+int CCommLinkControl::TcpClientPort(const structSerialInfo& settings)
+{
+    CXThread* worker = CComm::GetCommThread();
+    CClientSerial* client = worker ? worker->GetProCPP()->GetClient() : nullptr;
+    return client ? static_cast<int>(client->PortFor(settings)) : settings.nTCPPort;
 }

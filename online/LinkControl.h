@@ -32,6 +32,8 @@ public:
     virtual void HangUp(platform::TargetId window) = 0;
     // The pause after closing the links.
     virtual void Pause(int milliseconds) = 0;
+    // The TCP port the client link connects to with these settings.
+    virtual int TcpClientPort(const structSerialInfo& settings) { return settings.nTCPPort; }
 };
 
 // The real library through the CComm facade.
@@ -54,4 +56,6 @@ public:
     bool IsModemConnected() override;
     void HangUp(platform::TargetId window) override;
     void Pause(int milliseconds) override;
+    // "SocketPort" when the user's settings have it (the library's client takes that one).
+    int TcpClientPort(const structSerialInfo& settings) override;
 };

@@ -41,7 +41,8 @@ std::string CToolCommands::SimProgram() const
 
 std::vector<std::string> CToolCommands::SimArguments(const std::string& moduleName) const
 {
-    return {"--port", std::to_string(m_frame.LinkState().m_SerialInfo.nTCPPort), "--model", moduleName};
+    // The host listens where the client link will connect.
+    return {"--port", std::to_string(m_link.TcpClientPort(m_frame.LinkState().m_SerialInfo)), "--model", moduleName};
 }
 
 void CToolCommands::restoreSaved()
@@ -58,8 +59,9 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
 {
     structPCLinkState& state = m_frame.LinkState();
     if (state.m_nInterface == INTERFACE_TCP_CLIENT) {
+        // Online modify is left first; monitoring that goes on after it is stopped as well.
         if (m_frame.IsOnlineModify() && stopOnlineModify) stopOnlineModify();
-        else if (m_frame.IsMonitoring() && stopMonitoring) stopMonitoring();
+        if (!m_frame.IsOnlineModify() && m_frame.IsMonitoring() && stopMonitoring) stopMonitoring();
         if (m_frame.IsOnlineModify() || m_frame.IsMonitoring()) return;
         if (!m_link.CloseCPPSerialPort()) return;
         state.m_nInterface = INTERFACE_SERIAL;

@@ -27,6 +27,7 @@
 #include "project/ProjCenter.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -202,11 +203,13 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
 
     // 5. The PLC information dialog shows the simulated model.
     std::vector<std::string> shown;
-    frame.Transfer()->m_fnRunPLCInfo = [&](const CPLCInfoModel& model) {
-        CPLCInfoSet dialog(model, &frame);
-        for (QTreeWidgetItemIterator it(dialog.PropertyList()); *it; ++it)
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<CPLCInfoSet*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (QTreeWidgetItemIterator it(dialog->PropertyList()); *it; ++it)
             shown.push_back(((*it)->text(0) + "=" + (*it)->text(1)).toStdString());
-    };
+        dialog->accept();
+    });
     frame.UpdateCommandUI();
     ASSERT_TRUE(frame.ExecuteCommand(32889));
     EXPECT_TRUE(anyLineHas(shown, "QX310KEN", "")) << ::testing::PrintToString(shown);
