@@ -11,7 +11,7 @@ namespace sim {
 class CDefaultBlocks {
 public:
     CDefaultBlocks();
-    // Chooses the blocks of a model code (10, 20, 110, 201). Another code
+    // Chooses the blocks of a layout code (10, 20, 110, 201). Another code
     // keeps the program, system and data-source blocks chosen before.
     void Select(uint16_t modelCode);
     // The block of a number, empty when there is none for the model.

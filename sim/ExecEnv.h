@@ -52,7 +52,7 @@ public:
     CExecEnv();
     virtual ~CExecEnv() = default;
 
-    // Chooses the built-in default blocks of a model code.
+    // Chooses the built-in default blocks of a layout code (ModelLayout.h).
     void InitDefaultFile(uint16_t modelCode) { defaults.Select(modelCode); }
     static uint16_t HighToLow(uint16_t v) { return static_cast<uint16_t>((v << 8) | (v >> 8)); }
 

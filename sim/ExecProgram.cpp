@@ -267,7 +267,7 @@ void CExecUCode::SysIni()
     elems.x_y_ini();
     elems.element_ini();
     elems.sm_sd_initial();
-    const uint16_t model = elems.Get_SD(0);
+    const uint16_t model = elems.LayoutCode();
     env.InitDefaultFile(model);
     const bool withSource = model == 20 || model == 201;
     uint8_t* d = env.diag_flags;

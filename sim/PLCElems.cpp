@@ -1,5 +1,7 @@
 #include "sim/PLCElems.h"
 
+#include "sim/ModelLayout.h"
+
 #include <algorithm>
 #include <map>
 
@@ -12,7 +14,7 @@ struct structClearRange {
     unsigned last; // inclusive; ~0u = up to the last SD
 };
 
-// SD registers that the start-up values clear, by model code.
+// SD registers that the start-up values clear, by layout code.
 const std::vector<structClearRange>& ClearTable(uint16_t model)
 {
     static const std::vector<structClearRange> k_model10 = {
@@ -91,10 +93,12 @@ void CPLCElems::sm_sd_initial()
     int id = 10;
     if (!m_pQueryer || !m_pQueryer->GetModuleID(m_strModel, id))
         id = 10;
+    // SD0 is what the PLC reports; the engine's tables follow the layout.
     Set_SD(0, static_cast<uint16_t>(id));
+    m_nLayout = g_fLayoutCode(id, m_strModel);
     Set_SD(1, 2001);
     Set_SD(2, 12);
-    for (const structClearRange& range : ClearTable(static_cast<uint16_t>(id))) {
+    for (const structClearRange& range : ClearTable(m_nLayout)) {
         const unsigned last = std::min<size_t>(range.last, m_SD.size() ? m_SD.size() - 1 : 0);
         for (unsigned i = range.first; i <= last && i < m_SD.size(); ++i)
             m_SD[i] = 0;

@@ -90,7 +90,8 @@ public:
 
     void x_y_ini();
     void element_ini();
-    // System relays and registers to their start values; `moduleId` is SD0.
+    // System relays and registers to their start values. SD0 = the model
+    // code the queryer gives (10 without one); it also fixes LayoutCode().
     void sm_sd_initial();
     void clr_lm();
     void g_Z_initial();
@@ -128,6 +129,9 @@ public:
     }
 
     const std::string& ModelName() const { return m_strModel; }
+    // The code whose tables the engine uses (10, 20, 110 or 201; see
+    // ModelLayout.h), set with SD0 by sm_sd_initial; 10 before.
+    uint16_t LayoutCode() const { return m_nLayout; }
 
     // Direct area access for the engine's fast paths and for tests.
     std::vector<uint8_t>& XArea() { return m_X; }
@@ -167,6 +171,7 @@ private:
     std::vector<int16_t> m_TV;
     IModuleDefQueryer* m_pQueryer = nullptr;
     std::string m_strModel;
+    uint16_t m_nLayout = 10;
 };
 
 } // namespace sim

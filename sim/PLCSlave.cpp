@@ -542,7 +542,7 @@ uint8_t CPLCSlave::FormatPLC()
     ClearErrors();
     for (uint16_t number : {1, 2, 8, 4, 16})
         WriteDefault(number);
-    const uint16_t model = elems->Get_SD(0);
+    const uint16_t model = elems->LayoutCode();
     if (model == 20 || model == 201)
         WriteDefault(31);
     return k_nDone;
@@ -651,7 +651,7 @@ size_t CPLCSlave::SaveRetained()
     std::array<uint16_t, 20> w{};
     if (!RetainRanges(w))
         return 0;
-    const uint16_t model = elems->Get_SD(0);
+    const uint16_t model = elems->LayoutCode();
     const bool all = model == 20 || model == 201;
     std::vector<uint8_t> out{0xAA, 0xAA, 0, 0};
     auto le16 = [&](uint16_t v) {
@@ -717,7 +717,7 @@ void CPLCSlave::LoadRetained()
     std::array<uint16_t, 20> w{};
     if (!RetainRanges(w))
         return;
-    const uint16_t model = elems->Get_SD(0);
+    const uint16_t model = elems->LayoutCode();
     const bool all = model == 20 || model == 201;
     size_t at = 4;
     bool ok = true;

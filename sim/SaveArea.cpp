@@ -17,7 +17,7 @@ void CSaveArea::Restore(CExecUCode& engine)
     const size_t end = length - 4;
     CPLCElems& elems = engine.Elems();
     const unsigned dCount = static_cast<unsigned>(elems.D_RANG());
-    switch (elems.Get_SD(0)) {
+    switch (elems.LayoutCode()) {
     case 10:
     case 110:
     case 201: {

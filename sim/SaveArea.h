@@ -8,7 +8,7 @@ class CExecUCode;
 
 class CSaveArea {
 public:
-    // Model codes 10, 110, 201: a layout-2 block holds a bitmap of the D
+    // Layout codes 10, 110, 201: a layout-2 block holds a bitmap of the D
     // area and the values of the marked registers; code 20: pairs of
     // register number and value. Values that would leave the block or the
     // D area are skipped.

@@ -26,7 +26,7 @@ bool CSysBlockParser::Parse()
     if (!g_fBlockIntact(block, capacity))
         return false;
     const size_t length = g_fBlockLength(block, capacity);
-    switch (engine.elems.Get_SD(0)) {
+    switch (engine.elems.LayoutCode()) {
     case 10:
     case 110:
         if (engine.env.diag_flags[0] & 0x40) {

@@ -102,8 +102,9 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
     std::filesystem::create_directories(config);
     for (const auto& entry : std::filesystem::directory_iterator(config))
         if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
-    // The QX310KAN: the model whose code the simulator reports.
-    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KAN.so", config + "/QX310KAN.so",
+    // The default model, QX310KA: the simulator reads its definitions from
+    // the same configuration folder and reports its product code.
+    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
                                std::filesystem::copy_options::overwrite_existing);
     CStartedApp started;
     ASSERT_TRUE(started.Started());
@@ -141,7 +142,7 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
     CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(&registry);
     structSimProcess sim;
     ASSERT_TRUE(g_fStartProcess(std::string(TARVIK_BIN_DIR) + "/Sim",
-                                {"--port", std::to_string(port), "--model", "QX310KEN", "--data", work.File("sim")},
+                                {"--port", std::to_string(port), "--model", "QX310KA", "--data", work.File("sim")},
                                 &sim.pid));
     structPCLinkState& link = frame.LinkState();
     link.m_nProtocal = PROTOCAL_CPP;
@@ -212,7 +213,7 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
     });
     frame.UpdateCommandUI();
     ASSERT_TRUE(frame.ExecuteCommand(32889));
-    EXPECT_TRUE(anyLineHas(shown, "QX310KEN", "")) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(anyLineHas(shown, "QX310KE", "")) << ::testing::PrintToString(shown);
 
     CComm::Destroy();
     platform::CMessagePort::Instance().ProcessPending();

@@ -1,5 +1,6 @@
 #include "sim/host/SimHostApp.h"
 
+#include "model/FileHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 #include "sim/host/FlashImageFile.h"
@@ -17,15 +18,9 @@ int CBuiltinQueryer::GetSoftElementRange(const std::string&, std::map<std::strin
     return 1;
 }
 
-bool CBuiltinQueryer::GetModuleID(const std::string& series, int& id)
+bool CBuiltinQueryer::GetModuleID(const std::string&, int& id)
 {
-    // The model code the simulated PLC reports (SD0, the first word of its
-    // information record): the programming tool recognises the model by it.
-    // Of the delivered models only the QX310KEN has a code whose layouts the
-    // engine knows; the others run with the layouts of code 10.
-    static const std::map<std::string, int> k_codes = {{"QX310KEN", 110}};
-    const auto it = k_codes.find(series);
-    id = it == k_codes.end() ? 10 : it->second;
+    id = 10;
     return true;
 }
 
@@ -50,11 +45,22 @@ bool CSimHostApp::Start(const structSimOptions& options, std::string* error)
             *error = "cannot listen on 127.0.0.1:" + std::to_string(options.nPort) + ": " + why;
         return false;
     }
+    // The simulated model's own definitions, or the built-in ones (said once).
+    IModuleDefQueryer* queryer = &m_builtin;
+    m_strLibrary.clear();
+    const std::string config = options.strConfigDir.empty() ? g_fGetConfigPath() : options.strConfigDir;
+    if (m_definitions.Load(config, options.strModel, &why)) {
+        queryer = &m_definitions;
+        m_strLibrary = m_definitions.LibraryPath();
+    } else {
+        std::fprintf(stderr, "Sim: %s; the simulated PLC runs with the built-in element ranges and reports code 10\n",
+                     why.c_str());
+    }
     m_in.inputs.assign(256, 0);
     m_out.outputs.assign(256, 0);
     m_out.want_outputs = 1;
     m_pEngine = std::make_unique<CExecUCode>();
-    if (!m_pEngine->Initialize(&m_queryer, &m_buffers.flash, &m_transport, restoreDefaults, this, &m_in, &m_out,
+    if (!m_pEngine->Initialize(queryer, &m_buffers.flash, &m_transport, restoreDefaults, this, &m_in, &m_out,
                                options.strModel)) {
         if (error)
             *error = "the frame transport cannot serve";

@@ -1,13 +1,16 @@
 #pragma once
 // The headless simulator host: owns the flash image (kept in a file of the
-// user data folder), the I/O records, a module-definition queryer with the
-// element ranges of the simulated model and the TCP transport, and runs one
-// engine on its scan thread. Run and stop commands of the programming tool
+// user data folder), the I/O records, the module-definition queryer of the
+// simulated model (its model library's hardware definition and product
+// code; built-in ranges and code 10 when the configuration folder has no
+// library of the model) and the TCP transport, and runs one engine on its
+// scan thread. Run and stop commands of the programming tool
 // are relayed to the engine as host commands; the flash image is saved
 // after it changed, on the solidify command and at the end.
 
 #include "sim/ExecUCode.h"
 #include "sim/FlashBuffers.h"
+#include "sim/host/DefinitionQueryer.h"
 #include "sim/host/SocketComm.h"
 
 #include <atomic>
@@ -22,8 +25,11 @@ struct structSimOptions {
     uint16_t nPort = 60702;
     std::string strDataDir; // empty: the user data folder
     std::string strModel = "QX310KA";
+    std::string strConfigDir; // empty: the configuration folder (g_fGetConfigPath)
 };
 
+// The element ranges of a generous model and code 10, for a model whose
+// library cannot be found.
 class CBuiltinQueryer final : public IModuleDefQueryer {
 public:
     void Release() override {}
@@ -43,6 +49,9 @@ public:
     void Stop();
     uint16_t Port() const { return m_transport.Port(); }
     const std::string& ImagePath() const { return m_strImage; }
+    // The model library whose definitions the engine runs with; empty when
+    // it runs with the built-in ones.
+    const std::string& ModelLibrary() const { return m_strLibrary; }
     // Number of run and stop commands relayed.
     int RelayedRuns() const { return m_nRuns.load(); }
     int RelayedStops() const { return m_nStops.load(); }
@@ -55,7 +64,9 @@ public:
 private:
     void Persist();
 
-    CBuiltinQueryer m_queryer;
+    CBuiltinQueryer m_builtin;
+    CDefinitionQueryer m_definitions;
+    std::string m_strLibrary;
     CFlashBuffers m_buffers;
     CSocketComm m_transport;
     stInputData m_in;

@@ -1,6 +1,10 @@
 // Sim: the headless simulated PLC. Listens on 127.0.0.1 for the programming
 // tool and serves it with the frame protocol until it is told to end
 // (SIGINT or SIGTERM); the flash image lives in the user data folder.
+// NAME is the simulated model: the file name or the module name of its
+// model library in the configuration folder (TARVIK_CONFIG_DIR, or Config
+// beside the program), whose element areas and product code the simulated
+// PLC takes.
 //
 //   Sim [--port N] [--data DIR] [--model NAME]
 

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         structStartCase{20, 20, {5, 6, 20, 24, 27, 49, 56, 99, 108, 254}, {3, 4, 7, 25, 26, 100, 107, 255}},
         structStartCase{201, 201, {5, 6, 20, 27, 56, 99, 108, 201, 206, 210, 211, 216, 220, 254},
                         {3, 4, 202, 205, 207, 209, 212, 215, 217, 219, 255}},
-        structStartCase{110, 110, {}, {3, 4, 5, 6, 20, 24, 30, 56, 99, 108, 200, 255}}));
+        structStartCase{110, 110, {}, {3, 4, 5, 6, 20, 24, 30, 56, 99, 108, 200, 255}},
+        // A product code of the QX310 series: reported as it is, cleared as code 10.
+        structStartCase{108, 108, {3, 6, 20, 24, 27, 49, 56, 83, 88, 99, 108, 255}, {7, 19, 25, 26, 50, 55, 84, 87, 100, 107}}));
 
 TEST(ScanCycle, SameCommandSequenceIsTakenOnce)
 {

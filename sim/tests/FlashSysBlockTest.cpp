@@ -4,6 +4,7 @@
 
 #include "sim/DefaultBlocks.h"
 #include "sim/FlashBlock.h"
+#include "sim/ModelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,42 @@ TEST(DefaultBlocks, DefaultSystemBlocksPassTheStartUpCheck)
         EXPECT_EQ(plc.engine->FileVerify(1), 1) << model;
         plc.Run();
         EXPECT_EQ(plc.Env().run_state, 3) << model;
+    }
+}
+
+TEST(ModelLayout, AProductCodeRunsWithItsSeriesLayoutAndIsReportedUnchanged)
+{
+    struct structCase {
+        int code;
+        const char* model;
+        uint16_t layout;
+        char systemLayout;
+    };
+    for (const structCase& c : std::vector<structCase>{{108, "QX310KA", 10, 'A'},
+                                                       {17, "QX310KB", 10, 'A'},
+                                                       {111, "qx310ket", 10, 'A'},
+                                                       {110, "QX310KEN", 110, 'A'},
+                                                       {20, "QX310KA", 20, 'B'},
+                                                       {205, "QX320S", 201, 'C'},
+                                                       {150, "QX308R", 110, 'A'},
+                                                       {999, "ZX100", 10, 'A'},
+                                                       {0, "", 10, 'A'}}) {
+        EXPECT_EQ(sim::g_fLayoutCode(c.code, c.model), c.layout) << c.code << " " << c.model;
+        CSimHarness plc(c.code, 1);
+        plc.Begin(c.model);
+        EXPECT_EQ(plc.Elems().Get_SD(0), c.code) << c.model;
+        EXPECT_EQ(plc.Elems().LayoutCode(), c.layout) << c.model;
+        // The factory system block of the layout is the one written and walked.
+        const std::string expected = sim::CDefaultBlocks::SystemBlock(c.systemLayout);
+        const uint8_t* stored = plc.buffers.flash.block2;
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored),
+                              sim::g_fBlockLength(stored, plc.buffers.flash.capacity[1])),
+                  expected)
+            << c.model;
+        plc.Run();
+        EXPECT_EQ(plc.Env().run_state, 3) << c.model;
+        EXPECT_EQ(plc.Elems().Get_SD(0), c.code) << c.model;
     }
 }
 

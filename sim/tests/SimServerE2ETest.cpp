@@ -12,14 +12,22 @@
 #include "model/SoftAddr.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessagePort.h"
+#include "platform/PathUtil.h"
 #include "platform/Registry.h"
 #include "sim/FlashBlock.h"
+#include "sim/host/DefinitionQueryer.h"
 #include "sim/host/FlashImageFile.h"
 #include "sim/host/SimHostApp.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -42,6 +50,7 @@ protected:
         CComm::m_nPLCVersion = 1;
         options.nPort = 0;
         options.strDataDir = dir.File("data");
+        options.strConfigDir = TARVIK_CONFIG_DIR;
     }
     void TearDown() override
     {
@@ -85,6 +94,23 @@ protected:
                 out[r->strName] = r->strValue;
         return out;
     }
+    // The elements the simulated PLC serves in a watch list, one at a time.
+    std::set<std::string> ServedElements(const std::vector<std::string>& names)
+    {
+        std::set<std::string> served;
+        for (const std::string& name : names) {
+            const bool word = name.rfind("SD", 0) == 0 || name[0] == 'D';
+            if (Watch({Elem(name, word ? softaddr::kWord : softaddr::kBool)}).count(name))
+                served.insert(name);
+        }
+        return served;
+    }
+    static bool ReadsD(const std::string& start)
+    {
+        std::vector<uint16_t> words(1);
+        uint16_t count = 1;
+        return CComm::ReadSeriesWordElem(start, count, &words, EXECUTE_WAIT, LEVEL_URGENT) == 1;
+    }
     std::string Block() const { return ProgramBlock(Code({"LD X0", "OUT Y0", "LD M0", "OUT Y1", "FEND"})); }
 
     CTestTempDir dir;
@@ -115,7 +141,7 @@ TEST_F(SimServerE2E, TheToolWorksTheSimulatedPLC)
 
     structPLCInfo info;
     EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
-    EXPECT_EQ(info.ProductCode(), 10);
+    EXPECT_EQ(info.ProductCode(), 108); // the default model, QX310KA
 
     structPLCTime set{2012, 2, 29, 23, 59, 30, 0};
     EXPECT_EQ(CComm::SetVKRClock(&set, EXECUTE_WAIT, LEVEL_URGENT), 1);
@@ -348,14 +374,197 @@ TEST(SimHost, APortInUseIsReported)
     EXPECT_NE(error.find("cannot listen"), std::string::npos);
 }
 
+namespace {
+
+constexpr uint32_t Range(unsigned start, unsigned end) { return (end << 16) | start; }
+
+// The element areas of the QX310KA hardware definition.
+const std::map<std::string, uint32_t> k_qx310kaRanges = {
+    {"X", Range(0, 127)},  {"Y", Range(0, 127)}, {"M", Range(0, 2047)}, {"LM", Range(0, 63)},   {"SM", Range(0, 320)},
+    {"S", Range(0, 1023)}, {"T", Range(0, 255)}, {"C", Range(0, 255)},  {"D", Range(0, 7999)},  {"DD", Range(0, 7998)},
+    {"Z", Range(0, 15)},   {"V", Range(0, 63)},  {"SD", Range(0, 320)}};
+
+} // namespace
+
 TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
 {
-    // The QX310KEN reports 110 (its model library's product code); models
-    // without a code of their own run as code 10.
-    sim::CBuiltinQueryer queryer;
-    for (const auto& [series, code] : std::vector<std::pair<std::string, int>>{{"QX310KEN", 110}, {"QX310KE", 10}, {"", 10}}) {
+    // The model is found by its library's file name or by its module name;
+    // the code is the library's product code.
+    struct structCase {
+        std::string model;
+        int code;
+        std::string library;
+    };
+    for (const structCase& c : std::vector<structCase>{{"QX310KA", 108, "QX310KA.so"},
+                                                       {"QX310KE", 108, "QX310KA.so"},
+                                                       {"qx310kb", 17, "QX310KB.so"},
+                                                       {"QX310KAN", 110, "QX310KAN.so"},
+                                                       {"QX310KEN", 110, "QX310KAN.so"},
+                                                       {"QX310KET", 111, "QX310KAT.so"}}) {
+        sim::CDefinitionQueryer queryer;
+        std::string why;
+        ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, c.model, &why)) << c.model << ": " << why;
+        EXPECT_EQ(platform::g_fFileNameOf(queryer.LibraryPath()), c.library) << c.model;
         int id = -1;
-        EXPECT_TRUE(queryer.GetModuleID(series, id));
-        EXPECT_EQ(id, code) << series;
+        EXPECT_TRUE(queryer.GetModuleID(c.model, id));
+        EXPECT_EQ(id, c.code) << c.model;
+        std::map<std::string, uint32_t> ranges;
+        EXPECT_EQ(queryer.GetSoftElementRange(c.model, ranges), 1);
+        EXPECT_EQ(ranges.count("D"), 1u) << c.model;
+        // Another series is not this model's.
+        id = -1;
+        EXPECT_FALSE(queryer.GetModuleID("QX310KC", id));
+        EXPECT_EQ(id, -1);
+        EXPECT_EQ(queryer.GetSoftElementRange("QX310KC", ranges), 0);
+        EXPECT_TRUE(ranges.empty());
     }
+    sim::CDefinitionQueryer ka;
+    ASSERT_TRUE(ka.Load(TARVIK_CONFIG_DIR, "QX310KA"));
+    std::map<std::string, uint32_t> ranges;
+    EXPECT_EQ(ka.GetSoftElementRange("QX310KA", ranges), 1);
+    EXPECT_EQ(ranges, k_qx310kaRanges);
+
+    // No library of the model, or no folder: nothing to answer.
+    CTestTempDir empty;
+    for (const auto& [folder, model] : std::vector<std::pair<std::string, std::string>>{
+             {TARVIK_CONFIG_DIR, "QX999"}, {TARVIK_CONFIG_DIR, ""}, {empty.Path(), "QX310KA"}, {"", "QX310KA"}}) {
+        sim::CDefinitionQueryer queryer;
+        std::string why;
+        EXPECT_FALSE(queryer.Load(folder, model, &why)) << model;
+        EXPECT_FALSE(why.empty());
+        int id = -1;
+        EXPECT_FALSE(queryer.GetModuleID(model, id));
+        EXPECT_EQ(queryer.GetSoftElementRange(model, ranges), 0);
+    }
+    // The built-in answers: code 10 for every model.
+    sim::CBuiltinQueryer builtin;
+    for (const std::string series : {"QX310KA", "QX310KEN", ""}) {
+        int id = -1;
+        EXPECT_TRUE(builtin.GetModuleID(series, id));
+        EXPECT_EQ(id, 10) << series;
+    }
+}
+
+namespace {
+
+// The Sim program in a child process: its port from the line it prints,
+// its error output in a file.
+class CSimProcess {
+public:
+    CSimProcess(const std::vector<std::string>& args, const std::string& configDir, const std::string& errFile)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        std::vector<std::string> argStore{"Sim"};
+        argStore.insert(argStore.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : argStore)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envStore{"TARVIK_CONFIG_DIR=" + configDir};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "TARVIK_CONFIG_DIR=", 18) != 0)
+                envStore.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : envStore)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string program = std::string(TARVIK_BIN_DIR) + "/Sim";
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], 1);
+            if (err >= 0)
+                dup2(err, 2);
+            close(out[0]);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        if (err >= 0)
+            close(err);
+        close(out[1]);
+        std::string line;
+        for (int i = 0; i < 500 && line.find('\n') == std::string::npos; ++i) {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 20) > 0) {
+                char b[128];
+                const ssize_t n = read(out[0], b, sizeof b);
+                if (n <= 0)
+                    break;
+                line.append(b, static_cast<size_t>(n));
+            }
+        }
+        close(out[0]);
+        const size_t colon = line.rfind(':');
+        if (colon != std::string::npos)
+            m_nPort = static_cast<uint16_t>(std::stoi(line.substr(colon + 1)));
+    }
+    ~CSimProcess() { End(); }
+    uint16_t Port() const { return m_nPort; }
+    // SIGTERM and the exit status; true for a clean end.
+    bool End()
+    {
+        if (m_pid <= 0)
+            return false;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        const bool ended = waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    uint16_t m_nPort = 0;
+};
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(SimServerE2E, TheSimProgramIsTheModelOfItsLibrary)
+{
+    const std::string errors = dir.File("stderr.txt");
+    CSimProcess sim({"--port", "0", "--model", "QX310KA", "--data", dir.File("simdata")}, TARVIK_CONFIG_DIR, errors);
+    ASSERT_NE(sim.Port(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sim.Port()));
+    structPLCInfo info;
+    ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(info.ProductCode(), 108);
+    // The areas end where the hardware definition ends them: SD0..SD320,
+    // S0..S1023 and D0..D7999 (the built-in ranges end SD at 255, S at 999).
+    EXPECT_EQ(ServedElements({"SD300", "SD320", "SD321", "S1010", "S1023", "S1024"}),
+              (std::set<std::string>{"SD300", "SD320", "S1010", "S1023"}));
+    EXPECT_TRUE(ReadsD("D7999"));
+    EXPECT_FALSE(ReadsD("D8000"));
+    CComm::Destroy();
+    EXPECT_TRUE(sim.End());
+    std::string said;
+    platform::g_fReadWholeFile(errors, said);
+    EXPECT_EQ(said.find("built-in"), std::string::npos) << said;
+}
+
+TEST_F(SimServerE2E, AModelWithoutLibraryRunsWithTheBuiltInDefinitionsAndSaysSo)
+{
+    const std::string errors = dir.File("stderr.txt");
+    CSimProcess sim({"--port", "0", "--model", "QX999", "--data", dir.File("simdata")}, TARVIK_CONFIG_DIR, errors);
+    ASSERT_NE(sim.Port(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sim.Port()));
+    structPLCInfo info;
+    ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    EXPECT_EQ(info.ProductCode(), 10);
+    EXPECT_EQ(ServedElements({"SD255", "SD256", "S999", "S1010"}), (std::set<std::string>{"SD255", "S999"}));
+    CComm::Destroy();
+    EXPECT_TRUE(sim.End());
+    std::string said;
+    ASSERT_TRUE(platform::g_fReadWholeFile(errors, said));
+    EXPECT_EQ(Occurrences(said, "built-in element ranges"), 1u) << said;
+    EXPECT_NE(said.find("\"QX999\""), std::string::npos) << said;
 }

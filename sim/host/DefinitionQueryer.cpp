@@ -1,0 +1,105 @@
+#include "sim/host/DefinitionQueryer.h"
+
+#include "defs/LexerCreater.h"
+#include "platform/PathUtil.h"
+#include "platform/TextCodec.h"
+
+namespace sim {
+
+namespace {
+
+// The soft-element areas a hardware definition may describe.
+constexpr const char* k_areas[] = {"X", "Y", "M", "LM", "SM", "S", "T", "C", "D", "DD", "Z", "V", "SD"};
+
+void Fail(std::string* why, std::string text)
+{
+    if (why)
+        *why = std::move(text);
+}
+
+} // namespace
+
+bool CDefinitionQueryer::Load(const std::string& folder, const std::string& model, std::string* why)
+{
+    m_bLoaded = false;
+    m_ranges.clear();
+    if (model.empty()) {
+        Fail(why, "no model named");
+        return false;
+    }
+    ILexerCreater creater;
+    PLCLibList libraries;
+    creater.SupportedQuery(folder, libraries);
+    const structPLCLib* found = nullptr;
+    for (const structPLCLib& library : libraries) {
+        const std::string stem = platform::g_fReplaceExtension(platform::g_fFileNameOf(library.strLibraryPath), "");
+        if (platform::g_fEqualsNoCase(stem, model)) {
+            found = &library;
+            break;
+        }
+    }
+    for (const structPLCLib& library : libraries) {
+        if (found)
+            break;
+        if (platform::g_fEqualsNoCase(library.strModuleName, model))
+            found = &library;
+    }
+    if (!found) {
+        Fail(why, "no model library of \"" + model + "\" in " + (folder.empty() ? std::string("\"\"") : folder));
+        return false;
+    }
+    IHWLexer* hardware = nullptr;
+    IInstLexer* instructions = nullptr;
+    if (!creater.CreateVKRLexer(found->strLibraryPath, hardware, instructions)) {
+        Fail(why, "the definitions of " + found->strLibraryPath + " cannot be read: " + creater.LastError());
+        return false;
+    }
+    instructions->ReleaseLexer();
+    std::map<std::string, uint32_t> ranges;
+    for (const char* area : k_areas) {
+        unsigned start = 0, end = 0, numberSystem = 0;
+        if (!hardware->GetAddressLimitByName(area, 10, start, end, numberSystem))
+            continue;
+        // Both limits travel as 16-bit numbers; an area beyond them, or one
+        // that ends before it starts, is left out (the engine keeps it empty).
+        if (start > 0xFFFF || end > 0xFFFF || start > end)
+            continue;
+        ranges[area] = (end << 16) | start;
+    }
+    hardware->ReleaseLexer();
+    if (ranges.empty()) {
+        Fail(why, "the hardware definition of " + found->strLibraryPath + " has no element areas");
+        return false;
+    }
+    m_strModel = model;
+    m_strModuleName = found->strModuleName;
+    m_strLibrary = found->strLibraryPath;
+    m_nProductCode = found->nProductCode;
+    m_ranges = std::move(ranges);
+    m_bLoaded = true;
+    return true;
+}
+
+bool CDefinitionQueryer::Names(const std::string& series) const
+{
+    return m_bLoaded && (platform::g_fEqualsNoCase(series, m_strModel) || platform::g_fEqualsNoCase(series, m_strModuleName));
+}
+
+int CDefinitionQueryer::GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges)
+{
+    ranges.clear();
+    if (!Names(series))
+        return 0;
+    ranges = m_ranges;
+    return 1;
+}
+
+bool CDefinitionQueryer::GetModuleID(const std::string& series, int& id)
+{
+    if (!Names(series))
+        return false;
+    id = m_nProductCode;
+    return true;
+}
+
+} // namespace sim
