@@ -155,8 +155,8 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
         ASSERT_NE(dialog, nullptr);
         shown = true;
         QTreeWidget* list = dialog->PropertyList();
-        // The host's own product code matches no model library here.
-        EXPECT_EQ(rowValue(list, "版本", "CPU类型"), "未知");
+        // The simulator reports the product code of the project's model library.
+        EXPECT_EQ(rowValue(list, "版本", "CPU类型"), "QX310KE");
         EXPECT_EQ(rowValue(list, "版本", "版本号"), "2.001");
         EXPECT_EQ(rowValue(list, "程序容量", "程序容量"), "12K步");
         EXPECT_EQ(rowValue(list, "运行错误信息", "系统错误描述"), "无系统错误");
