@@ -28,9 +28,10 @@ constexpr structErasingCommand k_erasing[] = {
 
 std::string fill(const char* format, const std::string& value)
 {
-    std::string text = format;
-    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
-    return text;
+    const std::string text = format;
+    const size_t at = text.find("%s");
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + value + text.substr(at + 2);
 }
 
 platform::IPrompter& prompter() { return platform::g_fPrompter(); }

@@ -23,8 +23,11 @@ uint16_t Crc(const uint8_t* bytes, size_t length)
 
 std::vector<uint8_t> Frame(uint8_t station, uint8_t function, const std::vector<uint8_t>& data, bool badCrc)
 {
-    std::vector<uint8_t> out{station, function};
-    out.insert(out.end(), data.begin(), data.end());
+    std::vector<uint8_t> out;
+    out.reserve(data.size() + 4);
+    out.push_back(station);
+    out.push_back(function);
+    for (uint8_t byte : data) out.push_back(byte);
     uint16_t crc = Crc(out.data(), out.size());
     uint8_t lo = crc & 0xFF, hi = crc >> 8;
     if (badCrc) std::swap(lo, hi);
