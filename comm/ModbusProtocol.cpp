@@ -341,17 +341,23 @@ int CModbusProtocol::readPiece(int checkKind, const structModbusFrame& req, int 
     }
 }
 
-int CModbusProtocol::TransactData(int checkKind, uint8_t function, uint8_t subCode)
+int CModbusProtocol::linkReady()
 {
     if (!m_pBuffer) return modbus::kNotOpen;
     if (CheckLink() != modbus::kOk) {
         m_pBuffer->ClearReplies();
         return modbus::kNotOpen;
     }
+    return modbus::kOk;
+}
+
+int CModbusProtocol::readPieces(int checkKind, uint8_t function, int receiveRetryMs,
+                                const std::function<std::vector<uint8_t>(uint8_t seq)>& pieceData)
+{
     uint8_t seq = 1;
     for (int piece = 0; piece < kMaxLongReadPieces; ++piece) {
         structModbusFrame reply;
-        int result = readPiece(checkKind, request(function, {subCode, seq}), m_timings.nReadRetryMs, reply);
+        int result = readPiece(checkKind, request(function, pieceData(seq)), receiveRetryMs, reply);
         if (result != modbus::kOk) {
             m_pBuffer->ClearReplies();
             return result;
@@ -366,37 +372,27 @@ int CModbusProtocol::TransactData(int checkKind, uint8_t function, uint8_t subCo
     return modbus::kBadReply;
 }
 
+int CModbusProtocol::TransactData(int checkKind, uint8_t function, uint8_t subCode)
+{
+    if (int ready = linkReady(); ready != modbus::kOk) return ready;
+    return readPieces(checkKind, function, m_timings.nReadRetryMs,
+                      [subCode](uint8_t seq) { return std::vector<uint8_t>{subCode, seq}; });
+}
+
 int CModbusProtocol::ReadSeries(int checkKind, uint8_t function, uint8_t subCode, const std::string& start,
                                 uint16_t count)
 {
-    if (!m_pBuffer) return modbus::kNotOpen;
-    if (CheckLink() != modbus::kOk) {
-        m_pBuffer->ClearReplies();
-        return modbus::kNotOpen;
-    }
-    uint16_t address;
+    if (int ready = linkReady(); ready != modbus::kOk) return ready;
+    uint16_t address = 0;
     if (!ElemToAddr(start, false, address)) return modbus::kNoAddress;
-    uint8_t seq = 1;
-    for (int piece = 0; piece < kMaxLongReadPieces; ++piece) {
-        structModbusFrame reply;
-        std::vector<uint8_t> data{subCode,
-                                  seq,
-                                  static_cast<uint8_t>(count >> 8),
-                                  static_cast<uint8_t>(count & 0xFF),
-                                  static_cast<uint8_t>(address >> 8),
-                                  static_cast<uint8_t>(address & 0xFF)};
-        int result = readPiece(checkKind, request(function, std::move(data)), m_timings.nSendRetryMs, reply);
-        if (result != modbus::kOk) {
-            m_pBuffer->ClearReplies();
-            return result;
-        }
-        bool last = reply.data.size() >= 2 && reply.data[1] == modbus::kLastSequence;
-        m_pBuffer->AddReply(std::move(reply));
-        if (last) return modbus::kOk;
-        seq = seq >= 253 ? 1 : static_cast<uint8_t>(seq + 1);
-    }
-    m_pBuffer->ClearReplies();
-    return modbus::kBadReply;
+    return readPieces(checkKind, function, m_timings.nSendRetryMs, [=](uint8_t seq) {
+        return std::vector<uint8_t>{subCode,
+                                    seq,
+                                    static_cast<uint8_t>(count >> 8),
+                                    static_cast<uint8_t>(count & 0xFF),
+                                    static_cast<uint8_t>(address >> 8),
+                                    static_cast<uint8_t>(address & 0xFF)};
+    });
 }
 
 int CModbusProtocol::ReadHoldingRegisters(const std::string& start, uint16_t count)

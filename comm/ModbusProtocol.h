@@ -19,6 +19,7 @@
 // silence, and is then judged by its CRC. A request is tried once and then
 // retried the configured retry count of times.
 
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -142,6 +143,11 @@ private:
                 size_t expected);
     // One piece of a long read: attempts until a good reply or the retry limit.
     int readPiece(int checkKind, const structModbusFrame& request, int receiveRetryMs, structModbusFrame& reply);
+    // kOk when the buffer and the link are there; else kNotOpen with the replies cleared.
+    int linkReady();
+    // A long read on a ready link: pieces numbered 1..253 (then 1 again) until the last one.
+    int readPieces(int checkKind, uint8_t function, int receiveRetryMs,
+                   const std::function<std::vector<uint8_t>(uint8_t seq)>& pieceData);
     int addWatchRequests(const std::vector<uint16_t>& addresses, uint8_t function, uint8_t subCode, uint8_t unit);
     void collectModemText(std::string& text);
 
