@@ -9,6 +9,7 @@
 
 #include "comm/tests/FakeElemPLC.h"
 #include "comm/tests/FakePLC.h"
+#include "comm/tests/TcpPLCTest.h"
 
 #include "app/OutputBar.h"
 #include "comm/Comm.h"
@@ -82,7 +83,7 @@ std::vector<std::string> commLines(CMainFrame& frame)
     return lines;
 }
 
-class ILMonitorE2E : public ::testing::Test {
+class ILMonitorE2E : public CTcpPLCTest {
 protected:
     void SetUp() override
     {
@@ -107,21 +108,7 @@ protected:
         platform::g_fSetPrompter(&prompter);
 
         // The PLC: element memory, run state RUN, the monitor password not set.
-        CComm::Destroy();
-        CComm::SetTimings(structCommTimings{});
-        CComm::m_nPLCVersion = 1;
-        g_fSetCommAlertSink([](unsigned, const std::string&) {});
-        plc = fakeplc::CFakePLC::ListenTcp();
-        ASSERT_TRUE(plc);
-        registry = std::make_unique<platform::CRegistry>(work.File("registry.txt"));
-        registry->SetDWORD("Software\\Halvex", "SocketPort", plc->Port());
-        EnumInterfaceType tcp = INTERFACE_TCP_CLIENT;
-        CComm::SetInterface(&tcp);
-        CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(registry.get());
-        structSerialInfo settings;
-        ASSERT_EQ(CComm::OpenCPPSerialPort(&settings), 1);
-        ASSERT_TRUE(plc->WaitConnected());
-        responder.Attach(*plc);
+        ConnectPLC();
         memory.Install(responder, 1);
         responder.Define(120, {.replies = {{1}}, .bNoStatus = true}); // RUN
         responder.Define(92, {});                                     // the monitor password: none set
@@ -129,11 +116,7 @@ protected:
     void TearDown() override
     {
         if (started && started->Frame()) started->Frame()->StopMonitoring();
-        CComm::Destroy();
-        EnumInterfaceType serial = INTERFACE_SERIAL;
-        CComm::SetInterface(&serial);
-        g_fSetCommAlertSink({});
-        CComm::m_nPLCVersion = 0;
+        DisconnectPLC();
         platform::g_fSetPrompter(nullptr);
         pump();
     }
@@ -151,9 +134,6 @@ protected:
     CTestTempDir work;
     std::unique_ptr<CStartedApp> started;
     platform::CScriptedPrompter prompter;
-    std::unique_ptr<platform::CRegistry> registry;
-    std::unique_ptr<fakeplc::CFakePLC> plc;
-    fakeplc::CFakePLCResponder responder;
     CFakeElemMemory memory;
 };
 

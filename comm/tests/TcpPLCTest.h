@@ -1,5 +1,5 @@
 #pragma once
-// The base of the online operations' tests that talk to a PLC: the real
+// The base of the tests that talk to a PLC from the IDE side: the real
 // communication library connected over loopback TCP to a FakePLC, with its
 // responder attached. Derived fixtures add their frame and prompter and call
 // ConnectPLC()/DisconnectPLC() from their SetUp and TearDown.
