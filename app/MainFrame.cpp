@@ -91,6 +91,9 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // The document area outlives this part of the object: its activation
+    // signals must not reach the frame while it goes.
+    if (m_pMdiArea) disconnect(m_pMdiArea, nullptr, this, nullptr);
     // The protocol version in use is remembered for the next run.
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nPLCVersion", static_cast<int>(CComm::m_nPLCVersion.load()));
     CComm::Destroy();

@@ -342,6 +342,15 @@ protected:
         std::lock_guard lock(m_mutex);
         return m_speeds;
     }
+    // The rates of the trials, in order. The fake reads the line's rate when
+    // it handles a frame, so a frame handled after the PC has put its own
+    // rate back can add one more sample behind them.
+    std::vector<speed_t> trialSpeeds(size_t trials)
+    {
+        std::vector<speed_t> all = speeds();
+        if (all.size() > trials) all.resize(trials);
+        return all;
+    }
     speed_t lineSpeed()
     {
         termios io{};
@@ -368,7 +377,7 @@ TEST_F(PtyLinkTest, ProgrammingPortTrialsMoveThePCRateUntilThePLCAnswers)
     EXPECT_EQ(dialog.m_nBaudIndex, 0);
     dialog.m_nBaudIndex = 2;
     EXPECT_TRUE(dialog.OnOK());
-    EXPECT_EQ(speeds(), (std::vector<speed_t>{B9600, B19200, B115200}));
+    EXPECT_EQ(trialSpeeds(3), (std::vector<speed_t>{B9600, B19200, B115200}));
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(record.nBaudRate, 115200);
     EXPECT_EQ(record.nPort, 301);
@@ -436,7 +445,7 @@ TEST_F(PtyLinkTest, TheBaudProbeFindsThePLCRateReportsItAndOffersTheChange)
     ASSERT_TRUE(commands.CanPLCBaudRate());
     prompter.Push(EnumPromptAnswer::Yes);
     commands.OnPLCBaudRate();
-    EXPECT_EQ(speeds(), (std::vector<speed_t>{B9600, B19200, B115200}));
+    EXPECT_EQ(trialSpeeds(3), (std::vector<speed_t>{B9600, B19200, B115200}));
     ASSERT_EQ(frame.reports.size(), 1u);
     EXPECT_EQ(frame.reports[0].nResult, 1);
     EXPECT_EQ(frame.reports[0].strOperation, "读取波特率");

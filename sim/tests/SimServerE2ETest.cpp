@@ -6,6 +6,8 @@
 
 #include "../../platform/tests/TestTempDir.h"
 #include "comm/Comm.h"
+#include "comm/CommTypes.h"
+#include "comm/ElemCmdResult.h"
 #include "comm/ProCPP.h"
 #include "comm/XThread.h"
 #include "model/MonitElemBuffer.h"
@@ -116,7 +118,13 @@ protected:
     CTestTempDir dir;
     sim::structSimOptions options;
     std::unique_ptr<platform::CRegistry> registry;
-    platform::CRecordingTarget window;
+    // Element command results come with their maps, which the receiver frees.
+    platform::CRecordingTarget window{platform::CMessagePort::Instance(), [](const platform::CRecordingTarget::Record& r) {
+        if (r.message == comm_msg::kElemCmdResult)
+            g_fFreeElemCmdResult(reinterpret_cast<structElemCmdResult*>(r.lParam),
+                                 reinterpret_cast<CSoftAddrMap*>(r.wParam));
+        return platform::LRESULT{0};
+    }};
 };
 
 } // namespace
