@@ -193,6 +193,7 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     // The PLC passwords and the operation box's upload.
     if (contains({33100, 33101, 33102}, id)) return !pending;
     if (id == 33129) return !busy;
+    if (id == 33130) return !pending && (!s.bMonitoring || s.bOnlineModify) && s.bProjectOpen;
     if (id == 33051) return true;
     return false;
 }

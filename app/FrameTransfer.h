@@ -7,6 +7,7 @@
 
 #include "online/Download.h"
 #include "online/InfoCommands.h"
+#include "online/PasswordKind.h"
 #include "online/ProgramCompare.h"
 #include "online/TransferHost.h"
 #include "online/Upload.h"
@@ -42,6 +43,8 @@ public:
     void OnMakeCompileResult();
 
     std::function<bool(std::string& path)> m_fnAskCompileResultFile;
+    // The set-password dialog of commands 33100 to 33102 (the Qt dialog by default).
+    std::function<void(EnumPasswordKind kind)> m_fnRunSetPassWord;
 
 private:
     CMainFrame& m_frame;

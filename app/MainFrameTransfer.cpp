@@ -16,6 +16,7 @@
 #include "model/FileHelpers.h"
 #include "online/CommandCode.h"
 #include "online/ControlTexts.h"
+#include "online/DownLoadBoxDlg.h"
 #include "online/DownLoadSetDlg.h"
 #include "online/PLCInfoSet.h"
 #include "online/PWSetDlg.h"
@@ -44,6 +45,11 @@ CFrameTransfer::CFrameTransfer(CMainFrame& frame)
     m_fnRunDownLoadSet = CDownLoadSetDlg::Runner(&frame);
     m_fnRunProgress = CProgressDlg::Runner(&frame);
     m_fnRunUpLoadDlg = CUpLoadDlgView::Runner(&frame);
+    m_fnRunDownLoadBox = CDownLoadBoxDlg::Runner(&frame);
+    m_fnRunSetPassWord = [&frame](EnumPasswordKind kind) {
+        CSetPassWordDlg dialog(kind, &frame);
+        dialog.exec();
+    };
     m_fnAskCompileResultFile = [&frame](std::string& path) {
         QFileDialog dialog(&frame);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -177,14 +183,14 @@ void CMainFrame::registerTransferHandlers()
         };
     }
     m_router.SetHandler(32882, [transfer](int) { transfer->Download().OnDownload(); });
+    m_router.SetHandler(33130, [transfer](int) { transfer->Download().OnDownloadBox(); });
     m_router.SetHandler(32881, [transfer](int) { transfer->Upload().OnUpload(); });
     m_router.SetHandler(33129, [transfer](int) { transfer->Upload().OnUpload(); });
     m_router.SetHandler(32883, [transfer](int) { transfer->Compare().OnCompareProgram(); });
     // 33100 download, 33101 upload, 33102 monitor password.
     for (const EnumPasswordKind kind : {PASSWORD_DOWNLOAD, PASSWORD_UPLOAD, PASSWORD_MONITOR})
-        m_router.SetHandler(33100 + kind, [this, kind](int) {
-            CSetPassWordDlg dialog(kind, this);
-            dialog.exec();
+        m_router.SetHandler(33100 + kind, [transfer, kind](int) {
+            if (transfer->m_fnRunSetPassWord) transfer->m_fnRunSetPassWord(kind);
         });
     m_router.SetHandler(33051, [](int) { g_fOnClearLocalPasswords(); });
 }

@@ -1,5 +1,6 @@
 #include "Download.h"
 
+#include "DownLoadBox.h"
 #include "DownLoadSet.h"
 #include "OnlineFrame.h"
 #include "PasswordCheck.h"
@@ -54,6 +55,7 @@ bool CDownload::GetConnectedPLCModel(std::string& model) { return g_fGetConnecte
 
 void CDownload::OnDownload()
 {
+    m_bDownloadToPLC = 1;
     std::string connected, project;
     if (!GetConnectedPLCModel(connected) || !m_host.GetPLCType(project)) return;
     platform::IPrompter& prompter = platform::g_fPrompter();
@@ -75,9 +77,21 @@ void CDownload::OnDownload()
         return;
     }
     if (!m_host.SaveCurrentProject()) return;
+    compileOrDownload(!onlineModify);
+}
+
+void CDownload::OnDownloadBox()
+{
+    m_bDownloadToPLC = 0;
+    if (!m_host.SaveCurrentProject()) return;
+    compileOrDownload(true);
+}
+
+void CDownload::compileOrDownload(bool ask)
+{
     bool compile = true;
-    if (!onlineModify && g_fFileExists(ReleaseFolder() + "/PLCAPP.UCD"))
-        compile = prompter.AskYesNo("在下载前是否需要重新编译\n(如果不编译则会下载上次全部编译的文件)");
+    if (ask && g_fFileExists(ReleaseFolder() + "/PLCAPP.UCD"))
+        compile = platform::g_fPrompter().AskYesNo("在下载前是否需要重新编译\n(如果不编译则会下载上次全部编译的文件)");
     m_frame.SetPendingAction(k_nPendingDownload);
     if (compile) {
         // Without a job no report comes: the pending action must not stay set.
@@ -100,7 +114,9 @@ void CDownload::reset() { m_frame.SetPendingAction(0); }
 
 void CDownload::DownloadProject()
 {
-    if (m_frame.IsOnlineModify())
+    if (!m_bDownloadToPLC)
+        downloadToBox();
+    else if (m_frame.IsOnlineModify())
         downloadOnlineModify();
     else
         downloadToPLC();
@@ -146,6 +162,11 @@ void CDownload::downloadToPLC()
     const int end = m_host.m_fnRunProgress ? m_host.m_fnRunProgress(progress) : g_fRunProgressUntilDone(progress);
     if (end != 1) return;
 
+    if (sendFollowUps(options, features)) m_frame.ReportCommResult(comm_result::kSuccess, "下载");
+}
+
+bool CDownload::sendFollowUps(const CDownLoadOptions& options, const structModCharacter& features)
+{
     platform::IPrompter& prompter = platform::g_fPrompter();
     bool success = true;
     if (features.UploadForbid) {
@@ -163,10 +184,39 @@ void CDownload::downloadToPLC()
             success = false;
         }
     }
-    if (options.m_nClearAfterDown == 0
+    if (options.ClearsAfterDownload()
         && CComm::SingleCommand(g_fCommandCode(78, 72), 0, EXECUTE_WAIT, LEVEL_URGENT) != comm_result::kSuccess) {
         prompter.Warn(format1("下载成功，但是“%s”命令执行失败", "清除元件值"));
-        return;
+        return false;
     }
-    if (success) m_frame.ReportCommResult(comm_result::kSuccess, "下载");
+    return success;
+}
+
+void CDownload::downloadToBox()
+{
+    const structModCharacter features = featuresOf(m_frame);
+    CDownLoadBox options(ReleaseFolder(), features);
+    options.OnInitDialog();
+    if (!m_host.m_fnRunDownLoadBox || m_host.m_fnRunDownLoadBox(options) != 1) return;
+
+    // The box has no run state to bring about: the transfer starts at once.
+    structTransferChoice choice;
+    choice.nCmd = g_fCommandCode(93, 33);
+    choice.bProgram = options.m_bProgram;
+    choice.bGVT = options.m_bGVT;
+    choice.bSystemBlock = options.m_bSystemBlock;
+    choice.bDataBlock = options.m_bDataBlock;
+    choice.bDataBlockSource = options.m_bDataBlock && m_host.DbsCapability() != 0;
+    choice.bPersist = features.NeedSolidity;
+    CTransferProgress progress(choice, ProjectFolder());
+    const int end = m_host.m_fnRunProgress ? m_host.m_fnRunProgress(progress) : g_fRunProgressUntilDone(progress);
+    if (end != 1 || !sendFollowUps(options, features)) return;
+
+    m_frame.ReportCommResult(comm_result::kSuccess, "下载");
+    std::string model;
+    m_host.GetPLCType(model);
+    if (CComm::CheckPassword(153, model, EXECUTE_WAIT, LEVEL_URGENT) == comm_result::kSuccess)
+        m_frame.ReportCommResult(comm_result::kSuccess, "设置操作盒型号");
+    else
+        platform::g_fPrompter().Warn("设置操作盒型号失败!");
 }

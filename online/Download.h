@@ -6,7 +6,9 @@
 // password check), hands the transfer to CTransferProgress and afterwards
 // sends the upload-permission choice and the clearing of element values and
 // reports the outcome. In online modify the program alone goes to the
-// running PLC.
+// running PLC. The operation-box download (command 33130) sends the image
+// to the handheld box connected in the PLC's place (CDownLoadBox) and then
+// tells it the project's model.
 //
 // A download only ever starts from a complete image: after a failed build
 // the image in "Release" is partial, and nothing is downloaded.
@@ -14,7 +16,9 @@
 #include <string>
 
 #include "TransferHost.h"
+#include "model/ModCharacter.h"
 
+class CDownLoadOptions;
 class IOnlineFrame;
 
 // The connected PLC's model: the model library whose product code the PLC
@@ -32,6 +36,10 @@ public:
 
     // Command 32882.
     void OnDownload();
+    // Command 33130: the download to the operation box.
+    void OnDownloadBox();
+    // 1 while the download goes to a PLC, 0 for the operation box.
+    int DownloadToPLC() const { return m_bDownloadToPLC; }
     // The connected PLC's model (the model library whose product code the PLC reports).
     bool GetConnectedPLCModel(std::string& model);
     // The executor: the options, the transfer and the follow-up commands.
@@ -46,8 +54,15 @@ public:
 private:
     void downloadOnlineModify();
     void downloadToPLC();
+    void downloadToBox();
+    // Asks about the recompile when ask, then compiles or runs the executor.
+    void compileOrDownload(bool ask);
+    // The upload-permission and clearing commands after a transfer; false
+    // when the executor ends without its success report.
+    bool sendFollowUps(const CDownLoadOptions& options, const structModCharacter& features);
     void reset();
 
     IOnlineFrame& m_frame;
     ITransferHost& m_host;
+    int m_bDownloadToPLC = 1;
 };

@@ -9,6 +9,7 @@
 
 #include "defs/PLCLib.h"
 
+class CDownLoadBox;
 class CDownLoadSet;
 class CTransferProgress;
 class CUpLoadDlg;
@@ -49,4 +50,5 @@ public:
     std::function<int(CDownLoadSet&)> m_fnRunDownLoadSet;
     std::function<int(CTransferProgress&)> m_fnRunProgress;
     std::function<int(CUpLoadDlg&)> m_fnRunUpLoadDlg;
+    std::function<int(CDownLoadBox&)> m_fnRunDownLoadBox;
 };

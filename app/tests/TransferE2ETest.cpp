@@ -5,94 +5,26 @@
 // the download options and progress dialogs on screen, the run command, and
 // the PLC information dialog naming the simulated model.
 
-#include "GuiTestSupport.h"
+#include "SimFrameSupport.h"
 
 #include "app/CommandIds.h"
 #include "app/FrameTransfer.h"
-#include "app/OutputBar.h"
-#include "comm/Comm.h"
-#include "comm/ProCPP.h"
-#include "comm/XThread.h"
-#include "compiler/ExecThread.h"
-#include "model/ErrorCenter.h"
 #include "model/ILData.h"
 #include "online/DownLoadSetDlg.h"
-#include "online/LinkControl.h"
 #include "online/PLCInfoSet.h"
-#include "online/ProcessLauncher.h"
 #include "online/ProgressDlg.h"
-#include "platform/MessagePort.h"
 #include "platform/PathUtil.h"
 #include "platform/qt/QtMessagePortBinding.h"
 #include "project/ProjCenter.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
-
-uint16_t freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-// The simulator process, ended with the test.
-struct structSimProcess {
-    int pid = 0;
-    ~structSimProcess()
-    {
-        if (pid <= 0) return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-    }
-};
-
-std::vector<std::string> commLines(CMainFrame& frame)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < frame.OutputBar()->LineCount(ERROR_PAGE_COMM); ++i)
-        lines.push_back(frame.OutputBar()->Line(ERROR_PAGE_COMM, i).toStdString());
-    return lines;
-}
-
-bool anyLineHas(const std::vector<std::string>& lines, const std::string& a, const std::string& b)
-{
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
-    });
-}
-
-// The program's events (the job's report, the transfers' answers) until no action is pending.
-void waitWhilePending(CMainFrame& frame)
-{
-    for (int i = 0; i < 3000 && frame.HasPendingAction(); ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        platform::CMessagePort::Instance().WaitAndProcess(5);
-    }
-    CExecThread::WaitIdle();
-    platform::CMessagePort::Instance().ProcessPending();
-    QApplication::processEvents();
-}
 
 TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
 {
@@ -137,26 +69,8 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
 
     // 2. The simulator, and the frame's link pointed at it (TCP client).
     platform::CRegistry registry(work.File("registry.txt"));
-    const uint16_t port = freePort();
-    registry.SetDWORD("Software\\Halvex", "SocketPort", port);
-    CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(&registry);
     structSimProcess sim;
-    ASSERT_TRUE(g_fStartProcess(std::string(TARVIK_BIN_DIR) + "/Sim",
-                                {"--port", std::to_string(port), "--model", "QX310KA", "--data", work.File("sim")},
-                                &sim.pid));
-    structPCLinkState& link = frame.LinkState();
-    link.m_nProtocal = PROTOCAL_CPP;
-    link.m_nInterface = INTERFACE_TCP_CLIENT;
-    link.m_SerialInfo.nTCPPort = port;
-    CCommLinkControl control;
-    control.SetProtocal(link.m_nProtocal);
-    control.SetInterface(link.m_nInterface);
-    bool open = false;
-    for (int i = 0; i < 50 && !open; ++i) {
-        open = control.OpenCPPSerialPort(link.m_SerialInfo) != 0;
-        if (!open) control.Pause(100);
-    }
-    ASSERT_TRUE(open);
+    ASSERT_TRUE(g_fConnectFrameToSim(frame, registry, "QX310KA", work.File("sim"), sim));
 
     // 3. The download command: no image yet, so the project is built first;
     //    then the options dialog (its Download button) and the progress dialog.
@@ -182,25 +96,25 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
     frame.UpdateCommandUI();
     ASSERT_TRUE(frame.Action(32882)->isEnabled());
     frame.Action(32882)->trigger();
-    waitWhilePending(frame);
+    g_fWaitWhilePending(frame);
     EXPECT_FALSE(frame.HasPendingAction());
     EXPECT_TRUE(platform::g_fPathIsFile(platform::g_fJoinPath(release, "PLCAPP.UCD")));
     EXPECT_EQ(optionsShown, 1);
     ASSERT_EQ(progressShown, 1) << ::testing::PrintToString(prompter.MessageTexts())
-                                << ::testing::PrintToString(commLines(frame));
+                                << ::testing::PrintToString(g_fCommLines(frame));
     // Program, unit table, global variables, system block, data block; then the persist step.
     EXPECT_EQ(steps, (std::vector<std::string>{"程序块", "程序信息表", "全局变量表", "系统块", "数据块", "固化"}));
-    std::vector<std::string> lines = commLines(frame);
-    EXPECT_TRUE(anyLineHas(lines, "W2001", "下载")) << ::testing::PrintToString(lines)
+    std::vector<std::string> lines = g_fCommLines(frame);
+    EXPECT_TRUE(g_fAnyLineHas(lines, "W2001", "下载")) << ::testing::PrintToString(lines)
                                                      << ::testing::PrintToString(prompter.MessageTexts());
-    EXPECT_FALSE(anyLineHas(prompter.MessageTexts(), "失败", "")) << ::testing::PrintToString(prompter.MessageTexts());
+    EXPECT_FALSE(g_fAnyLineHas(prompter.MessageTexts(), "失败", "")) << ::testing::PrintToString(prompter.MessageTexts());
 
     // 4. Run (answering Yes): the PLC runs the downloaded program.
     prompter.Push(platform::EnumPromptAnswer::Yes);
     frame.UpdateCommandUI();
     ASSERT_TRUE(frame.ExecuteCommand(32843));
-    lines = commLines(frame);
-    EXPECT_TRUE(anyLineHas(lines, "W2001", "运行")) << ::testing::PrintToString(lines);
+    lines = g_fCommLines(frame);
+    EXPECT_TRUE(g_fAnyLineHas(lines, "W2001", "运行")) << ::testing::PrintToString(lines);
 
     // 5. The PLC information dialog shows the simulated model.
     std::vector<std::string> shown;
@@ -213,7 +127,7 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
     });
     frame.UpdateCommandUI();
     ASSERT_TRUE(frame.ExecuteCommand(32889));
-    EXPECT_TRUE(anyLineHas(shown, "QX310KE", "")) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(g_fAnyLineHas(shown, "QX310KE", "")) << ::testing::PrintToString(shown);
 
     CComm::Destroy();
     platform::CMessagePort::Instance().ProcessPending();

@@ -1,0 +1,117 @@
+#pragma once
+// Shared pieces of the frame tests that run the IDE's commands against the
+// real simulator: a free loopback port, the simulator process ended with the
+// test, the frame's link pointed at it, the communication page's lines and
+// the wait for a pending action (compile job, transfers) to finish.
+
+#include "GuiTestSupport.h"
+
+#include "app/MainFrame.h"
+#include "app/OutputBar.h"
+#include "comm/Comm.h"
+#include "comm/ProCPP.h"
+#include "comm/XThread.h"
+#include "compiler/ExecThread.h"
+#include "model/ErrorCenter.h"
+#include "online/LinkControl.h"
+#include "online/PCLinkState.h"
+#include "online/ProcessLauncher.h"
+#include "platform/MessagePort.h"
+#include "platform/Registry.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// A loopback TCP port nothing listens on at the moment.
+inline uint16_t g_fFreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The simulator process, ended with the test.
+struct structSimProcess {
+    int pid = 0;
+    structSimProcess() = default;
+    structSimProcess(const structSimProcess&) = delete;
+    structSimProcess& operator=(const structSimProcess&) = delete;
+    ~structSimProcess()
+    {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+// Starts the simulator for model on a free port with its data in dataFolder,
+// points the communication library's client (through registry) and the
+// frame's link at it and opens the link. False when the simulator does not
+// start or the link does not open.
+inline bool g_fConnectFrameToSim(CMainFrame& frame, platform::CRegistry& registry, const std::string& model,
+                                 const std::string& dataFolder, structSimProcess& sim)
+{
+    const uint16_t port = g_fFreeLoopbackPort();
+    registry.SetDWORD("Software\\Halvex", "SocketPort", port);
+    CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(&registry);
+    if (!g_fStartProcess(std::string(TARVIK_BIN_DIR) + "/Sim",
+                         {"--port", std::to_string(port), "--model", model, "--data", dataFolder}, &sim.pid))
+        return false;
+    structPCLinkState& link = frame.LinkState();
+    link.m_nProtocal = PROTOCAL_CPP;
+    link.m_nInterface = INTERFACE_TCP_CLIENT;
+    link.m_SerialInfo.nTCPPort = port;
+    CCommLinkControl control;
+    control.SetProtocal(link.m_nProtocal);
+    control.SetInterface(link.m_nInterface);
+    for (int i = 0; i < 50; ++i) {
+        if (control.OpenCPPSerialPort(link.m_SerialInfo) != 0) return true;
+        control.Pause(100);
+    }
+    return false;
+}
+
+// The lines of the output pane's communication page.
+inline std::vector<std::string> g_fCommLines(CMainFrame& frame)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < frame.OutputBar()->LineCount(ERROR_PAGE_COMM); ++i)
+        lines.push_back(frame.OutputBar()->Line(ERROR_PAGE_COMM, i).toStdString());
+    return lines;
+}
+
+// Whether one line holds both a and b.
+inline bool g_fAnyLineHas(const std::vector<std::string>& lines, const std::string& a, const std::string& b)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
+    });
+}
+
+// The program's events (the job's report, the transfers' answers) until no action is pending.
+inline void g_fWaitWhilePending(CMainFrame& frame)
+{
+    for (int i = 0; i < 3000 && frame.HasPendingAction(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        platform::CMessagePort::Instance().WaitAndProcess(5);
+    }
+    CExecThread::WaitIdle();
+    platform::CMessagePort::Instance().ProcessPending();
+    QApplication::processEvents();
+}
