@@ -34,22 +34,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "../../platform/tests/FreeLoopbackPort.h"
+
 #include <thread>
 
 namespace {
-
-uint16_t freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 std::vector<std::string> commLines(CMainFrame& frame)
 {
@@ -120,7 +109,7 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     std::filesystem::create_symlink(std::string(TARVIK_BIN_DIR) + "/Sim", bin + "/Sim");
     // A loopback port of its own for this run, where the link and Sim meet: the
     // link takes "SocketPort" over the settings' port, and so must the host.
-    const uint16_t port = freePort();
+    const uint16_t port = g_fFreeLoopbackPort();
     frame.LinkState().m_SerialInfo.nTCPPort = port == 65535 ? 1 : port + 1;
     platform::CRegistry::CurrentUser().SetDWORD("Software\\Halvex", "SocketPort", port);
     frame.LinkState().m_nProtocal = 1; // Modbus before the simulation
@@ -232,7 +221,7 @@ TEST(InfoFrame, ASimulatorThatCannotStartLeavesTheLinkAsItWas)
     CProjCenter* project = started->App().GetProjCenter();
     project->SetProjectInfo("QX320", project->GetDescription(), project->GetModelLibraryPath(),
                             project->GetDefaultEditor());
-    const uint16_t port = freePort(); // nothing listens there
+    const uint16_t port = g_fFreeLoopbackPort(); // nothing listens there
     frame.LinkState().m_SerialInfo.nTCPPort = port;
     platform::CRegistry::CurrentUser().SetDWORD("Software\\Halvex", "SocketPort", port);
     int starts = 0;

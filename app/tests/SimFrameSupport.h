@@ -27,24 +27,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include "../../platform/tests/FreeLoopbackPort.h"
+
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// A loopback TCP port nothing listens on at the moment.
-inline uint16_t g_fFreeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // The simulator process, ended with the test.
 struct structSimProcess {

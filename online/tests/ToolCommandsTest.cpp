@@ -24,22 +24,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "../../platform/tests/FreeLoopbackPort.h"
+
 #include <thread>
 
 namespace {
-
-uint16_t freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 class ToolCommandsTest : public ::testing::Test {
 protected:
@@ -63,7 +52,7 @@ TEST_F(ToolCommandsTest, TheRealSimulatorHostIsStartedAndConnected)
     platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
     CComm::Destroy();
     CTestTempDir dir;
-    const uint16_t port = freePort();
+    const uint16_t port = g_fFreeLoopbackPort();
     platform::CRegistry registry(dir.File("registry.txt"));
     registry.SetDWORD("Software\\Halvex", "SocketPort", port);
     CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(&registry);
