@@ -65,6 +65,9 @@ void CMainFrame::ApplyCommSettings()
     sink.fnSetCPPConfig = [](const structSerialInfo* settings, platform::TargetId window) {
         CComm::SetCommunicatCPPCfg(settings, window);
     };
+    sink.fnSetModbusConfig = [](const structMSerialInfo* settings, platform::TargetId window) {
+        CComm::SetCommunicatModbusCfg(settings, window);
+    };
     sink.fnSetProtocol = [](int protocol) {
         const EnumProtocalType type = protocol == 1 ? PROTOCAL_MODBUS : PROTOCAL_CPP;
         CComm::SetProtocal(&type);

@@ -2,6 +2,8 @@
 
 #include "comm/Comm.h"
 #include "comm/ClientSerial.h"
+#include "comm/MSerial.h"
+#include "comm/ModbusProtocol.h"
 #include "comm/ProCPP.h"
 #include "comm/XThread.h"
 
@@ -25,14 +27,21 @@ void CCommLinkControl::SetCommunicatCPPCfg(const structSerialInfo& settings, pla
     CComm::SetCommunicatCPPCfg(&settings, window);
 }
 
-void CCommLinkControl::SetCommunicatModbusCfg(const structMSerialInfo&, platform::TargetId) {}
+void CCommLinkControl::SetCommunicatModbusCfg(const structMSerialInfo& settings, platform::TargetId window)
+{
+    CComm::SetCommunicatModbusCfg(&settings, window);
+}
 
 void CCommLinkControl::SelectSerialDevice(const std::string& device)
 {
     CXThread* worker = CComm::GetCommThread();
     if (!worker) return;
     worker->BetweenCommands([&] {
+        // The port list's entry names the device of both serial links: the
+        // frame protocol's and the Modbus master's COM port.
         if (CSerial* serial = worker->GetProCPP()->GetSerial()) serial->SetDeviceName(device);
+        if (CModbusProtocol* modbus = worker->GetModbus())
+            if (CMSerial* serial = modbus->GetSerial()) serial->SetDeviceName(device);
         return 1;
     });
 }
@@ -47,14 +56,14 @@ int CCommLinkControl::CloseCPPSerialPort()
     return CComm::CloseCPPSerialPort();
 }
 
-int CCommLinkControl::OpenModbusSerialPort(const structMSerialInfo&)
+int CCommLinkControl::OpenModbusSerialPort(const structMSerialInfo& settings)
 {
-    return 0;
+    return CComm::OpenModbusSerialPort(&settings);
 }
 
 int CCommLinkControl::CloseModbusSerialPort()
 {
-    return 1;
+    return CComm::CloseModbusSerialPort();
 }
 
 int CCommLinkControl::SettingSerialBaud(uint16_t baud)

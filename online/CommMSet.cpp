@@ -101,6 +101,7 @@ CCommMSet::EnumEnd CCommMSet::OnOK()
     r.nRetry = m_nRetry;
     r.nTimeOut = m_nTimeout;
     const std::string head = g_fLoadString(62895) + port.strText + g_fLoadString(62896);
+    m_link.SelectSerialDevice(port.strDevice);
     if (!m_link.OpenModbusSerialPort(r)) {
         if (m_pChanged) *m_pChanged = 0;
         prompter.Warn(g_fLoadString(62895) + port.strText + g_fLoadString(62897));

@@ -18,7 +18,7 @@ public:
     virtual void SetInterface(int interfaceType) = 0;
     virtual void SetCommunicatCPPCfg(const structSerialInfo& settings, platform::TargetId window) = 0;
     virtual void SetCommunicatModbusCfg(const structMSerialInfo& settings, platform::TargetId window) = 0;
-    // The device of the frame protocol's serial port (from the port list); "" keeps the port number's own.
+    // The device of the serial ports of both protocols (from the port list); "" keeps the port number's own.
     virtual void SelectSerialDevice(const std::string& device) = 0;
     // 1 open, 0 not; the close results are nonzero on success.
     virtual int OpenCPPSerialPort(const structSerialInfo& settings) = 0;
@@ -46,8 +46,6 @@ public:
     void SelectSerialDevice(const std::string& device) override;
     int OpenCPPSerialPort(const structSerialInfo& settings) override;
     int CloseCPPSerialPort() override;
-    // The library has no Modbus RTU master yet: the Modbus link never opens
-    // (0), and there is nothing to close (1).
     int OpenModbusSerialPort(const structMSerialInfo& settings) override;
     int CloseModbusSerialPort() override;
     int SettingSerialBaud(uint16_t baud) override;
