@@ -496,23 +496,41 @@ int CModbusProtocol::AddDataRequests(int kind, const uint8_t* bytes, size_t leng
     return 0;
 }
 
-int CModbusProtocol::AddBitRequests(const CBitElemList* list, uint8_t function, uint8_t subCommand, bool withValues)
+namespace {
+
+// The data of the requests for an element list: at most `perRequest`
+// entries each, every entry its address (high byte first) and, for writes,
+// its value in `valueBytes` bytes.
+template <class List>
+std::vector<std::vector<uint8_t>> elemListPieces(const List& list, size_t perRequest, uint8_t subCommand,
+                                                 bool withValues, int valueBytes)
 {
-    if (!list || list->empty() || !m_pBuffer) return 1;
-    constexpr size_t kPerRequest = 80;
-    for (size_t from = 0; from < list->size(); from += kPerRequest) {
-        size_t to = std::min(list->size(), from + kPerRequest);
+    std::vector<std::vector<uint8_t>> pieces;
+    for (size_t from = 0; from < list.size(); from += perRequest) {
+        const size_t to = std::min(list.size(), from + perRequest);
         std::vector<uint8_t> data;
         if (subCommand) data.push_back(subCommand);
         data.push_back(static_cast<uint8_t>(to - from));
         for (size_t i = from; i < to; ++i) {
-            const auto& e = (*list)[i];
+            const auto& e = list[i];
             data.push_back(static_cast<uint8_t>(e.nAddr >> 8));
             data.push_back(static_cast<uint8_t>(e.nAddr & 0xFF));
-            if (withValues) data.push_back(e.nValue);
+            if (!withValues) continue;
+            if (valueBytes == 2) data.push_back(static_cast<uint8_t>(e.nValue >> 8));
+            data.push_back(static_cast<uint8_t>(e.nValue & 0xFF));
         }
-        m_pBuffer->AddRequest(request(function, std::move(data)));
+        pieces.push_back(std::move(data));
     }
+    return pieces;
+}
+
+} // namespace
+
+int CModbusProtocol::AddBitRequests(const CBitElemList* list, uint8_t function, uint8_t subCommand, bool withValues)
+{
+    if (!list || list->empty() || !m_pBuffer) return 1;
+    for (auto& data : elemListPieces(*list, 80, subCommand, withValues, 1))
+        m_pBuffer->AddRequest(request(function, std::move(data)));
     return 1;
 }
 
@@ -520,23 +538,8 @@ int CModbusProtocol::AddWordRequests(const CWordElemList* list, uint8_t function
                                      bool withValues)
 {
     if (!list || list->empty() || !m_pBuffer) return 1;
-    constexpr size_t kPerRequest = 60;
-    for (size_t from = 0; from < list->size(); from += kPerRequest) {
-        size_t to = std::min(list->size(), from + kPerRequest);
-        std::vector<uint8_t> data;
-        if (subCommand) data.push_back(subCommand);
-        data.push_back(static_cast<uint8_t>(to - from));
-        for (size_t i = from; i < to; ++i) {
-            const auto& e = (*list)[i];
-            data.push_back(static_cast<uint8_t>(e.nAddr >> 8));
-            data.push_back(static_cast<uint8_t>(e.nAddr & 0xFF));
-            if (withValues) {
-                data.push_back(static_cast<uint8_t>(e.nValue >> 8));
-                data.push_back(static_cast<uint8_t>(e.nValue & 0xFF));
-            }
-        }
+    for (auto& data : elemListPieces(*list, 60, subCommand, withValues, 2))
         m_pBuffer->AddRequest(request(function, std::move(data)));
-    }
     return 1;
 }
 
