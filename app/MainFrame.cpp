@@ -601,6 +601,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     hooks.fnDestroyFindSheet = [this] { if (m_pFindSheet) m_pFindSheet->DestroyWindow(); };
     hooks.fnIsMonitoring = [this] { return m_nMonitoring != 0; };
     hooks.fnStopMonitoring = [this] { StopMonitoring(); };
+    // In online modify a model that knows the state is told it ends.
+    hooks.fnIsOnlineModify = [this] { return m_bOnlineModify != 0; };
+    hooks.fnLeaveOnlineModify = [this] { SetOnlineModifyState(false); };
     const EnumCloseDecision decision = g_fHandleCloseRequest(m_pOutputBar->BusyFlag(), GetPendingAction(), hooks);
     if (decision != EnumCloseDecision::Close) {
         event->ignore();

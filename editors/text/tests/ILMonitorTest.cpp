@@ -35,6 +35,8 @@
 #include "platform/PathUtil.h"
 #include "project/ProjCenter.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -284,6 +286,17 @@ TEST_F(ILMonitorE2E, MonitoringShowsTheWatchedValuesBesideTheILLinesAndAForceRea
     const std::vector<std::string> after = commLines(frame);
     ASSERT_FALSE(after.empty());
     EXPECT_NE(after.back().find("监控"), std::string::npos) << after.back();
+
+    // Closing the IDE in online modify tells the PLC that the state ends.
+    ASSERT_TRUE(frame.IsOnlineModify());
+    const std::vector<int> codesBefore = requestCodes();
+    const auto leavesBefore = std::count(codesBefore.begin(), codesBefore.end(), 131);
+    for (int i = 0; i < 3; ++i) prompter.Push(platform::EnumPromptAnswer::No); // keep nothing unsaved
+    frame.close();
+    drain();
+    EXPECT_FALSE(frame.IsOnlineModify());
+    const std::vector<int> codes = requestCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 131), leavesBefore + 1);
 }
 
 // ---------------------------------------------------------------- the IL view's watch set
