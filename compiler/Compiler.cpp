@@ -98,6 +98,8 @@ bool CCompiler::RunOption()
             if (at != std::string::npos)
                 summary.replace(at, 2, std::to_string(m_nCompileErrors));
             g_fReportCompileInfo(m_CurFile.Caption + summary, ERROR_PAGE_COMPILE);
+            // A unit with errors, or one that could not be read, did not compile.
+            return ok && m_nCompileErrors == 0;
         }
         return ok;
     }

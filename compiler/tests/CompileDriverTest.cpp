@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using platform::CMessagePort;
@@ -76,7 +78,7 @@ TEST_F(CompileDriverTest, OneWrongLineGivesItsMessageAndTheSummary)
     EXPECT_EQ(Page(), expected);
     EXPECT_EQ(done.message, 0x464u);
     EXPECT_EQ(done.wParam, 1u);
-    EXPECT_EQ(done.lParam, 0);
+    EXPECT_EQ(done.lParam, 1); // a unit with errors is reported as failed
 }
 
 TEST_F(CompileDriverTest, EmptyMainProgramFailsOnce)
@@ -84,6 +86,18 @@ TEST_F(CompileDriverTest, EmptyMainProgramFailsOnce)
     auto done = Run(ILFile(" \n\t\n"));
     auto expected = Banner();
     expected.push_back("E0066 MAIN");
+    expected.push_back("MAIN  统计 - (1)错误");
+    EXPECT_EQ(Page(), expected);
+    EXPECT_EQ(done.lParam, 1);
+}
+
+TEST_F(CompileDriverTest, AUnitThatCannotBeReadFails)
+{
+    structFileProp file = ILFile("LD X0");
+    std::remove(file.FileName.c_str());
+    auto done = Run(file);
+    auto expected = Banner();
+    expected.push_back("E0039 MAIN");
     expected.push_back("MAIN  统计 - (1)错误");
     EXPECT_EQ(Page(), expected);
     EXPECT_EQ(done.lParam, 1);

@@ -105,7 +105,7 @@ TEST_F(CompilerJobTest, WithoutAPrivateReaderPairTheJobUsesTheDataCentresReaders
     EXPECT_EQ(job->GetLexer()->GetHWLexer(), env.hw);
     ASSERT_EQ(job->ExecuteCompile(), 1);
     WaitFor(target, 1);
-    EXPECT_EQ(target.Records()[0].lParam, 0);
+    EXPECT_EQ(target.Records()[0].lParam, 1); // the unit has an error: it did not compile
     EXPECT_EQ(CompileCodes(), (std::vector<std::string>{"E0064"}));
     structErrorMessage m;
     ASSERT_TRUE(FirstCoded(m));
