@@ -190,74 +190,39 @@ const structElemWriteKind CCmdWriteElemValue::kKind{63183, true, 128, 89, 124, 8
 const structElemWriteKind CCmdForce::kKind{62346, true, 125, 86, 121, 82};
 const structElemWriteKind CCmdUnforce::kKind{63182, false, 126, 87, 122, 83};
 
-CCmdWriteElemValue::CCmdWriteElemValue(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
-                                       std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode,
-                                       EnumCommandLevel level)
-    : CVirtualCmd(mode, level), m_pElements(std::move(elements)), m_pSecond(std::move(second)), m_window(window)
+CElemWriteCmd::CElemWriteCmd(const structElemWriteKind& kind, std::unique_ptr<CSoftAddrMap> elements,
+                             platform::TargetId window, std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode,
+                             EnumCommandLevel level)
+    : CVirtualCmd(mode, level), m_kind(kind), m_pElements(std::move(elements)), m_pSecond(std::move(second)),
+      m_window(window)
 {
 }
 
-int CCmdWriteElemValue::Execute()
+int CElemWriteCmd::Execute()
 {
     int result = RunBoundProtocol();
-    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
+    deliverElemWrite(*this, result, m_kind, m_nCodeSent, m_pElements, m_pSecond, m_window);
     return result;
 }
 
-int CCmdWriteElemValue::ExecCPP()
+int CElemWriteCmd::ExecCPP()
 {
-    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
+    return runElemWrite(*this, m_pElements.get(), m_kind, m_nCodeSent);
 }
 
 int CCmdWriteElemValue::ExecModbus()
 {
-    return runModbusElemWrite(*this, m_pElements.get(), structModbusElemWrite{102, 103, 0, 0, true, CModbusProtocol::CHECK_FUNCTION});
-}
-
-CCmdForce::CCmdForce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
-                     std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level)
-    : CVirtualCmd(mode, level), m_pElements(std::move(elements)), m_pSecond(std::move(second)), m_window(window)
-{
-}
-
-int CCmdForce::Execute()
-{
-    int result = RunBoundProtocol();
-    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
-    return result;
-}
-
-int CCmdForce::ExecCPP()
-{
-    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
+    return runModbusElemWrite(*this, Elements(), structModbusElemWrite{102, 103, 0, 0, true, CModbusProtocol::CHECK_FUNCTION});
 }
 
 int CCmdForce::ExecModbus()
 {
-    return runModbusElemWrite(*this, m_pElements.get(), structModbusElemWrite{modbus::kPrivateFunction, modbus::kPrivateFunction, PickModbus(5, 37, 153), PickModbus(6, 38, 153), true, CModbusProtocol::CHECK_SUBCOMMAND});
-}
-
-CCmdUnforce::CCmdUnforce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
-                         std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level)
-    : CVirtualCmd(mode, level), m_pElements(std::move(elements)), m_pSecond(std::move(second)), m_window(window)
-{
-}
-
-int CCmdUnforce::Execute()
-{
-    int result = RunBoundProtocol();
-    deliverElemWrite(*this, result, kKind, m_nCodeSent, m_pElements, m_pSecond, m_window);
-    return result;
-}
-
-int CCmdUnforce::ExecCPP()
-{
-    return runElemWrite(*this, m_pElements.get(), kKind, m_nCodeSent);
+    return runModbusElemWrite(*this, Elements(), structModbusElemWrite{modbus::kPrivateFunction, modbus::kPrivateFunction, PickModbus(5, 37, 153), PickModbus(6, 38, 153), true, CModbusProtocol::CHECK_SUBCOMMAND});
 }
 
 int CCmdUnforce::ExecModbus()
 {
-    return runModbusElemWrite(*this, m_pElements.get(), structModbusElemWrite{modbus::kPrivateFunction, modbus::kPrivateFunction, PickModbus(7, 39, 153), PickModbus(8, 40, 153), false, CModbusProtocol::CHECK_SUBCOMMAND});
+    return runModbusElemWrite(*this, Elements(), structModbusElemWrite{modbus::kPrivateFunction, modbus::kPrivateFunction, PickModbus(7, 39, 153), PickModbus(8, 40, 153), false, CModbusProtocol::CHECK_SUBCOMMAND});
 }
 
 // --- force table ---

@@ -60,49 +60,57 @@ struct structElemWriteKind {
     int32_t nManyV1, nManyV2; // code for several
 };
 
-class CCmdWriteElemValue : public CVirtualCmd {
+// A write, force or release of an element map: the frame-protocol exchange
+// and the posted result are the same for all three; each names its codes
+// and its Modbus requests.
+class CElemWriteCmd : public CVirtualCmd {
+public:
+    CElemWriteCmd(const structElemWriteKind& kind, std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
+                  std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level);
+    int Execute() override;
+    int ExecCPP() override;
+
+protected:
+    const CSoftAddrMap* Elements() const { return m_pElements.get(); }
+
+private:
+    const structElemWriteKind& m_kind;
+    std::unique_ptr<CSoftAddrMap> m_pElements, m_pSecond;
+    platform::TargetId m_window;
+    int32_t m_nCodeSent = 0;
+};
+
+class CCmdWriteElemValue : public CElemWriteCmd {
 public:
     CCmdWriteElemValue(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
-                       std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level);
-    int Execute() override;
-    int ExecCPP() override;
+                       std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level)
+        : CElemWriteCmd(kKind, std::move(elements), window, std::move(second), mode, level)
+    {
+    }
     int ExecModbus() override;
     static const structElemWriteKind kKind;
-
-private:
-    std::unique_ptr<CSoftAddrMap> m_pElements, m_pSecond;
-    platform::TargetId m_window;
-    int32_t m_nCodeSent = 0;
 };
 
-class CCmdForce : public CVirtualCmd {
+class CCmdForce : public CElemWriteCmd {
 public:
     CCmdForce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window, std::unique_ptr<CSoftAddrMap> second,
-              EnumExecuteMode mode, EnumCommandLevel level);
-    int Execute() override;
-    int ExecCPP() override;
+              EnumExecuteMode mode, EnumCommandLevel level)
+        : CElemWriteCmd(kKind, std::move(elements), window, std::move(second), mode, level)
+    {
+    }
     int ExecModbus() override;
     static const structElemWriteKind kKind;
-
-private:
-    std::unique_ptr<CSoftAddrMap> m_pElements, m_pSecond;
-    platform::TargetId m_window;
-    int32_t m_nCodeSent = 0;
 };
 
-class CCmdUnforce : public CVirtualCmd {
+class CCmdUnforce : public CElemWriteCmd {
 public:
     CCmdUnforce(std::unique_ptr<CSoftAddrMap> elements, platform::TargetId window,
-                std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level);
-    int Execute() override;
-    int ExecCPP() override;
+                std::unique_ptr<CSoftAddrMap> second, EnumExecuteMode mode, EnumCommandLevel level)
+        : CElemWriteCmd(kKind, std::move(elements), window, std::move(second), mode, level)
+    {
+    }
     int ExecModbus() override;
     static const structElemWriteKind kKind;
-
-private:
-    std::unique_ptr<CSoftAddrMap> m_pElements, m_pSecond;
-    platform::TargetId m_window;
-    int32_t m_nCodeSent = 0;
 };
 
 // Reads the PLC's force table; the forced elements are added to the caller's map.
