@@ -322,8 +322,8 @@ int CModbusProtocol::Transact(int checkKind, int keep)
     return result;
 }
 
-int CModbusProtocol::readPiece(int checkKind, const structModbusFrame& req, int receiveRetryMs,
-                               structModbusFrame& reply)
+int CModbusProtocol::transact(const structModbusFrame& req, int receiveRetryMs,
+                              const std::function<int(structModbusFrame& reply)>& receive, structModbusFrame& reply)
 {
     for (int attempt = 0;; ++attempt) {
         pause(m_timings.nAttemptPauseMs);
@@ -334,11 +334,17 @@ int CModbusProtocol::readPiece(int checkKind, const structModbusFrame& req, int 
             pause(m_timings.nSendRetryMs);
             continue;
         }
-        int received = ReceiveReply(checkKind, req, reply);
+        int received = receive(reply);
         if (received == modbus::kOk) return modbus::kOk;
         if (attempt >= m_nRetryLimit) return received;
         pause(receiveRetryMs);
     }
+}
+
+int CModbusProtocol::readPiece(int checkKind, const structModbusFrame& req, int receiveRetryMs,
+                               structModbusFrame& reply)
+{
+    return transact(req, receiveRetryMs, [&](structModbusFrame& r) { return ReceiveReply(checkKind, req, r); }, reply);
 }
 
 int CModbusProtocol::linkReady()
@@ -404,25 +410,13 @@ int CModbusProtocol::ReadHoldingRegisters(const std::string& start, uint16_t cou
     structModbusFrame req = request(modbus::kReadRegisters,
                                     {static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address & 0xFF),
                                      static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count & 0xFF)});
-    size_t expected = static_cast<size_t>(count) * 2 + 5;
-    for (int attempt = 0;; ++attempt) {
-        pause(m_timings.nAttemptPauseMs);
-        m_pCurrent->Purge();
-        int sent = SendRequest(req);
-        if (sent != modbus::kOk) {
-            if (attempt >= m_nRetryLimit) return sent;
-            pause(m_timings.nSendRetryMs);
-            continue;
-        }
-        structModbusFrame reply;
-        int received = ReceiveReplyOfLength(CHECK_FUNCTION, req, reply, expected);
-        if (received == modbus::kOk) {
-            m_pBuffer->AddReply(std::move(reply));
-            return modbus::kOk;
-        }
-        if (attempt >= m_nRetryLimit) return received;
-        pause(m_timings.nReadRetryMs);
-    }
+    const size_t expected = static_cast<size_t>(count) * 2 + 5;
+    structModbusFrame reply;
+    const int result = transact(req, m_timings.nReadRetryMs, [&](structModbusFrame& r) {
+        return ReceiveReplyOfLength(CHECK_FUNCTION, req, r, expected);
+    }, reply);
+    if (result == modbus::kOk) m_pBuffer->AddReply(std::move(reply));
+    return result;
 }
 
 int CModbusProtocol::WriteMultipleRegisters(const std::string& start, uint16_t count,
@@ -443,25 +437,15 @@ int CModbusProtocol::WriteMultipleRegisters(const std::string& start, uint16_t c
         data.push_back(static_cast<uint8_t>((*words)[i] & 0xFF));
     }
     structModbusFrame req = request(modbus::kWriteRegisters, std::move(data));
-    for (int attempt = 0;; ++attempt) {
-        pause(m_timings.nAttemptPauseMs);
-        m_pCurrent->Purge();
-        int sent = SendRequest(req);
-        if (sent != modbus::kOk) {
-            if (attempt >= m_nRetryLimit) return sent;
-            pause(m_timings.nSendRetryMs);
-            continue;
-        }
-        structModbusFrame reply;
-        int received = ReceiveReplyOfLength(CHECK_FUNCTION, req, reply, 8);
-        if (received == modbus::kOk) {
-            bool echoed = reply.data.size() >= 4 && std::equal(req.data.begin(), req.data.begin() + 4, reply.data.begin());
-            if (echoed) return modbus::kOk;
-            received = modbus::kBadReply; // the write was not confirmed
-        }
-        if (attempt >= m_nRetryLimit) return received;
-        pause(m_timings.nReadRetryMs);
-    }
+    structModbusFrame reply;
+    return transact(req, m_timings.nReadRetryMs, [&](structModbusFrame& r) {
+        int received = ReceiveReplyOfLength(CHECK_FUNCTION, req, r, 8);
+        // The reply echoes address and count; anything else did not confirm the write.
+        if (received == modbus::kOk &&
+            !(r.data.size() >= 4 && std::equal(req.data.begin(), req.data.begin() + 4, r.data.begin())))
+            received = modbus::kBadReply;
+        return received;
+    }, reply);
 }
 
 // --- builders ---

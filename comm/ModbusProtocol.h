@@ -142,6 +142,10 @@ private:
     int receive(int checkKind, const structModbusFrame& request, structModbusFrame& reply, int waitMs, int pollMs,
                 size_t expected);
     // One piece of a long read: attempts until a good reply or the retry limit.
+    // One request with its tries: a pause before each, a send, then `receive`;
+    // a failed send or reply is tried again up to the retry limit.
+    int transact(const structModbusFrame& request, int receiveRetryMs,
+                 const std::function<int(structModbusFrame& reply)>& receive, structModbusFrame& reply);
     int readPiece(int checkKind, const structModbusFrame& request, int receiveRetryMs, structModbusFrame& reply);
     // kOk when the buffer and the link are there; else kNotOpen with the replies cleared.
     int linkReady();
