@@ -22,6 +22,7 @@
 #include "defs/LexerCreater.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
+#include "editors/text/tests/ILTestModel.h"
 #include "editors/text/PLCTextCtrl.h"
 #include "editors/text/TextEditorRegistration.h"
 #include "model/DCenter.h"
@@ -301,39 +302,6 @@ TEST_F(ILMonitorE2E, MonitoringShowsTheWatchedValuesBesideTheILLinesAndAForceRea
 
 // ---------------------------------------------------------------- the IL view's watch set
 
-struct CModel {
-    CDCenter dc;
-    IHWLexer* hw = nullptr;
-    IInstLexer* inst = nullptr;
-    IExecuter* verifier = nullptr;
-    std::vector<std::string> names;
-    CModel()
-    {
-        ILexerCreater creater;
-        if (creater.CreateVKRLexer(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hw, inst)) {
-            dc.SetHardwareFile(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hw);
-            dc.SetLexer(hw, inst, nullptr);
-            verifier = ICreater().CreateILVerifier(0, &dc);
-            inst->GetAllILOperand(names);
-        }
-    }
-    ~CModel()
-    {
-        if (verifier) verifier->ReleaseVerifier();
-        if (inst) inst->ReleaseLexer();
-        if (hw) hw->ReleaseLexer();
-    }
-    structILServices services()
-    {
-        structILServices s;
-        s.fnVerifier = [this] { return verifier; };
-        s.fnMnemonics = [this] { return &names; };
-        s.fnIsCaptionUsed = [](const std::string&) { return false; };
-        s.fnGlobals = []() -> CGVTList* { return nullptr; };
-        s.fnIsMonitoring = [] { return true; };
-        return s;
-    }
-};
 
 std::vector<std::string> namesOf(const CSoftAddrMap& map)
 {
@@ -344,10 +312,12 @@ std::vector<std::string> namesOf(const CSoftAddrMap& map)
 
 TEST(ILWatchSet, OnlyTheLinesOnScreenAreWatchedAndScrollingRegistersTheNewSet)
 {
-    CModel model;
+    CILTestModel model;
     ASSERT_NE(model.verifier, nullptr);
     CInstructionListDoc doc;
-    CInstructionListView view(&doc, model.services());
+    structILServices services = model.services();
+    services.fnIsMonitoring = [] { return true; };
+    CInstructionListView view(&doc, services);
     doc.AttachView(&view);
     view.resize(400, 200);
     view.show();

@@ -8,6 +8,7 @@
 #include "defs/LexerCreater.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
+#include "ILTestModel.h"
 #include "editors/text/PLCTextCtrl.h"
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
@@ -193,39 +194,6 @@ TEST(PLCTextView, StatusTexts)
 
 // ---------------------------------------------------------------- with the real verifier
 
-struct CModel {
-    CDCenter dc;
-    IHWLexer* hw = nullptr;
-    IInstLexer* inst = nullptr;
-    IExecuter* verifier = nullptr;
-    std::vector<std::string> names;
-    CModel()
-    {
-        ILexerCreater creater;
-        if (creater.CreateVKRLexer(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hw, inst)) {
-            dc.SetHardwareFile(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hw);
-            dc.SetLexer(hw, inst, nullptr);
-            ICreater c;
-            verifier = c.CreateILVerifier(0, &dc);
-            inst->GetAllILOperand(names);
-        }
-    }
-    ~CModel()
-    {
-        if (verifier) verifier->ReleaseVerifier();
-        if (inst) inst->ReleaseLexer();
-        if (hw) hw->ReleaseLexer();
-    }
-    structILServices services()
-    {
-        structILServices s;
-        s.fnVerifier = [this] { return verifier; };
-        s.fnMnemonics = [this] { return &names; };
-        s.fnIsCaptionUsed = [](const std::string&) { return false; };
-        s.fnGlobals = []() -> CGVTList* { return nullptr; };
-        return s;
-    }
-};
 
 class ILViewTest : public ::testing::Test {
 protected:
@@ -236,7 +204,7 @@ protected:
         CPLCTextView::StartNewSearch();
     }
     void TearDown() override { platform::g_fSetPrompter(nullptr); }
-    CModel model;
+    CILTestModel model;
     platform::CScriptedPrompter prompter;
 };
 
