@@ -7,9 +7,9 @@
 // value dialog, the backup and restore of D register values and the data
 // block made from PLC RAM.
 
-#include "ChildFrame.h"
+#include "docview/ChildFrame.h"
 #include "MainFrame.h"
-#include "MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "OpenDebugSetDlg.h"
 #include "TarvikApp.h"
 
