@@ -54,6 +54,11 @@ void CAppEditorHost::SetStatusText(const std::string& text)
 
 CMDIDocBase* CAppEditorHost::OpenDocument(int fileId) { return m_pApp ? m_pApp->OpenFileByID(fileId) : nullptr; }
 
+bool CAppEditorHost::GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn)
+{
+    return m_pApp && m_pApp->IsProjectOpen() && m_pApp->GotoFileLocation(path, line, column, sfcRow, sfcColumn);
+}
+
 bool CAppEditorHost::ExecuteCommand(int id)
 {
     IDocumentHost* window = frame();

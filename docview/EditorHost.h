@@ -45,7 +45,7 @@ public:
     virtual CDCenter* DataCenter() = 0;
     // The project centre: the file list, captions, program-unit numbers.
     virtual CProjCenter* ProjectCenter() = 0;
-    // The project's name (its file name without the extension).
+    // The project file's name ("Pump.tvp"), as printed headers show it.
     virtual std::string ProjectName() = 0;
     // The window title of a project file's document ("" for an unknown file).
     virtual std::string DocumentTitle(int fileId, int tableIndex) = 0;
@@ -69,6 +69,10 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     // Opens a project file in its editor, or activates its window; null when it cannot be opened.
     virtual CMDIDocBase* OpenDocument(int fileId) = 0;
+    // Opens the project file at the path and puts the caret on the place: the
+    // line (IL, data block), the cell (ladder: line is the row), or the SFC
+    // cell and inside it the ladder cell. False when the file is not the project's.
+    virtual bool GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn) = 0;
     // The frame's own commands (menus, toolbars): run one, ask whether it is enabled.
     virtual bool ExecuteCommand(int id) = 0;
     virtual bool IsCommandEnabled(int id) = 0;

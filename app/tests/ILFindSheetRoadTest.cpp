@@ -14,7 +14,7 @@
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
 #include "editors/text/PLCTextCtrl.h"
-#include "editors/text/tests/ILTestModel.h"
+#include "editors/text/tests/ILViewFixture.h"
 #include "editors/text/tests/MenuTestSupport.h"
 #include "model/SimpleDatas.h"
 #include "platform/Prompter.h"
@@ -36,32 +36,6 @@
 
 namespace {
 using S = QsciScintillaBase;
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-void setText(CPLCTextView& view, const std::string& text, long caret)
-{
-    view.GetCtrl()->SetText(text);
-    view.GetCtrl()->Send(S::SCI_EMPTYUNDOBUFFER);
-    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(caret));
-    settle();
-}
-
-class ILViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(model.verifier, nullptr);
-        platform::g_fSetPrompter(&prompter);
-        CPLCTextView::StartNewSearch();
-    }
-    void TearDown() override { platform::g_fSetPrompter(nullptr); }
-    CILTestModel model;
-    platform::CScriptedPrompter prompter;
-};
 
 class FindSheetRoadTest : public ILViewTest {
 protected:

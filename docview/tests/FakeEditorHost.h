@@ -31,6 +31,11 @@ public:
     std::vector<int> executedCommands;
     std::vector<int> findSheetPages;
     std::vector<int> openedFiles;
+    struct structPlace {
+        std::string strPath;
+        int nLine, nColumn, nSFCRow, nSFCColumn;
+    };
+    std::vector<structPlace> places;
     std::vector<std::string> statusTexts;
     int nProjectFileSaves = 0;
     struct structAdded {
@@ -53,6 +58,11 @@ public:
     platform::TargetId FrameTarget() override { return 0; }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
     CMDIDocBase* OpenDocument(int fileId) override { return openedFiles.push_back(fileId), nullptr; }
+    bool GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn) override
+    {
+        places.push_back({path, line, column, sfcRow, sfcColumn});
+        return false;
+    }
     bool ExecuteCommand(int id) override { return executedCommands.push_back(id), IsCommandEnabled(id); }
     bool IsCommandEnabled(int id) override
     {

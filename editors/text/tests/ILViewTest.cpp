@@ -9,7 +9,7 @@
 #include "defs/LexerCreater.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
-#include "ILTestModel.h"
+#include "ILViewFixture.h"
 #include "editors/text/PLCTextCtrl.h"
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
@@ -45,11 +45,6 @@
 namespace {
 using S = QsciScintillaBase;
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
 // A view whose checks are test doubles: "bad" lines fail, others are upper-cased.
 class CDoubleView : public CPLCTextView {
 public:
@@ -77,14 +72,6 @@ struct CSettings {
     ~CSettings() { CResourceCenter::m_pSimpleDatas = nullptr; }
     CSimpleDatas store;
 };
-
-void setText(CPLCTextView& view, const std::string& text, long caret)
-{
-    view.GetCtrl()->SetText(text);
-    view.GetCtrl()->Send(S::SCI_EMPTYUNDOBUFFER);
-    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(caret));
-    settle();
-}
 
 std::string line(CPLCTextView& v, int n) { return v.GetLineText(n); }
 
@@ -193,19 +180,6 @@ TEST(PLCTextView, StatusTexts)
 
 // ---------------------------------------------------------------- with the real verifier
 
-
-class ILViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(model.verifier, nullptr);
-        platform::g_fSetPrompter(&prompter);
-        CPLCTextView::StartNewSearch();
-    }
-    void TearDown() override { platform::g_fSetPrompter(nullptr); }
-    CILTestModel model;
-    platform::CScriptedPrompter prompter;
-};
 
 TEST_F(ILViewTest, VerifierRewritesAndReportsErrorsInTheCallTip)
 {
