@@ -103,3 +103,8 @@ bool CAppEditorHost::AddToMonitorTable(int commandId, const std::string& element
 {
     return m_pApp && m_pApp->AddToMonitorTable(commandId, element, dataType);
 }
+
+void CAppEditorHost::OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements)
+{
+    if (IDocumentHost* window = frame()) window->OpenElementValueDialog(mode, elements);
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 class CMDIDocBase;
+class CSoftAddrMap;
 struct structDocTemplate;
 
 class IDocumentHost {
@@ -54,4 +55,6 @@ public:
     virtual bool IsFrameCommandEnabled(int /*id*/) { return false; }
     // The find, replace and go-to sheet on a page, for the active view.
     virtual void ShowFindSheet(int /*page*/) {}
+    // The element value dialog in a mode of EnumElementValueMode (docview/EditorHost.h).
+    virtual void OpenElementValueDialog(int /*mode*/, const CSoftAddrMap* /*elements*/) {}
 };

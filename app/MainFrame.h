@@ -88,6 +88,7 @@ public:
     bool ExecuteFrameCommand(int id) override { return m_router.Execute(id, FrameState()); }
     bool IsFrameCommandEnabled(int id) override { return m_router.IsEnabled(id, FrameState()); }
     void ShowFindSheet(int page) override { ShowFindReplaceDlg(page); }
+    void OpenElementValueDialog(int mode, const CSoftAddrMap* elements) override { OpenDebugSetDlg(mode, elements); }
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
     int ToggleOverwriteMode();

@@ -26,6 +26,7 @@
 
 class CDCenter;
 class CProjCenter;
+class CSoftAddrMap;
 class CMDIDocBase;
 class IExecuter;
 namespace platform { class IPrompter; }
@@ -34,6 +35,14 @@ namespace platform { class IPrompter; }
 struct structMonitorMenuItem {
     int nCommandId;
     std::string strText;
+};
+
+// What the element value dialog does with the elements handed to it.
+enum EnumElementValueMode {
+    ELEMENT_VALUE_FORCE = 0,
+    ELEMENT_VALUE_WRITE = 1,
+    ELEMENT_VALUE_UNFORCE = 2,
+    ELEMENT_VALUE_FORCE_TABLE = 3, // the PLC's force table; no elements
 };
 
 class IEditorHost {
@@ -93,6 +102,10 @@ public:
     virtual std::vector<structMonitorMenuItem> MonitorTableMenu() = 0;
     // Adds an element (with its data type) to the monitor table of the command.
     virtual bool AddToMonitorTable(int commandId, const std::string& element, int dataType) = 0;
+    // The element value dialog (modal) for elements the editor shows, X and Y
+    // numbered in octal as shown; the PLC is written and forced through the
+    // frame's link and its force table. Nothing without a window.
+    virtual void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements) = 0;
 };
 
 // The application's host; null when none is installed.

@@ -44,6 +44,7 @@ public:
         int nDataType;
     };
     std::vector<structAdded> addedToMonitorTables;
+    std::vector<EnumElementValueMode> elementDialogs;
 
     CDCenter* DataCenter() override { return pDataCenter; }
     CProjCenter* ProjectCenter() override { return pProjectCenter; }
@@ -79,6 +80,10 @@ public:
     {
         addedToMonitorTables.push_back({commandId, element, dataType});
         return true;
+    }
+    void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap*) override
+    {
+        elementDialogs.push_back(mode);
     }
 
     // Installs the host for its lifetime.
