@@ -3,8 +3,10 @@
 // application. Editors live in their own folders and never include a header
 // of app/; what they need beyond their document and the core libraries they
 // ask here. The application installs its host at start (g_fSetEditorHost)
-// and removes it at exit; without a host (widget tests of one editor) every
-// caller treats the answer as "no project, not online".
+// and removes it when the application object goes; without a host (widget
+// tests of one editor) every caller treats the answer as "no project, not
+// online". Editor tests that need answers install the recording fake of
+// docview/tests/FakeEditorHost.h.
 //
 // Use from an editor:
 //     if (IEditorHost* host = g_fEditorHost())
