@@ -144,11 +144,10 @@ public:
         MITS_IMPORT_NOT_SAVED = -3,    // the IL text could not be written
     };
     // Converts the foreign program of the opened reader, up to its END record,
-    // into one IL main program: the text is saved in the project's "Temp"
-    // folder under the name of the table's main-program unit, or as "MAIN.il"
-    // with a new main unit "MAIN" when the table has none. Only a file read
-    // to its END record is written, and the unit is registered only after the
-    // text was saved. The command list is empty again on return. path
+    // into one IL main program: the text is saved as "MAIN.il" in the
+    // project's "Temp" folder and the main unit "MAIN" takes the place of any
+    // main unit the program-unit table held. Only a file read to its END
+    // record is written, and the table changes only after the text was saved. The command list is empty again on return. path
     // receives the IL file's path once it is known.
     int ImportMitsProgram(CMitsUCodeStream& reader, std::string* path = nullptr);
 

@@ -11,8 +11,10 @@
 #include "model/ILData.h"
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
+#include "platform/TextCodec.h"
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -67,21 +69,11 @@ int CLexer::ImportMitsProgram(CMitsUCodeStream& reader, std::string* path)
     }
     ClearCommands();
 
-    // The unit and its file carry one name: the table's main program when it
-    // has one (no second main unit is added), else "MAIN".
-    CPOUTable* table = m_pDCenter ? m_pDCenter->GetPOUTable() : nullptr;
-    std::string name;
-    if (table) {
-        for (const structPOUItem& unit : table->Items()) {
-            if (unit.nProgKind == k_nProgMain) {
-                name = unit.strName;
-                break;
-            }
-        }
-    }
-    const bool hasMain = !name.empty();
-    if (!hasMain)
-        name = g_fLoadString(k_nTextMain);
+    // The unit and its file carry one name, "MAIN", and the project has one
+    // main program: a main unit that the table already holds is replaced
+    // once the text is saved. (No file name is ever taken from the table,
+    // whose names may come from a PLC.)
+    const std::string name = g_fLoadString(k_nTextMain);
     const std::string folder =
         platform::g_fJoinPath(m_pDCenter ? m_pDCenter->GetProjectPath() : std::string(), g_fLoadString(k_nTextTemp));
     const std::string file = platform::g_fJoinPath(folder, name + ".il");
@@ -93,13 +85,18 @@ int CLexer::ImportMitsProgram(CMitsUCodeStream& reader, std::string* path)
         platform::g_fMakeDirectories(folder);
     if (!program.SaveFile(file))
         return MITS_IMPORT_NOT_SAVED;
-    if (!hasMain && table) {
-        structPOUItem unit;
-        unit.nPOUID = 0;
-        unit.nProgKind = k_nProgMain;
-        unit.strName = name;
-        table->Add(unit);
-    }
+    CPOUTable* table = m_pDCenter->GetPOUTable();
+    std::vector<std::string> mains;
+    for (const structPOUItem& unit : table->Items())
+        if (unit.nProgKind == k_nProgMain || platform::g_fEqualsNoCase(unit.strName, name))
+            mains.push_back(unit.strName);
+    for (const std::string& old : mains)
+        table->Remove(old);
+    structPOUItem unit;
+    unit.nPOUID = 0;
+    unit.nProgKind = k_nProgMain;
+    unit.strName = name;
+    table->Add(unit);
     return MITS_IMPORT_WRITTEN;
 }
 

@@ -280,18 +280,19 @@ TEST_F(MitsImportTest, AProgramThatBeginsWithEndGivesAnEmptyMainProgram)
     EXPECT_EQ(units[0].nPOUID, 0);
 }
 
-TEST_F(MitsImportTest, TheUnitAndItsFileCarryTheNameOfTheTablesMainProgram)
+TEST_F(MitsImportTest, TheImportedProgramIsTheOneMainProgramOfTheTable)
 {
-    structPOUItem main;
-    main.strName = "PROG";
-    main.nProgKind = k_nProgMain;
-    ASSERT_TRUE(env.dc.GetPOUTable()->Add(main));
+    // A main unit under another name, and a subroutine.
+    CPOUTable* table = env.dc.GetPOUTable();
+    ASSERT_TRUE(table->Add({0, "PROG", k_nProgMain, -1, "", {}, std::nullopt}));
+    ASSERT_TRUE(table->Add({7, "SUB7", k_nProgSubroutine, -1, "", {}, std::nullopt}));
     ASSERT_EQ(Import(ForeignFile("03 00 03 04 9C 00 04")), 0);
-    EXPECT_TRUE(std::filesystem::exists(TempFile("PROG.il")));
-    EXPECT_FALSE(std::filesystem::exists(TempFile("MAIN.il")));
-    // No second main program.
-    ASSERT_EQ(env.dc.GetPOUTable()->Items().size(), 1u);
-    EXPECT_EQ(env.dc.GetPOUTable()->Items()[0].strName, "PROG");
+    EXPECT_TRUE(std::filesystem::exists(TempFile("MAIN.il")));
+    EXPECT_FALSE(std::filesystem::exists(TempFile("PROG.il")));
+    std::vector<std::string> names;
+    for (const structPOUItem& unit : table->Items())
+        names.push_back(unit.strName + (unit.nProgKind == k_nProgMain ? " main" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"SUB7", "MAIN main"}));
 }
 
 TEST_F(MitsImportTest, DamagedTruncatedAndForeignFilesFailWithNothingWritten)
