@@ -330,6 +330,39 @@ TEST_F(MitsImportTest, DamagedTruncatedAndForeignFilesFailWithNothingWritten)
     }
 }
 
+TEST_F(MitsImportTest, EveryCutAndEveryChangedByteEndsTheReadingCleanly)
+{
+    const std::string program = "03 00 03 04 F1 02 04 04 9C 0A 04 06 49 07 2A 02 06 04 A8 00 04 05 A8 41 1F 05 "
+                                "04 F0 01 04 04 A8 0A 04 07 EC 00 00 80 3F 07 06 EE 41 42 43 06 02 02 "
+                                "05 54 03 01 05 04 D0 0A 04 03 33 03 03 3C 03 04 D0 0A 04 05 6A 01 07 05";
+    const std::string whole = ForeignFile(program);
+    ASSERT_EQ(Import(whole), 0);
+    std::filesystem::remove(TempFile("MAIN.il"));
+    env.dc.GetPOUTable()->Clear();
+    // Cut anywhere after the head (the head telling the cut length): END is lost.
+    for (size_t size = 24; size < whole.size(); ++size) {
+        std::string cut = whole.substr(0, size);
+        cut[22] = static_cast<char>(size >> 8);
+        cut[23] = static_cast<char>(size & 0xFF);
+        EXPECT_EQ(Import(cut), CLexer::MITS_IMPORT_DAMAGED) << size;
+        EXPECT_TRUE(NothingWritten()) << size;
+    }
+    // Any value of any record byte: the import either reads to END or stops.
+    for (size_t at = 24; at < whole.size(); ++at) {
+        for (int value : {0x00, 0x02, 0x03, 0x80, 0xFF}) {
+            std::string changed = whole;
+            changed[at] = static_cast<char>(value);
+            const int result = Import(changed);
+            EXPECT_TRUE(result == 0 || result == CLexer::MITS_IMPORT_DAMAGED) << at << " " << value;
+            if (result != 0) {
+                EXPECT_TRUE(NothingWritten()) << at << " " << value;
+            }
+            std::filesystem::remove(TempFile("MAIN.il"));
+            env.dc.GetPOUTable()->Clear();
+        }
+    }
+}
+
 TEST_F(MitsImportTest, TheReaderStopsAtEveryBadRecordAndNeverKeepsTheLastOne)
 {
     CMitsUCodeStream reader;
