@@ -7,6 +7,7 @@
 #include "platform/TextCodec.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
