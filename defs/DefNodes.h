@@ -15,6 +15,15 @@ inline std::vector<XmlNode> g_fChildElements(XmlNode parent)
     return CXmlDocument::ChildElements(parent);
 }
 
+// The names of parent's child elements, in document order.
+inline std::vector<std::string> g_fChildNames(XmlNode parent)
+{
+    std::vector<std::string> names;
+    for (XmlNode child : CXmlDocument::ChildElements(parent))
+        names.push_back(CXmlDocument::NodeName(child));
+    return names;
+}
+
 inline bool g_fChildText(XmlNode parent, const char* name, std::string& text)
 {
     XmlNode child = CXmlDocument::ChildElement(parent, name);

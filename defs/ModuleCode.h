@@ -3,8 +3,11 @@
 // module's type code, since an XML name cannot begin with a digit and type
 // codes do.
 
+#include "DefNodes.h"
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace defs {
 
@@ -20,6 +23,15 @@ inline std::string g_fModuleCodeOf(std::string_view elementName)
 inline std::string g_fModuleElementName(std::string_view code)
 {
     return std::string(k_szModulePrefix) + std::string(code);
+}
+
+// The codes of the modules under a MainModule or ExtendModule element.
+inline std::vector<std::string> g_fModuleCodes(XmlNode section)
+{
+    std::vector<std::string> codes;
+    for (const std::string& name : g_fChildNames(section))
+        codes.push_back(g_fModuleCodeOf(name));
+    return codes;
 }
 
 } // namespace defs

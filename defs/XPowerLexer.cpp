@@ -30,9 +30,7 @@ int CXPowerLexer::GetSeriesList(std::vector<std::string>& series)
     XmlNode root = SelectSingleNode(nullptr, k_szRoot);
     if (!root)
         return 0;
-    series.clear();
-    for (XmlNode node : defs::g_fChildElements(root))
-        series.push_back(CXmlDocument::NodeName(node));
+    series = defs::g_fChildNames(root);
     return 1;
 }
 
@@ -41,9 +39,7 @@ int CXPowerLexer::GetMainModuleList(const std::string& series, std::vector<std::
     XmlNode branch = Branch(series, true);
     if (!branch)
         return 0;
-    modules.clear();
-    for (XmlNode node : defs::g_fChildElements(branch))
-        modules.push_back(defs::g_fModuleCodeOf(CXmlDocument::NodeName(node)));
+    modules = defs::g_fModuleCodes(branch);
     return 1;
 }
 
@@ -53,8 +49,8 @@ int CXPowerLexer::GetExtendModuleList(const std::string& series, std::string& mo
     if (!branch)
         return 0;
     std::string joined;
-    for (XmlNode node : defs::g_fChildElements(branch))
-        joined += defs::g_fModuleCodeOf(CXmlDocument::NodeName(node)) + "|";
+    for (const std::string& code : defs::g_fModuleCodes(branch))
+        joined += code + "|";
     while (!joined.empty() && joined.back() == '|')
         joined.pop_back();
     modules = joined;

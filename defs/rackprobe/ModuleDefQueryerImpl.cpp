@@ -91,9 +91,7 @@ int CModuleDefQueryer::GetSeriesList(std::vector<std::string>& series)
     XmlNode root = m_document.Root();
     if (CXmlDocument::NodeName(root) != "Modules")
         return 0;
-    series.clear();
-    for (XmlNode node : defs::g_fChildElements(root))
-        series.push_back(CXmlDocument::NodeName(node));
+    series = defs::g_fChildNames(root);
     return 1;
 }
 
@@ -102,9 +100,7 @@ int CModuleDefQueryer::GetMainModuleList(const std::string& series, std::vector<
     XmlNode section = Section(series, "MainModule");
     if (!section)
         return 0;
-    modules.clear();
-    for (XmlNode node : defs::g_fChildElements(section))
-        modules.push_back(defs::g_fModuleCodeOf(CXmlDocument::NodeName(node)));
+    modules = defs::g_fModuleCodes(section);
     return 1;
 }
 
