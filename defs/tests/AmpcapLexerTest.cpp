@@ -5,6 +5,8 @@
 
 #include "platform/AtomicFile.h"
 
+#include "ReaderPtr.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,14 +15,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct ReleaseAmpcap {
-    void operator()(IAmpcapLexer* reader) const
-    {
-        if (reader)
-            reader->ReleaseLexer();
-    }
-};
-using PowerReader = std::unique_ptr<IAmpcapLexer, ReleaseAmpcap>;
+using PowerReader = LexerPtr<IAmpcapLexer>;
 
 PowerReader FromText(const std::string& text)
 {

@@ -5,6 +5,8 @@
 #include "defs/ThreadLanguage.h"
 #include "defs/XCLLexer.h"
 
+#include "ReaderPtr.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -19,14 +21,7 @@ std::string DeviceLibrary()
     return std::string(DEFS_FIXTURE_DIR) + "/DeviceLibrary.so";
 }
 
-struct ReleaseLinked {
-    void operator()(ICommLinkedLexer* reader) const
-    {
-        if (reader)
-            reader->ReleaseLexer();
-    }
-};
-using LinkedReader = std::unique_ptr<ICommLinkedLexer, ReleaseLinked>;
+using LinkedReader = LexerPtr<ICommLinkedLexer>;
 
 LinkedReader FromLibrary()
 {

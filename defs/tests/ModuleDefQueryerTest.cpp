@@ -4,6 +4,8 @@
 #include "defs/rackprobe/ModuleDefQueryerImpl.h"
 #include "defs/rackprobe/QueryerCreater.h"
 
+#include "ReaderPtr.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -13,14 +15,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct ReleaseQueryer {
-    void operator()(IModuleDefQueryer* queryer) const
-    {
-        if (queryer)
-            queryer->Release();
-    }
-};
-using Queryer = std::unique_ptr<IModuleDefQueryer, ReleaseQueryer>;
+using Queryer = std::unique_ptr<IModuleDefQueryer, ReleaseOf<IModuleDefQueryer>>;
 
 Queryer Delivered()
 {

@@ -5,6 +5,8 @@
 #include "defs/ThreadLanguage.h"
 #include "defs/XSMLexer.h"
 
+#include "ReaderPtr.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,14 +18,7 @@ std::string ModelLibrary(const char* model)
     return std::string(TARVIK_CONFIG_DIR) + "/" + model + ".so";
 }
 
-struct ReleaseSpec {
-    void operator()(ISpecModalLexer* reader) const
-    {
-        if (reader)
-            reader->ReleaseLexer();
-    }
-};
-using SpecReader = std::unique_ptr<ISpecModalLexer, ReleaseSpec>;
+using SpecReader = LexerPtr<ISpecModalLexer>;
 
 // The special-module reader of a delivered model in one language.
 SpecReader Delivered(const char* model, unsigned short lang, std::string* why = nullptr)
