@@ -125,41 +125,37 @@ uint8_t ZoneOutput(CExecUCode& x, const uint8_t* out, uint16_t count, bool zeroA
 
 } // namespace
 
-// Comparison contacts. The load forms push first, so a failing operand
-// leaves a false result on a new level.
-
-#define TARVIK_COMPARE_CONTACT(name, first, form, Type, getter, width)                                             \
-    uint8_t CExecUCode::name(EXC_ENV* e)                                                                           \
-    {                                                                                                              \
-        if (form == EnumContact::Load)                                                                             \
-            PushResult(e, false);                                                                                  \
-        Type a;                                                                                                    \
-        Type b;                                                                                                    \
-        if (uint8_t status = getter(e->ip + k_nFirst, &a, 0, 1))                                                   \
-            return status;                                                                                         \
-        if (uint8_t status = getter(e->ip + k_nFirst + (width), &b, 0, 1))                                         \
-            return status;                                                                                         \
-        ApplyContact(e, form, Holds(RelationOf(e->ip, first), Signed(a), Signed(b)));                              \
-        return STATUS_OK;                                                                                          \
-    }
-
 namespace {
 inline int16_t Signed(uint16_t v) { return S16(v); }
 inline int32_t Signed(uint32_t v) { return S32(v); }
 inline float Signed(float v) { return v; }
+
+// Comparison contacts. The load forms push first, so a failing operand
+// leaves a false result on a new level.
+template <class T> uint8_t CompareContact(CExecUCode& x, EXC_ENV* e, uint16_t first, EnumContact form)
+{
+    if (form == EnumContact::Load)
+        PushResult(e, false);
+    T a;
+    T b;
+    if (uint8_t status = Access<T>::Get(x, e->ip + k_nFirst, a))
+        return status;
+    if (uint8_t status = Access<T>::Get(x, e->ip + k_nFirst + Access<T>::k_nBytes, b))
+        return status;
+    ApplyContact(e, form, Holds(RelationOf(e->ip, first), Signed(a), Signed(b)));
+    return STATUS_OK;
+}
 } // namespace
 
-TARVIK_COMPARE_CONTACT(f_CI_LD_C, O::LD0, EnumContact::Load, uint16_t, get_word, k_nWord)
-TARVIK_COMPARE_CONTACT(f_CI_AND_C, O::AND0, EnumContact::And, uint16_t, get_word, k_nWord)
-TARVIK_COMPARE_CONTACT(f_CI_OR_C, O::OR0, EnumContact::Or, uint16_t, get_word, k_nWord)
-TARVIK_COMPARE_CONTACT(f_CI_LDD_C, O::LDD0, EnumContact::Load, uint32_t, get_dword, k_nWide)
-TARVIK_COMPARE_CONTACT(f_CI_ANDD_C, O::ANDD0, EnumContact::And, uint32_t, get_dword, k_nWide)
-TARVIK_COMPARE_CONTACT(f_CI_ORD_C, O::ORD0, EnumContact::Or, uint32_t, get_dword, k_nWide)
-TARVIK_COMPARE_CONTACT(f_CI_LDR_C, O::LDR0, EnumContact::Load, float, get_float, k_nWide)
-TARVIK_COMPARE_CONTACT(f_CI_ANDR_C, O::ANDR0, EnumContact::And, float, get_float, k_nWide)
-TARVIK_COMPARE_CONTACT(f_CI_ORR_C, O::ORR0, EnumContact::Or, float, get_float, k_nWide)
-
-#undef TARVIK_COMPARE_CONTACT
+uint8_t CExecUCode::f_CI_LD_C(EXC_ENV* e) { return CompareContact<uint16_t>(*this, e, O::LD0, EnumContact::Load); }
+uint8_t CExecUCode::f_CI_AND_C(EXC_ENV* e) { return CompareContact<uint16_t>(*this, e, O::AND0, EnumContact::And); }
+uint8_t CExecUCode::f_CI_OR_C(EXC_ENV* e) { return CompareContact<uint16_t>(*this, e, O::OR0, EnumContact::Or); }
+uint8_t CExecUCode::f_CI_LDD_C(EXC_ENV* e) { return CompareContact<uint32_t>(*this, e, O::LDD0, EnumContact::Load); }
+uint8_t CExecUCode::f_CI_ANDD_C(EXC_ENV* e) { return CompareContact<uint32_t>(*this, e, O::ANDD0, EnumContact::And); }
+uint8_t CExecUCode::f_CI_ORD_C(EXC_ENV* e) { return CompareContact<uint32_t>(*this, e, O::ORD0, EnumContact::Or); }
+uint8_t CExecUCode::f_CI_LDR_C(EXC_ENV* e) { return CompareContact<float>(*this, e, O::LDR0, EnumContact::Load); }
+uint8_t CExecUCode::f_CI_ANDR_C(EXC_ENV* e) { return CompareContact<float>(*this, e, O::ANDR0, EnumContact::And); }
+uint8_t CExecUCode::f_CI_ORR_C(EXC_ENV* e) { return CompareContact<float>(*this, e, O::ORR0, EnumContact::Or); }
 
 // Contacts and coils on a bit of a word: the word first, the bit number second.
 
@@ -219,16 +215,16 @@ uint8_t CExecUCode::f_CI_BOUT(EXC_ENV* e) { return BitCoil(*this, e, On(e)); }
 
 namespace {
 
-template <class T> uint8_t ThreeWay(CExecUCode& x, EXC_ENV* e, unsigned width,
-                                    uint8_t (CExecUCode::*get)(const uint8_t*, T*, uint16_t, uint16_t))
+template <class T> uint8_t ThreeWay(CExecUCode& x, EXC_ENV* e)
 {
     if (!On(e))
         return STATUS_OK;
+    constexpr unsigned width = Access<T>::k_nBytes;
     T a;
     T b;
-    if (uint8_t status = (x.*get)(e->ip + k_nFirst, &a, 0, 1))
+    if (uint8_t status = Access<T>::Get(x, e->ip + k_nFirst, a))
         return status;
-    if (uint8_t status = (x.*get)(e->ip + k_nFirst + width, &b, 0, 1))
+    if (uint8_t status = Access<T>::Get(x, e->ip + k_nFirst + width, b))
         return status;
     const auto sa = Signed(a);
     const auto sb = Signed(b);
@@ -241,9 +237,9 @@ template <class T> uint8_t ThreeWay(CExecUCode& x, EXC_ENV* e, unsigned width,
 
 } // namespace
 
-uint8_t CExecUCode::f_CI_CMP(EXC_ENV* e) { return ThreeWay<uint16_t>(*this, e, k_nWord, &CExecUCode::get_word); }
-uint8_t CExecUCode::f_CI_LCMP(EXC_ENV* e) { return ThreeWay<uint32_t>(*this, e, k_nWide, &CExecUCode::get_dword); }
-uint8_t CExecUCode::f_CI_RCMP(EXC_ENV* e) { return ThreeWay<float>(*this, e, k_nWide, &CExecUCode::get_float); }
+uint8_t CExecUCode::f_CI_CMP(EXC_ENV* e) { return ThreeWay<uint16_t>(*this, e); }
+uint8_t CExecUCode::f_CI_LCMP(EXC_ENV* e) { return ThreeWay<uint32_t>(*this, e); }
+uint8_t CExecUCode::f_CI_RCMP(EXC_ENV* e) { return ThreeWay<float>(*this, e); }
 
 // Date and time compares: two three-word records and an output bit.
 

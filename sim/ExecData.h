@@ -4,6 +4,7 @@
 // result.
 
 #include "sim/ExecUCode.h"
+#include "sim/OperandFastPath.h"
 
 #include <cstdint>
 
@@ -35,9 +36,12 @@ inline void Flag(CPLCElems& elems, unsigned relay, bool v) { elems.Set_SM(relay,
 inline bool FlagOf(CPLCElems& elems, unsigned relay) { return elems.Get_SM(relay) != 0; }
 inline void Flags(CPLCElems& elems, bool zero, bool carry, bool borrow)
 {
-    Flag(elems, k_nSMZero, zero);
-    Flag(elems, k_nSMCarry, carry);
-    Flag(elems, k_nSMBorrow, borrow);
+    std::vector<uint8_t>& sm = elems.SMArea();
+    if (sm.size() <= k_nSMBorrow)
+        return;
+    sm[k_nSMZero] = zero ? 1 : 0;
+    sm[k_nSMCarry] = carry ? 1 : 0;
+    sm[k_nSMBorrow] = borrow ? 1 : 0;
 }
 
 // Operand access by value type: a word, a 32-bit value or a real, with the
@@ -47,10 +51,20 @@ template <> struct Access<uint16_t> {
     static constexpr unsigned k_nBytes = k_nWord;
     static uint8_t Get(CExecUCode& x, const uint8_t* op, uint16_t& v, uint16_t index = 0)
     {
+        if (const uint16_t* slot = g_fPlainDWord(x.Elems(), op, index)) {
+            v = *slot;
+            return 0;
+        }
+        if (index == 0 && g_fWordConstant(op, v))
+            return 0;
         return x.get_word(op, &v, index, 1);
     }
     static uint8_t Save(CExecUCode& x, const uint8_t* op, uint16_t v, uint16_t index = 0)
     {
+        if (uint16_t* slot = g_fPlainDWord(x.Elems(), op, index)) {
+            *slot = v;
+            return 0;
+        }
         return x.save_word(op, &v, index, 1);
     }
 };
