@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Contacts, CompareRunTest, ::testing::Values(
     // The 32-bit compare reads both halves: 65536 is not 0.
     structDataCase{"DoubleEqualFullWidth", {"LDD= D0 0", "OUT Y0", "LDD= D0 65536", "OUT Y1"}, {{"D0L", 65536}},
                    {{"Y0", 0}, {"Y1", 1}}},
+    structDataCase{"OrDoubleAndOrReal", {"LDI SM0", "ORD>= D0 D2", "OUT Y0", "LDI SM0", "ORR<= D4 1.0", "OUT Y1"},
+                   {{"D0L", 100000}, {"D2L", 100000}, {"D4R", 1.5}}, {{"Y0", 1}, {"Y1", 0}}},
     structDataCase{"DoubleLessSigned", {"LDD< D0 D2", "OUT Y0"}, {{"D0L", -70000}, {"D2L", 1}}, {{"Y0", 1}}},
     structDataCase{"RealCompare", {"LDR> D0 1.5", "OUT Y0", "ANDR<> D0 D0", "OUT Y1"}, {{"D0R", 2.5}},
                    {{"Y0", 1}, {"Y1", 0}}},

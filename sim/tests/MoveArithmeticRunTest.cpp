@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Integer, ArithmeticRunTest, ::testing::Values(
     structDataCase{"MulToDouble", {"MUL D0 D1 D10"}, {{"D0", 300}, {"D1", 300}}, {{"D10L", 90000}}},
     structDataCase{"DmulLowHalf", {"DMUL D0 D2 D10"}, {{"D0L", 65536}, {"D2L", 65537}}, {{"D10L", 65536}}},
     structDataCase{"DivTruncates", {"DIV D0 D1 D10"}, {{"D0", -7}, {"D1", 2}}, {{"D10", -3}, {"D11", -1}}},
+    structDataCase{"DivSmallestByMinusOne", {"DIV D0 D1 D10"}, {{"D0", -32768}, {"D1", -1}},
+                   {{"D10", -32768}, {"D11", 0}}},
     structDataCase{"DivByZero", {"DIV D0 D1 D10"}, {{"D0", 7}, {"D1", 0}, {"D10", 5}}, {{"D10", 5}}, 69},
     structDataCase{"DdivSmallestByMinusOne", {"DDIV D0 D2 D10"}, {{"D0L", -2147483648.0}, {"D2L", -1}},
                    {{"D10L", -2147483648.0}, {"D12L", 0}}},
@@ -84,16 +86,21 @@ INSTANTIATE_TEST_SUITE_P(Integer, ArithmeticRunTest, ::testing::Values(
     structDataCase{"SqtNegative", {"SQT D0 D1"}, {{"D0", -4}, {"D1", 7}}, {{"D1", 7}}, 64},
     structDataCase{"DsqtLarge", {"DSQT D0 D2"}, {{"D0L", 2147395600}}, {{"D2L", 46340}, {"SM182", 0}}},
     structDataCase{"IncWraps", {"INC D0"}, {{"D0", 32767}}, {{"D0", -32768}, {"SM181", 0}}},
+    structDataCase{"DecWraps", {"DEC D0"}, {{"D0", -32768}}, {{"D0", 32767}}},
+    structDataCase{"DincWraps", {"DINC D0"}, {{"D0L", 2147483647}}, {{"D0L", -2147483648.0}}},
     structDataCase{"DdecWraps", {"DDEC D0"}, {{"D0L", -2147483648.0}}, {{"D0L", 2147483647}}},
     // Value errors set SM22 as every error 64 does.
     structDataCase{"NegOfSmallest", {"NEG D0 D1"}, {{"D0", -32768}, {"D1", 4}}, {{"D1", 4}, {"SM22", 1}}, 64},
     structDataCase{"VabsNegative", {"VABS D0 D1"}, {{"D0", -5}}, {{"D1", 5}}},
+    structDataCase{"DvabsNegative", {"DVABS D0 D2"}, {{"D0L", -70000}}, {{"D2L", 70000}}},
     structDataCase{"DnegOfSmallest", {"DNEG D0 D2"}, {{"D0L", -2147483648.0}}, {{"D2L", 0}}, 64},
     structDataCase{"WordLogic", {"WAND D0 D1 D10", "WOR D0 D1 D11", "WXOR D0 D1 D12", "WINV D0 D13"},
                    {{"D0", 0x0FF0}, {"D1", 0x00FF}},
                    {{"D10", 0x00F0}, {"D11", 0x0FFF}, {"D12", 0x0F0F}, {"D13", static_cast<int16_t>(0xF00F)}}},
-    structDataCase{"DoubleWordLogic", {"DWAND D0 D2 D10", "DWINV D0 D12"}, {{"D0L", 0x00FF00FF}, {"D2L", 0x0F0F0F0F}},
-                   {{"D10L", 0x000F000F}, {"D12L", static_cast<int32_t>(0xFF00FF00)}}}),
+    structDataCase{"DoubleWordLogic", {"DWAND D0 D2 D10", "DWINV D0 D12", "DWOR D0 D2 D14", "DWXOR D0 D2 D16"},
+                   {{"D0L", 0x00FF00FF}, {"D2L", 0x0F0F0F0F}},
+                   {{"D10L", 0x000F000F}, {"D12L", static_cast<int32_t>(0xFF00FF00)}, {"D14L", 0x0FFF0FFF},
+                    {"D16L", 0x0FF00FF0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Real, RealRunTest, ::testing::Values(
@@ -111,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Real, RealRunTest, ::testing::Values(
     structDataCase{"PowerZeroByZero", {"POWER D0 D0 D10"}, {{"D0R", 0}, {"D10R", 7}}, {{"D10R", 7}}, 64},
     structDataCase{"RsqtNegative", {"RSQT D0 D10"}, {{"D0R", -1}, {"D10R", 7}}, {{"D10R", 7}}, 64},
     structDataCase{"Rsqt", {"RSQT 6.25 D10"}, {}, {{"D10R", 2.5}}},
+    structDataCase{"Tan", {"TAN D0 D10"}, {{"D0R", 0}}, {{"D10R", 0}, {"SM180", 1}}},
     structDataCase{"CosOfZero", {"COS D0 D10"}, {{"D0R", 0}}, {{"D10R", 1}, {"SM180", 0}}},
     structDataCase{"RnegRvabs", {"RNEG D0 D10", "RVABS D10 D12"}, {{"D0R", 1.5}}, {{"D10R", -1.5}, {"D12R", 1.5}}}),
     [](const auto& info) { return std::string(info.param.name); });
