@@ -39,9 +39,7 @@ template <class T, class R = T, class F> uint8_t Binary(CExecUCode& x, EXC_ENV* 
     const uint8_t* first = e->ip + k_nFirst;
     T a;
     T b;
-    if (uint8_t status = Access<T>::Get(x, first, a))
-        return status;
-    if (uint8_t status = Access<T>::Get(x, first + w, b))
+    if (uint8_t status = GetPair(x, first, a, b))
         return status;
     R r{};
     if (uint8_t status = f(a, b, r))
@@ -100,9 +98,7 @@ template <class T> uint8_t Divide(CExecUCode& x, EXC_ENV* e)
     const uint8_t* first = e->ip + k_nFirst;
     T a;
     T b;
-    if (uint8_t status = Access<T>::Get(x, first, a))
-        return status;
-    if (uint8_t status = Access<T>::Get(x, first + w, b))
+    if (uint8_t status = GetPair(x, first, a, b))
         return status;
     if (b == 0)
         return RUNERR_DIVISION;

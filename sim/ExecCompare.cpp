@@ -10,6 +10,7 @@
 #include "defs/InstructionTable.h"
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 namespace sim {
@@ -138,9 +139,7 @@ template <class T> uint8_t CompareContact(CExecUCode& x, EXC_ENV* e, uint16_t fi
         PushResult(e, false);
     T a;
     T b;
-    if (uint8_t status = Access<T>::Get(x, e->ip + k_nFirst, a))
-        return status;
-    if (uint8_t status = Access<T>::Get(x, e->ip + k_nFirst + Access<T>::k_nBytes, b))
+    if (uint8_t status = GetPair(x, e->ip + k_nFirst, a, b))
         return status;
     ApplyContact(e, form, Holds(RelationOf(e->ip, first), Signed(a), Signed(b)));
     return STATUS_OK;
@@ -222,9 +221,7 @@ template <class T> uint8_t ThreeWay(CExecUCode& x, EXC_ENV* e)
     constexpr unsigned width = Access<T>::k_nBytes;
     T a;
     T b;
-    if (uint8_t status = Access<T>::Get(x, e->ip + k_nFirst, a))
-        return status;
-    if (uint8_t status = Access<T>::Get(x, e->ip + k_nFirst + width, b))
+    if (uint8_t status = GetPair(x, e->ip + k_nFirst, a, b))
         return status;
     const auto sa = Signed(a);
     const auto sb = Signed(b);
@@ -268,57 +265,43 @@ uint8_t CExecUCode::f_CI_TCMP(EXC_ENV* e) { return RecordCompare(*this, e, O::TC
 
 // Zone compares: one output bit per (on, off) pair of the table.
 
-uint8_t CExecUCode::f_CI_ABSD(EXC_ENV* e)
+namespace {
+
+// Table, value, output bit and count; the 32-bit form needs a count of 1..64.
+template <class T> uint8_t ZoneCompare(CExecUCode& x, EXC_ENV* e)
 {
+    using S = std::make_signed_t<T>;
     if (!On(e))
         return STATUS_OK;
+    constexpr unsigned w = Access<T>::k_nBytes;
     const uint8_t* table = e->ip + k_nFirst;
-    const uint8_t* value = table + k_nWord;
-    const uint8_t* out = value + k_nWord;
+    const uint8_t* value = table + w;
+    const uint8_t* out = value + w;
     uint16_t count = 0;
-    if (uint8_t status = get_word(out + k_nWord, &count, 0, 1))
+    if (uint8_t status = x.get_word(out + k_nWord, &count, 0, 1))
         return status;
     unsigned n = 0;
-    if (uint8_t status = ZoneOutput(*this, out, count, true, n))
+    if (uint8_t status = ZoneOutput(x, out, count, sizeof(T) == 2, n))
         return status;
-    uint16_t v = 0;
-    if (uint8_t status = get_word(value, &v, 0, 1))
+    T v;
+    if (uint8_t status = Access<T>::Get(x, value, v))
         return status;
     if (n == 0)
         return STATUS_OK;
-    std::array<uint16_t, 128> pairs{};
-    if (uint8_t status = get_word(table, pairs.data(), 0, static_cast<uint16_t>(2 * n)))
-        return status;
+    std::array<T, 128> pairs{};
+    for (unsigned i = 0; i < 2 * n; ++i)
+        if (uint8_t status = Access<T>::Get(x, table, pairs[i], static_cast<uint16_t>(i)))
+            return status;
     std::array<uint8_t, 64> bits{};
     for (unsigned i = 0; i < n; ++i)
-        bits[i] = InZone(S16(pairs[2 * i]), S16(pairs[2 * i + 1]), S16(v));
-    return save_char(out, bits.data(), 0, static_cast<uint16_t>(n));
+        bits[i] = InZone(static_cast<S>(pairs[2 * i]), static_cast<S>(pairs[2 * i + 1]), static_cast<S>(v));
+    return x.save_char(out, bits.data(), 0, static_cast<uint16_t>(n));
 }
 
-uint8_t CExecUCode::f_CI_DABSD(EXC_ENV* e)
-{
-    if (!On(e))
-        return STATUS_OK;
-    const uint8_t* table = e->ip + k_nFirst;
-    const uint8_t* value = table + k_nWide;
-    const uint8_t* out = value + k_nWide;
-    uint16_t count = 0;
-    if (uint8_t status = get_word(out + k_nWord, &count, 0, 1))
-        return status;
-    unsigned n = 0;
-    if (uint8_t status = ZoneOutput(*this, out, count, false, n))
-        return status;
-    uint32_t v = 0;
-    if (uint8_t status = get_dword(value, &v, 0, 1))
-        return status;
-    std::array<uint32_t, 128> pairs{};
-    if (uint8_t status = get_dword(table, pairs.data(), 0, static_cast<uint16_t>(2 * n)))
-        return status;
-    std::array<uint8_t, 64> bits{};
-    for (unsigned i = 0; i < n; ++i)
-        bits[i] = InZone(S32(pairs[2 * i]), S32(pairs[2 * i + 1]), S32(v));
-    return save_char(out, bits.data(), 0, static_cast<uint16_t>(n));
-}
+} // namespace
+
+uint8_t CExecUCode::f_CI_ABSD(EXC_ENV* e) { return ZoneCompare<uint16_t>(*this, e); }
+uint8_t CExecUCode::f_CI_DABSD(EXC_ENV* e) { return ZoneCompare<uint32_t>(*this, e); }
 
 std::span<const CExecUCode::structBinding> CExecUCode::CompareBindings()
 {

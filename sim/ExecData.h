@@ -91,4 +91,12 @@ template <> struct Access<float> {
     }
 };
 
+// The two operands at `first` and after it, each of type T.
+template <class T> uint8_t GetPair(CExecUCode& x, const uint8_t* first, T& a, T& b)
+{
+    if (uint8_t status = Access<T>::Get(x, first, a))
+        return status;
+    return Access<T>::Get(x, first + Access<T>::k_nBytes, b);
+}
+
 } // namespace sim::data

@@ -44,9 +44,7 @@ template <class F, class C> uint8_t RealBinary(CExecUCode& x, EXC_ENV* e, C chec
     const uint8_t* first = e->ip + k_nFirst;
     float a;
     float b;
-    if (uint8_t status = Access<float>::Get(x, first, a))
-        return status;
-    if (uint8_t status = Access<float>::Get(x, first + k_nWide, b))
+    if (uint8_t status = GetPair(x, first, a, b))
         return status;
     if (uint8_t status = check(a, b))
         return status;

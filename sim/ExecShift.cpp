@@ -8,6 +8,7 @@
 
 #include "defs/InstructionTable.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace sim {
@@ -139,13 +140,16 @@ template <class Cells> uint8_t ShiftRegister(CExecUCode& x, EXC_ENV* e, bool tow
     return STATUS_OK;
 }
 
-// ZRST and ZSET: n bits from the start operand. Bit writes that fail are
-// not reported.
-void FillBits(CExecUCode& x, const uint8_t* start, uint16_t count, uint8_t value)
+// ZRST and ZSET: the count (answered in `count`), then that many bits from
+// the start operand. Bit writes that fail are not reported.
+uint8_t FillBits(CExecUCode& x, const uint8_t* start, uint8_t value, uint16_t& count)
 {
+    if (uint8_t status = x.get_word(start + k_nWord, &count, 0, 1))
+        return status;
     for (unsigned i = 0; i < count; ++i)
         if (x.save_char(start, &value, static_cast<uint16_t>(i), 1) != 0)
             break;
+    return 0;
 }
 
 } // namespace
@@ -220,20 +224,19 @@ uint8_t CExecUCode::f_CI_DBITS(EXC_ENV* e)
     return STATUS_DONE;
 }
 
+// ZRST also resets the counters or timers of the numbers its bits name.
 uint8_t CExecUCode::f_CI_ZRST(EXC_ENV* e)
 {
     if (!On(e))
         return STATUS_OK;
     const uint8_t* start = e->ip + k_nFirst;
     uint16_t count = 0;
-    if (uint8_t status = get_word(start + k_nWord, &count, 0, 1))
+    if (uint8_t status = FillBits(*this, start, 0, count))
         return status;
-    FillBits(*this, start, count, 0);
     const unsigned kind = start[0];
     const bool counters = kind == K::C || kind == K::CZ;
     if (!counters && kind != K::T && kind != K::TZ)
         return STATUS_OK;
-    // The counters or timers of the same numbers are reset as well.
     long number = g_fReadBE16(start + 2);
     if (kind == K::CZ || kind == K::TZ) {
         const uint16_t* z = elems.ZPtr(start[1]);
@@ -258,12 +261,8 @@ uint8_t CExecUCode::f_CI_ZSET(EXC_ENV* e)
 {
     if (!On(e))
         return STATUS_OK;
-    const uint8_t* start = e->ip + k_nFirst;
     uint16_t count = 0;
-    if (uint8_t status = get_word(start + k_nWord, &count, 0, 1))
-        return status;
-    FillBits(*this, start, count, 1);
-    return STATUS_OK;
+    return FillBits(*this, e->ip + k_nFirst, 1, count);
 }
 
 std::span<const CExecUCode::structBinding> CExecUCode::ShiftBindings()

@@ -6,10 +6,13 @@
 
 #include "sim/ExecData.h"
 
+#include "sim/FlashBlock.h"
+
 #include "defs/InstructionTable.h"
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace sim {
@@ -19,19 +22,7 @@ namespace O = inst::Opcode;
 
 namespace {
 
-// The 256-entry tables of the two CRC polynomials.
-constexpr std::array<uint16_t, 256> CcittTable()
-{
-    std::array<uint16_t, 256> t{};
-    for (unsigned i = 0; i < 256; ++i) {
-        uint16_t crc = static_cast<uint16_t>(i << 8);
-        for (int b = 0; b < 8; ++b)
-            crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
-        t[i] = crc;
-    }
-    return t;
-}
-
+// The table of the reflected polynomial 0xA001 (the CRC of Modbus RTU).
 constexpr std::array<uint16_t, 256> ReflectedTable()
 {
     std::array<uint16_t, 256> t{};
@@ -44,7 +35,6 @@ constexpr std::array<uint16_t, 256> ReflectedTable()
     return t;
 }
 
-constexpr std::array<uint16_t, 256> k_arrCcitt = CcittTable();
 constexpr std::array<uint16_t, 256> k_arrCrc16 = ReflectedTable();
 
 // Table size n (> 0) and entry count c (0..n) of FIFO and LIFO.
@@ -163,7 +153,9 @@ uint8_t CExecUCode::f_CI_PUSH(EXC_ENV* e)
     return save_word(table, &entries, 0, 1);
 }
 
-uint8_t CExecUCode::f_CI_FIFO(EXC_ENV* e)
+// FIFO takes the oldest entry and moves the queue up; LIFO takes the newest
+// and leaves it in place.
+static uint8_t TakeFromTable(CExecUCode& x, EXC_ENV* e, bool oldest)
 {
     if (!On(e))
         return STATUS_OK;
@@ -172,77 +164,51 @@ uint8_t CExecUCode::f_CI_FIFO(EXC_ENV* e)
     int n = 0;
     int c = 0;
     bool empty = false;
-    if (uint8_t status = TableHead(*this, table, target + k_nWord, n, c, empty))
+    if (uint8_t status = TableHead(x, table, target + k_nWord, n, c, empty))
         return status;
     if (empty)
         return STATUS_OK;
-    if (uint8_t status = TakeEntry(*this, table, target, c, 1))
+    if (uint8_t status = TakeEntry(x, table, target, c, oldest ? 1 : c))
         return status;
-    // The queue moves up by one entry.
+    if (!oldest)
+        return STATUS_OK;
     uint16_t v = 0;
     for (int i = 2; i <= n; ++i) {
-        if (uint8_t status = get_word(table, &v, static_cast<uint16_t>(i), 1))
+        if (uint8_t status = x.get_word(table, &v, static_cast<uint16_t>(i), 1))
             return status;
-        if (uint8_t status = save_word(table, &v, static_cast<uint16_t>(i - 1), 1))
+        if (uint8_t status = x.save_word(table, &v, static_cast<uint16_t>(i - 1), 1))
             return status;
     }
     v = 0;
-    return save_word(table, &v, static_cast<uint16_t>(n), 1);
+    return x.save_word(table, &v, static_cast<uint16_t>(n), 1);
 }
 
-uint8_t CExecUCode::f_CI_LIFO(EXC_ENV* e)
-{
-    if (!On(e))
-        return STATUS_OK;
-    const uint8_t* table = e->ip + k_nFirst;
-    const uint8_t* target = table + k_nWord;
-    int n = 0;
-    int c = 0;
-    bool empty = false;
-    if (uint8_t status = TableHead(*this, table, target + k_nWord, n, c, empty))
-        return status;
-    if (empty)
-        return STATUS_OK;
-    return TakeEntry(*this, table, target, c, c);
-}
+uint8_t CExecUCode::f_CI_FIFO(EXC_ENV* e) { return TakeFromTable(*this, e, true); }
+uint8_t CExecUCode::f_CI_LIFO(EXC_ENV* e) { return TakeFromTable(*this, e, false); }
 
-uint8_t CExecUCode::f_CI_SUM(EXC_ENV* e)
+// SUM and DSUM: a 32-bit sum that wraps; SM181 when an addition takes it
+// from positive to negative with a positive addend, SM182 when it takes it
+// from not positive to positive with a negative addend (a sum of at most
+// 255 words never does either).
+template <class T> static uint8_t IntegerSum(CExecUCode& x, EXC_ENV* e)
 {
     if (!On(e))
         return STATUS_OK;
     const uint8_t* start = e->ip + k_nFirst;
+    const uint8_t* countOp = start + Access<T>::k_nBytes;
     uint16_t count = 0;
-    if (uint8_t status = SumCount(*this, start + k_nWord, count))
+    if (uint8_t status = SumCount(x, countOp, count))
         return status;
+    CPLCElems& elems = x.Elems();
     Flags(elems, false, false, false);
-    std::array<uint16_t, 255> values{};
-    if (uint8_t status = get_word(start, values.data(), 0, count))
-        return status;
-    int32_t sum = 0;
-    for (unsigned i = 0; i < count; ++i)
-        sum += S16(values[i]);
-    Flag(elems, k_nSMZero, sum == 0);
-    const uint32_t r = static_cast<uint32_t>(sum);
-    return save_dword(start + 2 * k_nWord, &r, 0, 1);
-}
-
-uint8_t CExecUCode::f_CI_DSUM(EXC_ENV* e)
-{
-    if (!On(e))
-        return STATUS_OK;
-    const uint8_t* start = e->ip + k_nFirst;
-    uint16_t count = 0;
-    if (uint8_t status = SumCount(*this, start + k_nWide, count))
-        return status;
-    Flags(elems, false, false, false);
-    std::array<uint32_t, 255> values{};
-    if (uint8_t status = get_dword(start, values.data(), 0, count))
-        return status;
     uint32_t sum = 0;
-    for (unsigned i = 0; i < count; ++i) {
+    for (uint16_t i = 0; i < count; ++i) {
+        T v;
+        if (uint8_t status = Access<T>::Get(x, start, v, i))
+            return status;
+        const int32_t addend = static_cast<std::make_signed_t<T>>(v);
         const int32_t before = S32(sum);
-        const int32_t addend = S32(values[i]);
-        sum += values[i];
+        sum += static_cast<uint32_t>(addend);
         const int32_t after = S32(sum);
         if (before > 0 && addend > 0 && after < 0)
             Flag(elems, k_nSMCarry, true);
@@ -250,8 +216,11 @@ uint8_t CExecUCode::f_CI_DSUM(EXC_ENV* e)
             Flag(elems, k_nSMBorrow, true);
     }
     Flag(elems, k_nSMZero, sum == 0);
-    return save_dword(start + k_nWide + k_nWord, &sum, 0, 1);
+    return Access<uint32_t>::Save(x, countOp + k_nWord, sum);
 }
+
+uint8_t CExecUCode::f_CI_SUM(EXC_ENV* e) { return IntegerSum<uint16_t>(*this, e); }
+uint8_t CExecUCode::f_CI_DSUM(EXC_ENV* e) { return IntegerSum<uint32_t>(*this, e); }
 
 uint8_t CExecUCode::f_CI_RSUM(EXC_ENV* e)
 {
@@ -280,11 +249,11 @@ uint8_t CExecUCode::f_CI_RSUM(EXC_ENV* e)
     return save_float(start + k_nWide + k_nWord, &sum, 0, 1);
 }
 
+// CCITT: the polynomial 0x1021, most significant bit first (the CRC of the
+// flash blocks, from the result word's value).
 uint8_t CExecUCode::f_CI_CCITT(EXC_ENV* e)
 {
-    return Checksum(*this, e, [](uint16_t crc, uint8_t b) {
-        return static_cast<uint16_t>(k_arrCcitt[((crc >> 8) ^ b) & 0xFF] ^ (crc << 8));
-    });
+    return Checksum(*this, e, [](uint16_t crc, uint8_t b) { return g_fCrc16Xmodem(&b, 1, crc); });
 }
 
 uint8_t CExecUCode::f_CI_CRC16(EXC_ENV* e)
