@@ -78,6 +78,9 @@ template <class T> uint8_t AddSub(CExecUCode& x, EXC_ENV* e, bool subtract)
     using S = typename Int<T>::S;
     using W = typename Int<T>::W;
     CPLCElems& elems = x.Elems();
+    // The 32-bit addition clears the flags before it reads its operands.
+    if (sizeof(T) == 4 && !subtract && On(e))
+        Flags(elems, false, false, false);
     return Binary<T>(x, e, [&](T a, T b, T& r) -> uint8_t {
         const W sa = static_cast<S>(a);
         const W sb = static_cast<S>(b);
