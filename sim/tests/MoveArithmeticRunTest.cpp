@@ -13,10 +13,20 @@ constexpr double k_inf = std::numeric_limits<double>::infinity();
 class MoveRunTest : public CDataRunTest {};
 class ArithmeticRunTest : public CDataRunTest {};
 class RealRunTest : public CDataRunTest {};
+class AssembledMoveRunTest : public CDataRunTest {};
 
 TEST_P(MoveRunTest, Executes) { RunCase(GetParam()); }
 TEST_P(ArithmeticRunTest, Executes) { RunCase(GetParam()); }
 TEST_P(RealRunTest, Executes) { RunCase(GetParam()); }
+TEST_P(AssembledMoveRunTest, Executes) { RunAssembled(GetParam()); }
+
+// SM22 reports every error 64: a bad digit count (which the compiler never
+// writes) and a value an instruction refuses alike.
+INSTANTIATE_TEST_SUITE_P(ValueErrors, AssembledMoveRunTest, ::testing::Values(
+    structDataCase{"BadDigitCount", {"MOV K9Y0 D0"}, {{"D0", 4}}, {{"D0", 4}, {"SM22", 1}, {"SM21", 0}}, 64},
+    structDataCase{"RefusedValue", {"NEG D0 D1"}, {{"D0", -32768}}, {{"SM22", 1}, {"SM21", 0}}, 64},
+    structDataCase{"AddressIsNotAValueError", {"MOV D8000 D0"}, {}, {{"SM22", 0}, {"SM21", 1}}, 65}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveRunTest, ::testing::Values(
     structDataCase{"MovToBitGroup", {"MOV 16#00A5 K2Y0"}, {}, {{"Y0", 1}, {"Y1", 0}, {"Y2", 1}, {"Y7", 1}, {"Y8", 0}}},
@@ -93,7 +103,6 @@ INSTANTIATE_TEST_SUITE_P(Integer, ArithmeticRunTest, ::testing::Values(
     structDataCase{"DecWraps", {"DEC D0"}, {{"D0", -32768}}, {{"D0", 32767}}},
     structDataCase{"DincWraps", {"DINC D0"}, {{"D0L", 2147483647}}, {{"D0L", -2147483648.0}}},
     structDataCase{"DdecWraps", {"DDEC D0"}, {{"D0L", -2147483648.0}}, {{"D0L", 2147483647}}},
-    // Value errors set SM22 as every error 64 does.
     structDataCase{"NegOfSmallest", {"NEG D0 D1"}, {{"D0", -32768}, {"D1", 4}}, {{"D1", 4}, {"SM22", 1}}, 64},
     structDataCase{"VabsNegative", {"VABS D0 D1"}, {{"D0", -5}}, {{"D1", 5}}},
     structDataCase{"DvabsNegative", {"DVABS D0 D2"}, {{"D0L", -70000}}, {{"D2L", 70000}}},
