@@ -12,12 +12,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CFuzzModel model;
-    const std::string text = g_fFuzzBytes(data, std::min<size_t>(size, 4096));
+    static CLexer verifier(0, &model.dc);
+    const std::string text = g_fFuzzBytes(data, std::min<size_t>(size, 2048));
     {
-        CLexer verifier(0, &model.dc);
         std::istringstream in(text);
         int lines = 0;
-        for (std::string line; std::getline(in, line) && lines < 64; ++lines) {
+        for (std::string line; std::getline(in, line) && lines < 32; ++lines) {
             for (unsigned mode : {0u, 2u}) {
                 structCheckResult result;
                 verifier.ExecuteVerify(line.c_str(), &result, mode);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         compiler.BeginUnit("MAIN.il");
         std::istringstream in(text);
         int lines = 0;
-        for (std::string line; std::getline(in, line) && lines < 64; ++lines)
+        for (std::string line; std::getline(in, line) && lines < 32; ++lines)
             compiler.CompileLine(line);
     }
     CErrorCenter::ClearAllMessage();

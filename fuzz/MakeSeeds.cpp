@@ -133,11 +133,11 @@ void Simulator()
         ProgramBlock(Code({"LD X0", "OR Y0", "ANI X1", "OUT Y0", "LD X2", "AND M5", "OUT Y1", "FEND"}));
     sim::CFlashBuffers buffers;
     buffers.Store(1, program);
-    Seed("simulator", "flash-image", sim::CFlashImageFile::Serialize(buffers), 0);
-    Seed("simulator", "program", program, 1);
+    Seed("simulator_image", "flash-image", sim::CFlashImageFile::Serialize(buffers));
+    Seed("simulator_program", "program", program);
     // Frames: command, sequence, length, data. Information, run, state, stop.
     const std::string frames("\x74\x01\x00" "\x54\x02\x00" "\x5A\x03\x00" "\x55\x04\x00", 12);
-    Seed("simulator", "frames", frames, 2);
+    Seed("simulator_frames", "frames", frames);
 }
 
 void ILLines()

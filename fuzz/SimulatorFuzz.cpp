@@ -1,6 +1,7 @@
-// The simulator's outside inputs: its stored flash image, a downloaded
-// program block run for a few scans with changing inputs, and frames of the
-// frame protocol sent to its server. The first byte chooses which.
+// The simulator's outside inputs, one harness each (TARVIK_SIM_FUZZ names
+// it): its stored flash image (1), a downloaded program block run for a few
+// scans with changing inputs (2), and frames of the frame protocol sent to
+// its server (3).
 #include "FuzzInput.h"
 
 #include "SimHarness.h"
@@ -23,7 +24,9 @@ void FlashImage(const std::string& bytes)
 
 void Program(const std::string& bytes)
 {
-    simtest::CSimHarness plc;
+    static simtest::CSimHarness plc;
+    plc.Command(sim::HOSTCMD_STOP);
+    plc.Pass();
     plc.BeginWithProgram(bytes);
     plc.Run();
     for (int scan = 0; scan < 8; ++scan) {
@@ -35,7 +38,7 @@ void Program(const std::string& bytes)
 
 void Frames(const std::string& bytes)
 {
-    simtest::CSimHarness plc;
+    static simtest::CSimHarness plc;
     plc.Begin();
     plc.Pass();
     // Each frame: command, sequence, length, then that many data bytes.
@@ -59,13 +62,13 @@ void Frames(const std::string& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const std::string bytes = g_fFuzzBytes(data + 1, size - 1);
-    switch (data[0] % 3) {
-    case 0: FlashImage(bytes); break;
-    case 1: Program(bytes); break;
-    default: Frames(bytes); break;
-    }
+    const std::string bytes = g_fFuzzBytes(data, size);
+#if TARVIK_SIM_FUZZ == 1
+    FlashImage(bytes);
+#elif TARVIK_SIM_FUZZ == 2
+    Program(bytes);
+#else
+    Frames(bytes);
+#endif
     return 0;
 }
