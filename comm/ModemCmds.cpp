@@ -27,6 +27,25 @@ int CModemCmdBase::runBound()
     return kNotOpen;
 }
 
+int CModemCmdBase::Execute()
+{
+    int result = runBound();
+    CommitResult(result);
+    return result;
+}
+
+int CModemCmdBase::runAndReport(int code, platform::TargetId window)
+{
+    int result = runBound();
+    if (GetMode() == EXECUTE_POST) {
+        StoreResult(result);
+        PostResult(window, comm_msg::kModemResult, code, result);
+    } else {
+        CommitResult(result);
+    }
+    return result;
+}
+
 // --- dial ---
 
 CDial::CDial(std::string number, platform::TargetId window, EnumExecuteMode mode, EnumCommandLevel level)
@@ -36,14 +55,7 @@ CDial::CDial(std::string number, platform::TargetId window, EnumExecuteMode mode
 
 int CDial::Execute()
 {
-    int result = runBound();
-    if (GetMode() == EXECUTE_POST) {
-        StoreResult(result);
-        PostResult(m_window, comm_msg::kModemResult, kCode, result);
-    } else {
-        CommitResult(result);
-    }
-    return result;
+    return runAndReport(kCode, m_window);
 }
 
 int CDial::onFrameProtocol(CProCPP& protocol) { return protocol.ATDial(m_strNumber, kOneTry); }
@@ -58,14 +70,7 @@ CHangUp::CHangUp(platform::TargetId window, EnumExecuteMode mode, EnumCommandLev
 
 int CHangUp::Execute()
 {
-    int result = runBound();
-    if (GetMode() == EXECUTE_POST) {
-        StoreResult(result);
-        PostResult(m_window, comm_msg::kModemResult, kCode, result);
-    } else {
-        CommitResult(result);
-    }
-    return result;
+    return runAndReport(kCode, m_window);
 }
 
 int CHangUp::onFrameProtocol(CProCPP& protocol) { return protocol.ATHangUp(kOneTry); }
@@ -78,26 +83,12 @@ CSend::CSend(std::string line, EnumExecuteMode mode, EnumCommandLevel level)
 {
 }
 
-int CSend::Execute()
-{
-    int result = runBound();
-    CommitResult(result);
-    return result;
-}
-
 int CSend::onFrameProtocol(CProCPP& protocol) { return protocol.ATSend(m_strLine, kOneTry); }
 int CSend::onModbus(CModbusProtocol& master) { return master.ATSend(m_strLine, kOneTry); }
 
 // --- carrier ---
 
 CIsConnected::CIsConnected(EnumExecuteMode mode, EnumCommandLevel level) : CModemCmdBase(mode, level) {}
-
-int CIsConnected::Execute()
-{
-    int result = runBound();
-    CommitResult(result);
-    return result;
-}
 
 int CIsConnected::onFrameProtocol(CProCPP& protocol) { return protocol.IsConnected(); }
 int CIsConnected::onModbus(CModbusProtocol& master) { return master.ATIsConnected(); }

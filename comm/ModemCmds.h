@@ -17,12 +17,17 @@
 class CModemCmdBase : public CVirtualCmd {
 public:
     using CVirtualCmd::CVirtualCmd;
+    // Runs the operation and hands the result to the waiting caller.
+    int Execute() override;
     int ExecCPP() override;
     int ExecModbus() override;
 
 protected:
     // The bound protocol's form of the operation; -1 when none is bound.
     int runBound();
+    // Runs it and delivers the result: to the waiting caller, or in post
+    // mode as WM_USER+207 (code, result) to the window.
+    int runAndReport(int code, platform::TargetId window);
     virtual int onFrameProtocol(CProCPP& protocol) = 0;
     virtual int onModbus(CModbusProtocol& master) = 0;
 };
@@ -55,7 +60,6 @@ private:
 class CSend : public CModemCmdBase {
 public:
     CSend(std::string line, EnumExecuteMode mode, EnumCommandLevel level);
-    int Execute() override;
 
 private:
     int onFrameProtocol(CProCPP& protocol) override;
@@ -66,7 +70,6 @@ private:
 class CIsConnected : public CModemCmdBase {
 public:
     CIsConnected(EnumExecuteMode mode, EnumCommandLevel level);
-    int Execute() override;
 
 private:
     int onFrameProtocol(CProCPP& protocol) override;

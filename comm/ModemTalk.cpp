@@ -55,13 +55,19 @@ int CModemTalk::readFor(std::string& text, std::initializer_list<structWord> wor
     }
 }
 
-int CModemTalk::Dial(const std::string& prefix, const std::string& number, bool noDialtone, int tries)
+int CModemTalk::startLine(const std::string& command, std::string& line)
 {
     if (!m_port.IsOpen()) return -1;
-    const std::string command = prefix + number;
     if (!IsSendable(command)) return -2;
-    const std::string line = command + "\r\n";
+    line = command + "\r\n";
     m_port.SetDTR(true);
+    return 0;
+}
+
+int CModemTalk::Dial(const std::string& prefix, const std::string& number, bool noDialtone, int tries)
+{
+    std::string line;
+    if (int refused = startLine(prefix + number, line)) return refused;
     for (int t = 0; t < tries; ++t) {
         std::string answer;
         write(line);
@@ -84,10 +90,8 @@ int CModemTalk::Dial(const std::string& prefix, const std::string& number, bool 
 
 int CModemTalk::Send(const std::string& command, int tries)
 {
-    if (!m_port.IsOpen()) return -1;
-    if (!IsSendable(command)) return -2;
-    const std::string line = command + "\r\n";
-    m_port.SetDTR(true);
+    std::string line;
+    if (int refused = startLine(command, line)) return refused;
     for (int t = 0; t < tries; ++t) {
         std::string answer;
         write(line);

@@ -71,6 +71,8 @@ public:
     static bool IsSendable(const std::string& line);
 
 private:
+    // The line of a command, with DTR raised; 0, or the refusal (-1, -2) before anything is written.
+    int startLine(const std::string& command, std::string& line);
     void sleep(int ms) const;
     bool write(const std::string& text);
     struct structWord {

@@ -5,7 +5,7 @@
 // on a TCP link the three commands are greyed.
 
 #include "GuiTestSupport.h"
-#include "FakeModem.h"
+#include "FakeModemLink.h"
 
 #include "app/QtTimerDriver.h"
 #include "comm/Comm.h"
@@ -31,15 +31,7 @@ TEST(ModemFrame, DialFromTheMenuLightsTheIndicatorUntilTheCarrierGoes)
     CStartedApp started;
     CMainFrame* frame = started.Frame();
     ASSERT_NE(frame, nullptr);
-    CXThread* worker = CComm::GetCommThread();
-    ASSERT_NE(worker, nullptr);
-    worker->BetweenCommands([&] {
-        CProCPP* protocol = worker->GetProCPP();
-        protocol->SetModemTimings(structModemTimings{}.Scaled(50));
-        protocol->GetSerial()->SetDeviceName(modem.SlavePath());
-        protocol->GetSerial()->SetModemLines(modem.Lines());
-        return 1;
-    });
+    ASSERT_TRUE(g_fUseFakeModem(modem, 50));
 
     // The MODEM menu sits in the communication menu.
     QAction* dial = frame->Action(33088);

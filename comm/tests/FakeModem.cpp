@@ -24,23 +24,7 @@ bool CFakeModemLines::Carrier()
 
 CFakeModem::CFakeModem()
 {
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0) return;
-    char name[128];
-    if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0) {
-        ::close(master);
-        return;
-    }
-    m_master = master;
-    m_slavePath = name;
-    // Kept open so that the line never hangs up between the PC's opens.
-    m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (m_slave >= 0) {
-        termios io{};
-        ::tcgetattr(m_slave, &io);
-        ::cfmakeraw(&io);
-        ::tcsetattr(m_slave, TCSANOW, &io);
-    }
+    if (!m_pty.Valid()) return;
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_lines = std::make_shared<CFakeModemLines>(*this);
     m_thread = std::thread([this] { serve(); });
@@ -58,14 +42,12 @@ CFakeModem::~CFakeModem()
     }
     if (m_thread.joinable()) m_thread.join();
     if (m_wake >= 0) ::close(m_wake);
-    if (m_slave >= 0) ::close(m_slave);
-    if (m_master >= 0) ::close(m_master);
 }
 
 void CFakeModem::serve()
 {
     for (;;) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        pollfd fds[2] = {{m_pty.Master(), POLLIN, 0}, {m_wake, POLLIN, 0}};
         ::poll(fds, 2, 5);
         std::unique_lock lock(m_mutex);
         if (m_bStop) return;
@@ -75,7 +57,7 @@ void CFakeModem::serve()
         }
         if (!(fds[0].revents & POLLIN)) continue;
         char chunk[256];
-        ssize_t n = ::read(m_master, chunk, sizeof chunk);
+        ssize_t n = ::read(m_pty.Master(), chunk, sizeof chunk);
         for (ssize_t i = 0; i < n; ++i) take(chunk[i]);
         m_changed.notify_all();
     }
@@ -84,7 +66,7 @@ void CFakeModem::serve()
 void CFakeModem::answer(const std::string& text)
 {
     if (m_bSilent) return;
-    [[maybe_unused]] auto n = ::write(m_master, text.data(), text.size());
+    [[maybe_unused]] auto n = ::write(m_pty.Master(), text.data(), text.size());
 }
 
 void CFakeModem::take(char c)

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "PtyPair.h"
 #include "comm/ModemLines.h"
 
 namespace fakemodem {
@@ -48,8 +49,8 @@ public:
     CFakeModem(const CFakeModem&) = delete;
     CFakeModem& operator=(const CFakeModem&) = delete;
 
-    bool Valid() const { return m_master >= 0; }
-    const std::string& SlavePath() const { return m_slavePath; }
+    bool Valid() const { return m_pty.Valid() && m_wake >= 0; }
+    const std::string& SlavePath() const { return m_pty.SlavePath(); }
     std::shared_ptr<IModemLines> Lines() const { return m_lines; }
 
     void SetDialOutcome(EnumDialOutcome outcome);
@@ -77,10 +78,8 @@ private:
     void answer(const std::string& text);
     void dtrChanged(bool on);
 
-    int m_master = -1;
-    int m_slave = -1;
+    testpty::CPtyPair m_pty;
     int m_wake = -1;
-    std::string m_slavePath;
     std::shared_ptr<CFakeModemLines> m_lines;
     std::thread m_thread;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "FakeModem.h"
+#include "FakeModemLink.h"
 #include "comm/Comm.h"
 #include "comm/ModbusProtocol.h"
 #include "comm/ModemTalk.h"
@@ -30,30 +30,8 @@ protected:
         platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
         CComm::Destroy();
         CComm::SetTimings(structCommTimings{});
-        EnumProtocalType protocol = GetParam();
-        CComm::SetProtocal(&protocol);
-        CXThread* worker = CComm::GetCommThread();
-        ASSERT_TRUE(worker);
-        worker->BetweenCommands([&] {
-            const structModemTimings t = structModemTimings{}.Scaled(kScale);
-            worker->GetProCPP()->SetModemTimings(t);
-            worker->GetModbus()->SetModemTimings(t);
-            worker->GetProCPP()->GetSerial()->SetDeviceName(modem.SlavePath());
-            worker->GetProCPP()->GetSerial()->SetModemLines(modem.Lines());
-            worker->GetModbus()->GetSerial()->SetDeviceName(modem.SlavePath());
-            worker->GetModbus()->GetSerial()->SetModemLines(modem.Lines());
-            return 1;
-        });
-        if (GetParam() == PROTOCAL_CPP) {
-            structSerialInfo s;
-            s.nBaudRate = 9600;
-            ASSERT_EQ(CComm::OpenCPPSerialPort(&s), 1);
-        } else {
-            structMSerialInfo s;
-            s.nBaudRate = 9600;
-            s.nParity = 0;
-            ASSERT_EQ(CComm::OpenModbusSerialPort(&s), 1);
-        }
+        ASSERT_TRUE(g_fUseFakeModem(modem, kScale));
+        ASSERT_TRUE(g_fOpenModemPort(GetParam()));
     }
     void TearDown() override
     {

@@ -6,7 +6,7 @@
 #include <map>
 #include <thread>
 
-#include "FakeModem.h"
+#include "FakeModemLink.h"
 #include "FakeOnlineFrame.h"
 #include "comm/Comm.h"
 #include "comm/ModbusProtocol.h"
@@ -87,28 +87,8 @@ protected:
         platform::g_fSetPrompter(&prompter);
         CResourceCenter::m_pSimpleDatas = &settings;
         CComm::Destroy();
-        EnumProtocalType protocol = GetParam();
-        CComm::SetProtocal(&protocol);
-        CXThread* worker = CComm::GetCommThread();
-        ASSERT_TRUE(worker);
-        worker->BetweenCommands([&] {
-            const structModemTimings t = structModemTimings{}.Scaled(50);
-            worker->GetProCPP()->SetModemTimings(t);
-            worker->GetModbus()->SetModemTimings(t);
-            worker->GetProCPP()->GetSerial()->SetDeviceName(modem.SlavePath());
-            worker->GetProCPP()->GetSerial()->SetModemLines(modem.Lines());
-            worker->GetModbus()->GetSerial()->SetDeviceName(modem.SlavePath());
-            worker->GetModbus()->GetSerial()->SetModemLines(modem.Lines());
-            return 1;
-        });
-        if (GetParam() == PROTOCAL_CPP) {
-            structSerialInfo s;
-            ASSERT_EQ(CComm::OpenCPPSerialPort(&s), 1);
-        } else {
-            structMSerialInfo s;
-            s.nParity = 0;
-            ASSERT_EQ(CComm::OpenModbusSerialPort(&s), 1);
-        }
+        ASSERT_TRUE(g_fUseFakeModem(modem, 50));
+        ASSERT_TRUE(g_fOpenModemPort(GetParam()));
         f = std::make_unique<structDialFrame>(link);
     }
     void TearDown() override
