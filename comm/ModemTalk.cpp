@@ -4,13 +4,13 @@
 #include <chrono>
 #include <thread>
 
-structModemTimings structModemTimings::Scaled(int divisor) const
+structModemTimings structModemTimings::Scaled(int divisor, int floorMs) const
 {
     structModemTimings t = *this;
     if (divisor <= 1) return t;
     for (int* wait : {&t.nDialPollMs, &t.nRedialPauseMs, &t.nEscapeSettleMs, &t.nLinePollMs, &t.nDTRHoldMs,
                       &t.nCarrierPollMs, &t.nEscapePollMs, &t.nHangUpPollMs})
-        *wait = std::max(1, *wait / divisor);
+        *wait = std::max(std::max(1, floorMs), *wait / divisor);
     return t;
 }
 

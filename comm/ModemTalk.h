@@ -35,8 +35,8 @@ struct structModemTimings {
     int nEscapePolls = 10;
     int nHangUpPollMs = 500;    // one look at the carrier after "+++ATH0"
     int nHangUpPolls = 3;
-    // The same waits, each divided by divisor (at least 1 ms).
-    structModemTimings Scaled(int divisor) const;
+    // The same waits, each divided by divisor but not below floorMs.
+    structModemTimings Scaled(int divisor, int floorMs = 1) const;
     bool operator==(const structModemTimings&) const = default;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Points the library's serial ports (the frame protocol's and the Modbus
 // master's) at a fake modem: its pty, its modem lines, and the modem waits
-// divided by scale.
+// divided by scale. No wait goes below 100 ms, so that a busy machine still
+// lets the modem answer within the polls that await it.
 
 #include "FakeModem.h"
 #include "comm/Comm.h"
@@ -15,7 +16,7 @@ inline bool g_fUseFakeModem(const fakemodem::CFakeModem& modem, int scale)
     CXThread* worker = CComm::GetCommThread();
     if (!worker) return false;
     worker->BetweenCommands([&] {
-        const structModemTimings timings = structModemTimings{}.Scaled(scale);
+        const structModemTimings timings = structModemTimings{}.Scaled(scale, 100);
         worker->GetProCPP()->SetModemTimings(timings);
         worker->GetProCPP()->GetSerial()->SetDeviceName(modem.SlavePath());
         worker->GetProCPP()->GetSerial()->SetModemLines(modem.Lines());

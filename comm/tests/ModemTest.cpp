@@ -87,7 +87,7 @@ TEST_P(ModemCommands, ASilentModemIsHungUpAfterTheDialWait)
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(CComm::ATDial("42", 0, EXECUTE_WAIT, LEVEL_URGENT), -2);
     auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, std::chrono::milliseconds(30 * 1000 / kScale)); // thirty one-second polls, scaled
+    EXPECT_GE(took, std::chrono::milliseconds(30 * 100)); // thirty one-second polls, scaled down to the 100 ms floor
     const std::string line = dialPrefix() + "42\r\n";
     EXPECT_EQ(modem.Received(), line + "+++ATH\r\n");
     // DTR raised for the dial, dropped for the hang-up line, raised again.
@@ -113,7 +113,7 @@ TEST_P(ModemCommands, HangUpByDTRSendsNoText)
     CComm::ATDial("7", 0, EXECUTE_WAIT, LEVEL_URGENT);
     ASSERT_TRUE(modem.CarrierOn());
     modem.ClearLog();
-    modem.SetHangUpOnDTR(true, 2000 / kScale); // the carrier goes two seconds after the drop
+    modem.SetHangUpOnDTR(true, 200); // the carrier goes a while after the drop, within the four polls
     CRecordingTarget window;
     EXPECT_EQ(CComm::ATHangUp(window.Id(), EXECUTE_POST, LEVEL_URGENT), 0);
     EXPECT_EQ(modemResult(window), std::make_pair(134, 0));

@@ -159,7 +159,7 @@ TEST_P(ModemDialLine, HangUpWhoseCarrierDropsWithDTRSendsNoText)
     ASSERT_TRUE(results(1));
     ASSERT_EQ(lastResult(), 0);
     modem.ClearLog();
-    modem.SetHangUpOnDTR(true, 3000 / 50);
+    modem.SetHangUpOnDTR(true, 300); // within the four carrier polls after the drop
     f->dial.OnModemHangUp();
     EXPECT_EQ(f->progress.View().strTitle, S(63071));
     ASSERT_TRUE(results(2));
