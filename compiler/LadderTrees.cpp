@@ -33,7 +33,7 @@ bool CGrafcomp::BuildLadderTrees(CLDData* ladder, TreeList& trees, CSFCElemBase*
     ladder->SetAllCommsConn();
     if (!CheckShortAndBackflow(ladder, owner, CONVERT_SRC_SFC)) return false;
     bool result = true;
-    for (LDElemPtr first = ladder->GetFirstLDElem(); first; first = ladder->GetFirstLDElem()) {
+    for (LDElemPtr first = ladder->GetFirstLDElem(); first; first = ladder->GetFirstLDElem(first->GetMapKey())) {
         NetworkEnd end = ReadNetwork(ladder, first, trees, owner);
         if (end == NetworkEnd::Abort) return false;
         if (end == NetworkEnd::Failed) {

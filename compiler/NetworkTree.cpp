@@ -8,7 +8,7 @@ namespace {
 int NumberOf(const LDConnPtr& conn) { return conn ? conn->GetNumber() : -2; }
 } // namespace
 
-CTreeNode::CTreeNode(const LDElemPtr& elem) : m_pElem(elem)
+CTreeNode::CTreeNode(const LDElemPtr& elem) : m_pElem(elem), m_pFirstElem(elem.Get()), m_pLastElem(elem.Get())
 {
     if (elem) {
         m_pStartConn = elem->GetStartConn();
@@ -27,10 +27,12 @@ TreeNodePtr CTreeNode::MakeBranch(const TreeNodePtr& left, const TreeNodePtr& ri
     node->m_pRight = right;
     if (left) {
         node->m_pStartConn = left->m_pStartConn;
+        node->m_pFirstElem = left->m_pFirstElem;
         left->m_pParent = node;
     }
     if (right) {
         node->m_pEndConn = right->m_pEndConn;
+        node->m_pLastElem = right->m_pLastElem;
         right->m_pParent = node;
     }
     node->ComputeClass();
@@ -39,13 +41,14 @@ TreeNodePtr CTreeNode::MakeBranch(const TreeNodePtr& left, const TreeNodePtr& ri
 
 void CTreeNode::ComputeClass()
 {
-    const CTreeNode* n = this;
-    while (n && !n->m_pElem) n = n->m_pRight.get();
+    // The class of the rightmost leaf: the right operand already knows it.
     m_nClass = TREE_CLASS_INPUT;
-    if (n) {
-        int type = n->m_pElem->GetType();
+    if (m_pElem) {
+        int type = m_pElem->GetType();
         if (type == LD_COIL || type == LD_BOX) m_nClass = TREE_CLASS_OUTPUT;
         else if (type == LD_STEP_COIL) m_nClass = TREE_CLASS_STEP;
+    } else if (m_pRight) {
+        m_nClass = m_pRight->m_nClass;
     }
     m_bOutput = m_nClass == TREE_CLASS_OUTPUT;
 }
@@ -58,20 +61,6 @@ int CTreeNode::GetRelation(const CTreeNode& other) const
     if (start != otherStart || m_nClass != TREE_CLASS_OUTPUT || other.m_nClass != TREE_CLASS_OUTPUT)
         return start == otherEnd ? TREE_REL_SERIES : TREE_REL_NONE;
     return TREE_REL_PARALLEL;
-}
-
-CLDElement* CTreeNode::FirstElement() const
-{
-    const CTreeNode* n = this;
-    while (n && !n->m_pElem) n = n->m_pLeft.get();
-    return n ? n->m_pElem.Get() : nullptr;
-}
-
-CLDElement* CTreeNode::LastElement() const
-{
-    const CTreeNode* n = this;
-    while (n && !n->m_pElem) n = n->m_pRight.get();
-    return n ? n->m_pElem.Get() : nullptr;
 }
 
 int CTreeNode::CountTransBoxes() const

@@ -75,8 +75,8 @@ public:
     int GetRelation(const CTreeNode& other) const;
 
     // The element of the leftmost (rightmost) leaf; null without one.
-    CLDElement* FirstElement() const;
-    CLDElement* LastElement() const;
+    CLDElement* FirstElement() const { return m_pFirstElem; }
+    CLDElement* LastElement() const { return m_pLastElem; }
     // Boxes "TRANS" in the subtree; such a box counts once, its operands unread.
     int CountTransBoxes() const;
 
@@ -118,6 +118,9 @@ private:
     TreeNodePtr m_pLeft;
     TreeNodePtr m_pRight;
     LDElemPtr m_pElem;
+    // Of the leftmost and rightmost leaf, kept when the node is made.
+    CLDElement* m_pFirstElem = nullptr;
+    CLDElement* m_pLastElem = nullptr;
     LDConnPtr m_pStartConn;
     LDConnPtr m_pEndConn;
     bool m_bEmitted = false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -167,6 +168,7 @@ void CLDData::ClearAllConnections()
     m_vecConns.clear();
     m_pConvergeConn.Release();
     m_vecWireGroup.clear();
+    m_vecShortedAt.clear();
 }
 
 void CLDData::SetAllCommsConn()
@@ -216,6 +218,14 @@ void CLDData::SetAllCommsConn()
             group[root(e->GetStartConn()->GetNumber())] = root(e->GetEndConn()->GetNumber());
     m_vecWireGroup.resize(group.size());
     for (size_t i = 0; i < group.size(); ++i) m_vecWireGroup[i] = root(static_cast<int>(i));
+    // Per connector, the first element ending there that the wires short.
+    m_vecShortedAt.assign(m_vecConns.size(), nullptr);
+    for (auto& c : m_vecConns)
+        for (CLDElement* e : c->GetTailList())
+            if (FindSelf(e)) {
+                m_vecShortedAt[c->GetNumber()] = e;
+                break;
+            }
 
     // What collects at the ladder's own connector: shorted elements,
     // elements that current could pass only right to left, and bridges.
@@ -286,9 +296,10 @@ LDElemPtr CLDData::HandleOf(const CLDElement* elem) const
     return (it != map.end() && it->second.Get() == elem) ? it->second : LDElemPtr();
 }
 
-LDElemPtr CLDData::GetFirstLDElem() const
+LDElemPtr CLDData::GetFirstLDElem(long fromKey) const
 {
-    for (const auto& [key, e] : m_mapElems) {
+    for (auto it = m_mapElems.lower_bound(fromKey); it != m_mapElems.end(); ++it) {
+        const LDElemPtr& e = it->second;
         if (e->IsVisited()) continue;
         if (e->GetType() == LD_BLOCK_COMMENT) return e;
         if (e->GetStartConn() && e->GetStartConn()->IsLeftRail()) return e;
@@ -330,14 +341,10 @@ int CLDData::SetVisitedFlag(CLDElement* elem)
     int marked = elem->IsVisited() ? 0 : 1;
     elem->SetVisited(true);
     std::vector<CLDConnector*> todo;
-    std::vector<char> seen(m_vecConns.size(), 0);
+    std::unordered_set<const CLDConnector*> seen;
     auto visitConn = [&](const LDConnPtr& c) {
         // The left rail joins every network: it is not followed.
-        if (!c || c->IsLeftRail()) return;
-        size_t n = static_cast<size_t>(c->GetNumber());
-        if (n >= seen.size() || seen[n]) return;
-        seen[n] = 1;
-        todo.push_back(c.Get());
+        if (c && !c->IsLeftRail() && seen.insert(c.Get()).second) todo.push_back(c.Get());
     };
     visitConn(elem->GetStartConn());
     visitConn(elem->GetEndConn());
@@ -384,10 +391,10 @@ bool CLDData::FindSelf(const CLDElement* elem) const
 
 LDElemPtr CLDData::FindSelf(const LDConnPtr& conn) const
 {
-    if (!conn) return {};
-    for (CLDElement* e : conn->GetTailList())
-        if (FindSelf(e)) return HandleOf(e);
-    return {};
+    if (!conn || conn->GetNumber() < 0 || static_cast<size_t>(conn->GetNumber()) >= m_vecShortedAt.size() ||
+        m_vecConns[conn->GetNumber()] != conn)
+        return {};
+    return HandleOf(m_vecShortedAt[conn->GetNumber()]);
 }
 
 void CLDData::SetAddressingWay(int way, const CGVTList* globals)

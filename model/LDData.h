@@ -7,6 +7,8 @@
 // - GetFirstLDElem: the first unvisited element in key order (topmost row,
 //   then leftmost column) that starts at the left rail, or an unvisited
 //   comment row. A network is therefore opened by its topmost rail element.
+//   Reading the networks in order, each search starts at the previous
+//   network's first element, so that the whole reading stays linear.
 // - GetNextLDElem (end, start): among the unvisited elements, in this order,
 //   (a) one ending at the end connector, (b) one starting at the end
 //   connector, (c) one starting at the start connector unless that is the
@@ -97,7 +99,9 @@ public:
     const LDConnPtr& GetConvergeConnector() const { return m_pConvergeConn; }
 
     // Traversal (see above).
-    LDElemPtr GetFirstLDElem() const;
+    // fromKey: where to start looking; a caller that reads the networks in
+    // order passes the key of the previous network's first element.
+    LDElemPtr GetFirstLDElem(long fromKey = 0) const;
     LDElemPtr GetNextLDElem(const LDConnPtr& endConn, const LDConnPtr& startConn, bool& bBackflow) const;
     // Marks every element of the element's network visited; the number of
     // elements whose flag was clear until now.
@@ -114,7 +118,8 @@ public:
     // True when the element's two ends are joined by horizontal lines alone
     // (constant time after SetAllCommsConn).
     bool FindSelf(const CLDElement* elem) const;
-    // The first element ending at the connector that FindSelf finds shorted.
+    // The first element ending at the connector that FindSelf finds shorted
+    // (constant time after SetAllCommsConn).
     LDElemPtr FindSelf(const LDConnPtr& conn) const;
 
     // 0 addresses, 1 symbols; the operands are mapped through the globals.
@@ -141,6 +146,7 @@ private:
     LDConnPtr m_pConvergeConn;
     // Per connector number: the group of connectors joined by horizontal lines.
     std::vector<int> m_vecWireGroup;
+    std::vector<CLDElement*> m_vecShortedAt;
     std::vector<int> m_vecNetworks;
     int m_nMaxRow = 0;
     int m_nAddressWay = 0;
