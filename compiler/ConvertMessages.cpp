@@ -10,6 +10,18 @@ structErrorMessage g_fNewConvertMessage()
     return m;
 }
 
+namespace {
+// A new record of the code on the page, for the file.
+structErrorMessage NewMessage(const std::string& code, int page, const std::string& file)
+{
+    structErrorMessage m = g_fNewConvertMessage();
+    m.nDisplayPage = page;
+    m.strCode = code;
+    m.strFile = file;
+    return m;
+}
+} // namespace
+
 void g_fAddConvertMessage(const structErrorMessage& record, const std::string& argument, int number)
 {
     auto* added = new structErrorMessage(record);
@@ -22,10 +34,7 @@ void g_fAddConvertMessage(const structErrorMessage& record, const std::string& a
 structErrorMessage g_fReportSFCError(const std::string& code, int page, const std::string& file,
                                      const structCoordinate& sfcPos, const char* text, int number)
 {
-    structErrorMessage m = g_fNewConvertMessage();
-    m.nDisplayPage = page;
-    m.strCode = code;
-    m.strFile = file;
+    structErrorMessage m = NewMessage(code, page, file);
     m.nSFCRow = sfcPos.nRow;
     m.nSFCCol = sfcPos.nCol;
     m.nLDRow = m.nLDCol = m.nILLine = -1;
@@ -40,10 +49,7 @@ structErrorMessage g_fReportLadderError(const std::string& code, int page, const
                                         const structCoordinate* sfcPos, const char* sfcText, const char* argText,
                                         int number)
 {
-    structErrorMessage m = g_fNewConvertMessage();
-    m.nDisplayPage = page;
-    m.strCode = code;
-    m.strFile = file;
+    structErrorMessage m = NewMessage(code, page, file);
     m.nLDRow = ladderPos.nRow;
     m.nLDCol = ladderPos.nCol;
     m.nILLine = -1;
@@ -65,10 +71,7 @@ structErrorMessage g_fReportLadderError(const std::string& code, int page, const
 structErrorMessage g_fReportILError(const std::string& code, int page, const std::string& file, int line,
                                     const char* text, int number)
 {
-    structErrorMessage m = g_fNewConvertMessage();
-    m.nDisplayPage = page;
-    m.strCode = code;
-    m.strFile = file;
+    structErrorMessage m = NewMessage(code, page, file);
     m.nILLine = line;
     m.nSFCRow = m.nSFCCol = m.nLDRow = m.nLDCol = -1;
     m.nPosKind = ERROR_POS_IL;
