@@ -8,7 +8,9 @@
 // start), in series when the current node starts where the top ends and
 // nothing unread starts or ends there any more. A network is finished when
 // the stack is empty and the current node is an output from the left rail
-// to the network's right end. The walk takes constant time per element.
+// to the network's right end. Branches are read topmost first, so the upper
+// branch of a parallel block is its left operand. The walk takes constant
+// time per element.
 
 #include "compiler/Grafcomp.h"
 

@@ -22,8 +22,8 @@
 //   every series/parallel network reduces. The backflow mark is set when the
 //   element so found starts at a connector that is not the left rail and
 //   into which no element leads: current could only reach it right to left.
-//   Every answer takes constant time apart from the walk back, whose
-//   elements the reading then follows.
+//   Every answer takes constant time (the element's handle aside, a map
+//   look-up) apart from the walk back, whose elements the reading then follows.
 // - The collecting connector (GetConvergeConnector) holds, after
 //   SetAllCommsConn and in key order, the elements that make a network
 //   invalid as drawn: an element bridged by plain horizontal wires (a short

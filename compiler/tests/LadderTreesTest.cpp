@@ -7,6 +7,7 @@
 #include "model/SFCElem.h"
 
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 
@@ -205,6 +206,127 @@ TEST_F(LadderTreesTest, EverySeriesParallelDrawingReducesToTheLogicItDraws)
         ASSERT_EQ(root.GetRight()->GetElement()->GetText(), "Y0");
         for (unsigned inputs = 0; inputs < (1u << contacts); ++inputs)
             ASSERT_EQ(EvalTree(*root.GetLeft(), inputs), Eval(*expr, inputs)) << inputs;
+    }
+    EXPECT_GT(drawn, 200);
+}
+
+// Output branches: a condition before outputs, or outputs side by side on one condition.
+struct Out {
+    enum Kind { Coil, Series, Parallel } kind;
+    int coil = 0;
+    std::unique_ptr<Expr> condition;
+    std::unique_ptr<Out> a, b;
+};
+
+std::unique_ptr<Out> RandomOut(std::mt19937& rng, int depth, int& contacts, int& coils, bool top)
+{
+    auto o = std::make_unique<Out>();
+    int pick = top ? 1 : depth <= 0 ? 0 : static_cast<int>(rng() % 4);
+    if (pick == 0) {
+        o->kind = Out::Coil;
+        o->coil = coils++;
+    } else if (pick < 3) {
+        o->kind = Out::Series;
+        o->condition = RandomExpr(rng, depth - 1, contacts);
+        o->a = RandomOut(rng, depth - 1, contacts, coils, false);
+    } else {
+        o->kind = Out::Parallel;
+        o->a = RandomOut(rng, depth - 1, contacts, coils, false);
+        o->b = RandomOut(rng, depth - 1, contacts, coils, false);
+    }
+    return o;
+}
+
+int Width(const Out& o)
+{
+    if (o.kind == Out::Coil) return 1;
+    if (o.kind == Out::Series) return Width(*o.condition) + Width(*o.a);
+    return std::max(Width(*o.a), Width(*o.b));
+}
+
+int Height(const Out& o)
+{
+    if (o.kind == Out::Coil) return 1;
+    if (o.kind == Out::Series) return std::max(Height(*o.condition), Height(*o.a));
+    return Height(*o.a) + Height(*o.b);
+}
+
+void DrawOut(const Out& o, int row, int col, CLDData& ld, std::set<std::pair<int, int>>& vlines)
+{
+    if (o.kind == Out::Coil) {
+        CLDElement* coil = CLDElement::CreateElem(LD_COIL);
+        coil->SetText("Y" + std::to_string(o.coil));
+        coil->SetPosition(row, col);
+        ASSERT_TRUE(ld.AddElem(coil));
+    } else if (o.kind == Out::Series) {
+        int w = Width(*o.condition);
+        Draw(*o.condition, row, col, w, ld, vlines);
+        DrawOut(*o.a, row, col + w, ld, vlines);
+    } else {
+        int lower = row + Height(*o.a);
+        DrawOut(*o.a, row, col, ld, vlines);
+        DrawOut(*o.b, lower, col, ld, vlines);
+        for (int r = row; r < lower; ++r) vlines.insert({r, col - 1});
+    }
+}
+
+void EvalOut(const Out& o, bool power, unsigned inputs, std::map<int, bool>& coils)
+{
+    if (o.kind == Out::Coil) coils[o.coil] = power;
+    else if (o.kind == Out::Series) EvalOut(*o.a, power && Eval(*o.condition, inputs), inputs, coils);
+    else {
+        EvalOut(*o.a, power, inputs, coils);
+        EvalOut(*o.b, power, inputs, coils);
+    }
+}
+
+// The coils a tree drives: a series output node passes its condition on,
+// a parallel output node feeds both sides.
+void EvalTreeOut(const CTreeNode& n, bool power, unsigned inputs, std::map<int, bool>& coils)
+{
+    if (n.IsLeaf()) {
+        ASSERT_EQ(n.GetElement()->GetType(), LD_COIL);
+        coils[std::stoi(n.GetElement()->GetText().substr(1))] = power;
+    } else if (n.GetKind() == TREE_SERIES) {
+        ASSERT_EQ(n.GetLeft()->GetClass(), TREE_CLASS_INPUT);
+        EvalTreeOut(*n.GetRight(), power && EvalTree(*n.GetLeft(), inputs), inputs, coils);
+    } else {
+        ASSERT_EQ(n.GetLeft()->GetClass(), TREE_CLASS_OUTPUT);
+        EvalTreeOut(*n.GetLeft(), power, inputs, coils);
+        EvalTreeOut(*n.GetRight(), power, inputs, coils);
+    }
+}
+
+TEST_F(LadderTreesTest, EveryDrawingOfOutputBranchesReducesToTheCoilsItDrives)
+{
+    std::mt19937 rng(41);
+    int drawn = 0;
+    for (int round = 0; round < 400; ++round) {
+        int contacts = 0, coils = 0;
+        std::unique_ptr<Out> out = RandomOut(rng, 4, contacts, coils, true);
+        if (Width(*out) > CLDData::nMaxCol + 1 || contacts > 10) continue;
+        ++drawn;
+        auto owner = SFCElemPtr(CSFCElemBase::CreateElem(SFC_LAD_BLOCK));
+        CLDData& ld = *owner->GetLDData();
+        std::set<std::pair<int, int>> vlines;
+        DrawOut(*out, 0, 0, ld, vlines);
+        for (auto [r, c] : vlines) {
+            CLDElement* v = CLDElement::CreateElem(LD_VLINE);
+            v->SetPosition(r, c);
+            ASSERT_TRUE(ld.AddElem(v));
+        }
+        SCOPED_TRACE(g_fRenderLDGrid(ld));
+        CErrorCenter::ClearAllMessage();
+        ASSERT_TRUE(m_converter.BuildLadderTrees(&ld, owner->GetInnerLDTreeList(), owner.Get()))
+            << ::testing::PrintToString(Located());
+        ASSERT_EQ(owner->GetInnerLDTreeList().size(), 1u);
+        const CTreeNode& root = *owner->GetInnerLDTreeList().front()->GetRoot();
+        for (unsigned inputs = 0; inputs < (1u << contacts); ++inputs) {
+            std::map<int, bool> expected, got;
+            EvalOut(*out, true, inputs, expected);
+            EvalTreeOut(root, true, inputs, got);
+            ASSERT_EQ(got, expected) << inputs;
+        }
     }
     EXPECT_GT(drawn, 200);
 }
