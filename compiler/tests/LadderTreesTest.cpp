@@ -468,6 +468,42 @@ TEST(NetworkTreeTest, AVeryDeepTreeIsFreedWithoutRecursion)
     EXPECT_EQ(contact.RefCount(), 1);
 }
 
+TEST(NetworkTreeTest, CountsMarksAndPlacement)
+{
+    auto element = [](int type, const std::string& text) {
+        LDElemPtr e(CLDElement::CreateElem(type));
+        e->SetText(text);
+        return e;
+    };
+    TreeNodePtr trans1 = CTreeNode::MakeLeaf(element(LD_BOX, "TRANS"));
+    TreeNodePtr trans2 = CTreeNode::MakeLeaf(element(LD_BOX, "TRANS"));
+    TreeNodePtr move = CTreeNode::MakeLeaf(element(LD_BOX, "MOV D0 D1"));
+    TreeNodePtr contact = CTreeNode::MakeLeaf(element(LD_CONTACT_NO, "X0"));
+    TreeNodePtr outputs = CTreeNode::MakeBranch(trans1, CTreeNode::MakeBranch(trans2, move, TREE_PARALLEL), TREE_PARALLEL);
+    CTree tree(CTreeNode::MakeBranch(contact, outputs, TREE_SERIES));
+    EXPECT_EQ(tree.GetRoot()->CountTransBoxes(), 2);
+    EXPECT_EQ(move->CountTransBoxes(), 0);
+    EXPECT_EQ(tree.GetRoot()->GetClass(), TREE_CLASS_OUTPUT);
+    EXPECT_EQ(tree.GetRoot()->LastElement(), move->GetElement().Get());
+
+    tree.GetRoot()->SetEmitted();
+    move->SetEmitted();
+    tree.ClearEmittedFlags();
+    EXPECT_FALSE(tree.GetRoot()->IsEmitted());
+    EXPECT_FALSE(move->IsEmitted());
+
+    EXPECT_EQ(move->ElementWidth(), 3);
+    EXPECT_EQ(contact->ElementWidth(), 1);
+    EXPECT_EQ(CTreeNode::MakeLeaf(element(LD_BLOCK_COMMENT, "note"))->ElementWidth(), CLDData::nMaxCol + 1);
+    EXPECT_EQ(outputs->ElementWidth(), 0);
+    move->m_nRow = 7;
+    move->m_nCol = 4;
+    move->ApplyPlacement();
+    EXPECT_EQ(move->GetElement()->GetRow(), 7);
+    EXPECT_EQ(move->GetElement()->GetMapKey(), CLDElement::MakeKey(7, 4));
+    EXPECT_EQ(move->GetElement()->GetWidth(), 3);
+}
+
 TEST(NetworkTreeTest, RelationsOfNodes)
 {
     CLDData ld;
