@@ -42,6 +42,24 @@ private:
     std::unordered_map<long, long> m_parent;
 };
 
+// Groups of connectors by number.
+class CConnectorGroups {
+public:
+    explicit CConnectorGroups(size_t count) : m_parent(count)
+    {
+        for (size_t i = 0; i < count; ++i) m_parent[i] = static_cast<int>(i);
+    }
+    int Find(int i)
+    {
+        while (m_parent[i] != i) i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
+    }
+    void Join(int a, int b) { m_parent[Find(a)] = Find(b); }
+
+private:
+    std::vector<int> m_parent;
+};
+
 } // namespace
 
 CLDData::CLDData(const CLDData& other) : CBaseData(other) { CopyFrom(other); }
@@ -207,17 +225,12 @@ void CLDData::SetAllCommsConn()
     for (auto& c : m_vecConns) c->RecountVisits();
 
     // Connectors joined by plain wires (a wire conducts both ways).
-    std::vector<int> group(m_vecConns.size());
-    for (size_t i = 0; i < group.size(); ++i) group[i] = static_cast<int>(i);
-    std::function<int(int)> root = [&](int i) {
-        while (group[i] != i) i = group[i] = group[group[i]];
-        return i;
-    };
+    CConnectorGroups wires(m_vecConns.size());
     for (auto& [key, e] : m_mapElems)
         if (e->GetType() == LD_HLINE && e->GetStartConn())
-            group[root(e->GetStartConn()->GetNumber())] = root(e->GetEndConn()->GetNumber());
-    m_vecWireGroup.resize(group.size());
-    for (size_t i = 0; i < group.size(); ++i) m_vecWireGroup[i] = root(static_cast<int>(i));
+            wires.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
+    m_vecWireGroup.resize(m_vecConns.size());
+    for (size_t i = 0; i < m_vecWireGroup.size(); ++i) m_vecWireGroup[i] = wires.Find(static_cast<int>(i));
     // Per connector, the first element ending there that the wires short.
     m_vecShortedAt.assign(m_vecConns.size(), nullptr);
     for (auto& c : m_vecConns)
@@ -242,19 +255,14 @@ void CLDData::SetAllCommsConn()
             }
         }
     // Networks: connectors joined through elements, the rail left out.
-    std::vector<int> network(m_vecConns.size());
-    for (size_t i = 0; i < network.size(); ++i) network[i] = static_cast<int>(i);
-    std::function<int(int)> net = [&](int i) {
-        while (network[i] != i) i = network[i] = network[network[i]];
-        return i;
-    };
+    CConnectorGroups networks(m_vecConns.size());
     for (auto& [key, e] : m_mapElems)
         if (e->GetStartConn() && !e->GetStartConn()->IsLeftRail())
-            network[net(e->GetStartConn()->GetNumber())] = net(e->GetEndConn()->GetNumber());
+            networks.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
     std::vector<CLDConnector*> conns;
     for (auto& c : m_vecConns) conns.push_back(c.Get());
     std::vector<CLDElement*> bridges = CLDBridgeFinder::Find(
-        conns, [&](const CLDElement* e) { return net(e->GetEndConn()->GetNumber()); });
+        conns, [&](const CLDElement* e) { return networks.Find(e->GetEndConn()->GetNumber()); });
     std::set<const CLDElement*> bridgeSet(bridges.begin(), bridges.end());
     for (auto& [key, e] : m_mapElems) {
         if (!e->GetStartConn()) continue;
