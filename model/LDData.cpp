@@ -4,7 +4,6 @@
 #include "platform/ByteStream.h"
 
 #include <algorithm>
-#include <functional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
