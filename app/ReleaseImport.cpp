@@ -67,15 +67,6 @@ bool moveFile(const std::string& source, const std::string& target)
     return true;
 }
 
-// An uploaded unit name names a file in "Temp" and "POUS": nothing that leaves the folder.
-bool isSafeUnitName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == ".." || name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c < 0x20) return false;
-    return platform::g_fIsValidUtf8(name);
-}
-
 struct structDataFile {
     const char* strName;
     unsigned nCaption;
@@ -151,7 +142,7 @@ void CCompileDispatch::ImportReleaseFiles()
     CRefData* refs = center->GetCrossRefData();
     const std::vector<structPOUItem> units = center->GetPOUTable()->Items();
     for (const structPOUItem& unit : units) {
-        if (!isSafeUnitName(unit.strName)) {
+        if (!g_fIsSafeUnitName(unit.strName)) {
             if (!unit.strName.empty()) reportLine(fillText(62984, unit.strName));
             continue;
         }

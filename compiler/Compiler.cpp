@@ -28,6 +28,11 @@ CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumC
         m_lstFile = *files;
     m_pLexer = std::make_unique<CLexer>(window, dataCenter);
     if (dataCenter) {
+        m_strProjectPath = dataCenter->GetProjectPath();
+        m_bBigEndian = dataCenter->m_nByteOrder != 0;
+        m_nPrgEncrypt = dataCenter->m_nPrgEncrypt;
+        m_nPOUTableFlag = dataCenter->m_nPOUTableFlag;
+        m_nDBFormat = dataCenter->m_nDBFormat;
         // A private reader pair lets the job run beside the editors' verifier.
         ILexerCreater creater;
         IHWLexer* hardware = nullptr;
@@ -106,9 +111,11 @@ bool CCompiler::RunOption()
     case CMP_BUILD:
         ShowBanner();
         return BuildDownloadImage();
+    case CMP_UPLOAD_CONVERT:
+        return ConvertUploadedImage();
     default:
-        // The upload conversion and the foreign import are
-        // separate stages; a job of another kind does no work and fails.
+        // The foreign import is a stage of its own; a job of another kind
+        // does no work and fails.
         return false;
     }
 }
@@ -186,7 +193,7 @@ bool CCompiler::CompileFile()
             fail("E0039", m_CurFile.Caption);
             return true;
         }
-        if (unit.IsEncrypted() && m_pDCenter && m_pDCenter->m_nPrgEncrypt == 0) {
+        if (unit.IsEncrypted() && m_pDCenter && m_nPrgEncrypt == 0) {
             fail("E1132", ModelName());
             return false;
         }
