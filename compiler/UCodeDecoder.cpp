@@ -322,8 +322,8 @@ bool CUCodeDecoder::ReadCall(structCommand& command)
     if (!m_stream.ReadWord(number) || !m_stream.ReadWord(counts[0]) || !m_stream.ReadWord(counts[1]) ||
         !m_stream.ReadWord(counts[2]))
         return Fail("the program ends inside CALL");
-    const structPOUItem* unit = m_pPOUTable ? m_pPOUTable->FindByID(number) : nullptr;
-    if (!unit || unit->nProgKind != 1)
+    const structPOUItem* unit = m_pPOUTable ? m_pPOUTable->FindSubroutine(number) : nullptr;
+    if (!unit)
         return Fail(Format("CALL names subroutine %u, which the program-unit table does not hold", number));
     structOperand* target = NewOperand(command, 0);
     target->nNumber = number;

@@ -102,14 +102,10 @@ bool CUploadProgram::NameUnit(structUploadedUnit& unit, const std::string& headi
     const structPOUItem* entry = nullptr;
     if (heading == "INTR") {
         unit.nKind = 2;
-        for (const structPOUItem& item : m_POUTable.Items())
-            if (item.nProgKind == 2 && item.nEvent == static_cast<int>(number))
-                entry = &item;
+        entry = m_POUTable.FindInterrupt(static_cast<int>(number));
     } else if (heading == "SBR") {
         unit.nKind = 1;
-        entry = m_POUTable.FindByID(static_cast<int>(number));
-        if (entry && entry->nProgKind != 1)
-            entry = nullptr;
+        entry = m_POUTable.FindSubroutine(static_cast<int>(number));
     } else {
         return Refuse(g_fLoadString(k_nTextUcdFile), "a program unit begins with " + heading);
     }
