@@ -16,6 +16,7 @@
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/ILData.h"
+#include "model/POUTable.h"
 #include "model/StringTable.h"
 #include "model/UCodeCrypt.h"
 #include "platform/AtomicFile.h"
@@ -140,7 +141,14 @@ void CCompileDispatch::ImportReleaseFiles()
     // 2. The program units.
     const std::string pous = project->GetSubFolderPath(62213);
     CRefData* refs = center->GetCrossRefData();
-    const std::vector<structPOUItem> units = center->GetPOUTable()->Items();
+    // The units are those of the converted image's table, which the
+    // conversion left in "Release" (the job never fills the data centre's
+    // table from its thread); a conversion without one falls back to the
+    // centre's table.
+    CPOUTable converted;
+    const bool fromImage =
+        converted.OpenVKRPOU(platform::g_fJoinPath(release, "PLCAPP.POU"), center->m_nPOUTableFlag != 0 ? 1 : 0) != 0;
+    const std::vector<structPOUItem> units = fromImage ? converted.Items() : center->GetPOUTable()->Items();
     for (const structPOUItem& unit : units) {
         if (!g_fIsSafeUnitName(unit.strName)) {
             if (!unit.strName.empty()) reportLine(fillText(62984, unit.strName));
@@ -173,7 +181,10 @@ void CCompileDispatch::ImportReleaseFiles()
             structFileProp added;
             added.FileType = k_nFileIL;
             added.ProgType = unit.nProgKind;
-            added.POUID = unit.nProgKind == k_nProgMain ? 0 : unit.nPOUID;
+            // An interrupt program is numbered by its interrupt event.
+            added.POUID = unit.nProgKind == k_nProgMain        ? 0
+                          : unit.nProgKind == k_nProgInterrupt ? unit.nEvent
+                                                               : unit.nPOUID;
             added.Caption = unit.strName;
             added.FileName = target;
             added.CreateTime = now;
