@@ -33,6 +33,9 @@ CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumC
         m_nPrgEncrypt = dataCenter->m_nPrgEncrypt;
         m_nPOUTableFlag = dataCenter->m_nPOUTableFlag;
         m_nDBFormat = dataCenter->m_nDBFormat;
+        m_GVTTable = *dataCenter->GetGVTTable();
+        m_LinkedData = *dataCenter->GetLinkedData();
+        m_pLexer->UseGlobalList(&m_GVTTable.GetList());
         // A private reader pair lets the job run beside the editors' verifier.
         ILexerCreater creater;
         IHWLexer* hardware = nullptr;

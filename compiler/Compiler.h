@@ -8,6 +8,8 @@
 #include "compiler/Lexer.h"
 #include "defs/HWLexer.h"
 #include "model/FileProp.h"
+#include "model/LinkedData.h"
+#include "model/VarTable.h"
 #include "platform/MessagePort.h"
 
 #include <memory>
@@ -112,5 +114,9 @@ protected:
     int m_nPrgEncrypt = 0;
     int m_nPOUTableFlag = 0;
     int m_nDBFormat = 0;
+    // The global variables and inverter table as they were when the job
+    // was made: the lexer resolves names with them and the image carries them.
+    CGVTTable m_GVTTable;
+    CLinkedData m_LinkedData;
     platform::CMessagePort* m_pPort = nullptr;
 };

@@ -222,7 +222,7 @@ bool CCompiler::BuildDownloadImage()
     // (a warning, the build goes on); no copy of it stays in either folder.
     const unsigned gvtCapacity = m_VkrCapability[k_nGvtCapability];
     const size_t gvtSize =
-        m_pDCenter->GetGVTTable()->SaveVKRFile(ImageFile(k_nTextRelease, k_nTextGvtFile), m_pDCenter->GetLinkedData());
+        m_GVTTable.SaveVKRFile(ImageFile(k_nTextRelease, k_nTextGvtFile), &m_LinkedData);
     if (gvtSize == 0) {
         cannotWrite(k_nTextGvtFile);
     } else if (gvtSize > gvtCapacity) {

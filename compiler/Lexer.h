@@ -135,6 +135,9 @@ public:
     const CCompilePOUTable& GetPOUTable() const { return m_POUTable; }
     CCallTree& GetCallTree() { return m_CallTree; }
 
+    // The global variables the lexer resolves names with, in place of the
+    // data centre's (a compile job gives its own copy); null: the centre's.
+    void UseGlobalList(CGVTList* globals) { m_pGlobalList = globals; }
     // Replaces the readers (the caller made them for this lexer; released with it).
     void UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions);
     bool OwnsReaders() const { return m_bOwnLexers; }
@@ -242,6 +245,7 @@ protected:
     IHWLexer* m_pHWLexer = nullptr;
     structCommand* m_pCurCommand = nullptr;
     CDCenter* m_pDCenter = nullptr;
+    CGVTList* m_pGlobalList = nullptr;
     int m_nEdgeCount = 0;
     bool m_bOwnLexers = false;
     int m_nCurOperand = -1;     // operand being checked, for the result's error list

@@ -100,6 +100,8 @@ constexpr int k_nMaxResolveDepth = 2;
 
 CGVTList* CLexer::GlobalList() const
 {
+    if (m_pGlobalList)
+        return m_pGlobalList;
     return m_pDCenter ? m_pDCenter->GetGVTList() : nullptr;
 }
 

@@ -101,6 +101,10 @@ TEST_F(UCodeDecoderTest, WorkedRecordsComeBackAsTheirLines)
     EXPECT_EQ(LineOf("F0 2E 00 02 00 01 11 70 11 00 00 00 00 00"), "DMOV  70000 D0");
     EXPECT_EQ(LineOf("F0 CE 00 00 00 64 11 00 00 00 02 00 00 00 00 03"), "HOUR  100 D0 Y0");
     EXPECT_EQ(LineOf("A1 00"), "ANB");
+    // A constant keeps its REAL type by its size code, whatever else the
+    // operand allows: 1.5 given to a 32-bit operand stays 1.5.
+    EXPECT_EQ(LineOf("F0 2E 00 04 3F C0 00 00 11 00 00 00 00 00"), "DMOV  1.5 D0");
+    EXPECT_EQ(LineOf("F0 2E 00 02 3F C0 00 00 11 00 00 00 00 00"), "DMOV  1069547520 D0");
 }
 
 TEST_F(UCodeDecoderTest, AscShowsItsCharactersAsOneWord)

@@ -153,6 +153,8 @@ TEST_F(UploadConvertTest, AnUploadedImageBecomesTheProjectAgainAndBuildsTheSameI
   for (int order : {1, 0}) {
     SCOPED_TRACE(order ? "big-endian" : "little-endian");
     env.dc.m_nByteOrder = static_cast<uint16_t>(order);
+    // The bitmap layout of the data block with one order, the pairs with the other.
+    env.dc.m_nDBFormat = static_cast<uint16_t>(order);
     std::filesystem::remove_all(dir.File("Temp"));
     const FilePropList project = {
         Program("POUS", "LD X0\nCALL SUB\nMOV -5 D10\nOUT Y0", k_nProgMain, 0, "MAIN"),
@@ -254,6 +256,29 @@ TEST_F(UploadConvertTest, DamagedOrForeignImagesAreRefusedAndLeaveNothing)
         EXPECT_TRUE(TempFiles().empty());
         // The uploaded program stays, encrypted; the tables stay for another try.
         EXPECT_TRUE(CUCodeCrypt::IsEncrypted(Read(dir.File("UpLoad/PLCAPP.UCD"))));
+        EXPECT_TRUE(platform::g_fPathIsFile(dir.File("UpLoad/PLCAPP.POU")));
+    }
+}
+
+TEST_F(UploadConvertTest, ADamagedDataBlockIsRefusedBeforeAnythingIsWritten)
+{
+    ASSERT_TRUE(Build({Program("POUS", "LD X0\nOUT Y0", k_nProgMain, 0, "MAIN"), DataBlock("D0 5\nD10 6")}));
+    const std::string good = Read(dir.File("ReleaseUncryption/PLCAPP.DB"));
+    ASSERT_FALSE(good.empty());
+    // A block cut inside an address/value pair within a sound frame, and a
+    // block whose check sum no longer matches.
+    std::string cut = good.substr(0, CPLCFile::k_nHeadSize + 6);
+    ASSERT_TRUE(CPLCFile::WriteVKRFileTail(cut, 2));
+    std::string flipped = good;
+    flipped[CPLCFile::k_nHeadSize] ^= 0x01;
+    for (const std::string& block : {cut, flipped}) {
+        std::filesystem::remove_all(dir.File("Temp"));
+        Upload();
+        ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("UpLoad/PLCAPP.DB"), block));
+        EXPECT_FALSE(Convert());
+        const std::vector<std::string> codes = CodesOnPage();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), "E0090"), 1);
+        EXPECT_TRUE(TempFiles().empty());
         EXPECT_TRUE(platform::g_fPathIsFile(dir.File("UpLoad/PLCAPP.POU")));
     }
 }
