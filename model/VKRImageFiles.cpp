@@ -95,6 +95,15 @@ size_t writeImage(const std::string& path, const std::string& bytes)
     return platform::g_fWriteFileAtomic(path, bytes) ? bytes.size() : 0;
 }
 
+bool readImage(const std::string& path, std::string& bytes, std::string* error)
+{
+    if (platform::g_fReadWholeFile(path, bytes))
+        return true;
+    if (error)
+        *error = "\"" + path + "\" cannot be read";
+    return false;
+}
+
 bool damaged(std::string* error, const std::string& what)
 {
     if (error)
@@ -362,12 +371,7 @@ bool CSysBlockData::LoadVKRBytes(std::string_view bytes, std::string* error)
 int CSysBlockData::LoadVKRFile(const std::string& path, std::string* error)
 {
     std::string bytes;
-    if (!platform::g_fReadWholeFile(path, bytes)) {
-        if (error)
-            *error = "\"" + path + "\" cannot be read";
-        return 0;
-    }
-    return LoadVKRBytes(bytes, error) ? 1 : 0;
+    return readImage(path, bytes, error) && LoadVKRBytes(bytes, error) ? 1 : 0;
 }
 
 // --- data-block source
@@ -400,10 +404,5 @@ bool CDBData::LoadVkrBytes(std::string_view bytes, std::string* error)
 int CDBData::OpenAsVkrFile(const std::string& path, std::string* error)
 {
     std::string bytes;
-    if (!platform::g_fReadWholeFile(path, bytes)) {
-        if (error)
-            *error = "\"" + path + "\" cannot be read";
-        return 0;
-    }
-    return LoadVkrBytes(bytes, error) ? 1 : 0;
+    return readImage(path, bytes, error) && LoadVkrBytes(bytes, error) ? 1 : 0;
 }
