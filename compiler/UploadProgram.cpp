@@ -187,6 +187,9 @@ bool CUploadProgram::DecodeProgram(const std::string& image)
             m_lstUnit.clear();
             return false;
         }
+        for (const structUploadedUnit& earlier : m_lstUnit)
+            if (earlier.strName == unit.strName)
+                return fail("the program unit " + unit.strName + " is given twice");
         takeLines(unit);
         m_lstUnit.push_back(std::move(unit));
     }

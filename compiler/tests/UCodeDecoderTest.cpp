@@ -9,6 +9,7 @@
 #include "compiler/UploadProgram.h"
 #include "model/PLCFile.h"
 #include "model/POUTable.h"
+#include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,52 @@ TEST_F(UCodeDecoderTest, EveryRecordFormRoundTrips)
         second.Unit(k_nProgInterrupt, 2, "INT2", body(decoded.units[2]));
         ASSERT_TRUE(CompileCodes().empty()) << CompileMessages()[0].code << " " << CompileMessages()[0].argument;
         EXPECT_EQ(Hex(second.Finish(big)), Hex(image));
+    }
+}
+
+TEST_F(UCodeDecoderTest, UnitsMustMatchTheirTableAndEndAsTheyBegan)
+{
+    std::string table;
+    ASSERT_TRUE(CPOUTable::BuildVKRPOU({{0, "MAIN", 0, -1, "", {}, std::nullopt},
+                                        {1, "SUB1", 1, -1, "", {}, std::nullopt},
+                                        {-1, "INT5", 2, 5, "", {}, std::nullopt}},
+                                       0, 0, table));
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("PLCAPP.POU"), table));
+    auto image = [](const std::string& hex) {
+        CPLCFile head;
+        std::string file;
+        EXPECT_TRUE(head.WriteVKRFileHead(file, PLCFILE_PROGRAM, 2));
+        file += Bytes(hex);
+        EXPECT_TRUE(CPLCFile::WriteVKRFileTail(file, 2));
+        return file;
+    };
+    struct structCase {
+        const char* hex;
+        const char* why; // empty: decodes
+    };
+    for (const structCase& c : {
+             structCase{"11 00 F0 2B F0 01 00 01 11 01 F0 23 F0 02 00 05 11 02 F0 25 FF FF", ""},
+             structCase{"11 00 F0 2B F0 01 00 01 11 01 F0 23 F0 01 00 01 11 01 F0 23 FF FF", "given twice"},
+             structCase{"11 00 F0 2B F0 01 00 02 11 01 F0 23 FF FF", "SBR 2 is missing"},
+             structCase{"11 00 F0 2B F0 02 00 01 11 01 F0 25 FF FF", "INTR 1 is missing"},
+             structCase{"11 00 F0 2B F0 01 00 01 11 01 F0 25 FF FF", "does not end"},
+             structCase{"11 00 F0 2B 11 01 F0 23 FF FF", "begins with LD"},
+             structCase{"11 00 F0 2B FF FF 11 00", "follow the end word"},
+         }) {
+        SCOPED_TRACE(c.hex);
+        ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("PLCAPP.UCD"), image(c.hex)));
+        CUploadProgram program(env.inst, true, 16384, 0);
+        const bool ok = program.Read(dir.Path());
+        EXPECT_EQ(ok, std::string(c.why).empty()) << program.GetFailure();
+        if (ok) {
+            ASSERT_EQ(program.Units().size(), 3u);
+            EXPECT_EQ(program.Units()[1].strName, "SUB1");
+            EXPECT_EQ(program.Units()[2].strName, "INT5");
+            EXPECT_EQ(program.Units()[2].lstLine, (std::vector<std::string>{"LD  X2"}));
+        } else {
+            EXPECT_NE(program.GetFailure().find(c.why), std::string::npos) << program.GetFailure();
+            EXPECT_TRUE(program.Units().empty());
+        }
     }
 }
 
