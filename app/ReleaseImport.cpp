@@ -141,12 +141,12 @@ void CCompileDispatch::ImportReleaseFiles()
     // 2. The program units.
     const std::string pous = project->GetSubFolderPath(62213);
     CRefData* refs = center->GetCrossRefData();
-    // The units are those of the converted image's table, which the
+    // An uploaded program's units are those of its image's table, which the
     // conversion left in "Release" (the job never fills the data centre's
-    // table from its thread); a conversion without one falls back to the
-    // centre's table.
+    // table from its thread); otherwise the centre's table names them.
     CPOUTable converted;
     const bool fromImage =
+        m_nProgramUploaded &&
         converted.OpenVKRPOU(platform::g_fJoinPath(release, "PLCAPP.POU"), center->m_nPOUTableFlag != 0 ? 1 : 0) != 0;
     const std::vector<structPOUItem> units = fromImage ? converted.Items() : center->GetPOUTable()->Items();
     for (const structPOUItem& unit : units) {

@@ -273,6 +273,35 @@ TEST_F(UCodeDecoderTest, EveryRecordFormRoundTrips)
     }
 }
 
+TEST_F(UCodeDecoderTest, CallParametersComeBackInTheOrderTheSubroutineDeclaresThem)
+{
+    // Declared out, in-out, in; the record holds in, in-out, out.
+    CLVTList params;
+    params.Add(Param("result", LVT_OUT, 4));
+    params.Add(Param("both", LVT_INOUT, 4));
+    params.Add(Param("source", LVT_IN, 16));
+    CUnitsDriver d(env);
+    d.Unit(k_nProgMain, 0, "MAIN", {"LD X0", "CALL SUB2 D1 D2 D4"});
+    d.Unit(k_nProgSubroutine, 2, "SUB2", {"LD X1", "OUT Y1"}, &params);
+    const std::string bytes = d.Finish(true);
+    ASSERT_TRUE(CompileCodes().empty()) << CompileCodes()[0];
+    const CPOUTable table = TableOf(d.lexer);
+    const structDecoded decoded = Decode(bytes, env.inst, true, &table);
+    ASSERT_EQ(decoded.result, CUCodeDecoder::READ_END) << decoded.failure;
+    EXPECT_EQ(decoded.units.at(0).at(1), "CALL  SUB2 D1 D2 D4");
+
+    // A table whose counts differ from the record's is no table of this image.
+    structPOUItem sub = *table.FindSubroutine(2);
+    sub.vecParams.pop_back();
+    std::string image;
+    ASSERT_TRUE(CPOUTable::BuildVKRPOU({*table.FindByID(0), sub}, 0, 1, image));
+    CPOUTable other;
+    ASSERT_TRUE(other.LoadVKRPOU(image, 1));
+    const structDecoded refused = Decode(bytes, env.inst, true, &other);
+    EXPECT_EQ(refused.result, CUCodeDecoder::READ_FAILED);
+    EXPECT_NE(refused.failure.find("parameter counts"), std::string::npos) << refused.failure;
+}
+
 TEST_F(UCodeDecoderTest, UnitsMustMatchTheirTableAndEndAsTheyBegan)
 {
     std::string table;
