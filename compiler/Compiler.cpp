@@ -2,6 +2,7 @@
 
 #include "compiler/CompileMessages.h"
 #include "compiler/ExecThread.h"
+#include "compiler/MitsUCodeStream.h"
 #include "defs/LexerCreater.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
@@ -116,9 +117,10 @@ bool CCompiler::RunOption()
         return BuildDownloadImage();
     case CMP_UPLOAD_CONVERT:
         return ConvertUploadedImage();
+    case CMP_IMPORT_FOREIGN:
+        return ImportMitsProgram();
     default:
-        // The foreign import is a stage of its own; a job of another kind
-        // does no work and fails.
+        // A job of another kind does no work and fails.
         return false;
     }
 }

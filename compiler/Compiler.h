@@ -16,6 +16,7 @@
 
 class CDCenter;
 class CLCDCompile;
+class CMitsUCodeStream;
 class CUCodeStream;
 
 class CCompiler : public IExecuter, public CAction {
@@ -68,6 +69,13 @@ public:
     // decoded before anything is written: a damaged or foreign file is
     // refused with a message and leaves nothing behind.
     bool ConvertUploadedImage();
+    // Option 4: converts the foreign program file that the data centre names
+    // into an IL main program in the project's "Temp" folder and registers
+    // it in the program-unit table. A file that does not open, is not a
+    // foreign program, is damaged or ends before its END record, or a text
+    // that cannot be saved, is reported and fails the job with nothing
+    // written and the table unchanged.
+    bool ImportMitsProgram();
 
 protected:
     bool RunOption();
@@ -119,4 +127,5 @@ protected:
     CGVTTable m_GVTTable;
     CLinkedData m_LinkedData;
     platform::CMessagePort* m_pPort = nullptr;
+    std::unique_ptr<CMitsUCodeStream> m_pMitsStream;
 };
