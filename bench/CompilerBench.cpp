@@ -38,6 +38,15 @@ struct Model {
     }
 };
 
+// False (the benchmark skipped) when the model library is not there.
+bool HasModel(benchmark::State& state, const Model& model)
+{
+    if (model.inst)
+        return true;
+    state.SkipWithError("model library not found");
+    return false;
+}
+
 std::vector<std::string> Program(size_t lines)
 {
     static const char* pattern[] = {"LD X0", "AND M300", "OUT Y1", "MOV 100 D0", "DMOV D10 D20",
@@ -51,10 +60,8 @@ std::vector<std::string> Program(size_t lines)
 void BM_VerifyLine(benchmark::State& state)
 {
     Model model;
-    if (!model.inst) {
-        state.SkipWithError("model library not found");
+    if (!HasModel(state, model))
         return;
-    }
     CLexer lexer(0, &model.dc);
     structCheckResult result;
     for (auto _ : state)
@@ -66,10 +73,8 @@ BENCHMARK(BM_VerifyLine);
 void BM_CheckWholeText(benchmark::State& state)
 {
     Model model;
-    if (!model.inst) {
-        state.SkipWithError("model library not found");
+    if (!HasModel(state, model))
         return;
-    }
     const std::vector<std::string> program = Program(16000);
     for (auto _ : state) {
         CLexer lexer(0, &model.dc);
@@ -107,13 +112,11 @@ std::string WriteProgram(const CLexer& lexer)
 void BM_WriteUCode(benchmark::State& state)
 {
     Model model;
-    if (!model.inst) {
-        state.SkipWithError("model library not found");
+    if (!HasModel(state, model))
         return;
-    }
     CLexer lexer(0, &model.dc);
     CompileProgram(lexer, 16000);
-    size_t bytes = 0;
+    size_t bytes = 0; // of the program written
     for (auto _ : state) {
         bytes = WriteProgram(lexer).size();
         benchmark::DoNotOptimize(bytes);
@@ -125,10 +128,8 @@ BENCHMARK(BM_WriteUCode)->Unit(benchmark::kMillisecond);
 void BM_DecodeUCode(benchmark::State& state)
 {
     Model model;
-    if (!model.inst) {
-        state.SkipWithError("model library not found");
+    if (!HasModel(state, model))
         return;
-    }
     CLexer lexer(0, &model.dc);
     CompileProgram(lexer, 16000);
     const std::string image = WriteProgram(lexer);

@@ -4,6 +4,7 @@
 // with a message and leave nothing behind.
 
 #include "JobTestBase.h"
+#include "UploadJob.h"
 
 #include "compiler/Compiler.h"
 #include "model/Crypter.h"
@@ -21,19 +22,6 @@
 #include <filesystem>
 
 namespace {
-
-class CUploadJob : public CCompiler {
-public:
-    using CCompiler::CCompiler;
-    bool RunJob() { return RunOption(); }
-};
-
-std::string Read(const std::string& path)
-{
-    std::string bytes;
-    platform::g_fReadWholeFile(path, bytes);
-    return bytes;
-}
 
 std::vector<std::string> CodesOnPage()
 {
@@ -79,13 +67,7 @@ protected:
     }
     static structFileProp Entry(int type, int kind, int number, const std::string& caption, const std::string& path)
     {
-        structFileProp file;
-        file.FileType = type;
-        file.ProgType = kind;
-        file.POUID = number;
-        file.Caption = caption;
-        file.FileName = path;
-        return file;
+        return FileEntry(type, kind, number, caption, path);
     }
     structFileProp DataBlock(const std::string& text)
     {
@@ -116,7 +98,7 @@ protected:
         for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.DB", "PLCAPP.SSC"}) {
             const std::string plain = dir.File(std::string("ReleaseUncryption/") + name);
             if (platform::g_fPathIsFile(plain))
-                ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File(std::string("UpLoad/") + name), Read(plain)));
+                ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File(std::string("UpLoad/") + name), ReadWhole(plain)));
         }
     }
     bool Convert()
@@ -164,9 +146,9 @@ TEST_F(UploadConvertTest, AnUploadedImageBecomesTheProjectAgainAndBuildsTheSameI
         SysBlock(),
     };
     ASSERT_TRUE(Build(project)) << FirstMessage();
-    const std::string image = Read(dir.File("ReleaseUncryption/PLCAPP.UCD"));
-    const std::string dataBlock = Read(dir.File("ReleaseUncryption/PLCAPP.DB"));
-    const std::string sysBlock = Read(dir.File("ReleaseUncryption/PLCAPP.SSC"));
+    const std::string image = ReadWhole(dir.File("ReleaseUncryption/PLCAPP.UCD"));
+    const std::string dataBlock = ReadWhole(dir.File("ReleaseUncryption/PLCAPP.DB"));
+    const std::string sysBlock = ReadWhole(dir.File("ReleaseUncryption/PLCAPP.SSC"));
     Upload();
 
     ASSERT_TRUE(Convert()) << FirstMessage();
@@ -178,7 +160,7 @@ TEST_F(UploadConvertTest, AnUploadedImageBecomesTheProjectAgainAndBuildsTheSameI
     EXPECT_EQ(Lines(dir.File("Temp/SUB.il")), (std::vector<std::string>{"LD  X1", "OUT  Y1"}));
     EXPECT_EQ(Lines(dir.File("Temp/INT2.il")), (std::vector<std::string>{"LD  SM0", "INC  D3"}));
     // The tables' images are the project's now; the uploaded copies are gone.
-    EXPECT_EQ(Read(dir.File("Release/PLCAPP.POU")), Read(dir.File("ReleaseUncryption/PLCAPP.POU")));
+    EXPECT_EQ(ReadWhole(dir.File("Release/PLCAPP.POU")), ReadWhole(dir.File("ReleaseUncryption/PLCAPP.POU")));
     EXPECT_FALSE(platform::g_fPathIsFile(dir.File("UpLoad/PLCAPP.POU")));
     EXPECT_FALSE(platform::g_fPathIsFile(dir.File("UpLoad/PLCAPP.GVT")));
 
@@ -191,9 +173,9 @@ TEST_F(UploadConvertTest, AnUploadedImageBecomesTheProjectAgainAndBuildsTheSameI
         Entry(k_nFileSysBlock, k_nProgNone, -1, "系统块", dir.File("Temp/SysCfgInfo.SSC")),
     };
     ASSERT_TRUE(Build(converted)) << FirstMessage();
-    EXPECT_EQ(Read(dir.File("ReleaseUncryption/PLCAPP.UCD")), image);
-    EXPECT_EQ(Read(dir.File("ReleaseUncryption/PLCAPP.DB")), dataBlock);
-    EXPECT_EQ(Read(dir.File("ReleaseUncryption/PLCAPP.SSC")), sysBlock);
+    EXPECT_EQ(ReadWhole(dir.File("ReleaseUncryption/PLCAPP.UCD")), image);
+    EXPECT_EQ(ReadWhole(dir.File("ReleaseUncryption/PLCAPP.DB")), dataBlock);
+    EXPECT_EQ(ReadWhole(dir.File("ReleaseUncryption/PLCAPP.SSC")), sysBlock);
   }
 }
 
@@ -228,7 +210,7 @@ TEST_F(UploadConvertTest, DamagedOrForeignImagesAreRefusedAndLeaveNothing)
 {
     ASSERT_TRUE(Build({Program("POUS", "LD X0\nMOV 1 D0\nOUT Y0", k_nProgMain, 0, "MAIN"),
                        Program("POUS", "LD X1\nOUT Y1", k_nProgSubroutine, 1, "SUB")}));
-    const std::string good = Read(dir.File("ReleaseUncryption/PLCAPP.UCD"));
+    const std::string good = ReadWhole(dir.File("ReleaseUncryption/PLCAPP.UCD"));
     // A record the compiler never writes, in a file whose frame is sound.
     auto reframed = [](std::string file, size_t at, char byte) {
         file[CPLCFile::k_nHeadSize + at] = byte;
@@ -255,7 +237,7 @@ TEST_F(UploadConvertTest, DamagedOrForeignImagesAreRefusedAndLeaveNothing)
         EXPECT_EQ(std::count(codes.begin(), codes.end(), "E0065"), 1);
         EXPECT_TRUE(TempFiles().empty());
         // The uploaded program stays, encrypted; the tables stay for another try.
-        EXPECT_TRUE(CUCodeCrypt::IsEncrypted(Read(dir.File("UpLoad/PLCAPP.UCD"))));
+        EXPECT_TRUE(CUCodeCrypt::IsEncrypted(ReadWhole(dir.File("UpLoad/PLCAPP.UCD"))));
         EXPECT_TRUE(platform::g_fPathIsFile(dir.File("UpLoad/PLCAPP.POU")));
     }
 }
@@ -263,7 +245,7 @@ TEST_F(UploadConvertTest, DamagedOrForeignImagesAreRefusedAndLeaveNothing)
 TEST_F(UploadConvertTest, ADamagedDataBlockIsRefusedBeforeAnythingIsWritten)
 {
     ASSERT_TRUE(Build({Program("POUS", "LD X0\nOUT Y0", k_nProgMain, 0, "MAIN"), DataBlock("D0 5\nD10 6")}));
-    const std::string good = Read(dir.File("ReleaseUncryption/PLCAPP.DB"));
+    const std::string good = ReadWhole(dir.File("ReleaseUncryption/PLCAPP.DB"));
     ASSERT_FALSE(good.empty());
     // A block cut inside an address/value pair within a sound frame, and a
     // block whose check sum no longer matches.
@@ -299,7 +281,7 @@ TEST_F(UploadConvertTest, UnitNamesThatLeaveTheFolderAreRefused)
         EXPECT_TRUE(TempFiles().empty());
         EXPECT_FALSE(platform::g_fPathIsFile(dir.File("escape.il")));
         ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("UpLoad/PLCAPP.UCD"),
-                                                 Read(dir.File("ReleaseUncryption/PLCAPP.UCD"))));
+                                                 ReadWhole(dir.File("ReleaseUncryption/PLCAPP.UCD"))));
     }
 }
 

@@ -4,20 +4,11 @@
 // downloaded, runs the program the project had.
 
 #include "JobTestBase.h"
+#include "SimToolLink.h"
+#include "UploadJob.h"
 
-#include "comm/Comm.h"
-#include "comm/CommTypes.h"
-#include "comm/ElemCmdResult.h"
-#include "comm/ProCPP.h"
-#include "comm/XThread.h"
-#include "compiler/Compiler.h"
 #include "model/ILData.h"
-#include "model/MonitElemBuffer.h"
-#include "model/SoftAddr.h"
 #include "model/TextBaseData.h"
-#include "platform/AtomicFile.h"
-#include "platform/MessagePort.h"
-#include "platform/Registry.h"
 #include "sim/host/SimHostApp.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +18,7 @@
 
 namespace {
 
-class CRoadJob : public CCompiler {
-public:
-    using CCompiler::CCompiler;
-    bool RunJob() { return RunOption(); }
-};
-
-std::string Read(const std::string& path)
-{
-    std::string bytes;
-    platform::g_fReadWholeFile(path, bytes);
-    return bytes;
-}
-
-class UploadRoadTest : public CJobTestBase {
+class UploadRoadTest : public CJobTestBase, public simtest::CSimToolLink {
 protected:
     void SetUp() override
     {
@@ -60,18 +38,10 @@ protected:
         CComm::Destroy();
         CComm::m_nPLCVersion = 0;
         platform::CMessagePort::Instance().ProcessPending();
+        registry.reset(); // written while its folder is still there
         CJobTestBase::TearDown();
     }
-    void Connect(uint16_t port)
-    {
-        registry = std::make_unique<platform::CRegistry>(dir.File("registry.txt"));
-        registry->SetDWORD("Software\\Halvex", "SocketPort", port);
-        EnumInterfaceType tcp = INTERFACE_TCP_CLIENT;
-        CComm::SetInterface(&tcp);
-        CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(registry.get());
-        structSerialInfo s;
-        ASSERT_EQ(CComm::OpenCPPSerialPort(&s), 1);
-    }
+    void Connect(uint16_t port) { CSimToolLink::Connect(port, dir.File("registry.txt")); }
     structFileProp Unit(const std::string& folder, const std::string& text, int kind, int number,
                         const std::string& caption)
     {
@@ -82,52 +52,19 @@ protected:
             unit.SetText(text);
             EXPECT_TRUE(unit.SaveFile(path));
         }
-        structFileProp file;
-        file.FileType = k_nFileIL;
-        file.ProgType = kind;
-        file.POUID = number;
-        file.Caption = caption;
-        file.FileName = path;
-        return file;
+        return FileEntry(k_nFileIL, kind, number, caption, path);
     }
-    structFileProp DataBlock(const std::string& path)
+    static structFileProp DataBlock(const std::string& path)
     {
-        structFileProp file;
-        file.FileType = k_nFileDataBlock;
-        file.ProgType = k_nProgNone;
-        file.Caption = "数据块";
-        file.FileName = path;
-        return file;
+        return FileEntry(k_nFileDataBlock, k_nProgNone, -1, "数据块", path);
     }
     bool Run(const FilePropList* files, EnumCmpOption option)
     {
         CErrorCenter::ClearAllMessage();
-        CRoadJob job(files, 0, option, &env.dc);
+        CUploadJob job(files, 0, option, &env.dc);
         return job.RunJob();
     }
     std::string Plain(const std::string& name) const { return dir.File("ReleaseUncryption/" + name); }
-    // Watch registration and one read; the value text of each name.
-    std::map<std::string, std::string> Watch(const std::vector<std::string>& names)
-    {
-        auto buffer = std::make_shared<CMonitElemBuffer>();
-        CSoftAddrMap map;
-        for (const std::string& name : names) {
-            structSoftAddr r;
-            r.strName = name;
-            r.nType = name[0] == 'D' ? softaddr::kWord : softaddr::kBool;
-            map.AddElem(r);
-        }
-        buffer->WriteMonitBuf(&map, 0);
-        EXPECT_EQ(CComm::WriteWatchElem(0, EnumProgType{}, buffer, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-        EXPECT_EQ(CComm::ReadWatchElemValue(buffer, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-        CSoftAddrMap values;
-        buffer->ReadMonitBuf(&values);
-        std::map<std::string, std::string> out;
-        for (const auto& [key, r] : values)
-            if (r && r->nValid)
-                out[r->strName] = r->strValue;
-        return out;
-    }
     void SetState(int command, EnumPLCState wanted)
     {
         ASSERT_EQ(CComm::SingleCommand(static_cast<EnumCmd>(command), window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
@@ -138,13 +75,6 @@ protected:
     }
 
     sim::structSimOptions options;
-    std::unique_ptr<platform::CRegistry> registry;
-    platform::CRecordingTarget window{platform::CMessagePort::Instance(), [](const platform::CRecordingTarget::Record& r) {
-        if (r.message == comm_msg::kElemCmdResult)
-            g_fFreeElemCmdResult(reinterpret_cast<structElemCmdResult*>(r.lParam),
-                                 reinterpret_cast<CSoftAddrMap*>(r.wParam));
-        return platform::LRESULT{0};
-    }};
 };
 
 TEST_F(UploadRoadTest, AnUploadedProgramBuildsTheSameImageAndRunsTheSame)
@@ -159,7 +89,7 @@ TEST_F(UploadRoadTest, AnUploadedProgramBuildsTheSameImageAndRunsTheSame)
         DataBlock(dir.File("DatBlock.DB")),
     };
     ASSERT_TRUE(Run(&project, CMP_BUILD));
-    const std::string image = Read(Plain("PLCAPP.UCD"));
+    const std::string image = ReadWhole(Plain("PLCAPP.UCD"));
     ASSERT_FALSE(image.empty());
 
     sim::CSimHostApp app;
@@ -190,7 +120,7 @@ TEST_F(UploadRoadTest, AnUploadedProgramBuildsTheSameImageAndRunsTheSame)
         DataBlock(dir.File("Temp/DatBlock.DB")),
     };
     ASSERT_TRUE(Run(&converted, CMP_BUILD));
-    EXPECT_EQ(Read(Plain("PLCAPP.UCD")), image);
+    EXPECT_EQ(ReadWhole(Plain("PLCAPP.UCD")), image);
 
     // The converted project's image, downloaded and run: X0 drives Y0 and
     // latches Y1 through M2000 until X2 resets it.
@@ -200,17 +130,13 @@ TEST_F(UploadRoadTest, AnUploadedProgramBuildsTheSameImageAndRunsTheSame)
     ASSERT_NO_FATAL_FAILURE(SetState(0x54, PLC_RUN));
     auto force = [&](const std::string& name, const char* value) {
         auto forces = std::make_unique<CSoftAddrMap>();
-        structSoftAddr r;
-        r.strName = name;
-        r.nType = softaddr::kBool;
-        r.strValue = value;
-        forces->AddElem(r);
+        forces->AddElem(Elem(name, softaddr::kBool, value));
         EXPECT_EQ(CComm::Force(std::move(forces), window.Id(), nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
     };
     auto settled = [&](const std::map<std::string, std::string>& expected) {
         std::map<std::string, std::string> seen;
         for (int i = 0; i < 50; ++i) {
-            seen = Watch({"Y0", "Y1"});
+            seen = Watch({Elem("Y0", softaddr::kBool), Elem("Y1", softaddr::kBool)});
             if (seen == expected)
                 break;
         }
