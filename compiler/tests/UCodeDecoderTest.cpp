@@ -6,12 +6,15 @@
 #include "TestTempDir.h"
 
 #include "compiler/UCodeDecoder.h"
+#include "defs/InstructionTable.h"
 #include "compiler/UploadProgram.h"
 #include "model/PLCFile.h"
 #include "model/POUTable.h"
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -300,6 +303,92 @@ TEST_F(UCodeDecoderTest, CallParametersComeBackInTheOrderTheSubroutineDeclaresTh
     const structDecoded refused = Decode(bytes, env.inst, true, &other);
     EXPECT_EQ(refused.result, CUCodeDecoder::READ_FAILED);
     EXPECT_NE(refused.failure.find("parameter counts"), std::string::npos) << refused.failure;
+}
+
+// Every instruction of the definition that a single line can express: the
+// first of a few operand choices per data type that the checks accept is
+// compiled, decoded and compiled again, in both byte orders.
+TEST_F(UCodeDecoderTest, EveryInstructionALineCanExpressRoundTrips)
+{
+    auto choices = [](unsigned type) -> std::vector<std::string> {
+        if (type == 1)
+            return {"M10", "X0", "Y1", "S20", "T5", "C5"};
+        if (type & 0x20)
+            return {"D30", "1.5", "7"};
+        if (type & 0x18)
+            return {"D20", "70000", "3", "C236", "C300"};
+        return {"D10", "5", "K4M0", "1", "0", "2", "T5", "C5", "X0", "100", "6000"};
+    };
+    std::set<unsigned> kinds;
+    std::vector<std::string> failures;
+    std::vector<std::string> skipped;
+    for (const inst::structInstructionEntry& entry : inst::k_arrInstructions) {
+        if (entry.nScope == 65535 || entry.nInsType == 3 || entry.nInsType == 10)
+            continue; // written by the compiler itself; CALL needs its subroutine; kind 10 writes nothing
+        // Operand lines: the first choice everywhere, then each operand in turn
+        // takes its other choices.
+        std::vector<std::vector<std::string>> lists;
+        for (unsigned i = 0; i < entry.nOperandNum; ++i)
+            lists.push_back(choices(entry.arrDataType[i]));
+        std::vector<std::vector<std::string>> lines(1);
+        for (const auto& list : lists)
+            lines[0].push_back(list[0]);
+        for (unsigned i = 0; i < lists.size(); ++i)
+            for (size_t c = 1; c < lists[i].size(); ++c) {
+                std::vector<std::string> line = lines[0];
+                line[i] = lists[i][c];
+                lines.push_back(line);
+            }
+        std::string accepted;
+        std::string image;
+        for (const auto& operands : lines) {
+            std::string text(entry.strHandled);
+            for (const std::string& operand : operands)
+                text += " " + operand;
+            CErrorCenter::ClearAllMessage();
+            CLexer lexer(0, &env.dc);
+            if (lexer.CompileLine(text) != 1 || !CompileCodes().empty() || lexer.GetCommands().empty())
+                continue;
+            accepted = text;
+            CUCodeStream stream(true);
+            stream.WriteCommand(lexer.GetCommands().back());
+            image = stream.GetData();
+            break;
+        }
+        if (accepted.empty()) {
+            skipped.push_back(std::string(entry.strHandled));
+            continue; // needs a context a single line cannot give
+        }
+        for (bool big : {true, false}) {
+            CErrorCenter::ClearAllMessage();
+            CLexer first(0, &env.dc);
+            ASSERT_EQ(first.CompileLine(accepted), 1);
+            CUCodeStream written(big);
+            written.WriteCommand(first.GetCommands().back());
+            written.WriteEndMark();
+            const structDecoded decoded = Decode(written.GetData(), env.inst, big);
+            if (decoded.result != CUCodeDecoder::READ_END || decoded.units.size() != 1) {
+                failures.push_back(accepted + ": " + decoded.failure);
+                continue;
+            }
+            CLexer second(0, &env.dc);
+            second.CompileLine(decoded.units[0][0]);
+            CUCodeStream again(big);
+            if (!second.GetCommands().empty())
+                again.WriteCommand(second.GetCommands().back());
+            again.WriteEndMark();
+            if (again.GetData() != written.GetData())
+                failures.push_back(accepted + " -> " + decoded.units[0][0]);
+        }
+        kinds.insert(entry.nInsType);
+    }
+    EXPECT_TRUE(failures.empty()) << failures.size() << " lines, first: " << failures[0];
+    // Each record kind a line can give was among them.
+    EXPECT_EQ(kinds, (std::set<unsigned>{1, 2, 4, 7, 8}));
+    std::string names;
+    for (const std::string& name : skipped)
+        names += " " + name;
+    RecordProperty("not expressible in one line", names);
 }
 
 TEST_F(UCodeDecoderTest, UnitsMustMatchTheirTableAndEndAsTheyBegan)
