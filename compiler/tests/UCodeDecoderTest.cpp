@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -185,6 +186,23 @@ TEST_F(UCodeDecoderTest, WrittenFHAndRegisterBitsReadBackWithTheirBits)
             for (auto& [position, operand] : command.mapOperand)
                 delete operand;
         }
+    }
+}
+
+TEST_F(UCodeDecoderTest, FAndHNumbersAboveOneByteAreRefusedNotTruncated)
+{
+    // The operand word holds the number in its high byte: F300.4 would be
+    // written as F44.4.
+    for (const char* letters : {"F", "H"}) {
+        CErrorCenter::ClearAllMessage();
+        CLexer lexer(0, &env.dc);
+        lexer.CompileLine(std::string("MOV ") + letters + "300.4 D0");
+        const std::vector<std::string> wide = CompileCodes();
+        EXPECT_NE(std::find(wide.begin(), wide.end(), "E0006"), wide.end()) << letters;
+        CErrorCenter::ClearAllMessage();
+        lexer.CompileLine(std::string("MOV ") + letters + "255.4 D0");
+        const std::vector<std::string> narrow = CompileCodes();
+        EXPECT_EQ(std::find(narrow.begin(), narrow.end(), "E0006"), narrow.end()) << letters;
     }
 }
 
