@@ -10,13 +10,13 @@
 
 #include "app/tests/SimFrameSupport.h"
 
-#include "app/CommandIds.h"
+#include "docview/CommandIds.h"
 #include "app/FrameTransfer.h"
 #include "comm/TaskPool.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
 #include "editors/text/PLCTextCtrl.h"
-#include "editors/text/TextEditorRegistration.h"
+#include "app/EditorRegistration.h"
 #include "model/DCenter.h"
 #include "model/ILData.h"
 #include "model/TextBaseData.h"
@@ -151,7 +151,7 @@ private:
                                    std::filesystem::copy_options::overwrite_existing);
         m_pStarted = std::make_unique<CStartedApp>();
         ASSERT_TRUE(m_pStarted->Started());
-        g_fRegisterTextEditors(App());
+        g_fAttachEditors(App());
         platform::g_fSetPrompter(&m_prompter);
         Frame().resize(1400, 1400);
         const std::string folder = m_work.Path();
