@@ -72,15 +72,7 @@ void pump()
     QApplication::processEvents();
 }
 
-// Handles the communication library's results until its queue is empty (bounded).
-void drain()
-{
-    for (int i = 0; i < 2000 && CComm::GetTaskPool()->GetCount() != 0; ++i) {
-        platform::CMessagePort::Instance().WaitAndProcess(5);
-        QApplication::processEvents();
-    }
-    pump();
-}
+void drain() { g_fDrainComm(); }
 
 // The value "name=value" that a line's watch text shows, empty when none.
 std::string valueOf(const std::string& text, const std::string& name)
