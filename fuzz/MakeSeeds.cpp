@@ -144,6 +144,8 @@ void Simulator()
     // Frames: command, sequence, length, data. Information, run, state, stop.
     const std::string frames("\x74\x01\x00" "\x54\x02\x00" "\x5A\x03\x00" "\x55\x04\x00", 12);
     Seed("simulator_frames", "frames", frames);
+    // The program's records as an upload hands them over: big-endian, with the unit table.
+    Seed("ucode_upload", "logic", Code({"LD X0", "OR Y0", "ANI X1", "OUT Y0", "FEND"}) + std::string("\xFF\xFF", 2), 3);
 }
 
 void ILLines()
