@@ -27,11 +27,6 @@ void CExecUCode::BuildTables()
         if (lengths[i].noEffect)
             m_handlers[index] = &CExecUCode::f_CI_NoEffect;
     }
-    struct structBinding {
-        uint16_t code;
-        Handler handler;
-        bool movesIp;
-    };
     using namespace inst::Opcode;
     const structBinding bindings[] = {
         {LDLM, &CExecUCode::f_CI_LM, true}, {LDILM, &CExecUCode::f_CI_LM, true},
@@ -53,10 +48,16 @@ void CExecUCode::BuildTables()
         {STOP, &CExecUCode::f_CI_STOP, true}, {WDT, &CExecUCode::f_CI_WDT, false},
         {EI, &CExecUCode::f_CI_EI, false}, {DI, &CExecUCode::f_CI_DI, false},
     };
-    for (const structBinding& b : bindings) {
-        m_handlers[CodeIndex(b.code)] = b.handler;
-        m_movesIp[CodeIndex(b.code)] = b.movesIp ? 1 : 0;
-    }
+    auto bind = [this](std::span<const structBinding> list) {
+        for (const structBinding& b : list) {
+            m_handlers[CodeIndex(b.code)] = b.handler;
+            m_movesIp[CodeIndex(b.code)] = b.movesIp ? 1 : 0;
+        }
+    };
+    bind(bindings);
+    for (auto family : {CompareBindings(), MoveBindings(), ArithmeticBindings(), ShiftBindings(), ConvertBindings(),
+                        TableBindings()})
+        bind(family);
 }
 
 uint8_t CExecUCode::pou_excuter(uint32_t start)

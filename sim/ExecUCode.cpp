@@ -385,6 +385,8 @@ void CExecUCode::ErrDisps(uint8_t code)
         env.cmd_flags |= CMD_ERROR_STOP;
         break;
     case 64:
+        // SM22 reports every operand value out of range: a bad digit count
+        // of a bit group and a value an instruction refuses alike.
         elems.Set_SM(22, 1);
         env.diag_flags[2] |= 0x20;
         break;
