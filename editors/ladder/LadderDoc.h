@@ -156,6 +156,9 @@ public:
     // The element a verified line makes (its text in symbols or addresses); null
     // for a line that no ladder element shows (MPS, NOP ...).
     static CLDElement* CreateElement(const structCheckResult& result, bool symbols);
+    // The instruction may stand in this program and this kind of ladder; else
+    // false after the refusal's message.
+    bool MayStandHere(const structCheckResult& result);
 
     // ---- rows, comments, deleting, modifying (LadderRows.cpp) ----
     bool InsertBlockComment(const structCheckResult& result, UNDO::MultiCommand* outer, bool quiet);

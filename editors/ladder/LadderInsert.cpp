@@ -51,6 +51,19 @@ CLDElement* CLadderDoc::CreateElement(const structCheckResult& result, bool symb
     return e;
 }
 
+bool CLadderDoc::MayStandHere(const structCheckResult& result)
+{
+    structCheckInput input;
+    input.strName = result.strName;
+    input.nRestriction = result.nScope;
+    input.nElemType = result.nElemType;
+    // The refusal names the instruction as the ladder shows it.
+    std::unique_ptr<CLDElement> shown(CreateElement(result, ShowSymbols()));
+    input.strText = shown ? shown->GetText() : result.strName;
+    std::string message;
+    return CheckVerifyResult(&input, true, m_nKind, message);
+}
+
 // ---------------------------------------------------------------- placement rules
 
 bool CLadderDoc::CanPlaceElement(int kind, bool vline, int row, int col, bool overwrite, bool show)
@@ -194,16 +207,7 @@ bool CLadderDoc::MakeRoomForInsert(const CLDElement& elem, UNDO::MultiCommand& c
 bool CLadderDoc::InsertElement(const structCheckResult& result, UNDO::MultiCommand* outer, bool quiet, bool replace)
 {
     if (result.nElemType == LD_VLINE) return InsertVLine(outer, quiet);
-    if (!replace) {
-        structCheckInput input;
-        input.strName = result.strName;
-        input.nRestriction = result.nScope;
-        input.nElemType = result.nElemType;
-        std::unique_ptr<CLDElement> shown(CreateElement(result, ShowSymbols()));
-        input.strText = shown ? shown->GetText() : result.strName;
-        std::string message;
-        if (!CheckVerifyResult(&input, true, m_nKind, message)) return false;
-    }
+    if (!replace && !MayStandHere(result)) return false;
     const int r = GetCaretRow(), c = GetCaretCol();
     const bool caretLine = HasVLine(r, c);
 

@@ -142,16 +142,7 @@ void CLadderDoc::DeleteRange(int row1, int row2, int col1, int col2, UNDO::Multi
 
 bool CLadderDoc::ModifyElement(const structCheckResult& result)
 {
-    if (result.nElemType != LD_BLOCK_COMMENT) {
-        structCheckInput input;
-        input.strName = result.strName;
-        input.nRestriction = result.nScope;
-        input.nElemType = result.nElemType;
-        std::unique_ptr<CLDElement> shown(CreateElement(result, false));
-        input.strText = shown ? shown->GetText() : result.strName;
-        std::string message;
-        if (!CheckVerifyResult(&input, true, m_nKind, message)) return false;
-    }
+    if (result.nElemType != LD_BLOCK_COMMENT && !MayStandHere(result)) return false;
     LDElemPtr current = m_pData->GetElemAt(GetCaretRow(), GetCaretCol());
     if (!current) return true;
     if (result.nElemType != LD_BLOCK_COMMENT) return InsertElement(result, nullptr, false, true);
