@@ -118,29 +118,21 @@ void BM_CrossReferenceRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_CrossReferenceRebuild)->Unit(benchmark::kMillisecond);
 
-// One insertion of a row at the top and its undo.
-void BM_InsertRowAtTopAndUndo(benchmark::State& state)
+// One row inserted (or deleted) near the top and the change undone: every
+// element below is re-keyed twice.
+void RowEditAndUndo(benchmark::State& state, bool insert)
 {
     CLadderDoc doc;
     Fill(*doc.GetData());
     for (auto _ : state) {
-        doc.InsertRow(0);
+        insert ? doc.InsertRow(0) : doc.DeleteRow(1);
         doc.Undo();
     }
     state.SetItemsProcessed(state.iterations() * k_nRows * 4 * 2);
 }
+void BM_InsertRowAtTopAndUndo(benchmark::State& state) { RowEditAndUndo(state, true); }
+void BM_DeleteRowAtTopAndUndo(benchmark::State& state) { RowEditAndUndo(state, false); }
 BENCHMARK(BM_InsertRowAtTopAndUndo)->Unit(benchmark::kMillisecond);
-
-void BM_DeleteRowAtTopAndUndo(benchmark::State& state)
-{
-    CLadderDoc doc;
-    Fill(*doc.GetData());
-    for (auto _ : state) {
-        doc.DeleteRow(1);
-        doc.Undo();
-    }
-    state.SetItemsProcessed(state.iterations() * k_nRows * 4 * 2);
-}
 BENCHMARK(BM_DeleteRowAtTopAndUndo)->Unit(benchmark::kMillisecond);
 
 void BM_FormatDiagram(benchmark::State& state)

@@ -9,64 +9,38 @@ void CLadderElemCommand::AddElement(const LDElemPtr& elem)
     if (elem) m_lstElems.push_back(elem);
 }
 
-void CLadderElemCommand::AddAll()
+void CLadderElemCommand::Apply(bool forward)
 {
-    for (const LDElemPtr& e : m_lstElems) {
-        e->SetChanged();
-        e->SetAddrListStale();
-        m_pDoc->AddElement(e);
+    m_pDoc->SetWatchListChanged(true);
+    if (forward == m_bAdd) {
+        for (const LDElemPtr& e : m_lstElems) {
+            e->SetChanged();
+            e->SetAddrListStale();
+            m_pDoc->AddElement(e);
+        }
+    } else {
+        for (const LDElemPtr& e : m_lstElems) m_pDoc->RemoveElement(e->GetRow(), e->GetCol());
     }
-}
-
-void CLadderElemCommand::RemoveAll()
-{
-    for (const LDElemPtr& e : m_lstElems) m_pDoc->RemoveElement(e->GetRow(), e->GetCol());
-}
-
-bool CLadderElemCommand::Execute()
-{
-    m_pDoc->SetWatchListChanged(true);
-    m_bAdd ? AddAll() : RemoveAll();
-    return true;
-}
-
-bool CLadderElemCommand::Undo()
-{
-    m_pDoc->SetWatchListChanged(true);
-    m_bAdd ? RemoveAll() : AddAll();
-    return true;
 }
 
 // ---------------------------------------------------------------- vertical lines
 
-void CLadderVLineCommand::Apply(bool add)
+void CLadderVLineCommand::Apply(bool forward)
 {
     for (const structCoordinate& cell : m_lstCells) {
-        if (add)
+        if (forward == m_bAdd)
             m_pDoc->AddVLineAt(cell.nRow, cell.nCol);
         else
             m_pDoc->RemoveVLineAt(cell.nRow, cell.nCol);
     }
 }
 
-bool CLadderVLineCommand::Execute()
-{
-    Apply(m_bAdd);
-    return true;
-}
-
-bool CLadderVLineCommand::Undo()
-{
-    Apply(!m_bAdd);
-    return true;
-}
-
 // ---------------------------------------------------------------- block comments
 
-void CLadderBlockCommand::Apply(bool add)
+void CLadderBlockCommand::Apply(bool forward)
 {
     for (const LDElemPtr& e : m_lstElems) {
-        if (add) {
+        if (forward == m_bAdd) {
             e->SetChanged();
             m_pDoc->AddBlockElement(e);
         } else {
@@ -75,46 +49,23 @@ void CLadderBlockCommand::Apply(bool add)
     }
 }
 
-bool CLadderBlockCommand::Execute()
-{
-    Apply(m_bAdd);
-    return true;
-}
-
-bool CLadderBlockCommand::Undo()
-{
-    Apply(!m_bAdd);
-    return true;
-}
-
 // ---------------------------------------------------------------- texts
 
-void CLadderModifyCommand::Apply(const std::string& text)
+void CLadderModifyCommand::Apply(bool forward)
 {
     if (m_pElem) {
-        m_pElem->SetText(text);
+        m_pElem->SetText(forward ? m_strNew : m_strOld);
         m_pElem->SetChanged();
         m_pElem->SetAddrListStale();
     }
     m_pDoc->SetWatchListChanged(true);
 }
 
-bool CLadderModifyCommand::Execute()
-{
-    Apply(m_strNew);
-    return true;
-}
-
-bool CLadderModifyCommand::Undo()
-{
-    Apply(m_strOld);
-    return true;
-}
-
 // ---------------------------------------------------------------- moves
 
-void CLadderMoveCommand::Move(int sign)
+void CLadderMoveCommand::Apply(bool forward)
 {
+    const int sign = forward ? 1 : -1;
     // Everything leaves first, so that elements may move onto cells that
     // other moved elements have just left.
     std::vector<char> removed(m_lstElems.size(), 0), carried(m_lstElems.size(), 0);
@@ -143,37 +94,13 @@ void CLadderMoveCommand::Move(int sign)
     m_pDoc->SetWatchListChanged(true);
 }
 
-bool CLadderMoveCommand::Execute()
-{
-    Move(+1);
-    return true;
-}
-
-bool CLadderMoveCommand::Undo()
-{
-    Move(-1);
-    return true;
-}
-
 // ---------------------------------------------------------------- rows
 
-void CLadderLineCommand::Apply(bool insert)
+void CLadderLineCommand::Apply(bool forward)
 {
-    if (insert)
+    if (forward == m_bInsert)
         m_pDoc->ShiftRowsDown(m_nRow);
     else
         m_pDoc->ShiftRowsUp(m_nRow);
     m_pDoc->SetWatchListChanged(true);
-}
-
-bool CLadderLineCommand::Execute()
-{
-    Apply(m_bInsert);
-    return true;
-}
-
-bool CLadderLineCommand::Undo()
-{
-    Apply(!m_bInsert);
-    return true;
 }

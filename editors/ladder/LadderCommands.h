@@ -18,75 +18,82 @@
 
 class CLadderDoc;
 
-// Adds (add flag) or removes a list of elements.
-class CLadderElemCommand : public UNDO::Command {
+// The common shape: one change made forward (execute, redo) or backward (undo).
+class CLadderCommand : public UNDO::Command {
 public:
-    CLadderElemCommand(bool add, CLadderDoc* doc) : m_pDoc(doc), m_bAdd(add) {}
+    bool Execute() override
+    {
+        Apply(true);
+        return true;
+    }
+    bool Undo() override
+    {
+        Apply(false);
+        return true;
+    }
+
+protected:
+    explicit CLadderCommand(CLadderDoc* doc) : m_pDoc(doc) {}
+    virtual void Apply(bool forward) = 0;
+    CLadderDoc* m_pDoc;
+};
+
+// Adds (add flag) or removes a list of elements.
+class CLadderElemCommand : public CLadderCommand {
+public:
+    CLadderElemCommand(bool add, CLadderDoc* doc) : CLadderCommand(doc), m_bAdd(add) {}
     // Appends an element; a null reference is skipped.
     void AddElement(const LDElemPtr& elem);
     void SetElements(const std::vector<LDElemPtr>& elems) { m_lstElems = elems; }
     const std::vector<LDElemPtr>& GetElements() const { return m_lstElems; }
-    bool Execute() override;
-    bool Undo() override;
 
 private:
-    void AddAll();
-    void RemoveAll();
+    void Apply(bool forward) override;
     std::vector<LDElemPtr> m_lstElems;
-    CLadderDoc* m_pDoc;
     bool m_bAdd;
 };
 
 // Adds or removes the vertical lines of a list of cells.
-class CLadderVLineCommand : public UNDO::Command {
+class CLadderVLineCommand : public CLadderCommand {
 public:
-    CLadderVLineCommand(bool add, CLadderDoc* doc) : m_pDoc(doc), m_bAdd(add) {}
+    CLadderVLineCommand(bool add, CLadderDoc* doc) : CLadderCommand(doc), m_bAdd(add) {}
     void AddCoord(int row, int col) { m_lstCells.push_back({row, col}); }
     void SetCoords(const std::vector<structCoordinate>& cells) { m_lstCells = cells; }
     const std::vector<structCoordinate>& GetCoords() const { return m_lstCells; }
-    bool Execute() override;
-    bool Undo() override;
 
 private:
-    void Apply(bool add);
+    void Apply(bool forward) override;
     std::vector<structCoordinate> m_lstCells;
-    CLadderDoc* m_pDoc;
     bool m_bAdd;
 };
 
 // Adds or removes block comments.
-class CLadderBlockCommand : public UNDO::Command {
+class CLadderBlockCommand : public CLadderCommand {
 public:
-    CLadderBlockCommand(bool add, CLadderDoc* doc) : m_pDoc(doc), m_bAdd(add) {}
+    CLadderBlockCommand(bool add, CLadderDoc* doc) : CLadderCommand(doc), m_bAdd(add) {}
     void AddElement(const LDElemPtr& elem)
     {
         if (elem) m_lstElems.push_back(elem);
     }
     void SetElements(const std::vector<LDElemPtr>& elems) { m_lstElems = elems; }
-    bool Execute() override;
-    bool Undo() override;
 
 private:
-    void Apply(bool add);
+    void Apply(bool forward) override;
     std::vector<LDElemPtr> m_lstElems;
-    CLadderDoc* m_pDoc;
     bool m_bAdd;
 };
 
 // Replaces the text of one element.
-class CLadderModifyCommand : public UNDO::Command {
+class CLadderModifyCommand : public CLadderCommand {
 public:
     CLadderModifyCommand(CLadderDoc* doc, const LDElemPtr& elem, const std::string& oldText,
                          const std::string& newText)
-        : m_pDoc(doc), m_pElem(elem), m_strOld(oldText), m_strNew(newText)
+        : CLadderCommand(doc), m_pElem(elem), m_strOld(oldText), m_strNew(newText)
     {
     }
-    bool Execute() override;
-    bool Undo() override;
 
 private:
-    void Apply(const std::string& text);
-    CLadderDoc* m_pDoc;
+    void Apply(bool forward) override;
     LDElemPtr m_pElem;
     std::string m_strOld;
     std::string m_strNew;
@@ -94,10 +101,10 @@ private:
 
 // Moves a list of elements by a column and a row offset; elements carrying a
 // vertical line take it along.
-class CLadderMoveCommand : public UNDO::Command {
+class CLadderMoveCommand : public CLadderCommand {
 public:
     CLadderMoveCommand(CLadderDoc* doc, int colOffset, int rowOffset)
-        : m_pDoc(doc), m_nColOffset(colOffset), m_nRowOffset(rowOffset)
+        : CLadderCommand(doc), m_nColOffset(colOffset), m_nRowOffset(rowOffset)
     {
     }
     void AddElement(const LDElemPtr& elem)
@@ -106,27 +113,21 @@ public:
     }
     void SetElements(const std::vector<LDElemPtr>& elems) { m_lstElems = elems; }
     const std::vector<LDElemPtr>& GetElements() const { return m_lstElems; }
-    bool Execute() override;
-    bool Undo() override;
 
 private:
-    void Move(int sign);
-    CLadderDoc* m_pDoc;
+    void Apply(bool forward) override;
     std::vector<LDElemPtr> m_lstElems;
     int m_nColOffset;
     int m_nRowOffset;
 };
 
 // Inserts an empty row (insert flag) or deletes an emptied one.
-class CLadderLineCommand : public UNDO::Command {
+class CLadderLineCommand : public CLadderCommand {
 public:
-    CLadderLineCommand(CLadderDoc* doc, bool insert, int row) : m_pDoc(doc), m_bInsert(insert), m_nRow(row) {}
-    bool Execute() override;
-    bool Undo() override;
+    CLadderLineCommand(CLadderDoc* doc, bool insert, int row) : CLadderCommand(doc), m_bInsert(insert), m_nRow(row) {}
 
 private:
-    void Apply(bool insert);
-    CLadderDoc* m_pDoc;
+    void Apply(bool forward) override;
     bool m_bInsert;
     int m_nRow;
 };

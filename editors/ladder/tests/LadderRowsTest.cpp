@@ -8,34 +8,30 @@ namespace {
 
 using CLadderRowsTest = CLadderFixture;
 
-TEST_F(CLadderRowsTest, DeletingARowALineRunsThroughKeepsItJoined)
+TEST_F(CLadderRowsTest, DeletingARowKeepsTheLinesThatRunThroughItAndRemovesThoseEndingInIt)
 {
-    Load("[X0] [X1]| (Y0)\n"
-         "[X2] [X3]|\n"
-         "[X4] [X5]");
-    ASSERT_TRUE(m_doc.DeleteRow(1));
-    EXPECT_EQ(Grid(), Canonical("[X0] [X1]| (Y0)\n"
-                                "[X4] [X5]"));
-    m_doc.GetData()->SetAllCommsConn();
-    EXPECT_EQ(m_doc.GetData()->GetElemAt(0, 1)->GetEndConn(), m_doc.GetData()->GetElemAt(1, 1)->GetEndConn());
-    m_doc.Undo();
-    EXPECT_EQ(Grid(), Canonical("[X0] [X1]| (Y0)\n"
-                                "[X2] [X3]|\n"
-                                "[X4] [X5]"));
-}
-
-TEST_F(CLadderRowsTest, DeletingTheRowWhereALineEndsRemovesTheLineAbove)
-{
-    Load("[X0] [X1]| (Y0)\n"
-         "[X2] [X3]\n"
-         "[X4] [X5]");
-    ASSERT_TRUE(m_doc.DeleteRow(1));
-    EXPECT_EQ(Grid(), Canonical("[X0] [X1] (Y0)\n"
-                                "[X4] [X5]"));
-    m_doc.Undo();
-    EXPECT_EQ(Grid(), Canonical("[X0] [X1]| (Y0)\n"
-                                "[X2] [X3]\n"
-                                "[X4] [X5]"));
+    struct Case {
+        const char* grid;
+        const char* expected;
+    } cases[] = {
+        // The line runs from row 0 through row 1 to row 2: it stays joined.
+        {"[X0] [X1]| (Y0)\n[X2] [X3]|\n[X4] [X5]", "[X0] [X1]| (Y0)\n[X4] [X5]"},
+        // The line ends in row 1: it goes.
+        {"[X0] [X1]| (Y0)\n[X2] [X3]\n[X4] [X5]", "[X0] [X1] (Y0)\n[X4] [X5]"},
+        // A line leaving the deleted row alone goes with it.
+        {"[X0] [X1] (Y0)\n[X2]| [X3]\n[X4] [X5]", "[X0] [X1] (Y0)\n[X4] [X5]"},
+    };
+    for (const Case& c : cases) {
+        Load(c.grid);
+        ASSERT_TRUE(m_doc.DeleteRow(1)) << c.grid;
+        EXPECT_EQ(Grid(), Canonical(c.expected)) << c.grid;
+        if (m_doc.HasVLine(0, 2)) {
+            m_doc.GetData()->SetAllCommsConn();
+            EXPECT_EQ(m_doc.GetData()->GetElemAt(0, 1)->GetEndConn(), m_doc.GetData()->GetElemAt(1, 1)->GetEndConn());
+        }
+        m_doc.Undo();
+        EXPECT_EQ(Grid(), Canonical(c.grid)) << c.grid;
+    }
 }
 
 TEST_F(CLadderRowsTest, InsertingARowUnderALineExtendsTheLine)

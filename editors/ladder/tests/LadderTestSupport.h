@@ -7,42 +7,13 @@
 
 #include "editors/ladder/LadderDoc.h"
 
-#include "compiler/Creater.h"
-#include "defs/LexerCreater.h"
 #include "docview/tests/FakeEditorHost.h"
-#include "model/DCenter.h"
 #include "model/LDGridNotation.h"
+#include "tests/support/VerifierModel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-// The QX310KA readers and the verifier made from them.
-struct CLadderTestModel {
-    CDCenter dc;
-    IHWLexer* hw = nullptr;
-    IInstLexer* inst = nullptr;
-    IExecuter* verifier = nullptr;
-    CLadderTestModel()
-    {
-        ILexerCreater creater;
-        const std::string path = std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so";
-        if (creater.CreateVKRLexer(path, hw, inst)) {
-            dc.SetHardwareFile(path, hw);
-            dc.SetLexer(hw, inst, nullptr);
-            ICreater c;
-            verifier = c.CreateILVerifier(0, &dc);
-        }
-    }
-    ~CLadderTestModel()
-    {
-        if (verifier) verifier->ReleaseVerifier();
-        if (inst) inst->ReleaseLexer();
-        if (hw) hw->ReleaseLexer();
-    }
-    CLadderTestModel(const CLadderTestModel&) = delete;
-    CLadderTestModel& operator=(const CLadderTestModel&) = delete;
-};
 
 // An owner SFC document as the inner ladder sees it.
 class CFakeLadderOwner : public ILadderOwner {
@@ -67,9 +38,9 @@ public:
 
 class CLadderFixture : public ::testing::Test {
 protected:
-    static CLadderTestModel& Model()
+    static CVerifierModel& Model()
     {
-        static CLadderTestModel model;
+        static CVerifierModel model;
         return model;
     }
     void SetUp() override
