@@ -209,6 +209,7 @@ bool CLadderDoc::InsertElement(const structCheckResult& result, UNDO::MultiComma
     if (result.nElemType == LD_VLINE) return InsertVLine(outer, quiet);
     if (!replace && !MayStandHere(result)) return false;
     const int r = GetCaretRow(), c = GetCaretCol();
+    if (r < CLDData::nMinRow || r >= CLDData::k_nMaxRows || c < CLDData::nMinCol || c > MaxCol()) return false;
     const bool caretLine = HasVLine(r, c);
 
     // A line that no ladder element shows is refused: nothing was placed.
@@ -290,6 +291,7 @@ bool CLadderDoc::InsertElement(const structCheckResult& result, UNDO::MultiComma
 bool CLadderDoc::InsertVLine(UNDO::MultiCommand* outer, bool quiet)
 {
     const int r = GetCaretRow(), c = GetCaretCol();
+    if (r < CLDData::nMinRow || r + 1 >= CLDData::k_nMaxRows || c > MaxCol()) return false;
     if (HasVLine(r, c) || c <= CLDData::nMinCol) {
         if (m_pView) m_pView->UpdateCaretDisplay();
         return true;

@@ -6,6 +6,8 @@
 #include "compiler/Executer.h"
 #include "docview/EditorHost.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned k_nMsgNotThis = 62808;
@@ -34,6 +36,7 @@ int CLadderDoc::GetKindClass(int kind)
 bool CLadderDoc::InsertBlockComment(const structCheckResult& result, UNDO::MultiCommand* outer, bool quiet)
 {
     const int row = GetCaretRow();
+    if (row < CLDData::nMinRow || row >= CLDData::k_nMaxRows) return false;
     LDElemPtr comment(new CLDBlockComm());
     comment->SetPosition(row, CLDData::nMinCol);
     comment->SetWidth(MaxCol() + 1);
@@ -113,6 +116,11 @@ void CLadderDoc::DeleteRange(int row1, int row2, int col1, int col2, UNDO::Multi
 {
     if (row1 > row2) std::swap(row1, row2);
     if (col1 > col2) std::swap(col1, col2);
+    // Only cells of the diagram: below its last row nothing stands.
+    row1 = std::max(row1, static_cast<int>(CLDData::nMinRow));
+    row2 = std::min(row2, GetMaxElemRow());
+    col1 = std::max(col1, static_cast<int>(CLDData::nMinCol));
+    col2 = std::min(col2, static_cast<int>(CLDData::nMaxCol));
     auto lines = std::make_unique<CLadderVLineCommand>(false, this);
     std::vector<LDElemPtr> elems, comments;
     for (int r = row1; r <= row2; ++r)

@@ -4,6 +4,8 @@
 
 #include "model/StringTable.h"
 
+#include <limits>
+
 namespace {
 
 using CLadderRowsTest = CLadderFixture;
@@ -81,6 +83,21 @@ TEST_F(CLadderRowsTest, DeletingARectangleKeepsTheLinesOfItsLastRowAndAnEmptyOne
                                 "[X3] [X4]| [X5]\n"
                                 "[X6] [X7]\n"
                                 "#note"));
+}
+
+TEST_F(CLadderRowsTest, ARectangleReachingPastTheDiagramDeletesWhatLiesInside)
+{
+    Load("[X0] [X1]| (Y0)\n"
+         "[X2] [X3]");
+    m_doc.DeleteRange(1, std::numeric_limits<int>::max(), -5, 1000, nullptr);
+    EXPECT_EQ(Grid(), Canonical("[X0] [X1]| (Y0)"));
+    m_doc.DeleteRange(std::numeric_limits<int>::min(), 0, 0, 1000, nullptr);
+    EXPECT_TRUE(m_doc.GetData()->GetElemMap().empty());
+    EXPECT_TRUE(m_doc.HasVLine(0, 2));  // it leads out of the rectangle's last row
+    m_doc.MoveCaretTo(-1, 3);
+    EXPECT_FALSE(m_doc.InsertElement(Verify("LD X0"), nullptr, false, false));
+    EXPECT_FALSE(m_doc.InsertVLine(nullptr, false));
+    EXPECT_EQ(m_doc.GetHistory().GetUndoCount(), 2u);
 }
 
 TEST_F(CLadderRowsTest, ABlockCommentClearsItsRowInTheSameStep)
