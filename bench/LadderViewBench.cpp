@@ -49,10 +49,11 @@ void BM_FullWindowRepaint(benchmark::State& state)
     Fill(*doc.GetData(), 20000);
     CLadderView view(&doc);
     view.resize(1600, 1000);
+    view.show();
     view.FullRefresh();
     const int row = static_cast<int>(state.range(0)) * 19999 / 2;
     view.MoveCaretTo(row, 4, true);
-    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    QImage image(QSize(1600, 1000), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&image);
         view.RenderTo(p, image.size());

@@ -259,6 +259,19 @@ void CLadderView::scrollContentsBy(int, int)
     if (m_pDoc) m_pDoc->SetWatchListChanged(true);
 }
 
+void CLadderView::focusInEvent(QFocusEvent* event)
+{
+    CLadderScrollView::focusInEvent(event);
+    if (!m_pDoc) return;
+    long percent = m_nZoomPercent;
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("nZoomScale", percent);
+    SetZoomPercent(static_cast<int>(percent));
+    m_pDoc->SetWatchListChanged(true);
+    m_pDoc->InvalidateElements();
+    if (m_pDoc->IsInnerLadder()) m_pDoc->SyncLocalVariables();
+    if (IEditorHost* host = g_fEditorHost()) host->SetStatusText(CaretStatusText());
+}
+
 void CLadderView::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());

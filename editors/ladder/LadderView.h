@@ -96,6 +96,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Activation: the zoom setting, the watch list and an inner ladder's
+    // local variables are taken over again.
+    void focusInEvent(QFocusEvent* event) override;
     void OnClientResized() override { RecalcScrollSizes(); }
     void scrollContentsBy(int dx, int dy) override;
 

@@ -29,6 +29,7 @@ protected:
         CLadderFixture::SetUp();
         m_view = std::make_unique<CLadderView>(&m_doc);
         m_view->resize(640, 320);
+        m_view->show();
         m_view->RecalcScrollSizes();
     }
     void TearDown() override
@@ -39,8 +40,10 @@ protected:
     int W() const { return static_cast<int>(g_LDGridSize.nWidth); }
     int H() const { return static_cast<int>(g_LDGridSize.nHeight); }
     int M() const { return m_doc.GetLeftMargin(); }
-    QImage Render(QSize size = QSize(640, 320))
+    // The client area as the window shows it (or an image of the size given).
+    QImage Render(QSize size = QSize())
     {
+        if (!size.isValid()) size = m_view->viewport()->size();
         QImage image(size, QImage::Format_RGB32);
         QPainter p(&image);
         m_view->RenderTo(p, size);
@@ -108,6 +111,23 @@ TEST_F(CLadderViewTest, EnsureVisibleFromTheRightEdgeLeavesTheCellOneUnitInside)
     // Back to the first column: the scroll returns to the margin's edge.
     m_view->MoveCaretTo(0, 0, true);
     EXPECT_EQ(m_view->GetScrollPosition().x, 0);
+}
+
+TEST_F(CLadderViewTest, FarDownTheProgramTheVisibleRowsAreDrawn)
+{
+    std::string grid;
+    for (int r = 0; r < 600; ++r) grid += r == 450 ? "[X0] {MOV K1 D0} (Y0)\n" : ". . .\n";
+    Load(grid);
+    m_view->FullRefresh();
+    const QRect cells(M() + 2, 0, 5 * W() - 4, 320);  // left of the caret's column
+    m_view->MoveCaretTo(0, 5, true);
+    EXPECT_EQ(DarkPixels(Render(), cells), 0);
+    m_view->MoveCaretTo(450, 5, true);
+    EXPECT_GT(m_view->GetScrollPosition().y, 400 * H());
+    const QImage image = Render();
+    EXPECT_GT(DarkPixels(image, cells), 100);
+    // The status pane shows the caret one-based.
+    EXPECT_EQ(m_view->CaretStatusText(), "行:  451, 列:    6");
 }
 
 TEST_F(CLadderViewTest, ZoomPercentIsClampedLikeTheFactor)
