@@ -224,16 +224,6 @@ TEST_F(CLadderViewTest, DrawingLooksLikeTheStoredReference)
     EXPECT_LT(differing, image.width() * image.height() / 200) << differing << " pixels differ";
 }
 
-struct CTempDir {
-    std::filesystem::path path;
-    CTempDir()
-    {
-        char pattern[] = "/tmp/ladder-view-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~CTempDir() { std::filesystem::remove_all(path); }
-};
-
 int pdfPageCount(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
