@@ -155,6 +155,11 @@ bool CTableView::OnCommand(int id)
     case k_nCmdEditCut: OnEditCut(); return true;
     case k_nCmdEditClear: OnEditClear(); return true;
     case k_nCmdEditSelectAll: OnEditSelectAll(); return true;
+    case k_nCmdEditPaste: OnEditPaste(); return true;
+    case k_nCmdRegenerate:
+        if (m_fnRebuildCrossReference) m_fnRebuildCrossReference();
+        FillGrid();
+        return true;
     default: return false;
     }
 }
@@ -170,9 +175,19 @@ bool CTableView::IsCommandEnabled(int id)
     case k_nCmdEditClear: return !m_bEditorOpen && CanEdit();
     case k_nCmdEditCopy: return !m_bEditorOpen && top > 0 && left > 0 && CanEdit();
     case k_nCmdEditSelectAll: return m_grid.Rows() > 1;
+    case k_nCmdEditPaste: {
+        if (m_bEditorOpen || !CanEdit() || m_grid.Row() == 0 || m_grid.Col() == 0 || !m_pClipboard) return false;
+        if (!m_pClipboard->Open()) return false;
+        std::string bytes, text;
+        unsigned format = GetClipFormat();
+        bool has = (format != 0 && m_pClipboard->GetData(format, bytes)) || m_pClipboard->GetText(text);
+        m_pClipboard->Close();
+        return has;
+    }
     case k_nCmdEditReplace: return CanReplace();
     case k_nCmdFilePrint:
-    case k_nCmdFilePrintPreview: return true;
+    case k_nCmdFilePrintPreview:
+    case k_nCmdRegenerate: return true;
     default: return false;
     }
 }
@@ -222,6 +237,8 @@ void CTableView::OnEditSelectAll()
     m_grid.SetSelectionMode(GRID_SELECT_CELLS);
     m_grid.Select(1, 1, m_grid.Rows() - 1, m_grid.Cols() - 1);
 }
+
+void CTableView::OnEditPaste() { PasteFromClipboard(); }
 
 void CTableView::ClearSelection()
 {

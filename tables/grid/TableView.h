@@ -142,6 +142,9 @@ public:
     void OnEditCut();
     void OnEditClear();
     void OnEditSelectAll();
+    // Paste: the base pastes cells of the view's format (the shared rule) and
+    // nothing of plain text; tables that take spreadsheet text override it.
+    virtual void OnEditPaste();
 
     // ---- find, replace, go to ----
     long OnFindReplaceRequest(int kind, const structFindParams* request) override;
@@ -204,6 +207,8 @@ public:
     std::function<std::string()> m_fnProjectName;
     std::function<std::string(int fileId)> m_fnFileCaption;
     std::function<int()> m_fnOSVersion;  // 1 to 3: a system the spreadsheet files need more of
+    // Rebuilds the project's cross reference (Regenerate, before the table fills again).
+    std::function<void()> m_fnRebuildCrossReference;
 
     // Shows the string-table text (a "%d" in it takes number).
     void ShowMessage(unsigned id, int number = 0);
