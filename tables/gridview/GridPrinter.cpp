@@ -6,19 +6,24 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-namespace {
-// The height of the letter "A" in 1/100 inch.
-int lineHeight(QPainter& painter, int dpiY)
+int CGridPrinter::LineHeight(QPainter& painter, int dpiY)
 {
+    // The height of a line of text holding the letter "A", ascent to descent.
     QFontMetrics metrics(painter.font(), painter.device());
-    int pixels = metrics.boundingRect(QLatin1Char('A')).height();
+    int pixels = metrics.size(Qt::TextSingleLine, QStringLiteral("A")).height();
     return std::max(1, pixels * 100 / std::max(dpiY, 1));
 }
-} // namespace
 
 QFont CGridPrinter::PrintFont(const CTableView& view)
 {
-    return QFont(QString::fromStdString(view.Grid().m_strFontName), 10);
+    // Columns are laid out by padding with spaces: the font must be of fixed pitch.
+    QFont font(QString::fromStdString(view.Grid().m_strFontName), 10);
+    font.setFamilies({QString::fromStdString(view.Grid().m_strFontName), QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("WenQuanYi Zen Hei Mono"),
+                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("monospace")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
 }
 
 void CGridPrinter::DrawPage(CTableView& view, QPainter& painter, int page, int pageHeightPixels, int pageWidthPixels,
@@ -31,7 +36,7 @@ void CGridPrinter::DrawPage(CTableView& view, QPainter& painter, int page, int p
     const int top = static_cast<int>(200 / scale);
     const int bottom = static_cast<int>((pageHeightPixels - 200) / scale);
     const int width = static_cast<int>(pageWidthPixels / scale);
-    const int height = lineHeight(painter, dpiY);
+    const int height = LineHeight(painter, dpiY);
     int y = top;
     for (const std::string& line : lines.lines) {
         painter.drawText(QRect(0, y, width, height * 2), Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip,
@@ -49,7 +54,7 @@ bool CGridPrinter::Print(CTableView& view, QPagedPaintDevice& device, int fromPa
     if (!painter.begin(&device)) return false;
     painter.setFont(PrintFont(view));
     const int dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
-    const int pages = view.BeginPrinting(device.height(), dpiX, lineHeight(painter, dpiY));
+    const int pages = view.BeginPrinting(device.height(), dpiX, LineHeight(painter, dpiY));
     int first = fromPage > 0 ? fromPage : 1, last = toPage > 0 ? std::min(toPage, pages) : pages;
     for (int page = first; page <= last; ++page) {
         if (page > first) device.newPage();

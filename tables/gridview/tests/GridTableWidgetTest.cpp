@@ -2,6 +2,7 @@
 #include "docview/tests/FakeEditorHost.h"
 #include "tables/grid/tests/TestTable.h"
 #include "tables/gridview/GridItemModel.h"
+#include "tables/gridview/GridPrinter.h"
 #include "tables/gridview/GridTableWidget.h"
 #include "tables/gridview/QtGridClipboard.h"
 #include "tables/gridview/TableAddlineDlg.h"
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -194,6 +196,57 @@ TEST(TableAddlineDlgTest, OutOfRangeKeepsTheDialogOpen)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_nCount, 25);
+}
+
+} // namespace
+
+namespace {
+
+// Pixels that differ clearly between two images of one size.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60)
+                ++differing;
+        }
+    return differing;
+}
+
+TEST(GridPrinterTest, APageDrawsAsTheReference)
+{
+    CTestTable table(3);
+    table.m_fnProjectName = [] { return std::string("Pump.tvp"); };
+    table.m_fnFileCaption = [](int) { return std::string("全局变量表"); };
+    table.FillColumn(1, {"D0", "M10", "X7"});
+    table.FillColumn(2, {"启动", "stop", ""});
+    for (int c = 0; c < 4; ++c) table.Grid().SetColWidth(c, 800);
+    // A page of 6 x 11 inches at 100 pixels an inch.
+    QImage page(600, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setFont(CGridPrinter::PrintFont(table));
+    ASSERT_EQ(table.BeginPrinting(page.height(), 100, CGridPrinter::LineHeight(painter, 100)), 1);
+    CGridPrinter::DrawPage(table, painter, 1, page.height(), page.width(), 100, 100);
+    painter.end();
+    const QString reference = QStringLiteral(TARVIK_TEST_DATA_DIR "/grid-print-page.png");
+    QImage expected(reference);
+    if (expected.isNull() && qEnvironmentVariableIsSet("TARVIK_WRITE_REFERENCES")) {
+        page.save(reference);
+        GTEST_SKIP() << "reference written";
+    }
+    ASSERT_FALSE(expected.isNull()) << "no reference image";
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(page.size(), expected.size());
+    EXPECT_LT(differingPixels(page, expected), page.width() * page.height() / 100);
+    // Ink at the top (the header) and on the bottom line (the page number).
+    QImage blank(600, 40, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_GT(differingPixels(page.copy(0, 200, 600, 40), blank), 20);
+    EXPECT_GT(differingPixels(page.copy(0, 880, 600, 40), blank), 20);
+    EXPECT_EQ(differingPixels(page.copy(0, 0, 600, 40), blank), 0);
 }
 
 } // namespace
