@@ -21,6 +21,19 @@
 
 namespace {
 
+// Pixels that differ clearly between two images of one size.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60)
+                ++differing;
+        }
+    return differing;
+}
+
 class GridWidgetTest : public ::testing::Test {
 protected:
     CTestTable table{4};
@@ -164,15 +177,8 @@ TEST_F(GridWidgetTest, TheGridDrawsAsTheReference)
     ASSERT_FALSE(expected.isNull()) << "no reference image";
     expected = expected.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), expected.size());
-    // Font smoothing may differ by a shade: count the pixels that differ clearly.
-    int differing = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            QColor a = shot.pixelColor(x, y), b = expected.pixelColor(x, y);
-            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
-                ++differing;
-        }
-    EXPECT_LT(differing, shot.width() * shot.height() / 100) << differing;
+    // Font smoothing may differ by a shade: only pixels that differ clearly count.
+    EXPECT_LT(differingPixels(shot, expected), shot.width() * shot.height() / 100);
     // The styled cells show their colours.
     QPoint yellow = widget->viewport()->mapTo(widget.get(), widget->CellRect(3, 2).topLeft() + QPoint(3, 3));
     EXPECT_EQ(shot.pixelColor(yellow), QColor(255, 255, 0));
@@ -196,23 +202,6 @@ TEST(TableAddlineDlgTest, OutOfRangeKeepsTheDialogOpen)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_nCount, 25);
-}
-
-} // namespace
-
-namespace {
-
-// Pixels that differ clearly between two images of one size.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60)
-                ++differing;
-        }
-    return differing;
 }
 
 TEST(GridPrinterTest, APageDrawsAsTheReference)
