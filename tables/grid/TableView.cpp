@@ -1,6 +1,5 @@
 #include "tables/grid/TableView.h"
 
-#include "docview/MDIDocBase.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
 #include "tables/grid/CmdGrid.h"
@@ -31,7 +30,7 @@ void CTableView::ShowMessage(unsigned id, int number)
 void CTableView::MarkModified()
 {
     m_bModified = true;
-    if (m_pDocument) m_pDocument->SetModifiedFlag(true);
+    if (m_fnDocumentModified) m_fnDocumentModified();
 }
 
 // ---------------------------------------------------------------- the grid

@@ -12,7 +12,7 @@
 // what may be edited through the virtual hooks below; the Qt view
 // (tables/gridview/GridTableWidget.h) shows the grid and forwards the
 // user's clicks, edits and commands. Messages go to the prompter; the
-// document (when set) is marked modified by every recorded command.
+// document is marked modified through m_fnDocumentModified.
 //
 //   class CMyTable : public CTableView {
 //       void FillGrid() override { ... m_grid.SetText(r, c, ...); }
@@ -29,7 +29,6 @@
 #include <string>
 #include <vector>
 
-class CMDIDocBase;
 class CCmdGrid;
 namespace platform { class IPrompter; }
 
@@ -199,8 +198,9 @@ public:
     bool CheckOSSupport();
 
     // ---- what the layer above hands in ----
-    void SetDocument(CMDIDocBase* document) { m_pDocument = document; }
-    CMDIDocBase* Document() const { return m_pDocument; }
+    // Marks the table's document modified (a table sets it to its document's
+    // SetModifiedFlag); every recorded command and every undo or redo calls it.
+    std::function<void()> m_fnDocumentModified;
     void SetClipboard(IGridClipboard* clipboard) { m_pClipboard = clipboard; }
     void SetPrompter(platform::IPrompter* prompter) { m_pPrompter = prompter; }
     platform::IPrompter& Prompter();
@@ -245,7 +245,6 @@ private:
     int m_nLinesOnPage1 = 0;
     int m_nLinesPerPage = 0;
     float m_fPrintScale = 1.0f;
-    CMDIDocBase* m_pDocument = nullptr;
     IGridClipboard* m_pClipboard = nullptr;
     platform::IPrompter* m_pPrompter = nullptr;
 };

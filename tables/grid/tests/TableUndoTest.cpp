@@ -15,14 +15,18 @@ void edit(CTestTable& table, int row, int col, const std::string& text)
 TEST(TableUndo, EditUndoRedoChecksTheCellEachTime)
 {
     CTestTable table(2);
+    int documentMarks = 0;
+    table.m_fnDocumentModified = [&] { ++documentMarks; };
     edit(table, 1, 1, "D0");
     EXPECT_EQ(table.nModified, 1);
+    EXPECT_EQ(documentMarks, 1);
     table.checkedCells.clear();
     table.OnEditUndo();
     EXPECT_EQ(table.Grid().Text(1, 1), "");
     table.OnEditRedo();
     EXPECT_EQ(table.Grid().Text(1, 1), "D0");
     EXPECT_EQ(table.checkedCells, (std::vector<std::pair<int, int>>{{1, 1}, {1, 1}}));
+    EXPECT_EQ(documentMarks, 3);
     // An edit that leaves the text as it was records nothing.
     edit(table, 1, 1, "D0");
     EXPECT_EQ(table.UndoHistory().UndoCount(), 1u);
