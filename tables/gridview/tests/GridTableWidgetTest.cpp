@@ -34,6 +34,23 @@ int differingPixels(const QImage& a, const QImage& b)
     return differing;
 }
 
+// Compares an image with the stored reference of the name; writes the reference
+// instead (and skips) when it is missing and TARVIK_WRITE_REFERENCES is set.
+// Font smoothing may differ by a shade: under 1 % of clearly differing pixels pass.
+void expectLikeReference(const QImage& image, const char* name)
+{
+    const QString reference = QStringLiteral(TARVIK_TEST_DATA_DIR "/") + QLatin1String(name);
+    QImage expected(reference);
+    if (expected.isNull() && qEnvironmentVariableIsSet("TARVIK_WRITE_REFERENCES")) {
+        image.save(reference);
+        GTEST_SKIP() << "reference written";
+    }
+    ASSERT_FALSE(expected.isNull()) << "no reference image " << name;
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), expected.size());
+    EXPECT_LT(differingPixels(image, expected), image.width() * image.height() / 100) << name;
+}
+
 class GridWidgetTest : public ::testing::Test {
 protected:
     CTestTable table{4};
@@ -168,17 +185,7 @@ TEST_F(GridWidgetTest, TheGridDrawsAsTheReference)
     table.Grid().SetCurrent(0, 0);
     QApplication::processEvents();
     QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString reference = QStringLiteral(TARVIK_TEST_DATA_DIR "/grid-view.png");
-    QImage expected(reference);
-    if (expected.isNull() && qEnvironmentVariableIsSet("TARVIK_WRITE_REFERENCES")) {
-        shot.save(reference);
-        GTEST_SKIP() << "reference written";
-    }
-    ASSERT_FALSE(expected.isNull()) << "no reference image";
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shot.size(), expected.size());
-    // Font smoothing may differ by a shade: only pixels that differ clearly count.
-    EXPECT_LT(differingPixels(shot, expected), shot.width() * shot.height() / 100);
+    expectLikeReference(shot, "grid-view.png");
     // The styled cells show their colours.
     QPoint yellow = widget->viewport()->mapTo(widget.get(), widget->CellRect(3, 2).topLeft() + QPoint(3, 3));
     EXPECT_EQ(shot.pixelColor(yellow), QColor(255, 255, 0));
@@ -220,16 +227,7 @@ TEST(GridPrinterTest, APageDrawsAsTheReference)
     ASSERT_EQ(table.BeginPrinting(page.height(), 100, CGridPrinter::LineHeight(painter, 100)), 1);
     CGridPrinter::DrawPage(table, painter, 1, page.height(), page.width(), 100, 100);
     painter.end();
-    const QString reference = QStringLiteral(TARVIK_TEST_DATA_DIR "/grid-print-page.png");
-    QImage expected(reference);
-    if (expected.isNull() && qEnvironmentVariableIsSet("TARVIK_WRITE_REFERENCES")) {
-        page.save(reference);
-        GTEST_SKIP() << "reference written";
-    }
-    ASSERT_FALSE(expected.isNull()) << "no reference image";
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(page.size(), expected.size());
-    EXPECT_LT(differingPixels(page, expected), page.width() * page.height() / 100);
+    expectLikeReference(page, "grid-print-page.png");
     // Ink at the top (the header) and on the bottom line (the page number).
     QImage blank(600, 40, QImage::Format_RGB32);
     blank.fill(Qt::white);
