@@ -476,10 +476,10 @@ bool CTableView::ReadClipboard(unsigned format, std::string& text)
 
 void CTableView::PasteCell(const structGridCell& cell, int offset)
 {
-    int row = cell.nRow + offset;
-    if (cell.nRow <= 0 || !isSearchable(row, cell.nCol)) return;
-    m_grid.SetText(row, cell.nCol, cell.strText);
-    CheckCell(row, cell.nCol);
+    long long row = static_cast<long long>(cell.nRow) + offset;
+    if (cell.nRow <= 0 || row < 1 || row >= m_grid.Rows() || !isSearchable(static_cast<int>(row), cell.nCol)) return;
+    m_grid.SetText(static_cast<int>(row), cell.nCol, cell.strText);
+    CheckCell(static_cast<int>(row), cell.nCol);
 }
 
 void CTableView::CountTextCells(const std::string& text, int& lines, int& cells)
@@ -513,13 +513,14 @@ EnumPasteResult CTableView::PasteClipList()
     // A clipboard stream comes from any program: only cells that land on a data
     // cell of this grid are taken, and rows are appended only for a block that
     // spans no more rows than it has cells (as every copied block does).
-    int offset = m_grid.Row() - first.nRow;
-    int lastRow = 0;
+    // Rows of the stream may be anything: every sum is taken in 64 bits.
+    const long long offset = static_cast<long long>(m_grid.Row()) - first.nRow;
+    long long lastRow = 0;
     std::vector<const structGridCell*> accepted;
     for (const structGridCell& cell : m_clipList) {
         if (cell.nRow < 1 || cell.nCol < 1 || cell.nCol >= m_grid.Cols() || cell.nCol == m_nCheckCol) continue;
-        long span = static_cast<long>(cell.nRow) - first.nRow;
-        if (span < 0 || span >= static_cast<long>(m_clipList.size())) continue;
+        long long span = static_cast<long long>(cell.nRow) - first.nRow;
+        if (span < 0 || span >= static_cast<long long>(m_clipList.size())) continue;
         accepted.push_back(&cell);
         lastRow = std::max(lastRow, cell.nRow + offset);
     }
@@ -529,15 +530,17 @@ EnumPasteResult CTableView::PasteClipList()
     std::vector<int> rows;
     int oldRows = m_grid.Rows();
     if (lastRow >= oldRows) {
-        AppendRows(lastRow - oldRows + 1);
+        AppendRows(static_cast<int>(lastRow - oldRows + 1));
         for (int r = oldRows; r < m_grid.Rows(); ++r) rows.push_back(r);
     }
     CGridCellList cells;
     for (const structGridCell* cell : accepted) {
-        int row = cell->nRow + offset;
+        int row = static_cast<int>(cell->nRow + offset);
         if (!isSearchable(row, cell->nCol)) continue;
         cells.push_back({cell->nCol, row, cell->strText, m_grid.Text(row, cell->nCol)});
-        PasteCell(*cell, offset);
+        structGridCell placed = *cell;
+        placed.nRow = row;
+        PasteCell(placed, 0);
     }
     CheckAll(-1);
     AddCommand(CCmdGrid::KIND_ROWS_APPENDED_AND_CELLS, std::move(rows), std::move(cells));

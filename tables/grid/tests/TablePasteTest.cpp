@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 void putCells(CTestTable& table, const CGridCellList& cells)
@@ -79,6 +81,16 @@ TEST(TablePaste, CellsOutsideTheGridOrInTheCheckColumnAreSkipped)
     EXPECT_EQ(table.Grid().Text(2, 4), "");
     EXPECT_EQ(table.Grid().Text(0, 2), "名称");
     ASSERT_EQ(table.UndoHistory().UndoCount(), 1u);
+}
+
+TEST(TablePaste, RowsAtTheEndsOfTheIntRangeChangeNothing)
+{
+    CTestTable table(3);
+    putCells(table, {{1, INT32_MIN, "x", ""}, {1, 1, "y", ""}, {1, INT32_MAX, "z", ""}});
+    table.Grid().SetCurrent(2, 1);
+    EXPECT_EQ(table.PasteFromClipboard(), PASTE_NOTHING);
+    EXPECT_EQ(table.Grid().Rows(), 4);
+    EXPECT_EQ(table.Column(1), (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(TablePaste, ADamagedStreamPastesTheCellsBeforeTheDamage)
