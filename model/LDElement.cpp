@@ -4,20 +4,46 @@
 #include "model/LDData.h"
 #include "platform/ByteStream.h"
 
-int CLDConnector::GetNVstNumOfHeadList() const
+CLDElement* CLDConnector::FirstUnvisitedHead() const
 {
-    int n = 0;
-    for (const CLDElement* e : m_lstHead)
-        if (!e->IsVisited()) ++n;
-    return n;
+    while (m_nHeadCursor < m_lstHead.size() && m_lstHead[m_nHeadCursor]->IsVisited()) ++m_nHeadCursor;
+    return m_nHeadCursor < m_lstHead.size() ? m_lstHead[m_nHeadCursor] : nullptr;
 }
 
-int CLDConnector::GetNVstNumOfTailList() const
+CLDElement* CLDConnector::FirstUnvisitedTail() const
 {
-    int n = 0;
+    while (m_nTailCursor < m_lstTail.size() && m_lstTail[m_nTailCursor]->IsVisited()) ++m_nTailCursor;
+    return m_nTailCursor < m_lstTail.size() ? m_lstTail[m_nTailCursor] : nullptr;
+}
+
+void CLDConnector::RecountVisits()
+{
+    m_nNVstHead = m_nNVstTail = 0;
+    for (const CLDElement* e : m_lstHead)
+        if (!e->IsVisited()) ++m_nNVstHead;
     for (const CLDElement* e : m_lstTail)
-        if (!e->IsVisited()) ++n;
-    return n;
+        if (!e->IsVisited()) ++m_nNVstTail;
+    m_nHeadCursor = m_nTailCursor = 0;
+    m_pWalkHead = nullptr;
+}
+
+void CLDConnector::OnVisitChange(bool head, bool visited)
+{
+    int& count = head ? m_nNVstHead : m_nNVstTail;
+    count += visited ? -1 : 1;
+    // A cleared flag may lie before the cursor.
+    if (!visited) {
+        (head ? m_nHeadCursor : m_nTailCursor) = 0;
+        m_pWalkHead = nullptr;
+    }
+}
+
+void CLDElement::SetVisited(bool visited)
+{
+    if (visited == m_bVisited) return;
+    m_bVisited = visited;
+    if (m_pStartConn) m_pStartConn->OnVisitChange(true, visited);
+    if (m_pEndConn) m_pEndConn->OnVisitChange(false, visited);
 }
 
 CLDElement::CLDElement(int type) : m_nType(type) {}

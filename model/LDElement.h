@@ -42,6 +42,11 @@ class CLDElement;
 // it, the tail list those that end at it, both in the ladder's key order
 // (topmost row first). The lists refer to elements the ladder owns; they are
 // valid until the ladder's connections are rebuilt or cleared.
+//
+// The connector keeps the number of its unvisited head and tail elements and
+// a cursor to the first unvisited one of each list, kept up to date by
+// CLDElement::SetVisited, so that the traversal's questions take constant
+// time (amortised: flags only go from clear to set while a ladder is read).
 class CLDConnector {
 public:
     explicit CLDConnector(int number = 0) : m_nNumber(number) {}
@@ -53,16 +58,33 @@ public:
     int GetNumOfHeadList() const { return static_cast<int>(m_lstHead.size()); }
     int GetNumOfTailList() const { return static_cast<int>(m_lstTail.size()); }
     // Elements of the list whose visited flag is clear.
-    int GetNVstNumOfHeadList() const;
-    int GetNVstNumOfTailList() const;
-    bool IsZeroOfNVstNumOfHeadList() const { return GetNVstNumOfHeadList() == 0; }
-    bool IsZeroOfNVstNumOfTailList() const { return GetNVstNumOfTailList() == 0; }
+    int GetNVstNumOfHeadList() const { return m_nNVstHead; }
+    int GetNVstNumOfTailList() const { return m_nNVstTail; }
+    bool IsZeroOfNVstNumOfHeadList() const { return m_nNVstHead == 0; }
+    bool IsZeroOfNVstNumOfTailList() const { return m_nNVstTail == 0; }
     bool IsLeftRail() const { return m_nNumber == 0; }
+    // The first unvisited element of the list, or null.
+    CLDElement* FirstUnvisitedHead() const;
+    CLDElement* FirstUnvisitedTail() const;
+    // Counts the unvisited elements of both lists afresh (after the lists were filled).
+    void RecountVisits();
+    // The outgoing element through which the traversal last walked back into
+    // this connector (the branch it means to follow forward), or null.
+    CLDElement* GetWalkHead() const { return m_pWalkHead; }
+    void SetWalkHead(CLDElement* elem) { m_pWalkHead = elem; }
 
 private:
+    friend class CLDElement;
+    void OnVisitChange(bool head, bool visited);
+
     int m_nNumber;
     std::vector<CLDElement*> m_lstHead;
     std::vector<CLDElement*> m_lstTail;
+    int m_nNVstHead = 0;
+    int m_nNVstTail = 0;
+    mutable size_t m_nHeadCursor = 0;
+    mutable size_t m_nTailCursor = 0;
+    CLDElement* m_pWalkHead = nullptr;
 };
 
 using LDConnPtr = Smart_ptr::SmartPtr<CLDConnector>;
@@ -113,7 +135,8 @@ public:
     void ClearAddrList() { m_vecAddr.clear(); }
 
     bool IsVisited() const { return m_bVisited; }
-    void SetVisited(bool visited) { m_bVisited = visited; }
+    // Sets the flag and keeps the counts of the element's two connectors.
+    void SetVisited(bool visited);
 
     const LDConnPtr& GetStartConn() const { return m_pStartConn; }
     const LDConnPtr& GetEndConn() const { return m_pEndConn; }
