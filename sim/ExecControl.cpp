@@ -51,10 +51,10 @@ int CExecUCode::one_ins_jmp(size_t& cursor, unsigned limit)
         return 0;
     int failed = 0;
     if (m_program[cursor] < 0xF0) {
-        failed = si_ins_jmp(cursor, end);
+        failed = si_ins_jmp(m_program.data(), cursor, end);
     } else {
         bool refused = false;
-        failed = ci_ins_jmp(cursor, end, 0, refused);
+        failed = ci_ins_jmp(m_program.data(), cursor, end, 0, refused);
     }
     if (failed || cursor + 2 > end)
         return 0;

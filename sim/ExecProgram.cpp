@@ -163,10 +163,10 @@ int CExecUCode::ci_ins_jmp(const uint8_t* program, size_t& cursor, size_t end, i
         cursor += 4;
         return 0;
     }
-    if (registering && (code == inst::Opcode::STL || code == inst::Opcode::SETSA || code == inst::Opcode::OUTSA ||
-                        code == inst::Opcode::RSTSA)) {
+    if (code == inst::Opcode::STL || code == inst::Opcode::SETSA || code == inst::Opcode::OUTSA ||
+        code == inst::Opcode::RSTSA) {
         // Steps are numbered within the S area.
-        if (cursor + 6 > end || !StepNumberValid(g_fReadBE16(m_program.data() + cursor + 4))) {
+        if (cursor + 6 > end || !StepNumberValid(g_fReadBE16(program + cursor + 4))) {
             refused = true;
             return 1;
         }
