@@ -3,7 +3,8 @@
 // communication library over loopback TCP to the real simulator Sim, run,
 // inputs forced through the link and the elements read back. The program
 // calls a subroutine, runs a FOR loop, jumps over a rung while X1 is on and
-// walks a three-step step ladder driven by X2, X3 and X4.
+// walks a three-step step ladder driven by X2, X3 and X4; beside them an
+// on-delay timer on X0.
 
 #include "JobTestBase.h"
 #include "SimProcess.h"
@@ -17,6 +18,8 @@
 #include "platform/Prompter.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <map>
 #include <functional>
 #include <thread>
 
@@ -30,7 +33,8 @@ const char* const k_strMain =
     "STL S0\nLD SM0\nOUT Y0\nLD X2\nSET S1\n"
     "STL S1\nLD SM0\nOUT Y1\nLD X3\nSET S2\n"
     "STL S2\nLD SM0\nOUT Y2\nMOV 99 D40\nLD X4\nSET S0\n"
-    "RET\n";
+    "RET\n"
+    "LD X0\nTON T0 10\nLD T0\nOUT Y5\n";   // Y5 a second after X0
 const char* const k_strTally = "LD SM0\nINC D10\n";
 
 class ProgramControlE2E : public CJobTestBase, public simtest::CSimToolLink {
@@ -167,6 +171,10 @@ TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
     EXPECT_GE(D(r, 10), D(r, 30) + 5);
     EXPECT_EQ(D(r, 20), 4 * D(r, 10));
 
+    // The timer runs while the ladder is walked.
+    ASSERT_NO_FATAL_FAILURE(Force("X0", true));
+    const auto timerStart = std::chrono::steady_clock::now();
+
     // The step ladder: S0 -X2-> S1 -X3-> S2 -X4-> S0, each step's coil on
     // only while the step is.
     EXPECT_TRUE(LadderBecomes("110000")) << Ladder();
@@ -180,6 +188,20 @@ TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
     EXPECT_EQ(D(Registers(), 40), 99);
     ASSERT_NO_FATAL_FAILURE(Force("X4", true));
     EXPECT_TRUE(LadderBecomes("110000")) << Ladder();
+
+    // Y5 comes on once T0 has counted its ten 100 ms steps, and the watch
+    // reads the timer's value and contact.
+    std::map<std::string, std::string> timer;
+    for (int i = 0; i < 600; ++i) {
+        timer = Watch({Elem("Y5", softaddr::kBool), Elem("T0", softaddr::kWord)});
+        if (timer["Y5"] == "ON")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(timer["Y5"], "ON");
+    EXPECT_GE(std::atoi(timer["T0"].c_str()), 10) << timer["T0"];
+    EXPECT_GE(std::chrono::steady_clock::now() - timerStart, std::chrono::milliseconds(900));
+    EXPECT_EQ(Watch({Elem("T0", softaddr::kBool)})["T0"], "ON");
 
     CComm::Destroy();
     EXPECT_TRUE(sim.End());
