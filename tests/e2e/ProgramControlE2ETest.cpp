@@ -12,7 +12,6 @@
 #include "UnitsEnv.h"
 
 #include "compiler/Compiler.h"
-#include "model/ILData.h"
 #include "model/UCodeCrypt.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
@@ -63,20 +62,6 @@ protected:
         CJobTestBase::TearDown();
     }
 
-    structFileProp ILFile(const std::string& text, int kind, int number, const std::string& caption)
-    {
-        CILData unit;
-        unit.SetText(text);
-        const std::string path = dir.File(caption + ".il");
-        EXPECT_TRUE(unit.SaveFile(path));
-        structFileProp file;
-        file.FileType = k_nFileIL;
-        file.ProgType = kind;
-        file.FileName = path;
-        file.Caption = caption;
-        file.POUID = number;
-        return file;
-    }
 
     // The build command's image, opened as the download opens it.
     std::string BuildProgramImage(const FilePropList& files)
