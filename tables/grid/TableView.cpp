@@ -14,7 +14,7 @@ CTableView::CTableView() = default;
 CTableView::~CTableView()
 {
     m_clipList.clear();
-    m_undo.DeleteCommands();
+    m_undo.DropCommands();
 }
 
 platform::IPrompter& CTableView::Prompter() { return m_pPrompter ? *m_pPrompter : platform::g_fPrompter(); }
@@ -72,7 +72,7 @@ void CTableView::SortTable(int col)
         m_grid.Select(1, col, n, m_grid.Cols() - 1);
         SortByColumn(col);
     }
-    m_undo.DeleteCommands();
+    m_undo.DropCommands();
     NumberRows(1);
     ResetSelection();
     StoreGrid();
@@ -274,7 +274,9 @@ bool CTableView::SelectionHasText()
 
 void CTableView::AddCommand(int kind, std::vector<int> rows, CGridCellList cells)
 {
-    m_undo.Add(std::make_unique<CCmdGrid>(this, kind, std::move(rows), std::move(cells)));
+    m_undo.DeleteRedoCommands();
+    m_undo.SetLastAction(CUndoHistory::ACTION_NEW);
+    m_undo.Push(new CCmdGrid(this, kind, std::move(rows), std::move(cells)));
     MarkModified();
     OnTableModified();
 }

@@ -4,7 +4,7 @@
 // one CGridModel, without widgets. It supplies what the tables share: the
 // capture of a cell's text before an edit, selection by mouse, find,
 // replace and go to line, sorting by a column, row numbering, the undo
-// history of CCmdGrid commands (1000 at most; a sort empties it), Cut,
+// history of CCmdGrid commands (1000 at most, model/UndoHistory.h; a sort empties it), Cut,
 // Copy, Delete and the paste rule over the table's clipboard format, and
 // the pagination and lines of a printout.
 //
@@ -20,11 +20,12 @@
 //   };
 
 #include "docview/FindRequest.h"
+#include "model/UndoHistory.h"
 #include "tables/grid/GridCell.h"
 #include "tables/grid/GridClipboard.h"
 #include "tables/grid/GridModel.h"
-#include "tables/grid/UndoHistory.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ enum EnumPasteResult {
 
 class CTableView : public IFindRequestTarget {
 public:
-    static constexpr size_t k_nUndoCap = 1000;
+    static constexpr uint32_t k_nUndoCap = 1000;
 
     CTableView();
     ~CTableView() override;

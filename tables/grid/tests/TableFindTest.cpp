@@ -74,7 +74,7 @@ TEST(TableFind, ReplaceAllCountsChangedCellsAndIsUndoneCellByCell)
     EXPECT_EQ(table.Column(3), (std::vector<std::string>{"M1 M1 M1", "", "M1"}));
     EXPECT_EQ(table.Grid().Text(2, 4), "D0");
     EXPECT_EQ(std::make_pair(table.Grid().Row(), table.Grid().Col()), std::make_pair(2, 2));
-    EXPECT_EQ(table.UndoHistory().UndoCount(), 2u);
+    EXPECT_EQ(table.UndoHistory().GetUndoCount(), 2u);
     EXPECT_TRUE(table.IsModified());
     table.OnEditUndo();
     table.OnEditUndo();

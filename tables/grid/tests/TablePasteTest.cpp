@@ -44,7 +44,7 @@ TEST(TablePaste, ThreeRowsAtTheLastRowAppendTwoAndOneUndoRemovesThem)
     table.Grid().SetCurrent(4, 1);
     EXPECT_EQ(table.PasteFromClipboard(), PASTE_DONE);
     EXPECT_EQ(table.Column(1), (std::vector<std::string>{"D0", "D1", "D2", "D0", "D1", "D2"}));
-    EXPECT_EQ(table.UndoHistory().UndoCount(), 1u);
+    EXPECT_EQ(table.UndoHistory().GetUndoCount(), 1u);
     EXPECT_TRUE(table.m_bRecording);
     table.OnEditUndo();
     EXPECT_EQ(table.Column(1), (std::vector<std::string>{"D0", "D1", "D2", "old"}));
@@ -80,7 +80,7 @@ TEST(TablePaste, CellsOutsideTheGridOrInTheCheckColumnAreSkipped)
     EXPECT_EQ(table.Grid().Text(3, 2), "n");
     EXPECT_EQ(table.Grid().Text(2, 4), "");
     EXPECT_EQ(table.Grid().Text(0, 2), "名称");
-    ASSERT_EQ(table.UndoHistory().UndoCount(), 1u);
+    ASSERT_EQ(table.UndoHistory().GetUndoCount(), 1u);
 }
 
 TEST(TablePaste, RowsAtTheEndsOfTheIntRangeChangeNothing)
@@ -175,7 +175,7 @@ TEST(TablePaste, CutOfEmptyCellsCopiesAndChangesNothingElse)
     table.FillColumn(2, {"x"});
     table.OnEditCut();
     EXPECT_EQ(table.Grid().Text(1, 2), "");
-    EXPECT_EQ(table.UndoHistory().UndoCount(), 1u);
+    EXPECT_EQ(table.UndoHistory().GetUndoCount(), 1u);
 }
 
 } // namespace

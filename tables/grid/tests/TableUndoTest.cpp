@@ -29,7 +29,7 @@ TEST(TableUndo, EditUndoRedoChecksTheCellEachTime)
     EXPECT_EQ(documentMarks, 3);
     // An edit that leaves the text as it was records nothing.
     edit(table, 1, 1, "D0");
-    EXPECT_EQ(table.UndoHistory().UndoCount(), 1u);
+    EXPECT_EQ(table.UndoHistory().GetUndoCount(), 1u);
 }
 
 TEST(TableUndo, ANewEditAfterUndoEmptiesTheRedoList)
@@ -51,7 +51,7 @@ TEST(TableUndo, The1001stCommandDropsTheOldest)
 {
     CTestTable table(1);
     for (int i = 0; i <= 1000; ++i) edit(table, 1, 1, "D" + std::to_string(i));
-    ASSERT_EQ(table.UndoHistory().UndoCount(), 1000u);
+    ASSERT_EQ(table.UndoHistory().GetUndoCount(), 1000u);
     for (int i = 0; i < 1000; ++i) table.OnEditUndo();
     // The first edit ("" -> "D0") is gone: undo stops at D0.
     EXPECT_EQ(table.Grid().Text(1, 1), "D0");
@@ -75,7 +75,7 @@ TEST(TableUndo, DeletedRowsComeBackInOrderWithTheirTexts)
     EXPECT_EQ(table.Column(3), (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5"}));
     EXPECT_EQ(table.Grid().Text(4, 0), " 4 ");
     // The re-inserted rows were not recorded as commands of their own.
-    EXPECT_EQ(table.UndoHistory().UndoCount(), 0u);
+    EXPECT_EQ(table.UndoHistory().GetUndoCount(), 0u);
     table.OnEditRedo();
     EXPECT_EQ(table.deletedRows, (std::vector<int>{4, 3, 2}));
     EXPECT_EQ(table.Column(1), (std::vector<std::string>{"D1", "D5"}));
@@ -91,40 +91,13 @@ TEST(TableUndo, ClearSelectionIsOneCommandOverTheEditableCells)
     table.OnEditClear();
     EXPECT_EQ(table.Column(1), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(table.Grid().Text(1, 4), "3");
-    EXPECT_EQ(table.UndoHistory().UndoCount(), 1u);
+    EXPECT_EQ(table.UndoHistory().GetUndoCount(), 1u);
     table.OnEditUndo();
     EXPECT_EQ(table.Column(2), (std::vector<std::string>{"a", "b"}));
     // With nothing to clear, Delete records nothing.
     table.Grid().Select(1, 3, 2, 3);
     table.OnEditClear();
-    EXPECT_EQ(table.UndoHistory().UndoCount(), 0u);
-}
-
-TEST(UndoHistory, SavedStateFollowsThePosition)
-{
-    struct CNop : UNDO::Command {
-        bool ok = true;
-        bool Execute() override { return ok; }
-        bool Undo() override { return ok; }
-    };
-    CUndoHistory history(3);
-    history.Add(std::make_unique<CNop>());
-    history.MarkSaved();
-    EXPECT_TRUE(history.IsAtSavedState());
-    history.Add(std::make_unique<CNop>());
-    EXPECT_FALSE(history.IsAtSavedState());
-    history.Undo();
-    EXPECT_TRUE(history.IsAtSavedState());
-    history.Undo();
-    history.Add(std::make_unique<CNop>());  // a new branch below the saved point
-    EXPECT_EQ(history.Position(), 0);
-    EXPECT_FALSE(history.IsAtSavedState());
-    // A command that fails is dropped.
-    auto failing = std::make_unique<CNop>();
-    failing->ok = false;
-    history.Add(std::move(failing));
-    EXPECT_FALSE(history.Undo());
-    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(table.UndoHistory().GetUndoCount(), 0u);
 }
 
 } // namespace
