@@ -168,16 +168,13 @@ public:
     // fault (reported); the lines written so far are then of no use.
     bool EmitIL(CSFCData* model, CILData* il, int source);
     // The networks of one model element, in list order.
-    bool EmitTreeList(TreeList& trees, CILData* il, CSFCElemBase* elem, int source,
-                      std::list<TreeNodePtr>* jumpBoxes = nullptr);
+    bool EmitTreeList(TreeList& trees, CILData* il, CSFCElemBase* elem, int source);
     // One network. source locates the messages (0 at the IL line a tree read
     // from IL keeps in its nodes' row, 1 at the ladder cell, 2 at the SFC
     // element and the cell in it). The stack limits ("E1012", "E1015") are
     // checked for ladder and SFC sources; an IL source's own compile checks
-    // them. When jumpBoxes is given, the CJ, LBL, FOR, NEXT and MC boxes of
-    // the network are added to it.
-    bool EmitNetworkIL(CTree& tree, CILData* il, CSFCElemBase* elem, int source,
-                       std::list<TreeNodePtr>* jumpBoxes = nullptr);
+    // them. Every leaf must also pass CheckOutputPlacement for elem.
+    bool EmitNetworkIL(CTree& tree, CILData* il, CSFCElemBase* elem, int source);
     // A transition: its condition (with one "STL" per predecessor step when
     // it joins several), then "SET", "OUT" or "RST" of every successor.
     bool EmitCoils(CSFCElemBase* trans, CILData* il, int source);

@@ -59,18 +59,11 @@ bool IsBlockOpener(const CLDElement* e)
     return name == "FOR" || name == "MC";
 }
 
-bool IsJumpOrLoopBox(const CLDElement* e)
-{
-    std::string name = BoxName(e);
-    return name == "CJ" || name == "LBL" || name == "FOR" || name == "NEXT" || name == "MC";
-}
-
 // One network being written.
 class CNetworkWriter {
 public:
-    CNetworkWriter(CGrafcomp& conv, CTree& tree, CILData* il, CSFCElemBase* elem, int source,
-                   std::list<TreeNodePtr>* jumpBoxes)
-        : m_conv(conv), m_tree(tree), m_il(il), m_elem(elem), m_source(source), m_jumpBoxes(jumpBoxes)
+    CNetworkWriter(CGrafcomp& conv, CTree& tree, CILData* il, CSFCElemBase* elem, int source)
+        : m_conv(conv), m_tree(tree), m_il(il), m_elem(elem), m_source(source)
     {
     }
 
@@ -215,7 +208,6 @@ private:
         const CLDElement* e = leaf.GetElement().Get();
         if (!e) return true;
         if (m_elem && !m_conv.CheckOutputPlacement(leaf, m_elem, m_source)) return false;
-        if (m_jumpBoxes && IsJumpOrLoopBox(e)) m_jumpBoxes->push_back(node);
         if (IsOutputElement(e)) {
             bool opener = IsBlockOpener(e);
             if ((opener && m_nOutputs > 0) || (!opener && m_bBlockOpener)) {
@@ -289,7 +281,6 @@ private:
     CILData* m_il;
     CSFCElemBase* m_elem;
     int m_source;
-    std::list<TreeNodePtr>* m_jumpBoxes;
     std::vector<Item> m_work;
     int m_nInputDepth = 0;
     int m_nOutputStack = 0;
@@ -312,20 +303,18 @@ std::string CGrafcomp::CompareAndForm(const std::string& text) { return CompareF
 
 std::string CGrafcomp::CompareOrForm(const std::string& text) { return CompareForm(text, "BOR", "BORI", "OR"); }
 
-bool CGrafcomp::EmitNetworkIL(CTree& tree, CILData* il, CSFCElemBase* elem, int source,
-                              std::list<TreeNodePtr>* jumpBoxes)
+bool CGrafcomp::EmitNetworkIL(CTree& tree, CILData* il, CSFCElemBase* elem, int source)
 {
     // Marks of an earlier pass (the model checks emit every network once) must not count.
     tree.ClearEmittedFlags();
-    CNetworkWriter writer(*this, tree, il, elem, source, jumpBoxes);
+    CNetworkWriter writer(*this, tree, il, elem, source);
     return writer.Write();
 }
 
-bool CGrafcomp::EmitTreeList(TreeList& trees, CILData* il, CSFCElemBase* elem, int source,
-                             std::list<TreeNodePtr>* jumpBoxes)
+bool CGrafcomp::EmitTreeList(TreeList& trees, CILData* il, CSFCElemBase* elem, int source)
 {
     for (TreePtr& tree : trees)
-        if (!tree || !EmitNetworkIL(*tree, il, elem, source, jumpBoxes)) return false;
+        if (!tree || !EmitNetworkIL(*tree, il, elem, source)) return false;
     return true;
 }
 
