@@ -415,6 +415,7 @@ void CMainFrame::registerHandlers()
     registerTransferHandlers();
     registerMonitorHandlers();
     registerInfoHandlers();
+    registerModemHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)

@@ -17,6 +17,7 @@
 #include "platform/PathUtil.h"
 #include "platform/Registry.h"
 #include "sim/FlashBlock.h"
+#include "sim/DefaultBlocks.h"
 #include "sim/host/DefinitionQueryer.h"
 #include "sim/host/FlashImageFile.h"
 #include "sim/host/SimHostApp.h"
@@ -393,6 +394,24 @@ const std::map<std::string, uint32_t> k_qx310kaRanges = {
     {"Z", Range(0, 15)},   {"V", Range(0, 63)},  {"SD", Range(0, 320)}};
 
 } // namespace
+
+// Every shipped model states its factory system block in its definition:
+// the records of the engine's layout A, which its series runs with.
+TEST(SimHost, TheFactorySystemBlockIsTheOneTheModelDefinitionStates)
+{
+    const std::string builtIn = sim::CDefaultBlocks::SystemBlock('A');
+    for (const char* model : {"QX310KA", "QX310KB", "QX310KC", "QX310KAN", "QX310KAT"}) {
+        sim::CDefinitionQueryer queryer;
+        std::string why;
+        ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << model << ": " << why;
+        std::string records;
+        ASSERT_TRUE(queryer.GetDefaultSysBlock(model, records)) << model;
+        EXPECT_EQ(records, builtIn.substr(24, builtIn.size() - 28)) << model;
+        std::string other = "kept";
+        EXPECT_FALSE(queryer.GetDefaultSysBlock("QX999", other));
+        EXPECT_EQ(other, "kept");
+    }
+}
 
 TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
 {
