@@ -71,10 +71,7 @@ public:
     {
         const TreeNodePtr& root = m_tree.GetRoot();
         if (!root) return true;
-        if (root->IsLeaf() || root->GetClass() == TREE_CLASS_OUTPUT)
-            m_work.push_back({Op::Output, &root, Join::Open, true, {}});
-        else
-            m_work.push_back({Op::Input, &root, Join::Open, true, {}});
+        m_work.push_back({Op::Output, &root, Join::Open, true, {}});
         while (!m_work.empty()) {
             Item item = m_work.back();
             m_work.pop_back();
@@ -130,7 +127,7 @@ private:
 
     bool Output(const TreeNodePtr& n, bool atRail)
     {
-        if (n->IsLeaf()) return Leaf(n, atRail ? Join::Open : Join::And);
+        if (n->IsLeaf() || n->GetClass() != TREE_CLASS_OUTPUT) return Input(n, atRail ? Join::Open : Join::And);
         n->SetEmitted();
         if (n->GetKind() == TREE_SERIES) {
             const TreeNodePtr& left = n->GetLeft();

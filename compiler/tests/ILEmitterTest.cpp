@@ -13,15 +13,7 @@
 
 namespace {
 
-// The IL text's lines without their line feeds.
-std::vector<std::string> Lines(CILData& il)
-{
-    il.CombinIL();
-    std::vector<std::string> lines = il.GetLines();
-    for (std::string& line : lines)
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-    return lines;
-}
+std::vector<std::string> Lines(CILData& il) { return g_fConvertedLines(il); }
 
 class ILEmitterTest : public ConvertTest {
 protected:
@@ -281,8 +273,24 @@ TEST_F(ILEmitterTest, FaultsOfTheEmitterPointAtTheirSource)
             EXPECT_EQ(m.nILLine, -1) << "a ladder fault names no IL line";
             EXPECT_GE(m.nLDRow, 0);
         }
-        if (c.source == CONVERT_SRC_SFC) EXPECT_EQ(m.nSFCRow, 3);
+        if (c.source == CONVERT_SRC_SFC) {
+            EXPECT_EQ(m.nSFCRow, 3);
+        }
     }
+}
+
+// A shape no ladder reads into (a condition as an output branch) is still
+// written to its end.
+TEST_F(ILEmitterTest, AConditionAmongOutputBranchesEnds)
+{
+    using T = CTreeBuilder;
+    bool ok = false;
+    std::vector<std::string> lines =
+        EmitOne(T::S(b.L("X0"), T::P(T::P(b.L("X2"), b.L("X3")), T::S(b.L("X1"), b.L("(Y1)")))), CONVERT_SRC_LD,
+                &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(lines.front(), "LD X0");
+    EXPECT_EQ(lines.back(), "OUT Y1");
 }
 
 // A chart: S0 -> T1 -> S20 -> T2 -> jump to S0, and a parallel join.

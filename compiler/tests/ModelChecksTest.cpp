@@ -247,11 +247,7 @@ TEST_F(ModelChecksTest, AfterTheChecksTheModelIsWrittenWholeAndAlike)
     for (int pass = 0; pass < 2; ++pass) {
         CILData il;
         ASSERT_TRUE(converter.EmitIL(&model, &il, CONVERT_SRC_SFC));
-        il.CombinIL();
-        std::vector<std::string> lines = il.GetLines();
-        for (std::string& line : lines)
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-        EXPECT_EQ(lines, expected) << "pass " << pass;
+        EXPECT_EQ(g_fConvertedLines(il), expected) << "pass " << pass;
     }
 }
 
