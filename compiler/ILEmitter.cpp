@@ -22,6 +22,7 @@
 #include "model/ILData.h"
 #include "model/SFCData.h"
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -361,8 +362,12 @@ bool CGrafcomp::EmitIL(CSFCData* model, CILData* il, int source)
         CStack<CSFCElemBase*> stack;
         stack.Push(start);
         bool hadStep = false;
+        // Every element is handled and followed once, so that no link (a join
+        // reached from two sides, a damaged chart's loop) writes it twice.
+        std::set<CSFCElemBase*> followed;
         while (!stack.IsEmpty()) {
             CSFCElemBase* e = PopReadyElement(stack);
+            if (!followed.insert(e).second) continue;
             if (e->IsStep()) {
                 if (e->GetVisitStatus() == 1) continue;
                 e->SetVisitStatus(1);

@@ -362,4 +362,14 @@ TEST_F(ChartTest, AJoinWritesOneSTLPerPredecessor)
     Compile(expected);
 }
 
+TEST_F(ChartTest, ADamagedLoopOfLinksIsWrittenOnce)
+{
+    CSFCElemBase* s0 = Add(SFC_INIT_STEP, 0, 0, "S0");
+    CSFCElemBase* t1 = Add(SFC_TRANS, 1, 0);
+    CSFCElemBase* jump = Add(SFC_JUMP, 2, 0, "S0");
+    Link(s0, t1), Link(t1, jump), Link(jump, t1); // a jump leads nowhere in a sound chart
+    Body(s0, "X0", "Y0"), Body(t1, "X1", "");
+    EXPECT_EQ(Emit(), (std::vector<std::string>{"STL S0", "LD X0", "OUT Y0", "STL S0", "LD X1", "OUT S0", "RET"}));
+}
+
 } // namespace
