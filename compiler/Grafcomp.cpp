@@ -97,7 +97,8 @@ SFCElemPtr CGrafcomp::CreateStepFor(const std::string& address)
 
 SFCElemPtr CGrafcomp::CreateJumpOrReset(const CLDElement& elem)
 {
-    if (elem.GetType() == LD_COIL) return NewElement(SFC_JUMP, elem.GetText());
+    // An OUT coil jumps; a reset coil or box ("RST  S25") carries its mnemonic.
+    if (elem.GetType() == LD_COIL && elem.GetInstructionName() == "OUT") return NewElement(SFC_JUMP, elem.GetText());
     const std::string& text = elem.GetText();
     std::string target = text.size() > 3 ? text.substr(3) : std::string();
     size_t blank = target.find_first_not_of(" \t");

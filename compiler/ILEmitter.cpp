@@ -261,8 +261,8 @@ private:
             }
             text = e.GetType() == LD_INVERT ? "INV" : e.GetType() == LD_CONTACT_RISE ? "EU" : "ED";
             return true;
-        case LD_COIL: text = "OUT " + operand; return true;
-        case LD_BOX: text = e.IsTrans() ? std::string() : e.GetText(); return true;
+        case LD_COIL: // "OUT Y0", "SET M0" ...; the transition coil gives no line
+        case LD_BOX: text = e.IsTrans() ? std::string() : e.GetWholeInstruction(); return true;
         case LD_BLOCK_COMMENT: text = "//" + e.GetText(); return true;
         default: text.clear(); return true; // lines and step coils
         }

@@ -250,8 +250,8 @@ bool CGrafcomp::IsAllowedInStep(const CLDElement& e) const
 
 bool CGrafcomp::IsAllowedInTransition(const CLDElement& e) const
 {
-    if (e.GetType() == LD_COIL || e.GetType() == LD_STEP_COIL) return false;
-    return e.GetType() != LD_BOX || e.IsTrans();
+    if (e.IsTrans()) return true;
+    return e.GetType() != LD_COIL && e.GetType() != LD_BOX && e.GetType() != LD_STEP_COIL;
 }
 
 bool CGrafcomp::IsAllowedInLadderBlock(const CLDElement& e) const

@@ -172,6 +172,11 @@ TEST_F(GrafcompTest, CreatorsMakeStepsJumpsAndResets)
     SFCElemPtr j = CGrafcomp::CreateJumpOrReset(coil);
     EXPECT_EQ(j->GetType(), SFC_JUMP);
     EXPECT_EQ(j->GetText(), "S30");
+    CLDElement resetCoil(LD_COIL); // the ladder editor keeps RST as a coil with its mnemonic
+    resetCoil.SetText("RST S26");
+    SFCElemPtr rc = CGrafcomp::CreateJumpOrReset(resetCoil);
+    EXPECT_EQ(rc->GetType(), SFC_RESET);
+    EXPECT_EQ(rc->GetText(), "S26");
 }
 
 } // namespace

@@ -97,6 +97,9 @@ TEST_F(ILEmitterTest, HandMadeTreesGiveTheirILAndItCompilesToTheSameUCode)
         {"word bit first", T::S(T::S(b.L("?BLD D0 2"), b.L("?BLD D1 4")), b.L("(Y0)")),
          {"BLD D0 2", "BAND D1 4", "OUT Y0"}},
         {"box", T::S(b.L("X0"), b.L("{MOV D0 D1}")), {"LD X0", "MOV D0 D1"}},
+        {"coils with their mnemonic", T::S(b.L("X0"), T::P(b.L("(SET M0)"), b.L("(RST Y1)"))),
+         {"LD X0", "SET M0", "RST Y1"}},
+        {"the transition coil", T::S(b.L("X0"), b.L("(TRANS)")), {"LD X0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -143,7 +143,8 @@ TEST_F(ModelChecksTest, WhatMayStandWhere)
     struct Case {
         const char* name;
         int owner;
-        std::vector<std::string> boxes; // each a network "X0 -> box", or "alone:box" on the rail
+        // each a network "X0 -> box", "alone:box" on the rail, or "coil:SET M0" after X0
+        std::vector<std::string> boxes;
         const char* code;
     } cases[] = {
         {"MC in a step", SFC_STEP, {"MC 0", "alone:MCR 0"}, "E1075"},
@@ -157,6 +158,12 @@ TEST_F(ModelChecksTest, WhatMayStandWhere)
         {"an output alone on the rail first", SFC_STEP, {"alone:MOV D0 D1", "INC D0"}, ""},
         {"a box alone on the rail after contacts", SFC_STEP, {"INC D0", "alone:MOV D0 D1"}, "E1122"},
         {"a label alone on the rail after contacts", SFC_STEP, {"INC D0", "alone:LBL 1"}, ""},
+        {"a SET coil of a step in a step", SFC_STEP, {"coil:SET S30"}, "E1075"},
+        {"an OUT coil of a step in a step", SFC_STEP, {"coil:S30"}, "E1075"},
+        {"a RST coil of a step in a block", SFC_LAD_BLOCK, {"coil:RST S30"}, ""},
+        {"a SET coil in a transition", SFC_TRANS, {"coil:SET M0"}, "E1076"},
+        {"the TRANS coil in a transition", SFC_TRANS, {"coil:TRANS"}, ""},
+        {"the TRANS coil in a step", SFC_STEP, {"coil:TRANS"}, "E1075"},
         {"MCR without MC", SFC_LAD_BLOCK, {"alone:MCR 0"}, "E1001"},
         {"a loop left open", SFC_LAD_BLOCK, {"FOR 3"}, "E1000"},
     };
@@ -167,6 +174,7 @@ TEST_F(ModelChecksTest, WhatMayStandWhere)
         CSFCElemBase* e = Add(c.owner, c.owner == SFC_LAD_BLOCK ? "LAD0" : "S20");
         for (const std::string& box : c.boxes) {
             if (box.rfind("alone:", 0) == 0) Net(e, b.L("{" + box.substr(6) + "}"));
+            else if (box.rfind("coil:", 0) == 0) Net(e, T::S(b.L("X0"), b.L("(" + box.substr(5) + ")")));
             else Net(e, Guarded(box));
         }
         EXPECT_EQ(Check(), c.code);
