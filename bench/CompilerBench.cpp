@@ -1,6 +1,7 @@
 // Line verifier and whole-text check throughput of the IL lexer, on the
 // shipped model's readers and a generated 16 000-line program.
 
+#include "BenchModel.h"
 #include "compiler/Lexer.h"
 #include "defs/LexerCreater.h"
 #include "model/DCenter.h"
@@ -12,27 +13,7 @@
 
 namespace {
 
-struct Model {
-    CDCenter dc;
-    IHWLexer* hw = nullptr;
-    IInstLexer* inst = nullptr;
-    Model()
-    {
-        ILexerCreater creater;
-        std::string library = std::string(TARVIK_CONFIG_DIR) + "/QX310KA.so";
-        if (creater.CreateVKRLexer(library, hw, inst)) {
-            dc.SetHardwareFile(library, hw);
-            dc.SetLexer(hw, inst, nullptr);
-        }
-    }
-    ~Model()
-    {
-        if (inst)
-            inst->ReleaseLexer();
-        if (hw)
-            hw->ReleaseLexer();
-    }
-};
+using Model = BenchModel;
 
 std::vector<std::string> Program(size_t lines)
 {
