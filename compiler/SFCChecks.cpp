@@ -58,7 +58,7 @@ bool CGrafcomp::CheckSFC(CSFCData* data)
     if (!CheckNetworks(map, CONVERT_SRC_SFC)) return false;
     if (!CheckElementTexts(data, CONVERT_SRC_SFC)) return false;
     const bool unique = CheckUniqueAddresses(map);
-    CCheckConn branches(map, m_strCurrentFile, m_bInJob ? ERROR_PAGE_CONVERT : ERROR_PAGE_COMPILE);
+    CCheckConn branches(map, m_strCurrentFile, m_bInJob ? ERROR_PAGE_CONVERT : ERROR_PAGE_COMPILE, ProjectGlobals());
     if (branches.GetCount() > 0 && branches.CheckAll() != 0) {
         m_nErrorCount += branches.GetErrorCount();
         return false;
@@ -230,8 +230,9 @@ bool CGrafcomp::CheckElementTexts(CSFCData* data, int source)
     bool valid = true;
     for (const auto& [key, e] : data->GetSFCMap()->Elements()) {
         if (!e->HasSoftAddr()) continue;
-        const std::string code =
-            CStringChecker::CheckSFCString(e->GetSoftAddr(true, globals), e->GetType(), hardware, globals);
+        // The text as typed: the checker resolves a symbol itself and tells
+        // an unknown one from one that stands for no step.
+        const std::string code = CStringChecker::CheckSFCString(e->GetText(), e->GetType(), hardware, globals);
         if (code == "true") continue;
         ReportElementError(e.Get(), code, source);
         valid = false;

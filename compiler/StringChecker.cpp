@@ -46,6 +46,8 @@ std::vector<std::string> SplitAtBlanks(const std::string& text)
 
 } // namespace
 
+CStringChecker::~CStringChecker() = default;
+
 bool CStringChecker::IsLimitType(int type)
 {
     return type == SFC_INIT_STEP || type == SFC_STEP || type == SFC_JUMP || type == SFC_RESET;

@@ -25,7 +25,7 @@ class CStringChecker {
 public:
     CStringChecker(const CStringChecker&) = default;
     CStringChecker& operator=(const CStringChecker&) = default;
-    virtual ~CStringChecker() = default;
+    virtual ~CStringChecker(); // out of line: the library holds the class's virtual table
 
     static constexpr long k_nAddressInLadder = 62786;
     static constexpr long k_nInvalidCharacter = 62787;

@@ -181,6 +181,17 @@ TEST_F(SFCChecksTest, ChartFaults)
 TEST_F(SFCChecksTest, MessagesCarryTheAddressAndThePage)
 {
     m_env.dc.GetGVTList()->Add({"Fill", "S25", "", 1});
+    m_env.dc.GetGVTList()->Add({"Start", "M0", "", 1});
+    // The texts name what they resolve to; a symbol of no step is out of range.
+    CSFCElemMap& texts = Chart("=S0\nT\nS20\n+ +\nT T\n>S0 >S0\n");
+    texts.Lookup(2, 0)->SetSoftAddr("Start");
+    texts.Lookup(5, 1)->SetSoftAddr("Nobody");
+    EXPECT_FALSE(m_converter->CheckSFC(&m_data));
+    Strings shown;
+    for (const auto& m : Messages()) shown.push_back(m.strMessage);
+    EXPECT_EQ(shown, (Strings{"E1109: M0: 超出元件可用地址范围", "E0015: Nobody:符号未定义"}));
+
+    CErrorCenter::ClearAllMessage();
     Chart("=S0\nT\nS20\nT\nS25\n").Lookup(2, 0)->SetSoftAddr("Fill");
     EXPECT_FALSE(m_converter->CheckSFC(&m_data));
     auto seen = Messages();
