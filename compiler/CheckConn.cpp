@@ -2,36 +2,31 @@
 
 #include "compiler/ConvertMessages.h"
 
-#include <array>
-
 namespace {
 
 constexpr const char* OK = "true";
 // An element the run cannot have there, which the link rules normally
 // reject first (below a run no element leads into, for instance).
 constexpr const char* UNHANDLED = "E1110";
-constexpr int k_nRoles = 4;
-constexpr int k_nKinds = 6;
 
-using Row = std::array<const char*, k_nKinds>;
 // By role (row) and kind of the element above the run (column).
-constexpr std::array<Row, k_nRoles> k_aHeadRules = {{
-    {OK, OK, UNHANDLED, "E1094", UNHANDLED, UNHANDLED},             // selection divergence
-    {"E1092", "E1092", UNHANDLED, OK, UNHANDLED, UNHANDLED},        // selection merge
-    {"E1093", "E1093", UNHANDLED, OK, UNHANDLED, UNHANDLED},        // parallel divergence
-    {OK, OK, UNHANDLED, "E1095", UNHANDLED, UNHANDLED},             // parallel merge
+constexpr Conn::RuleTable k_aHeadRules = {{
+    {OK, OK, UNHANDLED, "E1094", UNHANDLED, UNHANDLED},      // selection divergence
+    {"E1092", "E1092", UNHANDLED, OK, UNHANDLED, UNHANDLED}, // selection merge
+    {"E1093", "E1093", UNHANDLED, OK, UNHANDLED, UNHANDLED}, // parallel divergence
+    {OK, OK, UNHANDLED, "E1095", UNHANDLED, UNHANDLED},      // parallel merge
 }};
 // By role (row) and kind of the element below the run (column).
-constexpr std::array<Row, k_nRoles> k_aTailRules = {{
+constexpr Conn::RuleTable k_aTailRules = {{
     {UNHANDLED, "E1096", UNHANDLED, OK, OK, OK}, // selection divergence
     {UNHANDLED, OK, UNHANDLED, "E1097", OK, OK}, // selection merge
     {UNHANDLED, OK, UNHANDLED, "E1098", OK, OK}, // parallel divergence
     {UNHANDLED, "E1099", UNHANDLED, OK, OK, OK}, // parallel merge
 }};
 
-const char* Rule(const std::array<Row, k_nRoles>& table, int role, int kind)
+const char* Rule(const Conn::RuleTable& table, int role, int kind)
 {
-    if (role < 0 || role >= k_nRoles || kind < 0 || kind >= k_nKinds) return UNHANDLED;
+    if (role < 0 || role >= Conn::k_nRuleRoles || kind < 0 || kind >= Conn::k_nRuleKinds) return UNHANDLED;
     return table[static_cast<size_t>(role)][static_cast<size_t>(kind)];
 }
 
@@ -125,25 +120,17 @@ int Conn::Check()
     return heads != 0 || tails != 0 ? -1 : 0;
 }
 
-int Conn::CheckHeads()
-{
-    int result = 0;
-    for (const CSFCElemBase* head : GetHeadList()) {
-        const char* code = Rule(k_aHeadRules, m_nRole, head->GetType());
-        if (std::string(code) == OK) continue;
-        Report(code, *head, true);
-        result = -1;
-    }
-    return result;
-}
+int Conn::CheckHeads() { return CheckNeighbours(GetHeadList(), k_aHeadRules); }
 
-int Conn::CheckTails()
+int Conn::CheckTails() { return CheckNeighbours(GetTailList(), k_aTailRules); }
+
+int Conn::CheckNeighbours(const std::vector<CSFCElemBase*>& elems, const RuleTable& rules)
 {
     int result = 0;
-    for (const CSFCElemBase* tail : GetTailList()) {
-        const char* code = Rule(k_aTailRules, m_nRole, tail->GetType());
+    for (const CSFCElemBase* elem : elems) {
+        const char* code = Rule(rules, m_nRole, elem->GetType());
         if (std::string(code) == OK) continue;
-        Report(code, *tail, true);
+        Report(code, *elem, true);
         result = -1;
     }
     return result;

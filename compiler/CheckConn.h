@@ -14,9 +14,11 @@
 #include "compiler/CheckLine.h"
 #include "model/SFCElem.h"
 
+#include <array>
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGVTList;
 
@@ -54,7 +56,14 @@ public:
     bool IsParallelRun() const { return m_bParallel != 0; }
     const CCheckLine& GetLines() const { return m_lines; }
 
+    // What may stand above or below a run: by role, then element kind, "true" or a message code.
+    static constexpr int k_nRuleRoles = 4;
+    static constexpr int k_nRuleKinds = 6;
+    using RuleRow = std::array<const char*, k_nRuleKinds>;
+    using RuleTable = std::array<RuleRow, k_nRuleRoles>;
+
 protected:
+    int CheckNeighbours(const std::vector<CSFCElemBase*>& elems, const RuleTable& rules);
     // The kind by the numbers of heads and tails; the role for a divergence
     // or a merge (ROLE_NONE otherwise).
     void ClassifyAs(int divergenceRole, int mergeRole);

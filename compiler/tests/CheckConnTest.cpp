@@ -2,6 +2,7 @@
 // tails, and what may stand above and below a divergence or a merge.
 
 #include "ConvertTestSupport.h"
+#include "SFCCharts.h"
 
 #include "compiler/CheckConn.h"
 
@@ -17,13 +18,7 @@ protected:
         EXPECT_TRUE(g_fParseSFCGrid(grid, m_map, &error)) << error;
         return m_map;
     }
-    static Strings AtCells()
-    {
-        Strings out;
-        for (const auto& m : Messages())
-            out.push_back(m.strCode + "@" + std::to_string(m.nSFCRow) + "," + std::to_string(m.nSFCCol));
-        return out;
-    }
+    static Strings AtCells() { return g_fMessagesAtSFCCells(); }
     CSFCElemMap m_map;
 };
 

@@ -2,7 +2,21 @@
 // SFC charts in the grid notation (model/LDGridNotation.h) for the chart
 // checks' tests and benchmarks.
 
+#include "model/ErrorCenter.h"
+
 #include <string>
+#include <vector>
+
+// "E1085@3,0": code and SFC cell of every message of the compile and
+// conversion pages, in order.
+inline std::vector<std::string> g_fMessagesAtSFCCells()
+{
+    std::vector<std::string> out;
+    structErrorMessage m;
+    for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+        out.push_back(m.strCode + "@" + std::to_string(m.nSFCRow) + "," + std::to_string(m.nSFCCol));
+    return out;
+}
 
 // An initial step S0, a transition, the step S20, then n selection diamonds
 // one below the other (each a divergence into two transitions, two steps,

@@ -36,14 +36,7 @@ protected:
         EXPECT_TRUE(g_fParseSFCGrid(grid, *m_data.GetSFCMap(), &error)) << error;
         return *m_data.GetSFCMap();
     }
-    // "E1085@3,0": code and SFC cell of every message.
-    static std::vector<std::string> AtCells()
-    {
-        std::vector<std::string> out;
-        for (const auto& m : Messages())
-            out.push_back(m.strCode + "@" + std::to_string(m.nSFCRow) + "," + std::to_string(m.nSFCCol));
-        return out;
-    }
+    static std::vector<std::string> AtCells() { return g_fMessagesAtSFCCells(); }
     // "0,0>1,0": every link, in key order of the element and tail order.
     static std::vector<std::string> Links(const CSFCElemMap& map)
     {
