@@ -251,6 +251,20 @@ const structPOUItem* CPOUTable::FindByID(int pouID) const
     return nullptr;
 }
 
+const structPOUItem* CPOUTable::FindSubroutine(int number) const
+{
+    for (const auto& i : m_vecItems)
+        if (i.nProgKind == 1 && i.nPOUID == number) return &i;
+    return nullptr;
+}
+
+const structPOUItem* CPOUTable::FindInterrupt(int event) const
+{
+    for (const auto& i : m_vecItems)
+        if (i.nProgKind == 2 && i.nEvent == event) return &i;
+    return nullptr;
+}
+
 int CPOUTable::GetFreeSubroutineID() const
 {
     for (int id = 0; id < 64; ++id) {

@@ -42,6 +42,9 @@ void CExecUCode::Initialize(IModuleDefQueryer* q, stPLCFlash* f, int restoreDefa
     in_data = in;
     out_data = out;
     model_name = std::move(modelName);
+    std::string records;
+    if (q && q->GetDefaultSysBlock(model_name, records))
+        env.defaults.SetSystemRecords(std::move(records));
     // The checked copy of the program never grows past the program buffer.
     m_program.reserve(flash ? flash->capacity[0] : 0);
     force_table.Attach(this);

@@ -119,6 +119,10 @@ public:
     // Program execution.
     uint8_t pou_excuter(uint32_t start);
     int ucode_compiler();
+    // True when `block` (within `available` bytes) is an intact program
+    // block whose records decode as a program, by the same walk as the
+    // program check; nothing of the engine changes.
+    bool ProgramDecodes(const uint8_t* block, size_t available);
     uint32_t ProgramStart() const;
 
     // Operand access: 0 or a run-error code. `op` points at the operand's
@@ -347,8 +351,13 @@ private:
     void ScanThreadBody(std::stop_token stop);
     // Index of a code in the handler table.
     static unsigned CodeIndex(uint16_t code) { return code - 0xF000u; }
-    int si_ins_jmp(size_t& cursor, size_t end) const;
-    int ci_ins_jmp(size_t& cursor, size_t end, int registering, bool& refused);
+    int si_ins_jmp(const uint8_t* program, size_t& cursor, size_t end) const;
+    int ci_ins_jmp(const uint8_t* program, size_t& cursor, size_t end, int registering, bool& refused);
+    // The program check's walk over a whole block of `length` bytes: 0 when
+    // every record from the first instruction decodes and the end word
+    // closes them, 1 when not; `registering` enters the SBR and INTR
+    // headers in the entry tables.
+    int WalkProgram(const uint8_t* program, size_t length, int registering);
     uint8_t TimerPreset(EXC_ENV* e, uint8_t& n);
     uint16_t OperandNumber(const uint8_t* op) const { return static_cast<uint16_t>((op[2] << 8) | op[3]); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The module-definition queryer the simulator receives from its host. The
-// engine asks it for two things only: the soft-element ranges of a model and
-// the model's code. The host owns the object; the engine never releases it.
+// engine asks it for the soft-element ranges of a model, the model's code
+// and, where the model's definition states it, its factory system block.
+// The host owns the object; the engine never releases it.
 
 #include <cstdint>
 #include <map>
@@ -17,4 +18,13 @@ public:
     virtual int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) = 0;
     // The model code of `series` ("ModuleID"); false, `id` untouched, when missing.
     virtual bool GetModuleID(const std::string& series, int& id) = 0;
+    // The records of the model's factory system block (its payload, every
+    // word most significant byte first); false, `records` untouched, when the
+    // definition states none (the engine keeps its built-in block).
+    virtual bool GetDefaultSysBlock(const std::string& series, std::string& records)
+    {
+        (void)series;
+        (void)records;
+        return false;
+    }
 };

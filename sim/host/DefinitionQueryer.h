@@ -33,6 +33,9 @@ public:
     int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) override;
     // The library's product code for the loaded model; false otherwise.
     bool GetModuleID(const std::string& series, int& id) override;
+    // The records of the model's factory system block ("SysBlockDefault" of
+    // the hardware definition); false when the definition has none.
+    bool GetDefaultSysBlock(const std::string& series, std::string& records) override;
 
 private:
     bool Names(const std::string& series) const;
@@ -43,6 +46,7 @@ private:
     std::string m_strLibrary;
     int m_nProductCode = 0;
     std::map<std::string, uint32_t> m_ranges;
+    std::string m_strSysRecords;
 };
 
 } // namespace sim
