@@ -260,18 +260,23 @@ void CSFCElemMap::SFCMapCpy(const CSFCElemMap& source)
     }
 }
 
+namespace {
+bool IsStartElem(const CSFCElemBase& e) { return e.GetType() == SFC_INIT_STEP || e.GetType() == SFC_LAD_BLOCK; }
+} // namespace
+
 void CSFCElemMap::GetAllStartElems(CKeySet& keys) const
 {
     for (const auto& [key, e] : m_map)
-        if (e->GetType() == SFC_INIT_STEP || e->GetType() == SFC_LAD_BLOCK) keys.insert(key);
+        if (IsStartElem(*e)) keys.insert(key);
 }
 
 long CSFCElemMap::GetNextStartElem(long key, int direction) const
 {
-    CKeySet keys;
-    GetAllStartElems(keys);
-    auto it = direction == 2 ? keys.upper_bound(key) : keys.lower_bound(key);
-    return it == keys.end() ? -1 : *it;
+    // From the key on, so that walking every start element in turn reads the map once.
+    auto it = direction == 2 ? m_map.upper_bound(key) : m_map.lower_bound(key);
+    for (; it != m_map.end(); ++it)
+        if (IsStartElem(*it->second)) return it->first;
+    return -1;
 }
 
 void CSFCElemMap::ClearCompileStatuses()
