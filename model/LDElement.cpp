@@ -77,7 +77,11 @@ std::string CLDElement::GetInstructionName() const
     case LD_CONTACT_RISE: return "LDP";
     case LD_CONTACT_FALL: return "LDF";
     case LD_STEP_COIL: return "STL";
-    case LD_COIL: return "OUT";
+    case LD_COIL:
+        // A coil other than OUT carries its mnemonic: "SET Y0", "TRANS".
+        if (size_t space = m_strText.find(' '); space != std::string::npos) return m_strText.substr(0, space);
+        if (m_strText == "TRANS") return m_strText;
+        return "OUT";
     case LD_INVERT: return "INV";
     case LD_BOX:
     case LD_COMPARE: {
@@ -93,6 +97,9 @@ std::string CLDElement::GetWholeInstruction() const
     switch (m_nType) {
     case LD_BOX:
     case LD_COMPARE: return m_strText;
+    case LD_COIL:
+        if (GetInstructionName() != "OUT") return m_strText;
+        return "OUT " + m_strText;
     case LD_INVERT: return "INV";
     case LD_HLINE:
     case LD_VLINE:
@@ -104,7 +111,9 @@ std::string CLDElement::GetWholeInstruction() const
 std::vector<std::string> CLDElement::GetParamList() const
 {
     std::vector<std::string> params;
-    if (m_nType == LD_BOX || m_nType == LD_COMPARE) {
+    const bool named = m_nType == LD_BOX || m_nType == LD_COMPARE ||
+                       (m_nType == LD_COIL && GetInstructionName() != "OUT");
+    if (named) {
         size_t space = m_strText.find(' ');
         if (space == std::string::npos) return params;
         size_t i = space;
@@ -121,7 +130,10 @@ std::vector<std::string> CLDElement::GetParamList() const
     return params;
 }
 
-bool CLDElement::IsTrans() const { return m_nType == LD_BOX && GetInstructionName() == "TRANS"; }
+bool CLDElement::IsTrans() const
+{
+    return (m_nType == LD_BOX || m_nType == LD_COIL) && GetInstructionName() == "TRANS";
+}
 
 void CLDElement::ClearConnections()
 {

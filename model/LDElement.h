@@ -110,8 +110,9 @@ public:
     long GetMapKey() const { return m_lMapKey; }
     static long MakeKey(int row, int col) { return static_cast<long>(row) * m_nMapFactor + col; }
 
-    // Contacts and coils: the operand; boxes and compare contacts: the whole
-    // instruction ("MOV D0 D1"); comments: the comment text.
+    // Contacts and OUT coils: the operand; other coils, boxes and compare
+    // contacts: the whole instruction ("SET Y0", "MOV D0 D1"); comments: the
+    // comment text.
     const std::string& GetText() const { return m_strText; }
     void SetText(const std::string& text) { m_strText = text; }
     const std::string& GetComment() const { return m_strComment; }
@@ -129,6 +130,15 @@ public:
     // A "TRANS" box (the end of a transition condition).
     bool IsTrans() const;
     bool IsLine() const { return m_nType == LD_HLINE || m_nType == LD_VLINE; }
+    // An output: a coil (OUT, SET, RST, TRANS ...) or an application instruction box.
+    bool IsOutput() const { return m_nType == LD_COIL || m_nType == LD_BOX; }
+
+    // Editing state (not stored): the element must make its drawing anew, and
+    // its element addresses must be resolved again before monitoring.
+    bool IsChanged() const { return m_bChanged; }
+    void SetChanged(bool changed = true) { m_bChanged = changed; }
+    bool IsAddrListStale() const { return m_bAddrStale; }
+    void SetAddrListStale(bool stale = true) { m_bAddrStale = stale; }
 
     // Element addresses resolved by a verifier (monitoring); cleared before a new check.
     std::vector<std::string>& GetAddrList() { return m_vecAddr; }
@@ -168,6 +178,8 @@ protected:
     LDConnPtr m_pStartConn;
     LDConnPtr m_pEndConn;
     CLDElement* m_pSecondLink = nullptr;
+    bool m_bChanged = true;
+    bool m_bAddrStale = true;
 };
 
 class CLDHLine : public CLDElement {
