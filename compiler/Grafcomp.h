@@ -99,6 +99,36 @@ public:
     // operand after the box's three-letter mnemonic ("RST  S25" resets S25).
     static SFCElemPtr CreateJumpOrReset(const CLDElement& elem);
 
+    // ---- SFC structure checks (SFCChecks.cpp) ----
+    // Whether the drawn chart is a well-formed SFC: its links are derived
+    // from the grid, every element, link, element text and address is
+    // checked, then the branch lines (CheckConn.h). Resets the error count
+    // first; every fault is reported at its element.
+    bool CheckSFC(CSFCData* data);
+    // Head and tail lists and network ids from the grid. A network starts at
+    // each start element (key order); an element reached by several networks
+    // belongs to the last. Linear in the chart: an element is walked again
+    // only when a different network reaches it.
+    void BuildConnections(CSFCElemMap* map);
+    // Links the elements the geometry below elem leads to; their number.
+    int FindSuccessors(CSFCElemBase* elem, CSFCElemMap* map);
+    // Walks every network from its start and checks every element's links;
+    // source (EnumConvertSource) locates the messages. For a model read from
+    // IL or LD (source 0 or 1) loops back to a step become jumps first.
+    bool CheckNetworks(CSFCElemMap* map, int source);
+    // Each unvisited transition that leads back to the step gets a new jump
+    // to the step in its place, under the lowest free key; the jumps made.
+    int ReplaceBackLinks(CSFCElemBase* step, CSFCElemMap* map);
+    // 0 when the element's links pass, -1 when it reported.
+    int CheckLinks(CSFCElemBase* elem, int source);
+    bool CheckElementTexts(CSFCData* data, int source);
+    // "E1084" at every step, "E1033" at every ladder block that shares its address.
+    bool CheckUniqueAddresses(CSFCElemMap* map);
+    // One message at the element, counted, with its address as argument.
+    void ReportElementError(const CSFCElemBase* elem, const std::string& code, int source);
+    // The keys of the network start elements (initial steps and ladder blocks); their number.
+    static int GetStartElements(CKeySet& keys, const CSFCElemMap* map);
+
     // ---- Network trees (LadderTrees.cpp) ----
     static TreeNodePtr MakeLeafNode(const LDElemPtr& elem) { return CTreeNode::MakeLeaf(elem); }
     static TreeNodePtr MakeBranchNode(const TreeNodePtr& left, const TreeNodePtr& right, int kind)
@@ -226,6 +256,8 @@ public:
 
 private:
     enum class NetworkEnd { Built, Failed, Abort };
+    // The project's global variables: the data centre's, else the element classes' list.
+    const CGVTList* ProjectGlobals() const;
     NetworkEnd ReadNetwork(CLDData* ladder, const LDElemPtr& first, TreeList& trees, CSFCElemBase* owner);
     bool LeafTests(const CTreeNode& leaf, CSFCElemBase* owner, bool& hasOutput);
 
