@@ -3,6 +3,7 @@
 // file form still read, and 16 x 16 one-bit pictures taken from BMP files.
 #include "model/LCDData.h"
 #include "platform/ByteStream.h"
+#include "tests/support/TestBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +19,10 @@ std::unique_ptr<CCtrlBase> Text(int left, int top, int right, int bottom)
     return text;
 }
 
-// A BMP file of 16 x 16 pixels and the given bits per pixel; the picture's
-// top row is all set, the others clear (palette 0 black, 1 white).
+// A picture whose top row is all set and the others clear.
 std::string Bmp(int width, int height, int bits)
 {
-    const int rowBytes = ((width * bits + 31) / 32) * 4;
-    const int paletteBytes = bits == 1 ? 8 : 0;
-    platform::CByteWriter w;
-    w.PutBytes("BM");
-    w.PutU32(static_cast<uint32_t>(54 + paletteBytes + rowBytes * height));
-    w.PutU32(0);
-    w.PutU32(static_cast<uint32_t>(54 + paletteBytes));
-    w.PutU32(40);
-    w.PutI32(width);
-    w.PutI32(height);
-    w.PutU16(1);
-    w.PutU16(static_cast<uint16_t>(bits));
-    w.PutU32(0);
-    for (int i = 0; i < 5; ++i)
-        w.PutU32(0);
-    if (bits == 1) {
-        w.PutU32(0x00000000);
-        w.PutU32(0x00FFFFFF);
-    }
-    for (int row = 0; row < height; ++row) // bottom row first
-        for (int b = 0; b < rowBytes; ++b)
-            w.PutU8(row == height - 1 ? 0xFF : 0x00);
-    return w.Take();
+    return g_fTestBmp(width, height, bits, [](int row) { return row == 0 ? 0xFF : 0x00; });
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "docview/tests/FakeEditorHost.h"
 #include "editors/lcd/LCDBoxDialogs.h"
 #include "platform/AtomicFile.h"
-#include "platform/ByteStream.h"
+#include "tests/support/TestBitmap.h"
 #include "platform/tests/TestTempDir.h"
 
 #include <QApplication>
@@ -23,29 +23,9 @@ protected:
     CFakeEditorHost::CInstalled installed{host};
 };
 
-// A BMP file with the given size and bits per pixel.
 std::string Bmp(int width, int height, int bits)
 {
-    const int rowBytes = ((width * bits + 31) / 32) * 4;
-    const int palette = bits == 1 ? 8 : 0;
-    platform::CByteWriter w;
-    w.PutBytes("BM");
-    w.PutU32(static_cast<uint32_t>(54 + palette + rowBytes * height));
-    w.PutU32(0);
-    w.PutU32(static_cast<uint32_t>(54 + palette));
-    w.PutU32(40);
-    w.PutI32(width);
-    w.PutI32(height);
-    w.PutU16(1);
-    w.PutU16(static_cast<uint16_t>(bits));
-    for (int i = 0; i < 6; ++i)
-        w.PutU32(0);
-    if (bits == 1) {
-        w.PutU32(0);
-        w.PutU32(0x00FFFFFF);
-    }
-    w.PutBytes(std::string(static_cast<size_t>(rowBytes * height), '\x0F'));
-    return w.Take();
+    return g_fTestBmp(width, height, bits, [](int) { return 0x0F; });
 }
 
 } // namespace
