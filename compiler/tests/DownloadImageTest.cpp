@@ -45,7 +45,7 @@ public:
     int Compile(const std::string& path, unsigned& size) override
     {
         for (const auto& screen : m_vecScreens)
-            m_record.screens.push_back(screen->m_nScreenNo);
+            m_record.screens.push_back(screen->m_byScreenID);
         size = m_record.size;
         EXPECT_TRUE(platform::g_fWriteFileAtomic(path, std::string(m_record.size, 'L')));
         return m_record.errors;
@@ -99,20 +99,6 @@ protected:
         platform::g_fSetPrompter(nullptr);
         CJobTestBase::TearDown();
     }
-    structFileProp ILFile(const std::string& text, int kind, int number, const std::string& caption)
-    {
-        CILData unit;
-        unit.SetText(text);
-        const std::string path = dir.File(caption + ".il");
-        EXPECT_TRUE(unit.SaveFile(path));
-        structFileProp file;
-        file.FileType = k_nFileIL;
-        file.ProgType = kind;
-        file.FileName = path;
-        file.Caption = caption;
-        file.POUID = number;
-        return file;
-    }
     FilePropList TwoUnits(const std::string& mainText = "LD X0\nCALL SUB\nOUT Y0")
     {
         return {ILFile(mainText, k_nProgMain, 0, "MAIN"), ILFile("LD X1\nOUT Y1", k_nProgSubroutine, 1, "SUB")};
@@ -150,7 +136,7 @@ protected:
     structFileProp Screen(int number)
     {
         CLCDGraphData screen;
-        screen.m_nScreenNo = number;
+        screen.m_byScreenID = static_cast<uint8_t>(number);
         const std::string path = dir.File("Screen" + std::to_string(number) + ".lcd");
         EXPECT_TRUE(screen.SaveFile(path));
         structFileProp file;
