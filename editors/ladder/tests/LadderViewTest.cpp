@@ -11,7 +11,9 @@
 #include "docview/PlaceholderDoc.h"
 #include "model/SimpleDatas.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPrinter>
 
@@ -128,6 +130,25 @@ TEST_F(CLadderViewTest, FarDownTheProgramTheVisibleRowsAreDrawn)
     EXPECT_GT(DarkPixels(image, cells), 100);
     // The status pane shows the caret one-based.
     EXPECT_EQ(m_view->CaretStatusText(), "行:  451, 列:    6");
+}
+
+TEST_F(CLadderViewTest, TheWheelScrollsThreeLinesANotchAndNeverMoreThanAPage)
+{
+    std::string grid;
+    for (int r = 0; r < 200; ++r) grid += "[X0] (Y0)\n";
+    Load(grid);
+    m_view->FullRefresh();
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view->viewport(), &event);
+        return m_view->GetScrollPosition().y;
+    };
+    const auto sizes = m_view->GetDeviceScrollSizes();
+    EXPECT_EQ(wheel(-120), 3 * sizes.lineHeight);
+    // Ten notches at once: one page.
+    EXPECT_EQ(wheel(-1200), 3 * sizes.lineHeight + sizes.pageHeight);
+    EXPECT_EQ(wheel(120), sizes.pageHeight);
 }
 
 TEST_F(CLadderViewTest, ZoomPercentIsClampedLikeTheFactor)
