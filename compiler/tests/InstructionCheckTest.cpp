@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include "platform/tests/TestCaseName.h"
 
 namespace {
 
@@ -177,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(ModelRules, RuleTable,
         RuleCase{"QXFREE", "EROMWR D7599 400", {}, {}},
         RuleCase{"QXFREE", "REFF 61", {"E0060 60"}, {"E0060 60"}},
         RuleCase{"QX310KA", "REFF 64", {}, {}},
-        RuleCase{"QX310KA", "REFF 65", {"E0060 64"}, {"E0060 64"}}));
+        RuleCase{"QX310KA", "REFF 65", {"E0060 64"}, {"E0060 64"}}),
+    TARVIK_CASE_NAME(lines));
 
 INSTANTIATE_TEST_SUITE_P(ValueRules, RuleTable,
     ::testing::Values(
@@ -214,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(ValueRules, RuleTable,
         RuleCase{"QX310KA", "ITA D0 D10 257", {"E1135 257"}, {"E1135 257"}},
         RuleCase{"QX310KA", "ASC AB~ D0", {}, {}},
         RuleCase{"QX310KA", "ASC A\x01" "B D0", {"E1124 "}, {"E1124 "}},
-        RuleCase{"QX310KA", "ASC A\x7f D0", {"E1124 "}, {"E1124 "}}));
+        RuleCase{"QX310KA", "ASC A\x7f D0", {"E1124 "}, {"E1124 "}}),
+    TARVIK_CASE_NAME(lines));
 
 TEST_F(InstructionCheckTest, AscCharacterCodesOtherThanZeroAndPrintableAreRefused)
 {
@@ -358,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ConflictTable,
         ConflictCase{"QXWIDE", "HCNT C236 100\nHCNT C256 100\nSPD X6 100 D10", {}, 0},
         ConflictCase{"QXNWIDE", "HCNT C269 100\nHCNT C256 100", {"E0077 X8"}, 2},
         ConflictCase{"QXNWIDE", "HCNT C256 100\nHCNT C269 100", {}, 0},
-        ConflictCase{"QX310", "HCNT C236 100\nSPD X0 100 D10", {}, 0}));
+        ConflictCase{"QX310", "HCNT C236 100\nSPD X0 100 D10", {}, 0}),
+    TARVIK_CASE_NAME(lines));
 
 TEST_F(InstructionCheckTest, AnInterruptHeadingBeforeAnHcntReportsOnTheHcntLine)
 {
