@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <thread>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ TEST_F(CompileDispatchTest, AJobThatIsNotMadeOrNotStartedLeavesNoActionPending)
         EXPECT_EQ(alive.load(), 0);
         const std::vector<std::string> lines = CompilePage();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "编译任务无法启动，操作取消");
+        EXPECT_EQ(g_fLastOf(lines), "编译任务无法启动，操作取消");
         // The next command may start a job again.
         dispatch->OnCompile();
         EXPECT_FALSE(dispatch->HasPendingAction());
@@ -415,7 +416,7 @@ TEST_F(CompileResultFileTest, AfterABuildTheFileHoldsTheHeadAndTheFiveImageFiles
     WaitIdle();
     EXPECT_EQ((std::vector<std::string>{"ask"}), ran);
     EXPECT_EQ(Read(resultPath), Expected(108, 1));
-    EXPECT_EQ(m_prompter.MessageTexts().back(), "保存文件成功");
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "保存文件成功");
     EXPECT_FALSE(dispatch->HasPendingAction());
 }
 
@@ -441,13 +442,13 @@ TEST_F(CompileResultFileTest, AMissingImageFileOrAnUnwritableTargetLeavesNoFile)
     std::filesystem::remove(gvt);
     EXPECT_FALSE(dispatch->WriteCompileResultFile());
     EXPECT_FALSE(Exists(resultPath));
-    EXPECT_EQ(m_prompter.MessageTexts().back(), "读取文件失败：" + gvt);
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "读取文件失败：" + gvt);
 
     Write(gvt, "");
     resultPath = m_dir.File("no-such-folder/out.cmf");
     EXPECT_FALSE(dispatch->WriteCompileResultFile());
     EXPECT_FALSE(Exists(resultPath));
-    EXPECT_EQ(m_prompter.MessageTexts().back(), "写入文件失败：" + resultPath);
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "写入文件失败：" + resultPath);
 
     // Cancelled: nothing is written.
     resultPath.clear();

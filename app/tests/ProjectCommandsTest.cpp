@@ -14,6 +14,7 @@
 #include "project/ProjCenter.h"
 
 #include <sys/stat.h>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(CProjectCommandTest, ACopyFailureOfSaveAsKeepsTheOldPath)
     });
     EXPECT_FALSE(m_app.SaveProject(1));
     ASSERT_FALSE(m_prompter.MessageTexts().empty());
-    EXPECT_EQ(m_prompter.MessageTexts().back().rfind("保存工程失败，错误原因为：", 0), 0u);
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()).rfind("保存工程失败，错误原因为：", 0), 0u);
     EXPECT_EQ(m_app.GetProjectFilePath(), project);
     for (const structFileProp& e : *m_app.GetFileList())
         if (!e.FileName.empty()) {
@@ -306,7 +307,7 @@ TEST_F(CProjectCommandTest, MonitorTableMenuAndAddingAnElement)
     EXPECT_EQ(m_app.MonitorMenuSlots()[menu.size() - 1].nFileId, table);
     EXPECT_EQ(m_app.MonitorMenuSlots()[7].nFileId, 0);
     EXPECT_FALSE(m_app.AddToMonitorTable(33081, "D0", 0)); // a slot without a table
-    ASSERT_TRUE(m_app.AddToMonitorTable(menu.back().nCommandId, "D10", 1));
+    ASSERT_TRUE(m_app.AddToMonitorTable(g_fLastOf(menu).nCommandId, "D10", 1));
     std::string path;
     ASSERT_TRUE(m_app.GetFilePathByID(table, path));
     auto data = m_app.CreateDataObject(k_nFileMonitor);
@@ -421,6 +422,6 @@ TEST_F(CProjectCommandTest, AProjectNamedOnTheCommandLineOpensAndOneThatFailsEnd
     CTarvikApp app;
     m_prompter.Clear();
     EXPECT_FALSE(app.InitInstance(host, options));
-    EXPECT_EQ(m_prompter.MessageTexts().back(), Text(62204));
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), Text(62204));
     app.ExitInstance();
 }

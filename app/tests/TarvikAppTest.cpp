@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(TarvikAppTest, StartsInOrderWithoutAProjectAndExitsSavingTheSettings)
     ASSERT_NE(CResourceCenter::m_pSimpleDatas, nullptr);
     CResourceCenter::m_pSimpleDatas->Set("nZoomScale", 175L);
     app.ExitInstance();
-    EXPECT_EQ(m_host.calls.back(), "destroy");
+    EXPECT_EQ(g_fLastOf(m_host.calls), "destroy");
     EXPECT_EQ(CResourceCenter::m_pSimpleDatas, nullptr);
     EXPECT_EQ(g_fGetLanguageList(), nullptr);
 
@@ -133,7 +134,7 @@ TEST_F(TarvikAppTest, AProjectThatDoesNotOpenEndsTheStartAfterItsMessage)
     EXPECT_EQ(asked, m_dir.File("missing.tvp"));
     EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{"打开工程失败"});
     EXPECT_FALSE(m_host.frameAlive);
-    EXPECT_EQ(m_host.calls.back(), "destroy");
+    EXPECT_EQ(g_fLastOf(m_host.calls), "destroy");
     EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "show"), 0);
 }
 

@@ -12,6 +12,7 @@
 
 #include <sstream>
 #include "platform/tests/TestCaseName.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST_F(InstructionCheckTest, AFailedHighSpeedInstructionStillTakesItsNumber)
     CompileLines(lexer, "DHST D0 0 C260\nDHST D0 5 C240\nDHSCS 100 C236 M0");
     ASSERT_EQ(lexer.GetCommandCount(), 2);
     EXPECT_EQ(lexer.GetCommands().front()->nLine, 2);
-    EXPECT_EQ(lexer.GetCommands().back()->nLine, 3);
+    EXPECT_EQ(g_fLastOf(lexer.GetCommands())->nLine, 3);
 }
 
 TEST_F(InstructionCheckTest, TheHighSpeedLimitIsTheModelsMaxHcnt)
@@ -274,7 +275,7 @@ TEST_F(InstructionCheckTest, TheHighSpeedLimitIsTheModelsMaxHcnt)
     lexer.BeginUnit("MAIN.il");
     for (int i = 0; i < 255; ++i)
         ASSERT_EQ(lexer.CompileLine("DHSCS 100 C236 M0"), 1) << i;
-    EXPECT_EQ(lexer.GetCommands().back()->nLine, 255);
+    EXPECT_EQ(g_fLastOf(lexer.GetCommands())->nLine, 255);
     EXPECT_EQ(lexer.CompileLine("DHSCS 100 C236 M0"), 0);
     EXPECT_EQ(CompileCodes(), (Codes{"E0082 DHSCS"}));
 }
@@ -287,7 +288,7 @@ TEST_F(InstructionCheckTest, TheSeventeenthEromWriteIsOverTheLimit)
     lexer.BeginUnit("MAIN.il");
     for (int i = 0; i < 16; ++i)
         ASSERT_EQ(lexer.CompileLine("EROMWR D7000 10"), 1) << i;
-    EXPECT_EQ(lexer.GetCommands().back()->nLine, 15);
+    EXPECT_EQ(g_fLastOf(lexer.GetCommands())->nLine, 15);
     EXPECT_EQ(lexer.CompileLine("EROMWR D7000 10"), 0);
     std::vector<structMessage> messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -346,7 +347,7 @@ TEST_P(ConflictTable, TheLaterUserReportsTheSharedInput)
     CompileLines(lexer, c.lines);
     EXPECT_EQ(CompileCodes(), c.compile) << c.lines;
     if (!c.compile.empty()) {
-        EXPECT_EQ(Messages().back().nLine, c.line) << c.lines;
+        EXPECT_EQ(g_fLastOf(Messages()).nLine, c.line) << c.lines;
     }
 }
 
@@ -412,7 +413,7 @@ TEST_F(InstructionCheckTest, OnQxnwModelsInterrupt20AndInputX8Conflict)
         CompileLines(lexer, "SPD X10 100 D10");
         lexer.CheckInterruptHeading(20);
         EXPECT_EQ(CompileCodes(), (Codes{"E0077 X8"}));
-        EXPECT_EQ(Messages().back().nPosKind, 5);
+        EXPECT_EQ(g_fLastOf(Messages()).nPosKind, 5);
     }
 }
 

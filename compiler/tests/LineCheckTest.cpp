@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include "platform/tests/TestCaseName.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(LineCheckTest, EdgeInstructionsAreNumberedAcrossUnitsUpToTheModelsLimit)
     EXPECT_EQ(lexer.CompileLine("ED"), 0);
     EXPECT_EQ(CompileCodes(), (std::vector<std::string>{"E0035"}));
     EXPECT_EQ(lexer.GetCommandCount(), 500);
-    EXPECT_EQ(lexer.GetCommands().back()->mapOperand.at(0)->nValue, 499u);
+    EXPECT_EQ(g_fLastOf(lexer.GetCommands())->mapOperand.at(0)->nValue, 499u);
     EXPECT_EQ(lexer.GetCommands().front()->mapOperand.at(0)->nValue, 0u);
 }
 
@@ -209,7 +210,7 @@ TEST_F(LineCheckTest, CompiledLinesAreKeptOnlyWhenErrorFree)
     EXPECT_EQ(lexer.CompileLine("OUT X0"), 0);
     EXPECT_EQ(lexer.CompileLine("OUT Y0"), 1);
     EXPECT_EQ(lexer.GetCommandCount(), 2);
-    EXPECT_EQ(lexer.GetCurCommand(), lexer.GetCommands().back());
+    EXPECT_EQ(lexer.GetCurCommand(), g_fLastOf(lexer.GetCommands()));
     structErrorMessage m;
     ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMPILE, m));
     EXPECT_EQ(m.strCode, "E0064");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(DeliveredInstructionSet, DividesOnlyTheMArea)
     ASSERT_EQ(Reader()->GetPhaseOffset("M", phases), 1);
     ASSERT_EQ(phases.size(), 6u);
     EXPECT_EQ(phases.front(), (structElemPhaseDiv{0, 255, 8}));
-    EXPECT_EQ(phases.back(), (structElemPhaseDiv{1280, 1535, 13}));
+    EXPECT_EQ(g_fLastOf(phases), (structElemPhaseDiv{1280, 1535, 13}));
     EXPECT_EQ(Reader()->GetPhaseOffset("D", phases), 1);
     EXPECT_TRUE(phases.empty());
     EXPECT_EQ(Reader()->GetPhaseOffset("SM", phases), 1);

@@ -95,6 +95,7 @@ TEST_F(DownLoadBoxTest, NothingRememberedChoosesNoButtonAndSendsNoFollowUp)
     EXPECT_EQ(frame.pendingHistory, (std::vector<int>{4, 0}));
     // The box is told the project's model.
     const Bytes model = responder.ReceivedData(153);
+    ASSERT_GE(model.size(), 7u);
     EXPECT_EQ(std::string(model.begin(), model.begin() + 7), "QX310KE");
     // The unchosen buttons are remembered as they are.
     int stored = 0;

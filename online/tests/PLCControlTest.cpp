@@ -5,6 +5,7 @@
 #include "model/DCenter.h"
 #include "online/ControlTexts.h"
 #include "online/KeptPasswords.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(PLCControlTest, EachErasingCommandSendsItsCodeAndReportsItsOperation)
             frame.reports.clear();
             prompter.Push(EnumPromptAnswer::Ok);
             control().RunErasing(c.kind);
-            EXPECT_EQ(sentCodes().back(), code) << c.operation;
+            EXPECT_EQ(g_fLastOf(sentCodes()), code) << c.operation;
             EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, c.operation}}));
         }
 }

@@ -27,6 +27,7 @@
 #include "../../platform/tests/FreeLoopbackPort.h"
 
 #include <thread>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(ToolCommandsTest, ASimulatorThatNeitherAnswersNorStartsLeavesTheLinkAsItW
     lexer.moduleName.clear();
     commands.OnSimulate({}, {});
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(frame.reports.back().nResult, 9);
+    EXPECT_EQ(g_fLastOf(frame.reports).nResult, 9);
 }
 
 TEST_F(ToolCommandsTest, LeavingStopsMonitoringFirstAndStaysWhenOnlineModifyIsKept)

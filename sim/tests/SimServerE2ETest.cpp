@@ -308,6 +308,17 @@ TEST_F(SimServerE2E, TheSimProgramServesAToolAndRelaysRunAndStop)
         execl(sim.c_str(), "Sim", "--port", "0", "--data", data.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    // A failed assertion below must not leave the child running (it holds the test's output open).
+    struct ChildGuard {
+        pid_t pid;
+        ~ChildGuard()
+        {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } guard{pid};
     close(out[1]);
     std::string line;
     for (int i = 0; i < 500 && line.find('\n') == std::string::npos; ++i) {
@@ -341,6 +352,7 @@ TEST_F(SimServerE2E, TheSimProgramServesAToolAndRelaysRunAndStop)
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    guard.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     sim::CFlashBuffers image;
     EXPECT_TRUE(sim::CFlashImageFile::Load(data + "/SimFlash.img", image));
