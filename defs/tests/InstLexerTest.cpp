@@ -430,6 +430,13 @@ TEST(InstructionSetFixtures, ExtendedClassRowsAreServed)
     ASSERT_EQ(reader->ParseCommand(&command), 1);
     EXPECT_EQ(command.nInsType, 9u);
     EXPECT_EQ(text.nInputType, 8388608u);
+
+    // The handled name comes from the definition's own child for it.
+    structCommand compare;
+    compare.nCode = 0xF039;
+    ASSERT_EQ(reader->GetInstructionDesc(&compare), 1);
+    EXPECT_EQ(compare.strName, "LD=");
+    EXPECT_EQ(compare.strDefName, "LDEQ");
 }
 
 TEST(InstructionSetFixtures, FaultyDefinitionsFailTheQueryThatMeetsTheFault)
