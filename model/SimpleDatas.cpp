@@ -85,7 +85,10 @@ bool CSimpleDatas::Contains(const std::string& key) const
 bool CSimpleDatas::Remove(const std::string& key)
 {
     std::lock_guard lock(m_mutex);
-    return m_data.erase(key) != 0;
+    if (m_data.erase(key) == 0)
+        return false;
+    m_setRemoved.insert(key);
+    return true;
 }
 
 std::vector<std::string> CSimpleDatas::Keys() const
@@ -163,6 +166,8 @@ void CSimpleDatas::SaveToRegistry(CRegistry& registry, const std::string& keyPat
 {
     std::lock_guard lock(m_mutex);
     platform::CRegistryBatch batch(registry);
+    for (const std::string& name : m_setRemoved)
+        registry.DeleteKey(keyPath + "\\" + name);
     for (const auto& [name, data] : m_data) {
         const std::string key = keyPath + "\\" + name;
         registry.DeleteKey(key);

@@ -7,6 +7,7 @@
 #include "SettingsTypes.h"
 
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -54,10 +55,12 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_data[key].Set(value);
+        m_setRemoved.erase(key);
     }
     void Set(const std::string& key, const char* text) { Set(key, std::string(text)); }
 
     bool Contains(const std::string& key) const;
+    // Removes the key; the next save deletes it from the registry as well.
     bool Remove(const std::string& key);
     std::vector<std::string> Keys() const;
     void Clear();
@@ -70,6 +73,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::map<std::string, SimpleData> m_data;
+    std::set<std::string> m_setRemoved; // removed since loading: deleted when saving
 };
 
 // Owner of the program's settings store.
