@@ -6,8 +6,8 @@
 
 #include "DocumentHost.h"
 #include "KeyWord.h"
-#include "MDIDocBase.h"
-#include "PlaceholderDoc.h"
+#include "docview/MDIDocBase.h"
+#include "docview/PlaceholderDoc.h"
 
 #include "defs/HWLexer.h"
 #include "defs/InstLexer.h"

@@ -1,6 +1,6 @@
 #include "CommandTable.h"
 
-#include "CommandIds.h"
+#include "docview/CommandIds.h"
 #include "model/StringTable.h"
 
 #include <algorithm>

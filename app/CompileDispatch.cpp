@@ -1,7 +1,7 @@
 #include "CompileDispatch.h"
 
 #include "DocumentHost.h"
-#include "MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "TarvikApp.h"
 
 #include "compiler/Creater.h"

@@ -3,22 +3,14 @@
 // that holds the documents (the main frame and its MDI children). The Qt main
 // frame implements it; headless tests put a plain list of documents behind it.
 
+#include "docview/EditorLocation.h"
+#include "platform/MessagePort.h"
+
 #include <string>
 
 class CMDIDocBase;
+class CSoftAddrMap;
 struct structDocTemplate;
-
-// The location operations of the active editor view.
-class IEditorLocation {
-public:
-    virtual ~IEditorLocation() = default;
-    // Instruction list and data block: the caret to that line.
-    virtual void GotoLine(int line) = 0;
-    // Ladder: the caret to the cell (clamped), scrolled into view when asked.
-    virtual void MoveCaretTo(int row, int column, bool scroll) = 0;
-    // SFC: the SFC cell and, inside its ladder block, the ladder cell.
-    virtual void SelectLocation(int sfcRow, int sfcColumn, int ldRow, int ldColumn) = 0;
-};
 
 class IDocumentHost {
 public:
@@ -53,4 +45,16 @@ public:
     virtual bool IsOnlineModify() const = 0;
     virtual void FocusActiveChildFrame() {}
     virtual void ShowSystemBlock(int /*page*/) {}
+
+    // ---- what the editors ask of the window (through the editor host) ----
+    // The window's target on the message port (0 without one).
+    virtual platform::TargetId FrameTarget() { return 0; }
+    virtual void SetStatusText(const std::string& /*text*/) {}
+    // A command of the frame's own handlers (not the active view's); false when none ran it.
+    virtual bool ExecuteFrameCommand(int /*id*/) { return false; }
+    virtual bool IsFrameCommandEnabled(int /*id*/) { return false; }
+    // The find, replace and go-to sheet on a page, for the active view.
+    virtual void ShowFindSheet(int /*page*/) {}
+    // The element value dialog in a mode of EnumElementValueMode (docview/EditorHost.h).
+    virtual void OpenElementValueDialog(int /*mode*/, const CSoftAddrMap* /*elements*/) {}
 };

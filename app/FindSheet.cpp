@@ -251,6 +251,17 @@ void CFRDlg::onButton(int page, int button)
     }
 }
 
+structFindParams CFRDlg::Request() const
+{
+    structFindParams request;
+    request.strFind = GetFindString();
+    request.strReplace = GetReplaceString();
+    request.bDown = SearchDown() == 1;
+    request.bMatchCase = MatchCase() == 1;
+    request.bWholeWord = MatchWholeWord() == 1;
+    return request;
+}
+
 long CFRDlg::SendRequest(int kind)
 {
     takeControls(m_nCurrentPage);

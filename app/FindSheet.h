@@ -21,13 +21,6 @@ class QPushButton;
 class CFRDlg;
 class CSimpleDatas;
 
-// A view that handles the sheet's requests (WM_USER+200, kinds 0-3).
-class IFindRequestTarget {
-public:
-    virtual ~IFindRequestTarget() = default;
-    virtual long OnFindReplaceRequest(int kind, const CFRDlg* sheet) = 0;
-};
-
 class CFRDlg : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +39,8 @@ public:
     void SetNeedFindFirst(int flag) { m_state.SetNeedFindFirst(flag); }
     void SetFindString(const std::string& text) { m_state.SetFindString(text); }
 
+    // The request the views receive: the sheet's texts and options.
+    structFindParams Request() const;
     // Sends a request of the active page to the owner; its answer.
     long SendRequest(int kind);
     void SetOwner(std::function<long(int kind)> owner) { m_state.SetOwner(std::move(owner)); }

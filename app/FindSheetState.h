@@ -5,14 +5,13 @@
 // the sheet object lives. The buttons are checked here, the settings are
 // written here, and the request is handed to the owner here.
 
+#include "docview/FindRequest.h"
+
 #include <functional>
 #include <string>
 
 class CSimpleDatas;
 
-// The find, replace and go-to requests (the sheet's WM_USER+200 kinds).
-enum EnumFindRequest { FIND_NEXT = 0, FIND_REPLACE = 1, FIND_GOTO = 2, FIND_REPLACE_ALL = 3 };
-constexpr unsigned k_nMsgFindReplace = 0x0400 + 200;
 
 // The sheet's pages.
 enum EnumFindSheetPage { FIND_PAGE_FIND = 0, FIND_PAGE_REPLACE = 1, FIND_PAGE_GOTO = 2 };

@@ -82,6 +82,13 @@ public:
     void RefreshWorkspaceBars() override;
     void ClearWorkspaceBars() override;
     void FocusActiveChildFrame() override;
+    // What the editors ask of the window (IDocumentHost, through the editor host).
+    platform::TargetId FrameTarget() override { return m_nCommTarget; }
+    void SetStatusText(const std::string& text) override;
+    bool ExecuteFrameCommand(int id) override { return m_router.Execute(id, FrameState()); }
+    bool IsFrameCommandEnabled(int id) override { return m_router.IsEnabled(id, FrameState()); }
+    void ShowFindSheet(int page) override { ShowFindReplaceDlg(page); }
+    void OpenElementValueDialog(int mode, const CSoftAddrMap* elements) override { OpenDebugSetDlg(mode, elements); }
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
     int ToggleOverwriteMode();

@@ -2,10 +2,10 @@
 // The logic is CCompileDispatch's; the frame binds it to its windows and to
 // the communication library.
 
-#include "ChildFrame.h"
-#include "CommandIds.h"
+#include "docview/ChildFrame.h"
+#include "docview/CommandIds.h"
 #include "MainFrame.h"
-#include "MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "OutputBar.h"
 #include "TarvikApp.h"
 

@@ -1,11 +1,11 @@
 // CMainFrame: the document windows (the application's document host) and the
 // project commands of the File menu.
 
-#include "ChildFrame.h"
-#include "CommandIds.h"
+#include "docview/ChildFrame.h"
+#include "docview/CommandIds.h"
 #include "MainFrame.h"
-#include "MDIDocBase.h"
-#include "PlaceholderDoc.h"
+#include "docview/MDIDocBase.h"
+#include "docview/PlaceholderDoc.h"
 #include "FindSheet.h"
 #include "TarvikApp.h"
 #include "WorkspaceBar.h"
@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTreeWidget>
 
@@ -63,8 +64,7 @@ void CMainFrame::ActivateDocument(CMDIDocBase* document)
 
 CMDIDocBase* CMainFrame::OpenDocumentFile(structDocTemplate& docTemplate, const std::string& path)
 {
-    std::unique_ptr<CMDIDocBase> document =
-        docTemplate.fnCreateDocument ? docTemplate.fnCreateDocument() : g_fCreatePlaceholderDocument(docTemplate.nFileType);
+    std::unique_ptr<CMDIDocBase> document = g_fCreateTemplateDocument(docTemplate);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool read = document->OnOpenDocument(path);
     QApplication::restoreOverrideCursor();
@@ -205,12 +205,20 @@ void CMainFrame::registerProjectHandlers()
             [app, id] { return app() && app()->IsRecentProjectEnabled(id); });
 }
 
+void CMainFrame::SetStatusText(const std::string& text)
+{
+    if (QLabel* pane = StatusPane(0)) pane->setText(QString::fromStdString(text.empty() ? g_fLoadString(64019) : text));
+}
+
 long CMainFrame::OnFindReplaceRequest(int kind)
 {
-    if (!m_pFindSheet) return 0;
+    // No sheet, or a sheet without its window: nobody asked.
+    if (!m_pFindSheet || !m_pFindSheet->HasWindow()) return 0;
     CChildFrame* child = ActiveChild();
     auto* target = child ? dynamic_cast<IFindRequestTarget*>(child->ActiveView()) : nullptr;
-    return target ? target->OnFindReplaceRequest(kind, m_pFindSheet) : 0;
+    if (!target) return 0;
+    const structFindParams request = m_pFindSheet->Request();
+    return target->OnFindReplaceRequest(kind, &request);
 }
 
 void CMainFrame::ShowFindReplaceDlg(int page)

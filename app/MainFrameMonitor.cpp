@@ -7,9 +7,9 @@
 // value dialog, the backup and restore of D register values and the data
 // block made from PLC RAM.
 
-#include "ChildFrame.h"
+#include "docview/ChildFrame.h"
 #include "MainFrame.h"
-#include "MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "OpenDebugSetDlg.h"
 #include "TarvikApp.h"
 
@@ -273,6 +273,11 @@ void CMainFrame::UpdateOnlineModifyMode()
 }
 
 // ---- the element value dialog ----
+
+// The editors name the dialog's modes through the editor host.
+static_assert(ELEMENT_VALUE_FORCE == CDebugSetLogic::MODE_FORCE && ELEMENT_VALUE_WRITE == CDebugSetLogic::MODE_WRITE
+              && ELEMENT_VALUE_UNFORCE == CDebugSetLogic::MODE_UNFORCE
+              && ELEMENT_VALUE_FORCE_TABLE == CDebugSetLogic::MODE_READ_FORCES);
 
 void CMainFrame::OpenDebugSetDlg(int mode, const CSoftAddrMap* elements)
 {

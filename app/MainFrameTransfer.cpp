@@ -5,8 +5,8 @@
 
 #include "FrameTransfer.h"
 
-#include "CommandIds.h"
-#include "MDIDocBase.h"
+#include "docview/CommandIds.h"
+#include "docview/MDIDocBase.h"
 #include "MainFrame.h"
 #include "ProjProperty.h"
 #include "TarvikApp.h"

@@ -7,7 +7,7 @@
 #include "DocumentHost.h"
 #include "KeyWord.h"
 #include "ModelHardware.h"
-#include "MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "FileTypeRegistration.h"
 #include "ProjProperty.h"
 #include "RecentFileList.h"

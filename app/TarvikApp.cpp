@@ -5,10 +5,11 @@
 #include "defs/ThreadLanguage.h"
 #include "model/ErrorCenter.h"
 
+#include "AppEditorHost.h"
 #include "DocumentHost.h"
 #include "FileTypeRegistration.h"
 #include "KeyWord.h"
-#include "MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "RecentFileList.h"
 #include "model/DCenter.h"
 #include "project/ProjCenter.h"
@@ -41,13 +42,16 @@ std::string runningProgram()
 
 } // namespace
 
-CTarvikApp::CTarvikApp() = default;
+CTarvikApp::CTarvikApp() : m_pEditorHost(std::make_unique<CAppEditorHost>(this)) {}
 
 CTarvikApp::~CTarvikApp()
 {
     if (m_bStarted && !m_bExited) ExitInstance();
     if (current() == this) current() = nullptr;
+    if (g_fEditorHost() == m_pEditorHost.get()) g_fSetEditorHost(nullptr);
 }
+
+IEditorHost& CTarvikApp::EditorHost() const { return *m_pEditorHost; }
 
 CTarvikApp* CTarvikApp::Instance() { return current(); }
 
@@ -59,6 +63,7 @@ platform::CRegistry& CTarvikApp::Registry() const
 bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions& options)
 {
     current() = this;
+    g_fSetEditorHost(m_pEditorHost.get());
     m_pFrame = &frame;
     m_options = options;
     m_bStarted = true;

@@ -11,7 +11,8 @@
 // through IMainFrameHost so that the order runs without widgets in tests.
 
 #include "CommandLine.h"
-#include "DocTemplateTable.h"
+#include "docview/DocTemplateTable.h"
+#include "docview/EditorHost.h"
 #include "model/FileProp.h"
 
 #include <list>
@@ -34,6 +35,7 @@ class IInstLexer;
 class ICommLinkedLexer;
 class IExecuter; // the compiler library's job and verifier interface
 class CKeyWord;
+class CAppEditorHost;
 
 // The compiler library's factory (ICreater) as the application reaches it:
 // verifiers are made and released through it. Unset, no verifier exists.
@@ -47,10 +49,6 @@ struct structCompilerFactory {
 struct structMonitorMenuSlot {
     int nCommandId;
     int nFileId;
-};
-struct structMonitorMenuItem {
-    int nCommandId;
-    std::string strText;
 };
 
 class IMainFrameHost {
@@ -189,6 +187,9 @@ public:
 
     structDocTemplate* GetDocTemplate(int fileType) { return m_templates.GetDocTemplate(fileType); }
     const CDocTemplateTable& Templates() const { return m_templates; }
+    CDocTemplateTable& Templates() { return m_templates; }
+    // What the editors ask of the application (installed for the run, from InitInstance on).
+    IEditorHost& EditorHost() const;
     const structCommandLine& StartupCommand() const { return m_command; }
     const std::string& HelpFilePath() const { return m_strHelpPath; }
     const std::string& ProgramPath() const { return m_strProgram; }
@@ -201,6 +202,7 @@ private:
     void registerFileType(IMainFrameHost& frame);
 
     IMainFrameHost* m_pFrame = nullptr;
+    std::unique_ptr<CAppEditorHost> m_pEditorHost;
     structStartupOptions m_options;
     CDocTemplateTable m_templates;
     structCommandLine m_command;

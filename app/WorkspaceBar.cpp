@@ -1,9 +1,9 @@
 #include "WorkspaceBar.h"
 
-#include "CommandIds.h"
+#include "docview/CommandIds.h"
 #include "FilePropSet.h"
 #include "MainFrame.h"
-#include "MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "TarvikApp.h"
 
 #include "model/StringTable.h"

@@ -1,7 +1,7 @@
 #include "ZhiLingTreeModel.h"
 
 #include "DocumentHost.h"
-#include "MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "TarvikApp.h"
 
 #include "defs/InstLexer.h"

@@ -1,8 +1,7 @@
+#include "EditorRegistration.h"
 #include "MainFrame.h"
 #include "MainFrameHost.h"
 #include "TarvikApp.h"
-
-#include "editors/text/TextEditorRegistration.h"
 
 #include "platform/qt/QtMessagePortBinding.h"
 #include "platform/qt/QtPrompter.h"
@@ -25,7 +24,7 @@ int main(int argc, char** argv)
 
     structStartupOptions options;
     options.arguments = std::move(arguments);
-    options.fnAttachEditors = [](CTarvikApp& app) { g_fRegisterTextEditors(app); };
+    options.fnAttachEditors = g_fAttachEditors;
 
     int rc = 1;
     {

@@ -2,6 +2,7 @@
 
 #include "compiler/CompileMessages.h"
 #include "compiler/ExecThread.h"
+#include "compiler/MitsUCodeStream.h"
 #include "defs/LexerCreater.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
@@ -106,9 +107,11 @@ bool CCompiler::RunOption()
     case CMP_BUILD:
         ShowBanner();
         return BuildDownloadImage();
+    case CMP_IMPORT_FOREIGN:
+        return ImportMitsProgram();
     default:
-        // The upload conversion and the foreign import are
-        // separate stages; a job of another kind does no work and fails.
+        // The upload conversion is a separate stage; a job of another kind
+        // does no work and fails.
         return false;
     }
 }

@@ -14,6 +14,7 @@
 
 class CDCenter;
 class CLCDCompile;
+class CMitsUCodeStream;
 class CUCodeStream;
 
 class CCompiler : public IExecuter, public CAction {
@@ -59,6 +60,13 @@ public:
     // size receives the length of the plain block. True when the parser found
     // no error; m_nDataBlockErrors holds the parser's count.
     bool CompileDataBlock(const std::string& text, unsigned& size);
+    // Option 4: converts the foreign program file that the data centre names
+    // into an IL main program in the project's "Temp" folder and registers
+    // it in the program-unit table. A file that does not open, is not a
+    // foreign program, is damaged or ends before its END record, or a text
+    // that cannot be saved, is reported and fails the job with nothing
+    // written and the table unchanged.
+    bool ImportMitsProgram();
 
 protected:
     bool RunOption();
@@ -95,4 +103,5 @@ protected:
     std::unique_ptr<CLexer> m_pLexer;
     CDCenter* m_pDCenter;
     platform::CMessagePort* m_pPort = nullptr;
+    std::unique_ptr<CMitsUCodeStream> m_pMitsStream;
 };

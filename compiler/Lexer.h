@@ -29,6 +29,7 @@ class CDCenter;
 class CILData;
 class CGVTList;
 class CLVTList;
+class CMitsUCodeStream;
 class CUCodeStream;
 struct structFileProp;
 
@@ -134,6 +135,21 @@ public:
     int WriteCommands(CUCodeStream& stream);
     const CCompilePOUTable& GetPOUTable() const { return m_POUTable; }
     CCallTree& GetCallTree() { return m_CallTree; }
+
+    // Results of ImportMitsProgram.
+    enum EnumMitsImport {
+        MITS_IMPORT_WRITTEN = 0,
+        MITS_IMPORT_HEAD_REFUSED = -1, // not a foreign program file
+        MITS_IMPORT_DAMAGED = -2,      // a damaged record, or the file ends before END
+        MITS_IMPORT_NOT_SAVED = -3,    // the IL text could not be written
+    };
+    // Converts the foreign program of the opened reader, up to its END record,
+    // into one IL main program: the text is saved as "MAIN.il" in the
+    // project's "Temp" folder and the main unit "MAIN" takes the place of any
+    // main unit the program-unit table held. Only a file read to its END
+    // record is written, and the table changes only after the text was saved. The command list is empty again on return. path
+    // receives the IL file's path once it is known.
+    int ImportMitsProgram(CMitsUCodeStream& reader, std::string* path = nullptr);
 
     // Replaces the readers (the caller made them for this lexer; released with it).
     void UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions);

@@ -102,6 +102,17 @@ bool CPLCFile::ReadVKRFileHead(const std::string& file, int kind, int headByte)
     return true;
 }
 
+bool CPLCFile::ReadMitsFileHead(const std::string& file, int kind, int headByte)
+{
+    if (!HeadShapeOk(file, headByte) || GetBE16(file, 2) != static_cast<uint16_t>(kind))
+        return false;
+    if (StoredLength(file, headByte) != file.size())
+        return false;
+    m_wFormat = static_cast<uint16_t>(At(file, 4) | (At(file, 5) << 8));
+    m_nDataLen = file.size() - k_nHeadSize;
+    return true;
+}
+
 bool CPLCFile::GetFileCRCValue(const std::string& path, uint16_t& crc)
 {
     std::string file;

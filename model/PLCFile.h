@@ -23,6 +23,10 @@
 //
 // The head is written first with a zero length; WriteVKRFileTail fills in
 // the length once the data is complete and appends the tail.
+//
+// A foreign program file (kind 7) carries the same 24-byte head, with the
+// total file length in its length field, and no tail: its records run from
+// byte 24 to the end of the file.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +65,10 @@ public:
     // equal to the file's size, CRC and trailer. On success the format word
     // and GetDataLen are set.
     bool ReadVKRFileHead(const std::string& file, int kind, int headByte);
+    // Checks the head of a foreign program file: head of this kind and head
+    // byte, and the length equal to the file's size. On success the records
+    // begin at k_nHeadSize, and GetDataLen gives their bytes.
+    bool ReadMitsFileHead(const std::string& file, int kind, int headByte);
     // The data bytes between head and tail of the last accepted file.
     size_t GetDataLen() const { return m_nDataLen; }
 

@@ -1,6 +1,6 @@
 #include "online/MonitorControl.h"
 
-#include "app/MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "comm/Comm.h"
 #include "online/CommandCode.h"
 #include "comm/ElemCmdResult.h"

@@ -1,9 +1,9 @@
 #include "GuiTestSupport.h"
 
-#include "app/ChildFrame.h"
-#include "app/LTableView.h"
+#include "docview/ChildFrame.h"
+#include "docview/LTableView.h"
 #include "app/OutputBar.h"
-#include "app/PlaceholderDoc.h"
+#include "docview/PlaceholderDoc.h"
 #include "app/ProjProperty.h"
 #include "model/ErrorCenter.h"
 #include "project/ProjCenter.h"

@@ -1,4 +1,4 @@
-#include "app/CommandIds.h"
+#include "docview/CommandIds.h"
 #include "app/CommandRouter.h"
 #include "app/CommandTable.h"
 #include "app/FrameCloseGuard.h"

@@ -6,6 +6,7 @@
 
 #include "app/CommSettings.h"
 #include "app/CompileDispatch.h"
+#include "compiler/ExecThread.h"
 #include "model/CompileResultFile.h"
 #include "model/Crypter.h"
 #include "model/DCenter.h"
@@ -581,6 +582,37 @@ TEST_F(ReleaseImportTest, AFileThatCannotBeCopiedStaysInTemp)
     EXPECT_EQ(ByCaption("SUB7"), nullptr);
     // The others went on.
     EXPECT_NE(ByCaption("PROG"), nullptr);
+}
+
+TEST_F(CompileDispatchTest, AForeignProgramImportedByTheCompilerBecomesTheProjectsMainProgram)
+{
+    Open();
+    dispatch->SetJobFactory(g_fDefaultJobFactory()); // the compiler library's own import job
+    // A foreign program file: the head of kind 7 with its length, LD X10 (octal 12), OUT Y0, END.
+    std::string file(24, '\0');
+    file[0] = file[1] = static_cast<char>(0xAA);
+    file[3] = 7;
+    file[5] = 1;
+    file[6] = 2;
+    file += std::string("\x03\x00\x03\x04\x9C\x0A\x04\x03\x20\x03\x04\x9D\x00\x04\x03\x34\x03", 17);
+    file[23] = static_cast<char>(file.size());
+    const std::string source = m_dir.File("plant.wpg");
+    Write(source, file);
+    m_app.GetDCenter()->SetMitsFile(source);
+    m_app.GetDCenter()->GetPOUTable()->Clear();
+
+    ASSERT_TRUE(dispatch->StartCompile(PENDING_IMPORT, {}, CMP_IMPORT_FOREIGN));
+    WaitIdle();
+    CExecThread::WaitIdle();
+    ASSERT_TRUE(m_app.IsProjectOpen());
+    const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Caption, "MAIN");
+    EXPECT_EQ(main->FileName, platform::g_fJoinPath(Folder(62213), "MAIN.il"));
+    CILData program;
+    ASSERT_TRUE(program.OpenFile(main->FileName));
+    EXPECT_EQ(program.GetText(), "LD  X12\nOUT  Y0\n");
+    EXPECT_FALSE(Exists(platform::g_fJoinPath(Folder(62300), "MAIN.il")));
 }
 
 // ---- drawing resources and link settings ----

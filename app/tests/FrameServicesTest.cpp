@@ -1,8 +1,8 @@
 // The main frame's services with a started program and a new project.
 #include "GuiTestSupport.h"
 
-#include "app/ChildFrame.h"
-#include "app/MDIDocBase.h"
+#include "docview/ChildFrame.h"
+#include "docview/MDIDocBase.h"
 #include "model/SimpleDatas.h"
 
 #include <QComboBox>

@@ -5,8 +5,8 @@
 
 #include "app/DocumentHost.h"
 #include "app/LanguageList.h"
-#include "app/MDIDocBase.h"
-#include "app/PlaceholderDoc.h"
+#include "docview/MDIDocBase.h"
+#include "docview/PlaceholderDoc.h"
 #include "app/ProjProperty.h"
 #include "app/TarvikApp.h"
 

@@ -6,7 +6,7 @@
 
 #include "SimFrameSupport.h"
 
-#include "app/CommandIds.h"
+#include "docview/CommandIds.h"
 #include "app/FrameTransfer.h"
 #include "model/ILData.h"
 #include "online/DownLoadBoxDlg.h"

@@ -3,7 +3,7 @@
 #include "InstructionListView.h"
 #include "PLCTextCtrl.h"
 
-#include "app/TarvikApp.h"
+#include "docview/EditorHost.h"
 #include "model/CrossRef.h"
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
@@ -173,8 +173,7 @@ bool CInstructionListDoc::OnSaveDocument(const std::string& path)
         ctrl->m_bConverted = false;
     }
     // The project's cross references follow the saved program.
-    if (CTarvikApp* app = CTarvikApp::Instance())
-        if (app->IsProjectOpen()) app->RebuildCrossRef();
+    if (IEditorHost* host = g_fEditorHost()) host->ProgramSaved(GetFileID());
     UpdateTitle();
     return true;
 }

@@ -6,7 +6,7 @@
 
 #include "TextDoc.h"
 
-#include "app/DocumentHost.h"
+#include "docview/EditorLocation.h"
 #include "model/ILData.h"
 #include "model/SoftAddr.h"
 #include "model/VarTable.h"

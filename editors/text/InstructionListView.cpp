@@ -3,8 +3,9 @@
 #include "InstructionListDoc.h"
 #include "PLCTextCtrl.h"
 
-#include "app/TarvikApp.h"
+#include "docview/EditorHost.h"
 #include "compiler/Executer.h"
+#include "docview/InstructionMime.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/ILData.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
-#include "app/InstructionMime.h"
 
 namespace {
 using S = QsciScintillaBase;
@@ -31,30 +31,28 @@ CInstructionListView::CInstructionListView(CInstructionListDoc* document, struct
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", showSymbol);
     m_bShowSymbol = showSymbol != 0;
     if (!m_services.fnVerifier)
-        m_services.fnVerifier = [] { return CTarvikApp::Instance() ? CTarvikApp::Instance()->GetILVerifier() : nullptr; };
+        m_services.fnVerifier = []() -> IExecuter* { return g_fEditorHost() ? g_fEditorHost()->ILVerifier() : nullptr; };
     if (!m_services.fnMnemonics)
         m_services.fnMnemonics = []() -> const std::vector<std::string>* {
-            return CTarvikApp::Instance() ? &CTarvikApp::Instance()->InstructionNames() : nullptr;
+            return g_fEditorHost() ? g_fEditorHost()->InstructionNames() : nullptr;
         };
     if (!m_services.fnIsCaptionUsed)
         m_services.fnIsCaptionUsed = [](const std::string& caption) {
-            CTarvikApp* app = CTarvikApp::Instance();
-            return app && app->GetProjCenter() && app->GetProjCenter()->IsCaptionUsed(caption);
+            CProjCenter* centre = g_fEditorHost() ? g_fEditorHost()->ProjectCenter() : nullptr;
+            return centre && centre->IsCaptionUsed(caption);
         };
     if (!m_services.fnGlobals)
         m_services.fnGlobals = []() -> CGVTList* {
-            CTarvikApp* app = CTarvikApp::Instance();
-            return app && app->GetDCenter() ? app->GetDCenter()->GetGVTList() : nullptr;
+            CDCenter* centre = g_fEditorHost() ? g_fEditorHost()->DataCenter() : nullptr;
+            return centre ? centre->GetGVTList() : nullptr;
         };
     if (!m_services.fnMonitorMenu)
         m_services.fnMonitorMenu = [] {
-            CTarvikApp* app = CTarvikApp::Instance();
-            return app ? app->BuildMonitorTableMenu() : std::vector<structMonitorMenuItem>();
+            return g_fEditorHost() ? g_fEditorHost()->MonitorTableMenu() : std::vector<structMonitorMenuItem>();
         };
     if (!m_services.fnAddToMonitorTable)
         m_services.fnAddToMonitorTable = [](int id, const std::string& name, int type) {
-            CTarvikApp* app = CTarvikApp::Instance();
-            return app && app->AddToMonitorTable(id, name, type);
+            return g_fEditorHost() && g_fEditorHost()->AddToMonitorTable(id, name, type);
         };
     m_pCtrl->m_fnContextMenu = [this](QContextMenuEvent* event) { showContextMenu(event); };
     m_pCtrl->m_fnDrop = [this](QDropEvent* event, bool bDrop) { return handleInstructionDrop(event, bDrop); };
@@ -159,10 +157,11 @@ void CInstructionListView::SetupStyles()
 void CInstructionListView::PrepareHeaderLines()
 {
     m_arrHeaderLines.clear();
-    CTarvikApp* app = CTarvikApp::Instance();
+    IEditorHost* host = g_fEditorHost();
+    CProjCenter* centre = host ? host->ProjectCenter() : nullptr;
     structFileProp entry;
-    const bool known = app && m_pDocument && app->GetFileProp(m_pDocument->GetFileID(), entry);
-    m_arrHeaderLines.push_back(g_fLoadString(62812) + (app ? app->GetProjectName() : std::string()));
+    const bool known = centre && m_pDocument && centre->GetFileProp(m_pDocument->GetFileID(), entry);
+    m_arrHeaderLines.push_back(g_fLoadString(62812) + (host ? host->ProjectName() : std::string()));
     m_arrHeaderLines.push_back(g_fLoadString(62813) + (known ? entry.Caption : std::string()));
     if (!known || entry.FileType == 0) {
         m_arrHeaderLines.push_back(g_fLoadString(62814) + (known ? entry.Author : std::string()));
@@ -298,15 +297,3 @@ bool CInstructionListView::handleKey(QKeyEvent* event)
     return CPLCTextView::handleKey(event);
 }
 
-long CInstructionListView::OnFindReplaceRequest(int kind, const CFRDlg* sheet)
-{
-    // No sheet, or a sheet without its window: nobody asked.
-    if (!sheet || !sheet->HasWindow()) return 0;
-    structFindParams params;
-    params.strFind = sheet->GetFindString();
-    params.strReplace = sheet->GetReplaceString();
-    params.bDown = sheet->SearchDown() == 1;
-    params.bMatchCase = sheet->MatchCase() == 1;
-    params.bWholeWord = sheet->MatchWholeWord() == 1;
-    return CPLCTextView::OnFindReplaceRequest(kind, &params);
-}

@@ -8,9 +8,7 @@
 
 #include "PLCTextView.h"
 
-#include "app/FindSheet.h"
-
-#include "app/TarvikApp.h"
+#include "docview/EditorHost.h"
 #include "model/SoftAddr.h"
 
 #include <functional>
@@ -36,11 +34,11 @@ struct structILServices {
     // The monitor tables of the project (commands 33074-33081) and adding an element to one.
     std::function<std::vector<structMonitorMenuItem>()> fnMonitorMenu;
     std::function<bool(int, const std::string&, int)> fnAddToMonitorTable;
-    // Whether the PLC is monitored; unset: the main frame's state.
+    // Whether the PLC is monitored; unset: the host's online state.
     std::function<bool()> fnIsMonitoring;
 };
 
-class CInstructionListView : public CPLCTextView, public IILWordSource, public IFindRequestTarget {
+class CInstructionListView : public CPLCTextView, public IILWordSource {
     Q_OBJECT
 public:
     explicit CInstructionListView(CInstructionListDoc* document = nullptr, structILServices services = {},
@@ -66,8 +64,6 @@ public:
     bool OnViewCommand(int id) override;
     bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
 
-    long OnFindReplaceRequest(int kind, const CFRDlg* sheet) override;
-    using CPLCTextView::OnFindReplaceRequest;
     void SetShowSymbol(bool bSymbol);
     bool GetShowSymbol() const { return m_bShowSymbol; }
     void InsertInstruction(const std::string& text);

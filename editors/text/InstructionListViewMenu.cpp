@@ -6,8 +6,7 @@
 #include "InstructionListView.h"
 #include "PLCTextCtrl.h"
 
-#include "app/MainFrame.h"
-#include "app/TarvikApp.h"
+#include "docview/EditorHost.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "model/VarTable.h"
@@ -44,8 +43,8 @@ const structMenuEntry k_monitorMenu[] = {
 bool CInstructionListView::IsFrameMonitoring() const
 {
     if (m_services.fnIsMonitoring) return m_services.fnIsMonitoring();
-    auto* frame = qobject_cast<CMainFrame*>(window());
-    return frame && frame->IsMonitoring() != 0;
+    IEditorHost* host = g_fEditorHost();
+    return host && host->IsMonitoring() != 0;
 }
 
 int CInstructionListView::CollectElements(const std::string& text, std::map<std::string, structSoftAddr>* map)
@@ -109,7 +108,7 @@ void CInstructionListView::PlaceCaretForMenu(const QPoint& point)
 void CInstructionListView::RunMenuCommand(int id)
 {
     if (OnViewCommand(id)) return;
-    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->Router().Execute(id, frame->FrameState());
+    if (IEditorHost* host = g_fEditorHost()) host->ExecuteCommand(id);
 }
 
 std::unique_ptr<QMenu> CInstructionListView::CreateContextMenu()
@@ -117,13 +116,13 @@ std::unique_ptr<QMenu> CInstructionListView::CreateContextMenu()
     auto menu = std::make_unique<QMenu>(this);
     const bool monitoring = IsFrameMonitoring();
     menu->setObjectName(monitoring ? "menu305" : "menu264");
-    auto* frame = qobject_cast<CMainFrame*>(window());
-    auto addCommand = [this, frame](QMenu* into, int id, const QString& text) {
+    IEditorHost* host = g_fEditorHost();
+    auto addCommand = [this, host](QMenu* into, int id, const QString& text) {
         QAction* action = into->addAction(text);
         action->setData(id);
         structCommandUI ui;
         if (OnUpdateViewCommand(id, ui)) action->setEnabled(ui.bEnabled);
-        else action->setEnabled(frame ? frame->Router().IsEnabled(id, frame->FrameState()) : false);
+        else action->setEnabled(host && host->IsCommandEnabled(id));
         connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
     };
     const auto add = [&](const auto& table) {

@@ -9,8 +9,8 @@
 
 #include "ILSyntax.h"
 
-#include "app/FindSheetState.h"
-#include "app/ViewCommandTarget.h"
+#include "docview/FindRequest.h"
+#include "docview/ViewCommandTarget.h"
 #include "model/CheckResult.h"
 
 #include <QWidget>
@@ -21,21 +21,10 @@
 #include <vector>
 
 class CPLCTextCtrl;
-class CFRDlg;
 class QPrinter;
 class QPrintPreviewDialog;
 
-
-// The parameters of one find request, as the sheet holds them.
-struct structFindParams {
-    std::string strFind;
-    std::string strReplace;
-    bool bDown = true;
-    bool bMatchCase = false;
-    bool bWholeWord = false;
-};
-
-class CPLCTextView : public QWidget, public IViewCommandTarget {
+class CPLCTextView : public QWidget, public IViewCommandTarget, public IFindRequestTarget {
     Q_OBJECT
 public:
     explicit CPLCTextView(QWidget* parent = nullptr);
@@ -84,8 +73,8 @@ public:
     static int MarginDigits() { return s_nMarginDigits; }
 
     // ---- find, replace, go to (the sheet's requests) ----
-    // The request of the find sheet; nothing without a sheet.
-    long OnFindReplaceRequest(int kind, const structFindParams* sheet);
+    // The request of the find sheet; nothing without one.
+    long OnFindReplaceRequest(int kind, const structFindParams* sheet) override;
     bool FindText(const std::string& find, bool bDown, bool bCase, bool bWord);
     bool ReplaceSelection(const std::string& find, bool bDown, bool bCase, bool bWord, const std::string& replace);
     void OnTextNotFound() { s_cycle.bFirstSearch = true; }

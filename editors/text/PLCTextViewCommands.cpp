@@ -4,8 +4,8 @@
 #include "PLCTextCtrl.h"
 #include "PLCTextView.h"
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
+#include "docview/CommandIds.h"
+#include "docview/EditorHost.h"
 #include "model/SimpleDatas.h"
 
 namespace {
@@ -41,10 +41,10 @@ bool CPLCTextView::OnViewCommand(int id)
     case 57636:
     case 57641:
     case 32866: {
-        auto* frame = qobject_cast<CMainFrame*>(window());
-        if (!frame) return false;
+        IEditorHost* host = g_fEditorHost();
+        if (!host) return false;
         if (id != 32866) StartNewSearch();
-        frame->ShowFindReplaceDlg(id == 57636 ? 0 : id == 57641 ? 1 : 2);
+        host->ShowFindSheet(id == 57636 ? 0 : id == 57641 ? 1 : 2);
         return true;
     }
     default: return false;

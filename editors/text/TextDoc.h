@@ -4,7 +4,7 @@
 // the read-only state; a locked program (stored encrypted and shown only as
 // a notice) never counts as modified.
 
-#include "app/MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 
 #include "model/TextBaseData.h"
 

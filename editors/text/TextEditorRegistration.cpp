@@ -3,23 +3,18 @@
 #include "InstructionListDoc.h"
 #include "InstructionListView.h"
 
-#include "app/TarvikApp.h"
-#include "compiler/Creater.h"
+#include "model/FileProp.h"
 
-void g_fRegisterTextEditors(CTarvikApp& app)
+structEditorFactory g_fTextEditorFactory()
 {
-    structCompilerFactory factory;
-    factory.fnCreateILVerifier = [](platform::TargetId window, CDCenter* center) -> IExecuter* {
-        ICreater creater;
-        return creater.CreateILVerifier(window, center);
+    structEditorFactory factory;
+    factory.strId = "CInstructionListView";
+    factory.strDisplayName = "IL";
+    factory.fileTypes = {k_nFileIL};
+    factory.fnCreateDocument = [](int) { return std::unique_ptr<CMDIDocBase>(new CInstructionListDoc); };
+    factory.fnCreateView = [](CMDIDocBase& document) -> QWidget* {
+        auto* doc = dynamic_cast<CInstructionListDoc*>(&document);
+        return doc ? new CInstructionListView(doc) : nullptr;
     };
-    factory.fnReleaseVerifier = [](IExecuter* verifier) { if (verifier) verifier->ReleaseVerifier(); };
-    app.SetCompilerFactory(std::move(factory));
-    if (structDocTemplate* il = app.GetDocTemplate(0)) {
-        il->fnCreateDocument = [] { return std::unique_ptr<CMDIDocBase>(new CInstructionListDoc); };
-        il->fnCreateEditor = [](CMDIDocBase& document) -> QWidget* {
-            auto* doc = dynamic_cast<CInstructionListDoc*>(&document);
-            return doc ? new CInstructionListView(doc) : nullptr;
-        };
-    }
+    return factory;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Attaches the instruction-list editor to the IL template and the compiler
-// library's verifiers to the application.
+// The text editors' registration: the instruction-list editor opens IL
+// program files (FileType 0) with its document and view. app/ registers it
+// with the document templates at start.
 
-class CTarvikApp;
+#include "docview/EditorFactory.h"
 
-void g_fRegisterTextEditors(CTarvikApp& app);
+structEditorFactory g_fTextEditorFactory();

@@ -2,7 +2,7 @@
 // Recording stand-ins for the main frame, its window side and its timers,
 // and a document that watches a given set of elements, for the online tests.
 
-#include "app/MDIDocBase.h"
+#include "docview/MDIDocBase.h"
 #include "model/DCenter.h"
 #include "model/MonitElemBuffer.h"
 #include "online/MonitorHost.h"

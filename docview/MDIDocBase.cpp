@@ -1,7 +1,6 @@
 #include "MDIDocBase.h"
 
-#include "DocumentHost.h"
-#include "TarvikApp.h"
+#include "EditorHost.h"
 
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"
@@ -27,10 +26,24 @@ std::string fillMark(const std::string& text, const std::string& value)
     return at == std::string::npos ? out : out.replace(at, 2, value);
 }
 
-IDocumentHost* host()
+platform::IPrompter& prompter()
 {
-    CTarvikApp* app = CTarvikApp::Instance();
-    return app ? app->DocumentHost() : nullptr;
+    IEditorHost* host = g_fEditorHost();
+    return host ? host->Prompter() : platform::g_fPrompter();
+}
+
+// The project file entry of the id; false without a project or entry.
+bool fileEntry(int fileId, structFileProp& entry)
+{
+    IEditorHost* host = g_fEditorHost();
+    CProjCenter* centre = host ? host->ProjectCenter() : nullptr;
+    return centre && centre->GetFileProp(fileId, entry);
+}
+
+std::string documentTitle(int fileId, int tableIndex)
+{
+    IEditorHost* host = g_fEditorHost();
+    return host ? host->DocumentTitle(fileId, tableIndex) : std::string();
 }
 
 // The file can be written: it exists and carries no read-only mark.
@@ -55,8 +68,7 @@ void CMDIDocBase::titleChanged()
 
 void CMDIDocBase::SetTitle(const std::string& text)
 {
-    std::string title;
-    if (CTarvikApp* app = CTarvikApp::Instance()) title = app->BuildDocTitle(m_nFileID, m_nTableIndex);
+    std::string title = documentTitle(m_nFileID, m_nTableIndex);
     if (title.empty()) title = text;
     m_strTitle = title;
     m_strTitleBase = title;
@@ -98,29 +110,27 @@ bool CMDIDocBase::SetOnlineModifyMode(bool on)
 
 bool CMDIDocBase::IsReadOnly() const
 {
-    IDocumentHost* frame = host();
-    return frame && frame->IsMonitoring() == 1 && !frame->IsOnlineModify();
+    IEditorHost* host = g_fEditorHost();
+    return host && host->IsMonitoring() == 1 && !host->IsOnlineModify();
 }
 
 bool CMDIDocBase::CanSave() const
 {
-    IDocumentHost* frame = host();
-    return !(frame && frame->HasPendingAction()) && IsModified();
+    IEditorHost* host = g_fEditorHost();
+    return !(host && host->HasPendingAction()) && IsModified();
 }
 
 int CMDIDocBase::GetProgType() const
 {
     structFileProp entry;
-    CTarvikApp* app = CTarvikApp::Instance();
-    if (app && app->IsProjectOpen() && app->GetFileProp(m_nFileID, entry)) return entry.ProgType;
+    if (fileEntry(m_nFileID, entry)) return entry.ProgType;
     return k_nProgNone;
 }
 
 int CMDIDocBase::GetPOUID() const
 {
     structFileProp entry;
-    CTarvikApp* app = CTarvikApp::Instance();
-    if (app && app->IsProjectOpen() && app->GetFileProp(m_nFileID, entry) && entry.ProgType != k_nProgNone)
+    if (fileEntry(m_nFileID, entry) && entry.ProgType != k_nProgNone)
         return entry.POUID;
     return 0;
 }
@@ -129,8 +139,7 @@ void CMDIDocBase::SetFileID(int id)
 {
     m_nFileID = id;
     structFileProp entry;
-    CTarvikApp* app = CTarvikApp::Instance();
-    if (m_pTableView && app && app->IsProjectOpen() && app->GetFileProp(id, entry)
+    if (m_pTableView && fileEntry(id, entry)
         && (entry.FileType == k_nFileIL || entry.FileType == k_nFileLD || entry.FileType == k_nFileSFC))
         m_pTableView->SetProgramKind(entry.ProgType);
 }
@@ -188,10 +197,9 @@ bool CMDIDocBase::OnOpenDocument(const std::string& path)
 bool CMDIDocBase::SaveModified()
 {
     if (!IsModified()) return true;
-    std::string name;
-    if (CTarvikApp* app = CTarvikApp::Instance()) name = app->BuildDocTitle(m_nFileID, m_nTableIndex);
+    std::string name = documentTitle(m_nFileID, m_nTableIndex);
     if (name.empty()) name = g_fLoadString(61441);
-    const auto answer = platform::g_fPrompter().Message(fillMark(g_fLoadString(61709), name),
+    const auto answer = prompter().Message(fillMark(g_fLoadString(61709), name),
                                                         platform::EnumPromptIcon::Question,
                                                         platform::EnumPromptButtons::YesNoCancel,
                                                         platform::EnumPromptAnswer::Yes);
@@ -204,7 +212,7 @@ bool CMDIDocBase::DoFileSave()
 {
     // 1. A file that is read-only or gone is not written.
     if (!isWritable(m_strPathName)) {
-        platform::g_fPrompter().Message(fillMark(g_fLoadString(63109), m_strPathName),
+        prompter().Message(fillMark(g_fLoadString(63109), m_strPathName),
                                         platform::EnumPromptIcon::Warning);
         return false;
     }
@@ -215,15 +223,14 @@ bool CMDIDocBase::DoFileSave()
     // 3. A wizard-made subroutine becomes an ordinary one once saved from its editor.
     //    Only subroutines take part, and the number is compared with its sign:
     //    -1 (no number) is not above 256.
-    CTarvikApp* app = CTarvikApp::Instance();
     structFileProp entry;
-    if (app && app->IsProjectOpen() && app->GetFileProp(m_nFileID, entry) && entry.ProgType == k_nProgSubroutine
-        && entry.POUID > 256) {
-        CProjCenter* centre = app->GetProjCenter();
+    if (fileEntry(m_nFileID, entry) && entry.ProgType == k_nProgSubroutine && entry.POUID > 256) {
+        IEditorHost* host = g_fEditorHost();
+        CProjCenter* centre = host->ProjectCenter();
         structFileProp renumbered = entry;
         renumbered.POUID = centre->AllocPOUID(false);
         centre->UpdateFileProp(&entry, &renumbered, true);
-        app->SaveProjectFile();
+        host->SaveProjectFile();
     }
     return true;
 }
@@ -271,6 +278,6 @@ bool CMDIDocBase::CheckVerifyResult(const structCheckInput* result, bool bShowBo
                                      : CErrorCenter::FormatMessageText(record.strMessage, text, 0, false);
     else
         strMessage = code + ": " + text;
-    if (bShowBox) platform::g_fPrompter().Message(strMessage, platform::EnumPromptIcon::Warning);
+    if (bShowBox) prompter().Message(strMessage, platform::EnumPromptIcon::Warning);
     return false;
 }

@@ -5,7 +5,7 @@
 // last location an editor operation asked for, so that a plain view can show
 // the file and the location services work end to end.
 
-#include "DocumentHost.h"
+#include "EditorLocation.h"
 #include "MDIDocBase.h"
 
 #include "model/BaseData.h"

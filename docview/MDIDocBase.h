@@ -5,8 +5,9 @@
 // saves its file with a read-only guard and the renumbering of wizard-made
 // subroutines, and declares the operations through which the main frame,
 // the instruction tree, the monitoring timers and the local variable pane
-// drive any editor without knowing its kind. No widgets: the views and the
-// child frame are the Qt side's.
+// drive any editor without knowing its kind. What it needs of the project
+// and the frame it asks the editor host (EditorHost.h). No widgets: the
+// views and the child frame are the Qt side's.
 
 #include <functional>
 #include <string>

@@ -1,8 +1,11 @@
 #pragma once
 // The nine document templates: which editor serves which kind of project
 // file, with the resource id of its menu, icon and accelerators. Registered
-// at start in this order; the editors attach their document and view
-// factories to their template when they are built.
+// at start in this order; each editor attaches its document and view
+// factories to its templates through RegisterEditor. A template without an
+// editor opens its files in a placeholder document.
+
+#include "EditorFactory.h"
 
 #include <functional>
 #include <memory>
@@ -32,6 +35,17 @@ public:
     // The template of a FileType (0, 1, 2, 3, 4, 6, 7, 10, 11); null for any other.
     structDocTemplate* GetDocTemplate(int fileType);
 
+    // Attaches an editor to the templates of its file types. False, and
+    // nothing attached, when the factory lacks a function, names no file
+    // type, names one without a template or one another editor holds.
+    bool RegisterEditor(const structEditorFactory& factory);
+    // The id of the editor attached to a FileType ("" for none).
+    std::string EditorOf(int fileType) const;
+
 private:
     std::vector<structDocTemplate> m_templates;
+    std::vector<std::pair<int, std::string>> m_editors; // FileType, editor id
 };
+
+// The document a template makes: its editor's, else a placeholder.
+std::unique_ptr<CMDIDocBase> g_fCreateTemplateDocument(const structDocTemplate& docTemplate);

@@ -1,5 +1,6 @@
 #pragma once
-// Command ids of the main frame that the shell itself refers to.
+// Command ids shared by the main frame and the editor views (menus,
+// toolbars and status panes the views claim through IViewCommandTarget).
 
 namespace cmd {
 constexpr int ID_FILE_NEW_PROJECT = 32858;

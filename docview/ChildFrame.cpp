@@ -2,8 +2,8 @@
 
 #include "LTableView.h"
 #include "MDIDocBase.h"
+#include "EditorHost.h"
 #include "PlaceholderDoc.h"
-#include "TarvikApp.h"
 
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
@@ -28,6 +28,13 @@ int viewTypeOf(const std::string& viewClass)
     for (const auto& [name, kind] : kinds)
         if (viewClass == name) return kind;
     return 9;
+}
+
+// The data centre's local variables become the document's.
+void showLocals(CMDIDocBase& document)
+{
+    IEditorHost* host = g_fEditorHost();
+    if (CDCenter* centre = host ? host->DataCenter() : nullptr) centre->SetLVTList(document.GetLVTList());
 }
 
 } // namespace
@@ -87,8 +94,7 @@ void CChildFrame::ActivateEditorView()
     if (!m_pEditorView) return;
     m_pActiveView = m_pEditorView;
     m_pEditorView->setFocus();
-    if (CTarvikApp* app = CTarvikApp::Instance())
-        if (app->GetDCenter() && m_pTableView) app->GetDCenter()->SetLVTList(m_pDocument->GetLVTList());
+    if (m_pTableView) showLocals(*m_pDocument);
 }
 
 void CChildFrame::OnMDIActivate()
@@ -96,8 +102,7 @@ void CChildFrame::OnMDIActivate()
     ActivateEditorView();
     const int kind = GetActiveViewType();
     if (kind == 0 || kind == 1 || kind == 2) {
-        if (CTarvikApp* app = CTarvikApp::Instance())
-            if (app->GetDCenter()) app->GetDCenter()->SetLVTList(m_pDocument->GetLVTList());
+        showLocals(*m_pDocument);
         long showSymbol = 0;
         if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", showSymbol);
         m_pDocument->SetShowSymbol(showSymbol != 0);

@@ -1,0 +1,110 @@
+#include "AppEditorHost.h"
+
+#include "DocumentHost.h"
+#include "TarvikApp.h"
+
+#include "platform/Prompter.h"
+
+IDocumentHost* CAppEditorHost::frame() const
+{
+    if (m_pFrame) return m_pFrame;
+    return m_pApp ? m_pApp->DocumentHost() : nullptr;
+}
+
+CDCenter* CAppEditorHost::DataCenter() { return m_pApp ? m_pApp->GetDCenter() : nullptr; }
+
+CProjCenter* CAppEditorHost::ProjectCenter() { return m_pApp ? m_pApp->GetProjCenter() : nullptr; }
+
+std::string CAppEditorHost::ProjectName() { return m_pApp ? m_pApp->GetProjectName() : std::string(); }
+
+std::string CAppEditorHost::DocumentTitle(int fileId, int tableIndex)
+{
+    return m_pApp ? m_pApp->BuildDocTitle(fileId, tableIndex) : std::string();
+}
+
+bool CAppEditorHost::SaveProjectFile() { return m_pApp && m_pApp->IsProjectOpen() && m_pApp->SaveProjectFile(); }
+
+void CAppEditorHost::ProgramSaved(int /*fileId*/)
+{
+    // The cross reference is built over every program at once.
+    if (m_pApp && m_pApp->IsProjectOpen()) m_pApp->RebuildCrossRef();
+}
+
+IExecuter* CAppEditorHost::ILVerifier() { return m_pApp ? m_pApp->GetILVerifier() : nullptr; }
+
+IExecuter* CAppEditorHost::DBVerifier() { return m_pApp ? m_pApp->GetDBVerifier() : nullptr; }
+
+const std::vector<std::string>* CAppEditorHost::InstructionNames()
+{
+    return m_pApp ? &m_pApp->InstructionNames() : nullptr;
+}
+
+platform::IPrompter& CAppEditorHost::Prompter() { return platform::g_fPrompter(); }
+
+platform::TargetId CAppEditorHost::FrameTarget()
+{
+    IDocumentHost* window = frame();
+    return window ? window->FrameTarget() : 0;
+}
+
+void CAppEditorHost::SetStatusText(const std::string& text)
+{
+    if (IDocumentHost* window = frame()) window->SetStatusText(text);
+}
+
+CMDIDocBase* CAppEditorHost::OpenDocument(int fileId) { return m_pApp ? m_pApp->OpenFileByID(fileId) : nullptr; }
+
+bool CAppEditorHost::GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn)
+{
+    return m_pApp && m_pApp->IsProjectOpen() && m_pApp->GotoFileLocation(path, line, column, sfcRow, sfcColumn);
+}
+
+bool CAppEditorHost::ExecuteCommand(int id)
+{
+    IDocumentHost* window = frame();
+    return window && window->ExecuteFrameCommand(id);
+}
+
+bool CAppEditorHost::IsCommandEnabled(int id)
+{
+    IDocumentHost* window = frame();
+    return window && window->IsFrameCommandEnabled(id);
+}
+
+void CAppEditorHost::ShowFindSheet(int page)
+{
+    if (IDocumentHost* window = frame()) window->ShowFindSheet(page);
+}
+
+int CAppEditorHost::IsMonitoring()
+{
+    IDocumentHost* window = frame();
+    return window ? window->IsMonitoring() : 0;
+}
+
+bool CAppEditorHost::IsOnlineModify()
+{
+    IDocumentHost* window = frame();
+    return window && window->IsOnlineModify();
+}
+
+bool CAppEditorHost::HasPendingAction()
+{
+    IDocumentHost* window = frame();
+    return window && window->HasPendingAction();
+}
+
+std::vector<structMonitorMenuItem> CAppEditorHost::MonitorTableMenu()
+{
+    return m_pApp ? m_pApp->BuildMonitorTableMenu() : std::vector<structMonitorMenuItem>();
+}
+
+bool CAppEditorHost::AddToMonitorTable(int commandId, const std::string& element, int dataType)
+{
+    return m_pApp && m_pApp->AddToMonitorTable(commandId, element, dataType);
+}
+
+void CAppEditorHost::OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements)
+{
+    if (IDocumentHost* window = frame()) window->OpenElementValueDialog(mode, elements);
+}

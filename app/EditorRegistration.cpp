@@ -1,0 +1,29 @@
+#include "EditorRegistration.h"
+
+#include "TarvikApp.h"
+
+#include "compiler/Creater.h"
+#include "editors/text/TextEditorRegistration.h"
+
+namespace {
+
+structCompilerFactory compilerFactory()
+{
+    structCompilerFactory factory;
+    factory.fnCreateILVerifier = [](platform::TargetId window, CDCenter* center) -> IExecuter* {
+        ICreater creater;
+        return creater.CreateILVerifier(window, center);
+    };
+    factory.fnReleaseVerifier = [](IExecuter* verifier) { if (verifier) verifier->ReleaseVerifier(); };
+    return factory;
+}
+
+} // namespace
+
+void g_fAttachEditors(CTarvikApp& app)
+{
+    app.SetCompilerFactory(compilerFactory());
+    CDocTemplateTable& templates = app.Templates();
+    // One line per editor.
+    templates.RegisterEditor(g_fTextEditorFactory());
+}

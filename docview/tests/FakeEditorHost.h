@@ -1,0 +1,97 @@
+#pragma once
+// A recording editor host for the tests of editors, tables and pages: the
+// online state and the answers are plain members, the calls are counted.
+// Install it with CFakeEditorHost::CInstalled for the scope of a test.
+
+#include "docview/EditorHost.h"
+#include "platform/Prompter.h"
+
+#include <string>
+#include <vector>
+
+class CFakeEditorHost : public IEditorHost {
+public:
+    // ---- answers ----
+    CDCenter* pDataCenter = nullptr;
+    CProjCenter* pProjectCenter = nullptr;
+    std::string strProjectName;
+    std::string strTitle;  // every document's title
+    IExecuter* pILVerifier = nullptr;
+    IExecuter* pDBVerifier = nullptr;
+    std::vector<std::string> instructionNames;
+    std::vector<structMonitorMenuItem> monitorMenu;
+    int nMonitoring = 0;
+    bool bOnlineModify = false;
+    bool bPending = false;
+    std::vector<int> enabledCommands;
+    platform::CScriptedPrompter prompter;
+
+    // ---- what was asked ----
+    std::vector<int> savedPrograms;
+    std::vector<int> executedCommands;
+    std::vector<int> findSheetPages;
+    std::vector<int> openedFiles;
+    struct structPlace {
+        std::string strPath;
+        int nLine, nColumn, nSFCRow, nSFCColumn;
+    };
+    std::vector<structPlace> places;
+    std::vector<std::string> statusTexts;
+    int nProjectFileSaves = 0;
+    struct structAdded {
+        int nCommandId;
+        std::string strElement;
+        int nDataType;
+    };
+    std::vector<structAdded> addedToMonitorTables;
+    std::vector<EnumElementValueMode> elementDialogs;
+
+    CDCenter* DataCenter() override { return pDataCenter; }
+    CProjCenter* ProjectCenter() override { return pProjectCenter; }
+    std::string ProjectName() override { return strProjectName; }
+    std::string DocumentTitle(int, int) override { return strTitle; }
+    bool SaveProjectFile() override { return ++nProjectFileSaves, true; }
+    void ProgramSaved(int fileId) override { savedPrograms.push_back(fileId); }
+    IExecuter* ILVerifier() override { return pILVerifier; }
+    IExecuter* DBVerifier() override { return pDBVerifier; }
+    const std::vector<std::string>* InstructionNames() override { return &instructionNames; }
+    platform::IPrompter& Prompter() override { return prompter; }
+    platform::TargetId FrameTarget() override { return 0; }
+    void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    CMDIDocBase* OpenDocument(int fileId) override { return openedFiles.push_back(fileId), nullptr; }
+    bool GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn) override
+    {
+        places.push_back({path, line, column, sfcRow, sfcColumn});
+        return false;
+    }
+    bool ExecuteCommand(int id) override { return executedCommands.push_back(id), IsCommandEnabled(id); }
+    bool IsCommandEnabled(int id) override
+    {
+        for (int e : enabledCommands)
+            if (e == id) return true;
+        return false;
+    }
+    void ShowFindSheet(int page) override { findSheetPages.push_back(page); }
+    int IsMonitoring() override { return nMonitoring; }
+    bool IsOnlineModify() override { return bOnlineModify; }
+    bool HasPendingAction() override { return bPending; }
+    std::vector<structMonitorMenuItem> MonitorTableMenu() override { return monitorMenu; }
+    bool AddToMonitorTable(int commandId, const std::string& element, int dataType) override
+    {
+        addedToMonitorTables.push_back({commandId, element, dataType});
+        return true;
+    }
+    void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap*) override
+    {
+        elementDialogs.push_back(mode);
+    }
+
+    // Installs the host for its lifetime.
+    class CInstalled {
+    public:
+        explicit CInstalled(IEditorHost& host) { g_fSetEditorHost(&host); }
+        ~CInstalled() { g_fSetEditorHost(nullptr); }
+        CInstalled(const CInstalled&) = delete;
+        CInstalled& operator=(const CInstalled&) = delete;
+    };
+};
