@@ -38,6 +38,7 @@ class CZhiLingBar;
 class IViewCommandTarget;
 
 class CPLCControl;
+class CLVTList;
 class CFrameTransfer;
 
 class CMainFrame : public QMainWindow, public IDocumentHost, public IOnlineFrame {
@@ -91,6 +92,20 @@ public:
     void OpenElementValueDialog(int mode, const CSoftAddrMap* elements) override { OpenDebugSetDlg(mode, elements); }
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
+    // ---- the window commands (MainFrameWindows.cpp) ----
+    // 32989 and 33015: every document window from the active one on (the
+    // active one kept when asked), each after its save question; inner
+    // ladders of SFC programs are left to their program.
+    void CloseAllDocuments(bool keepActive);
+    // Closes one window after its document's save question; false when kept.
+    bool CloseChildAsking(CChildFrame* child);
+    // 32938: flips "bShowSymbol" and tells every open document.
+    void OnSymbolAddressing();
+    bool IsShowSymbol() const;
+    // Whether the toolbars' buttons carry their text beside the icon (kept with the layout).
+    void SetToolbarTextLabels(bool on);
+    // The local variable list of the open window of that project file, or null.
+    CLVTList* GetFileWindowLVTList(int fileId);
     int ToggleOverwriteMode();
     int IsOverwriteMode() const { return m_nOverwriteMode; }
 
@@ -233,6 +248,7 @@ private:
     void syncMonitorState();
     void updateMonitorCommandUI();
     void registerInfoHandlers();
+    void registerWindowHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;

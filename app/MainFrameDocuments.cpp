@@ -3,6 +3,7 @@
 
 #include "docview/ChildFrame.h"
 #include "docview/CommandIds.h"
+#include "CommandTable.h"
 #include "MainFrame.h"
 #include "docview/MDIDocBase.h"
 #include "docview/PlaceholderDoc.h"
@@ -176,7 +177,7 @@ void CMainFrame::registerProjectHandlers()
     m_router.SetHandler(cmd::ID_FILE_OPEN_PROJECT, [app](int) {
         std::string path;
         const std::vector<platform::structFileFilter> filters = {{"Tarvik", "*.tvp"}};
-        if (app() && platform::g_fPrompter().OpenFile(g_fLoadString(32859), filters, "", path)) app()->OpenProject(path);
+        if (app() && platform::g_fPrompter().OpenFile(g_fCommandTip(32859), filters, "", path)) app()->OpenProject(path);
     });
     m_router.SetHandler(cmd::ID_FILE_SAVE_PROJECT, [app](int) {
         if (app()) app()->SaveCurrentProject();

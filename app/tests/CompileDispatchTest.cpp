@@ -2,6 +2,7 @@
 // without widgets: scripted jobs that write files on their own thread and
 // report like the compiler library's, the continuations recorded.
 
+#include "compiler/Creater.h"
 #include "ProjectTestHost.h"
 
 #include "app/CommSettings.h"
@@ -346,6 +347,37 @@ TEST_F(CompileDispatchTest, AFailedConversionLeavesTheProjectUnchanged)
     EXPECT_FALSE(dispatch->HasPendingAction());
 }
 
+TEST(EditorSwitch, WhatTheFactoryCanDoDecidesTheSwitchAndTheUploadConversion)
+{
+    CTarvikApp app;
+    CCompileDispatch dispatch(app);
+    // The compiler library's factory: whatever it makes, the state follows.
+    EXPECT_EQ(dispatch.CanConvert(), static_cast<bool>(g_fDefaultJobFactory().fnCreateConverter));
+    EXPECT_EQ(dispatch.CanCompile(CMP_UPLOAD_CONVERT), ICreater::CanRun(CMP_UPLOAD_CONVERT));
+    EXPECT_TRUE(dispatch.CanCompile(CMP_BUILD));
+    EXPECT_TRUE(dispatch.CanCompile(CMP_IMPORT_FOREIGN));
+    // A factory with a converter and an upload conversion offers both.
+    structJobFactory full;
+    full.fnCreateCompiler = [](const FilePropList*, platform::TargetId, EnumCmpOption, CDCenter*) -> IExecuter* {
+        return nullptr;
+    };
+    full.fnCreateConverter = [](const FilePropList*, platform::TargetId, int, CDCenter*) -> IExecuter* {
+        return nullptr;
+    };
+    dispatch.SetJobFactory(full);
+    EXPECT_TRUE(dispatch.CanConvert());
+    EXPECT_TRUE(dispatch.CanCompile(CMP_UPLOAD_CONVERT));
+    EXPECT_TRUE(dispatch.SwitchState(false).bCanConvert);
+    // One that says which kinds it does.
+    full.fnCreateConverter = nullptr;
+    full.fnCanCompile = [](EnumCmpOption option) { return option != CMP_UPLOAD_CONVERT; };
+    dispatch.SetJobFactory(full);
+    EXPECT_FALSE(dispatch.CanConvert());
+    EXPECT_FALSE(dispatch.SwitchState(false).bCanConvert);
+    EXPECT_FALSE(dispatch.CanCompile(CMP_UPLOAD_CONVERT));
+    EXPECT_TRUE(dispatch.CanCompile(CMP_BUILD));
+}
+
 TEST(EditorSwitch, SFCOnlyForAMainProgramAndNoInstructionListForAnInnerLadder)
 {
     structSwitchState ladder;
@@ -370,6 +402,7 @@ TEST(EditorSwitch, SFCOnlyForAMainProgramAndNoInstructionListForAnInnerLadder)
          true, true, false},
         {"no window", [](structSwitchState& s) { s.bHasActiveChild = false; }, false, false, false},
         {"data block", [](structSwitchState& s) { s.nActiveViewType = 4; }, false, false, false},
+        {"no converter", [](structSwitchState& s) { s.bCanConvert = false; }, false, true, false},
     };
     for (const Case& c : cases) {
         structSwitchState s = ladder;

@@ -132,7 +132,10 @@ TEST_F(TarvikAppTest, AProjectThatDoesNotOpenEndsTheStartAfterItsMessage)
     CTarvikApp app;
     EXPECT_FALSE(app.InitInstance(m_host, m_options));
     EXPECT_EQ(asked, m_dir.File("missing.tvp"));
-    EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{"打开工程失败"});
+    // The open message, with the reader's reason on its next line.
+    ASSERT_EQ(m_prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(m_prompter.MessageTexts()[0].rfind("打开工程失败\n", 0), 0u) << m_prompter.MessageTexts()[0];
+    EXPECT_NE(m_prompter.MessageTexts()[0].find("No such file"), std::string::npos);
     EXPECT_FALSE(m_host.frameAlive);
     EXPECT_EQ(g_fLastOf(m_host.calls), "destroy");
     EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "show"), 0);
@@ -143,7 +146,10 @@ TEST_F(TarvikAppTest, WithoutProjectCommandsAnOpenFailsWithTheOpenMessage)
     m_options.arguments = {m_dir.File("p.tvp")};
     CTarvikApp app;
     EXPECT_FALSE(app.InitInstance(m_host, m_options));
-    EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{"打开工程失败"});
+    // The open message, with the reader's reason on its next line.
+    ASSERT_EQ(m_prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(m_prompter.MessageTexts()[0].rfind("打开工程失败\n", 0), 0u) << m_prompter.MessageTexts()[0];
+    EXPECT_NE(m_prompter.MessageTexts()[0].find("No such file"), std::string::npos);
 }
 
 TEST_F(TarvikAppTest, AFrameThatCannotBeCreatedEndsTheStart)
