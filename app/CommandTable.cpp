@@ -134,7 +134,7 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
 
     // The frame's own bars, panes and windows.
     if (contains({59392, 59393, 32959, 32854, 32972, 32917, 33011, 33016, 32803, 32804, 32805, 32770, 32823,
-                  57664, 33052, 62854, 62752, 33022},
+                  57664, 33052, 62854, 62752, 33022, 32974},
                  id))
         return true;
     if (inRange(id, 32793, 32802)) return true;             // user toolbars (when they exist)

@@ -67,6 +67,7 @@ public:
     CMainFrame* Frame() const { return m_host.Frame(); }
     CMainFrameHost& Host() { return m_host; }
     CTarvikApp& App() { return m_app; }
+    platform::CScriptedPrompter& Prompter() { return m_prompter; }
 
 private:
     platform::CScriptedPrompter m_prompter;

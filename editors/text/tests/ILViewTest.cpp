@@ -321,7 +321,8 @@ TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
     CInstructionListDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     CInstructionListView view(&doc, model.services());
-    if (!doc.IsLocked()) GTEST_SKIP() << "the stored program opens unlocked";
+    // A program stored with a password opens locked: anything else is a fault of the locking.
+    ASSERT_TRUE(doc.IsLocked());
     EXPECT_EQ(view.GetCtrl()->GetText(), g_fLoadString(62841));
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETREADONLY), 1);
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETCARETWIDTH), 0);
@@ -336,6 +337,33 @@ TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
     }
     view.OnViewCommand(32918);
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_MARKERGET, 0), 0);
+}
+
+TEST_F(ILViewTest, SymbolAddressingShowsTheNamesOfTheGlobalTableAndBack)
+{
+    CGVTList globals;
+    globals.Add(CGVTItem{"Start", "X0", "", 1, 0});
+    globals.Add(CGVTItem{"Lamp", "Y0", "", 1, 0});
+    structILServices services = model.services();
+    services.fnGlobals = [&globals]() -> CGVTList* { return &globals; };
+    CInstructionListDoc doc;
+    CInstructionListView view(&doc, services);
+    setText(view, "LD\t\t X0\nOUT\t\t Y0\nLD\t\t X1\n", 0);
+    doc.SetShowSymbol(true);
+    settle();
+    EXPECT_TRUE(view.GetShowSymbol());
+    const std::string named = view.GetCtrl()->GetText();
+    // Where the table names an address the name stands; other addresses stay.
+    EXPECT_NE(named.find("Start"), std::string::npos) << named;
+    EXPECT_NE(named.find("Lamp"), std::string::npos) << named;
+    EXPECT_EQ(named.find(" X0"), std::string::npos) << named;
+    EXPECT_NE(named.find("X1"), std::string::npos) << named;
+    doc.SetShowSymbol(false);
+    settle();
+    const std::string addressed = view.GetCtrl()->GetText();
+    EXPECT_EQ(addressed.find("Start"), std::string::npos) << addressed;
+    EXPECT_NE(addressed.find("X0"), std::string::npos) << addressed;
+    EXPECT_NE(addressed.find("Y0"), std::string::npos) << addressed;
 }
 
 TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
