@@ -148,7 +148,7 @@ TEST_F(WindowCommandsTest, TheWindowListActivatesAndClosesTheChosenWindows)
 TEST_F(WindowCommandsTest, CustomizeShowsAndHidesToolbarsAndTheirTextLabelsSurviveARestart)
 {
     QToolBar* bookmarks = frame->ToolBar(32959);
-    ASSERT_FALSE(bookmarks->isVisible());
+    bookmarks->hide();
     EXPECT_TRUE(runDialog<CCustomizeDlg>(32770, [&](CCustomizeDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "自定义");
         for (int i = 0; i < dialog.ToolbarList()->count(); ++i)
@@ -164,6 +164,7 @@ TEST_F(WindowCommandsTest, CustomizeShowsAndHidesToolbarsAndTheirTextLabelsSurvi
     ASSERT_TRUE(again.Started());
     EXPECT_EQ(again.Frame()->ToolBar(59392)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     again.Frame()->SetToolbarTextLabels(false);
+    again.Frame()->ToolBar(32959)->hide();
 }
 
 TEST_F(WindowCommandsTest, PrintSetupOpensWithoutAWindowAndTheOutputPaneHides)
