@@ -459,7 +459,7 @@ structFrameState CMainFrame::FrameState() const
     state.nPendingAction = GetPendingAction();
     state.bMonitoring = m_nMonitoring != 0;
     state.bOnlineModify = m_bOnlineModify != 0;
-    state.bHasActiveChild = m_pMdiArea && m_pMdiArea->activeSubWindow() != nullptr;
+    state.bHasActiveChild = ActiveChild() != nullptr;
     state.nActiveViewType = const_cast<CMainFrame*>(this)->GetActiveViewType();
     state.bActiveProgramEditable = false;
     if (app && app->IsProjectOpen())

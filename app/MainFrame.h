@@ -97,6 +97,8 @@ public:
     // active one kept when asked), each after its save question; inner
     // ladders of SFC programs are left to their program.
     void CloseAllDocuments(bool keepActive);
+    // The last opened window becomes the current one when none is (once the frame shows and has the focus).
+    void ActivateFirstChildIfNone();
     // Closes one window after its document's save question; false when kept.
     bool CloseChildAsking(CChildFrame* child);
     // 32938: flips "bShowSymbol" and tells every open document.
@@ -225,6 +227,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Once the frame has the focus, a window opened while it was hidden becomes the current one.
+    void changeEvent(QEvent* event) override;
 
 private:
     void createActions();

@@ -35,7 +35,9 @@ QList<CChildFrame*> CMainFrame::Children() const
 
 CChildFrame* CMainFrame::ActiveChild() const
 {
-    return m_pMdiArea ? qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()) : nullptr;
+    // The current window also while another top-level window (the splash, a
+    // dialog, another program) has the focus: the area's active one is null then.
+    return m_pMdiArea ? qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow()) : nullptr;
 }
 
 CChildFrame* CMainFrame::childOf(const CMDIDocBase* document) const
@@ -231,6 +233,7 @@ void CMainFrame::ShowFindReplaceDlg(int page)
     m_pFindSheet->SelectPage(page);
     m_pFindSheet->raise();
     m_pFindSheet->activateWindow();
+    m_pFindSheet->FocusField();
 }
 
 void CMainFrame::UpdateFindReplaceDlg(CMDIDocBase* document)

@@ -13,6 +13,7 @@
 #include "model/SimpleDatas.h"
 #include "platform/Registry.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QToolBar>
@@ -30,6 +31,30 @@ constexpr int k_nHideOutputBar = 32974;
 constexpr const char* k_strToolbarText = "ToolbarTextLabels";
 
 } // namespace
+
+void CMainFrame::ActivateFirstChildIfNone()
+{
+    if (!m_pMdiArea || m_pMdiArea->currentSubWindow()) return;
+    const QList<CChildFrame*> children = Children();
+    if (children.isEmpty()) return;
+    // Windows added while the area was hidden never become current: they are
+    // handed to the shown area again, in their order.
+    for (CChildFrame* child : children) {
+        m_pMdiArea->removeSubWindow(child);
+        m_pMdiArea->addSubWindow(child);
+        child->showMaximized();
+    }
+    CChildFrame* last = children.back();
+    m_pMdiArea->setActiveSubWindow(last);
+    last->ActivateEditorView();
+    UpdateInstructionTree(true);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ActivateFirstChildIfNone();
+}
 
 bool CMainFrame::CloseChildAsking(CChildFrame* child)
 {

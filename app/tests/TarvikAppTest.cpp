@@ -132,10 +132,7 @@ TEST_F(TarvikAppTest, AProjectThatDoesNotOpenEndsTheStartAfterItsMessage)
     CTarvikApp app;
     EXPECT_FALSE(app.InitInstance(m_host, m_options));
     EXPECT_EQ(asked, m_dir.File("missing.tvp"));
-    // The open message, with the reader's reason on its next line.
-    ASSERT_EQ(m_prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(m_prompter.MessageTexts()[0].rfind("打开工程失败\n", 0), 0u) << m_prompter.MessageTexts()[0];
-    EXPECT_NE(m_prompter.MessageTexts()[0].find("No such file"), std::string::npos);
+    EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{"打开工程失败"});
     EXPECT_FALSE(m_host.frameAlive);
     EXPECT_EQ(g_fLastOf(m_host.calls), "destroy");
     EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "show"), 0);

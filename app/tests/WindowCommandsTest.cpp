@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
+
+#include "app/ZhiLingBar.h"
 
 namespace {
 
@@ -194,6 +197,26 @@ TEST_F(WindowCommandsTest, TheLocalVariablesOfAnOpenWindowComeFromItsDocument)
     EXPECT_EQ(frame->GetFileWindowLVTList(9999), nullptr);
     frame->CloseAllDocuments(false);
     EXPECT_EQ(frame->GetFileWindowLVTList(fileId), nullptr);
+}
+
+TEST_F(WindowCommandsTest, AProjectNamedOnTheCommandLineFillsTheInstructionTree)
+{
+    const std::string project = started->App().GetProjectFilePath();
+    started.reset();
+    CStartedApp fromCommandLine(2052, {project});
+    ASSERT_TRUE(fromCommandLine.Started());
+    CMainFrame* shown = fromCommandLine.Frame();
+    // The splash has gone and the window system hands the frame the focus.
+    shown->activateWindow();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_TRUE(fromCommandLine.App().IsProjectOpen());
+    ASSERT_EQ(shown->Children().size(), 1) << testing::PrintToString(fromCommandLine.Prompter().MessageTexts());
+    // The program's window is the current one, and the instruction tree shows its instructions.
+    ASSERT_NE(shown->ActiveChild(), nullptr);
+    EXPECT_EQ(shown->GetActiveViewType(), shown->Children()[0]->GetActiveViewType());
+    auto* tree = shown->InstructionTree()->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_GT(tree->topLevelItemCount(), 0);
 }
 
 } // namespace

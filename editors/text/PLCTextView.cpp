@@ -1,5 +1,7 @@
 #include "PLCTextView.h"
 
+#include <algorithm>
+
 #include "PLCTextCtrl.h"
 
 #include "model/SimpleDatas.h"
@@ -14,7 +16,6 @@
 
 #include <cstdio>
 
-int CPLCTextView::s_nMarginDigits = 2;
 CPLCTextView::structSearchCycle CPLCTextView::s_cycle;
 
 namespace {
@@ -222,10 +223,12 @@ void CPLCTextView::UpdateLineNumberMargin()
 {
     using S = QsciScintillaBase;
     m_bLineNumber = static_cast<int>(readLineNumberSetting());
+    // Room for the digits of the last line number (two at least) and a little more.
+    m_nMarginDigits = std::max(2, decimalDigits(m_pCtrl->LineCount() + 1));
     long width = 0;
     if (m_bLineNumber)
         width = m_pCtrl->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "9") *
-                (decimalDigits(m_pCtrl->LineCount() + 1) + 1);
+                    (m_nMarginDigits + 1) + 4;
     m_pCtrl->Send(S::SCI_SETMARGINWIDTHN, 0, width);
 }
 
@@ -294,11 +297,8 @@ void CPLCTextView::onModified(int position, int type, const char* text, int leng
         }
     }
     if (m_bLineNumber && linesAdded != 0) {
-        const int d = decimalDigits(m_pCtrl->LineCount() + 1);
-        if (d != s_nMarginDigits) {
-            s_nMarginDigits = d;
-            UpdateLineNumberMargin();
-        }
+        // This view's own count: another view's lines say nothing of these.
+        if (std::max(2, decimalDigits(m_pCtrl->LineCount() + 1)) != m_nMarginDigits) UpdateLineNumberMargin();
     }
     if ((type & S::SC_MOD_BEFOREINSERT) && (type & S::SC_PERFORMED_USER) && m_bAutoCheck) {
         // The component hands no text with this notice: the typed key tells the byte.

@@ -159,11 +159,42 @@ TEST(PLCTextView, MarginWidensWithTheDigitsOfTheLineCount)
     setText(view, text, 0);
     view.UpdateLineNumberMargin();
     const long digit = view.GetCtrl()->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "9");
-    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 3 * digit);
+    // Room for one digit more than the last line number has, and a little padding.
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 3 * digit + 4);
     view.GetCtrl()->Send(S::SCI_DOCUMENTEND);
     view.GetCtrl()->SendScintilla(S::SCI_ADDTEXT, static_cast<uintptr_t>(1), "\n");
     EXPECT_EQ(view.GetCtrl()->LineCount(), 99);
-    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 4 * digit);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 4 * digit + 4);
+}
+
+TEST(PLCTextView, AProgramGrowingFromOneLineKeepsRoomForTwoDigitNumbers)
+{
+    CSettings settings;
+    settings.store.Set("bLineNumber", 1L);
+    // Another view with many lines says nothing of this one's margin.
+    CDoubleView other;
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "LD\n";
+    setText(other, many, 0);
+    CDoubleView view;
+    setText(view, "LD", 0);
+    view.UpdateLineNumberMargin();
+    const long digit = view.GetCtrl()->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "9");
+    const long ten = view.GetCtrl()->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "10");
+    for (int i = 0; i < 12; ++i) {
+        view.GetCtrl()->Send(S::SCI_DOCUMENTEND);
+        view.GetCtrl()->SendScintilla(S::SCI_ADDTEXT, static_cast<uintptr_t>(3), "\nLD");
+    }
+    ASSERT_EQ(view.GetCtrl()->LineCount(), 13);
+    EXPECT_GE(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), ten + digit);
+    EXPECT_EQ(view.MarginDigits(), 2);
+    // A hundred lines and more widen it.
+    for (int i = 0; i < 90; ++i) {
+        view.GetCtrl()->Send(S::SCI_DOCUMENTEND);
+        view.GetCtrl()->SendScintilla(S::SCI_ADDTEXT, static_cast<uintptr_t>(3), "\nLD");
+    }
+    EXPECT_EQ(view.MarginDigits(), 3);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 4 * digit + 4);
 }
 
 TEST(PLCTextView, StatusTexts)
