@@ -1,7 +1,8 @@
 #pragma once
 // The module-definition queryer the simulator receives from its host. The
-// engine asks it for two things only: the soft-element ranges of a model and
-// the model's code. The host owns the object; the engine never releases it.
+// engine asks it for the soft-element ranges of a model, the model's code
+// and its program capacity. The host owns the object; the engine never
+// releases it.
 
 #include <cstdint>
 #include <map>
@@ -17,4 +18,7 @@ public:
     virtual int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) = 0;
     // The model code of `series` ("ModuleID"); false, `id` untouched, when missing.
     virtual bool GetModuleID(const std::string& series, int& id) = 0;
+    // The program capacity of `series` in steps (what its programs are
+    // compiled against); false, `steps` untouched, when unknown.
+    virtual bool GetProgramCapacity(const std::string& /*series*/, uint32_t& /*steps*/) { return false; }
 };

@@ -148,7 +148,8 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
         // The simulator reports the product code of the project's model library.
         EXPECT_EQ(rowValue(list, "版本", "CPU类型"), "QX310KE");
         EXPECT_EQ(rowValue(list, "版本", "版本号"), "2.001");
-        EXPECT_EQ(rowValue(list, "程序容量", "程序容量"), "12K步");
+        // The simulated model's capacity, the one the compile checks against (16384 steps).
+        EXPECT_EQ(rowValue(list, "程序容量", "程序容量"), "16K步");
         EXPECT_EQ(rowValue(list, "运行错误信息", "系统错误描述"), "无系统错误");
         dialog->accept();
     });

@@ -66,6 +66,8 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
             continue;
         ranges[area] = (end << 16) | start;
     }
+    unsigned capacities[k_nVkrCapabilityCount] = {};
+    const uint32_t programCapacity = hardware->GetVkrCapability(capacities) ? capacities[k_nUcdCapability] : 0;
     hardware->ReleaseLexer();
     if (ranges.empty()) {
         Fail(why, "the hardware definition of " + found->strLibraryPath + " has no element areas");
@@ -75,6 +77,7 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
     m_strModuleName = found->strModuleName;
     m_strLibrary = found->strLibraryPath;
     m_nProductCode = found->nProductCode;
+    m_nProgramCapacity = programCapacity;
     m_ranges = std::move(ranges);
     m_bLoaded = true;
     return true;
@@ -92,6 +95,13 @@ int CDefinitionQueryer::GetSoftElementRange(const std::string& series, std::map<
         return 0;
     ranges = m_ranges;
     return 1;
+}
+
+bool CDefinitionQueryer::GetProgramCapacity(const std::string& series, uint32_t& steps)
+{
+    if (!m_bLoaded || !Names(series) || m_nProgramCapacity == 0) return false;
+    steps = m_nProgramCapacity;
+    return true;
 }
 
 bool CDefinitionQueryer::GetModuleID(const std::string& series, int& id)

@@ -558,6 +558,8 @@ TEST_F(SimServerE2E, TheSimProgramIsTheModelOfItsLibrary)
     structPLCInfo info;
     ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
     EXPECT_EQ(info.ProductCode(), 108);
+    // The program capacity in K steps is the one the library's programs are compiled against.
+    EXPECT_EQ(info.wData[2], 16384 / 1024);
     // The areas end where the hardware definition ends them: SD0..SD320,
     // S0..S1023 and D0..D7999 (the built-in ranges end SD at 255, S at 999).
     EXPECT_EQ(ServedElements({"SD300", "SD320", "SD321", "S1010", "S1023", "S1024"}),
@@ -580,6 +582,7 @@ TEST_F(SimServerE2E, AModelWithoutLibraryRunsWithTheBuiltInDefinitionsAndSaysSo)
     structPLCInfo info;
     ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
     EXPECT_EQ(info.ProductCode(), 10);
+    EXPECT_EQ(info.wData[2], 12); // the built-in capacity
     EXPECT_EQ(ServedElements({"SD255", "SD256", "S999", "S1010"}), (std::set<std::string>{"SD255", "S999"}));
     CComm::Destroy();
     EXPECT_TRUE(sim.End());
