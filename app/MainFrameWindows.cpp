@@ -88,15 +88,13 @@ void CMainFrame::CloseAllDocuments(bool keepActive)
 
 bool CMainFrame::IsShowSymbol() const
 {
-    long on = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", on);
-    return on != 0;
+    return CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") != 0;
 }
 
 void CMainFrame::OnSymbolAddressing()
 {
     const bool on = !IsShowSymbol();
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("bShowSymbol", static_cast<long>(on));
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("bShowSymbol", on ? 1 : 0);
     for (CChildFrame* child : Children())
         if (CMDIDocBase* document = child->GetActiveDocument()) document->SetShowSymbol(on);
     if (QAction* action = Action(k_nSymbolAddressing)) action->setChecked(on);

@@ -100,6 +100,19 @@ std::vector<std::string> CSimpleDatas::Keys() const
     return keys;
 }
 
+long CSimpleDatas::GetNumber(const std::string& key, long fallback) const
+{
+    int i = 0;
+    long l = 0;
+    unsigned long u = 0;
+    bool b = false;
+    if (Get(key, i)) return i;
+    if (Get(key, l)) return l;
+    if (Get(key, u)) return static_cast<long>(u);
+    if (Get(key, b)) return b ? 1 : 0;
+    return fallback;
+}
+
 void CSimpleDatas::Clear()
 {
     std::lock_guard lock(m_mutex);

@@ -58,6 +58,9 @@ public:
         m_setRemoved.erase(key);
     }
     void Set(const std::string& key, const char* text) { Set(key, std::string(text)); }
+    // A flag or number stored as int, long, unsigned long or bool, as a
+    // number; fallback when missing or stored as something else.
+    long GetNumber(const std::string& key, long fallback = 0) const;
 
     bool Contains(const std::string& key) const;
     // Removes the key; the next save deletes it from the registry as well.

@@ -250,7 +250,7 @@ TEST_F(FindSheetRoadTest, TheLineNumberCommandTogglesTheSettingAndCarriesItsChec
     EXPECT_TRUE(action->isEnabled());
     EXPECT_FALSE(action->isChecked());
     action->trigger();
-    long value = 0;
+    int value = 0; // the type of its default, kept across starts
     ASSERT_TRUE(store.Get("bLineNumber", value));
     EXPECT_EQ(value, 1);
     EXPECT_TRUE(action->isChecked());

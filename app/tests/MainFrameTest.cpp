@@ -163,7 +163,7 @@ structVisibleState g_fVisibleState(CStartedApp& started)
     v.output = frame.OutputBar()->isVisible();
     v.frameShown = frame.isVisible();
     CResourceCenter::m_pSimpleDatas->Get("nZoomScale", v.zoom);
-    CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", v.symbols);
+    v.symbols = CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol");
     v.children = static_cast<int>(frame.Children().size());
     for (int page = 0; page < 5; ++page) v.lines.push_back(frame.OutputBar()->LineCount(page));
     v.prompts = started.Prompter().Prompts().size();

@@ -11,6 +11,7 @@
 #include "docview/ChildFrame.h"
 #include "docview/MDIDocBase.h"
 #include "model/SimpleDatas.h"
+#include "platform/Registry.h"
 #include "platform/tests/TestTempDir.h"
 
 #include <QAction>
@@ -112,9 +113,10 @@ TEST_F(WindowCommandsTest, SaveAllSavesEveryModifiedDocument)
 TEST_F(WindowCommandsTest, SymbolAddressingFlipsTheSettingAndItsCheckMark)
 {
     CSimpleDatas& store = *CResourceCenter::m_pSimpleDatas;
-    store.Set("bShowSymbol", 0L);
+    store.Set("bShowSymbol", 0);
     run(32938);
-    long on = 0;
+    // Stored with the type of its default (int), so that the next start keeps it.
+    int on = 0;
     ASSERT_TRUE(store.Get("bShowSymbol", on));
     EXPECT_EQ(on, 1);
     frame->UpdateCommandUI();
@@ -217,6 +219,46 @@ TEST_F(WindowCommandsTest, AProjectNamedOnTheCommandLineFillsTheInstructionTree)
     auto* tree = shown->InstructionTree()->findChild<QTreeWidget*>();
     ASSERT_NE(tree, nullptr);
     EXPECT_GT(tree->topLevelItemCount(), 0);
+}
+
+TEST(ViewSettings, LineNumbersZoomPanesAndToolbarsSurviveARestart)
+{
+    platform::CRegistry::CurrentUser().DeleteKey(CMainFrame::k_strWorkspaceKey);
+    {
+        CStartedApp first;
+        ASSERT_TRUE(first.Started());
+        CMainFrame* frame = first.Frame();
+        CResourceCenter::m_pSimpleDatas->Set("bLineNumber", 1); // as the editors' command stores it
+        frame->UpdateCommandUI();
+        frame->Action(32878)->trigger(); // 150 %
+        frame->ToolBar(32959)->show();   // the bookmark bar
+        frame->ToolBar(32917)->hide();   // the ladder bar
+        frame->OutputBar()->hide();
+        frame->InstructionBar()->show();
+        frame->InstructionBar()->raise();
+        QApplication::processEvents();
+        // The user ends the program through its window.
+        ASSERT_TRUE(frame->close());
+    }
+    CStartedApp second;
+    ASSERT_TRUE(second.Started());
+    CMainFrame* frame = second.Frame();
+    QApplication::processEvents();
+    int lines = 0;
+    long zoom = 0;
+    ASSERT_TRUE(CResourceCenter::m_pSimpleDatas->Get("bLineNumber", lines));
+    ASSERT_TRUE(CResourceCenter::m_pSimpleDatas->Get("nZoomScale", zoom));
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(zoom, 150);
+    EXPECT_TRUE(frame->ToolBar(32959)->isVisible());
+    EXPECT_FALSE(frame->ToolBar(32917)->isVisible());
+    EXPECT_FALSE(frame->OutputBar()->isVisible());
+    EXPECT_TRUE(frame->InstructionBar()->isVisible());
+    // Back to the first start's layout for the tests after this one.
+    CResourceCenter::m_pSimpleDatas->Set("bLineNumber", 0);
+    frame->ToolBar(32959)->hide();
+    frame->ToolBar(32917)->show();
+    frame->OutputBar()->show();
 }
 
 } // namespace

@@ -22,9 +22,7 @@ namespace {
 
 long readLineNumberSetting()
 {
-    long value = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bLineNumber", value);
-    return value;
+    return CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bLineNumber") : 0;
 }
 
 int decimalDigits(long n)
@@ -257,8 +255,9 @@ void CPLCTextView::onUpdateUI()
     } else if (c != m_nCaretLine) {
         OnCaretLineChanged(c, m_nCaretLine);
         m_nCaretLine = c;
-        // The flag follows the text changes only: a line undone and left is
-        // checked, not rewritten, however the caret reached it.
+        // The line left was the one undo or redo changed; the next line left
+        // is the user's again (rewritten after its check).
+        m_bUserChange = 1;
     }
 }
 
@@ -436,7 +435,7 @@ void CPLCTextView::Redo() { undoRedo(false); }
 
 void CPLCTextView::ToggleLineNumbers()
 {
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("bLineNumber", readLineNumberSetting() ? 0L : 1L);
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("bLineNumber", readLineNumberSetting() ? 0 : 1);
     UpdateLineNumberMargin();
 }
 
