@@ -51,7 +51,7 @@ const std::vector<structMenuItem>& g_fMainMenu()
                   C(32890), C(33115), C(33121), C(33122), S(), C(33126), C(33104),
                   C(33112), S(), C(32889), C(33136), S(), P(64030, {C(33100), C(33101), C(33102)}),
                   P(64031, {C(33130), C(33129), C(33131), S(), C(33134), C(33133)})}),
-        P(64005, {C(32892), C(33092), C(33108), S(), C(33140)}),
+        P(64005, {C(32892), C(33092), C(33108), S(), P(64032, {C(33088), C(33090), C(33106)}), S(), C(33140)}),
         P(64006, {C(33019), C(33103), C(33119), C(33118), S(), C(33022), S(), C(33051)}),
         P(64007, {C(32989), C(33015), S(), C(32823)}),
         P(64008, {C(33052), S(), C(57664)}),
@@ -156,6 +156,7 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     if (id == cmd::ID_TOGGLE_OVERWRITE || id == cmd::ID_INDICATOR_OVR) return view == 0 || view == 1 || view == 4;
     if (id == cmd::ID_CHANGE_PLC_TYPE) return s.bProjectOpen && !busy;
     if (id == 33092) return !pending && s.bSerialInterface;
+    if (contains({33088, 33090, 33106}, id)) return s.bSerialInterface; // the modem dial-up
     if (id == 32892) return !busy && s.bSerialInterface;
     // The editor switch: the program's own editor stays enabled; the frame's
     // condition adds the other rules (monitoring, pending job, program kind).

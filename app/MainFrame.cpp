@@ -420,6 +420,7 @@ void CMainFrame::registerHandlers()
     registerMonitorHandlers();
     registerInfoHandlers();
     registerWindowHandlers();
+    registerModemHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)

@@ -161,6 +161,8 @@ public:
     // The monitoring logic and its timers (null before Create).
     CMonitorControl* MonitorControl() const { return m_pMonitor.get(); }
     CQtTimerDriver* MonitorTimers() const { return m_pMonitorTimers.get(); }
+    // The modem dial-up's carrier watch (timer 4); null before Create.
+    CQtTimerDriver* ModemTimers() const;
     void OnMonitor();
     void OnOnlineModify();
     void StartMonitoring();
@@ -253,6 +255,7 @@ private:
     void updateMonitorCommandUI();
     void registerInfoHandlers();
     void registerWindowHandlers();
+    void registerModemHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -289,6 +292,8 @@ private:
     std::unique_ptr<CMonitorControl> m_pMonitor;
     // The information, link-settings and tool commands (MainFrameInfo.cpp).
     std::shared_ptr<struct structInfoCommands> m_pInfoCommands;
+    // The modem dial-up (MainFrameModem.cpp).
+    std::shared_ptr<struct structModemDialUp> m_pModem;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };

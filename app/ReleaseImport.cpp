@@ -16,6 +16,7 @@
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/ILData.h"
+#include "model/POUTable.h"
 #include "model/StringTable.h"
 #include "model/UCodeCrypt.h"
 #include "platform/AtomicFile.h"
@@ -65,15 +66,6 @@ bool moveFile(const std::string& source, const std::string& target)
     }
     g_fSafeDelFile(source);
     return true;
-}
-
-// An uploaded unit name names a file in "Temp" and "POUS": nothing that leaves the folder.
-bool isSafeUnitName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == ".." || name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c < 0x20) return false;
-    return platform::g_fIsValidUtf8(name);
 }
 
 struct structDataFile {
@@ -149,9 +141,16 @@ void CCompileDispatch::ImportReleaseFiles()
     // 2. The program units.
     const std::string pous = project->GetSubFolderPath(62213);
     CRefData* refs = center->GetCrossRefData();
-    const std::vector<structPOUItem> units = center->GetPOUTable()->Items();
+    // An uploaded program's units are those of its image's table, which the
+    // conversion left in "Release" (the job never fills the data centre's
+    // table from its thread); otherwise the centre's table names them.
+    CPOUTable converted;
+    const bool fromImage =
+        m_nProgramUploaded &&
+        converted.OpenVKRPOU(platform::g_fJoinPath(release, "PLCAPP.POU"), center->m_nPOUTableFlag != 0 ? 1 : 0) != 0;
+    const std::vector<structPOUItem> units = fromImage ? converted.Items() : center->GetPOUTable()->Items();
     for (const structPOUItem& unit : units) {
-        if (!isSafeUnitName(unit.strName)) {
+        if (!g_fIsSafeUnitName(unit.strName)) {
             if (!unit.strName.empty()) reportLine(fillText(62984, unit.strName));
             continue;
         }
@@ -182,7 +181,10 @@ void CCompileDispatch::ImportReleaseFiles()
             structFileProp added;
             added.FileType = k_nFileIL;
             added.ProgType = unit.nProgKind;
-            added.POUID = unit.nProgKind == k_nProgMain ? 0 : unit.nPOUID;
+            // An interrupt program is numbered by its interrupt event.
+            added.POUID = unit.nProgKind == k_nProgMain        ? 0
+                          : unit.nProgKind == k_nProgInterrupt ? unit.nEvent
+                                                               : unit.nPOUID;
             added.Caption = unit.strName;
             added.FileName = target;
             added.CreateTime = now;

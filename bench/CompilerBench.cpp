@@ -1,12 +1,16 @@
 // Line verifier and whole-text check throughput of the IL lexer, on the
-// shipped model's readers and a generated 16 000-line program.
+// shipped model's readers and a generated 16 000-line program; the UCode
+// writer and decoder over a program of about 32 KB.
 
 #include "compiler/Lexer.h"
+#include "compiler/UCodeDecoder.h"
+#include "compiler/UCodeStream.h"
 #include "defs/LexerCreater.h"
 #include "model/DCenter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,15 @@ struct Model {
     }
 };
 
+// False (the benchmark skipped) when the model library is not there.
+bool HasModel(benchmark::State& state, const Model& model)
+{
+    if (model.inst)
+        return true;
+    state.SkipWithError("model library not found");
+    return false;
+}
+
 std::vector<std::string> Program(size_t lines)
 {
     static const char* pattern[] = {"LD X0", "AND M300", "OUT Y1", "MOV 100 D0", "DMOV D10 D20",
@@ -47,10 +60,8 @@ std::vector<std::string> Program(size_t lines)
 void BM_VerifyLine(benchmark::State& state)
 {
     Model model;
-    if (!model.inst) {
-        state.SkipWithError("model library not found");
+    if (!HasModel(state, model))
         return;
-    }
     CLexer lexer(0, &model.dc);
     structCheckResult result;
     for (auto _ : state)
@@ -62,10 +73,8 @@ BENCHMARK(BM_VerifyLine);
 void BM_CheckWholeText(benchmark::State& state)
 {
     Model model;
-    if (!model.inst) {
-        state.SkipWithError("model library not found");
+    if (!HasModel(state, model))
         return;
-    }
     const std::vector<std::string> program = Program(16000);
     for (auto _ : state) {
         CLexer lexer(0, &model.dc);
@@ -77,5 +86,68 @@ void BM_CheckWholeText(benchmark::State& state)
     state.SetLabel("lines");
 }
 BENCHMARK(BM_CheckWholeText)->Unit(benchmark::kMillisecond);
+
+// Lines of the usual record kinds until the program has about `words` words.
+void CompileProgram(CLexer& lexer, int words)
+{
+    static const char* pattern[] = {"LD X0", "AND M300", "OUT Y1", "MOV 100 D0", "DMOV D10 D20",
+                                    "LD>= D0 D1", "ANI M2000", "ADD D0 5 D2", "SET S3", "RST T5"};
+    CUCodeStream probe(true);
+    for (size_t i = 0; probe.GetWordCount() < words; ++i) {
+        lexer.CompileLine(pattern[i % std::size(pattern)]);
+        probe.WriteCommand(lexer.GetCommands().back());
+    }
+}
+
+std::string WriteProgram(const CLexer& lexer)
+{
+    CUCodeStream stream(true);
+    for (structCommand* command : lexer.GetCommands())
+        stream.WriteCommand(command);
+    stream.WriteEndMark();
+    return stream.GetData();
+}
+
+// UCode writer and decoder over a program of about 32 KB (16 000 words).
+void BM_WriteUCode(benchmark::State& state)
+{
+    Model model;
+    if (!HasModel(state, model))
+        return;
+    CLexer lexer(0, &model.dc);
+    CompileProgram(lexer, 16000);
+    size_t bytes = 0; // of the program written
+    for (auto _ : state) {
+        bytes = WriteProgram(lexer).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_WriteUCode)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeUCode(benchmark::State& state)
+{
+    Model model;
+    if (!HasModel(state, model))
+        return;
+    CLexer lexer(0, &model.dc);
+    CompileProgram(lexer, 16000);
+    const std::string image = WriteProgram(lexer);
+    for (auto _ : state) {
+        CUCodeStream stream(true);
+        stream.SetData(image);
+        CUCodeDecoder decoder(stream, model.inst);
+        std::list<structCommand*> commands;
+        const int result = decoder.ReadCommands(commands);
+        std::string lines;
+        for (const structCommand* command : commands)
+            lines += CUCodeDecoder::FormatLine(*command);
+        CUCodeDecoder::FreeCommands(commands);
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_DecodeUCode)->Unit(benchmark::kMillisecond);
 
 } // namespace

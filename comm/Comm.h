@@ -103,6 +103,15 @@ public:
     static int32_t ExtendCommSend(uint8_t* buffer, uint16_t length, EnumExecuteMode mode, EnumCommandLevel level);
     static int32_t ExtendCommRev(uint8_t* buffer, EnumExecuteMode mode, EnumCommandLevel level);
 
+    // The modem: dial and hang up (post mode: WM_USER+207 (133 or 134, result)
+    // to the window), one AT command line, the carrier state. Results: 0
+    // success, -1 link not open, -2 no success, -3 no dial tone.
+    static int32_t ATDial(const std::string& number, platform::TargetId window, EnumExecuteMode mode,
+                          EnumCommandLevel level);
+    static int32_t ATHangUp(platform::TargetId window, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t ATCmdSend(const std::string& line, EnumExecuteMode mode, EnumCommandLevel level);
+    static int32_t ATIsConnected(EnumExecuteMode mode, EnumCommandLevel level);
+
     // Queues a command, wakes the worker and, in wait mode, waits for it.
     static int32_t RunCommThread(std::shared_ptr<CVirtualCmd> command);
 

@@ -1,6 +1,7 @@
 // The facade's PLC commands: each creates its command object and queues it.
 #include "Comm.h"
 #include "ElemCmds.h"
+#include "ModemCmds.h"
 #include "SettingCmds.h"
 #include "StateCmds.h"
 #include "TransferCmds.h"
@@ -162,4 +163,25 @@ int32_t CComm::ExtendCommRev(uint8_t* buffer, EnumExecuteMode mode, EnumCommandL
 {
     if (!buffer) return comm_result::kRefused;
     return RunCommThread(std::make_shared<CCmdExtendCommRev>(buffer, mode, level));
+}
+
+int32_t CComm::ATDial(const std::string& number, platform::TargetId window, EnumExecuteMode mode,
+                      EnumCommandLevel level)
+{
+    return RunCommThread(std::make_shared<CDial>(number, window, mode, level));
+}
+
+int32_t CComm::ATHangUp(platform::TargetId window, EnumExecuteMode mode, EnumCommandLevel level)
+{
+    return RunCommThread(std::make_shared<CHangUp>(window, mode, level));
+}
+
+int32_t CComm::ATCmdSend(const std::string& line, EnumExecuteMode mode, EnumCommandLevel level)
+{
+    return RunCommThread(std::make_shared<CSend>(line, mode, level));
+}
+
+int32_t CComm::ATIsConnected(EnumExecuteMode mode, EnumCommandLevel level)
+{
+    return RunCommThread(std::make_shared<CIsConnected>(mode, level));
 }

@@ -411,7 +411,9 @@ int CCmdMultiWordRd::ExecModbus()
     int result = MapModbusResult(master->ReadHoldingRegisters(m_strStart, m_wCount));
     if (result == comm_result::kSuccess) {
         m_read.assign(std::min<size_t>(m_wCount, m_nRoom), 0);
-        if (!buffer->GetRegisters(&m_read)) result = comm_result::kFailed;
+        // A reply with fewer words than asked for is no answer to the request.
+        size_t carried = 0;
+        if (!buffer->GetRegisters(&m_read, &carried) || carried < m_wCount) result = comm_result::kFailed;
     }
     buffer->ClearReplies();
     return result;

@@ -167,3 +167,8 @@ int CMSerial::CheckCarrier()
 {
     return m_pLine->CarrierState();
 }
+
+void CMSerial::SetModemLines(std::shared_ptr<IModemLines> lines)
+{
+    m_pLine->SetModemLines(std::move(lines));
+}

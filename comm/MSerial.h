@@ -48,6 +48,8 @@ public:
     int EscapeFunction(int code);
     // 0 carrier present, -2 absent, -1 closed. Raises DTR.
     int CheckCarrier();
+    // Modem lines to drive instead of the device's own (see CSerial).
+    void SetModemLines(std::shared_ptr<IModemLines> lines);
 
     // The device to open instead of the one named by the port number.
     void SetDeviceName(std::string path);

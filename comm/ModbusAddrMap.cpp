@@ -229,11 +229,22 @@ void CModbusProtocol::WordListToMap(const CWordElemList& words, CSoftAddrMap& ma
 {
     if (create) {
         for (const auto& e : words) {
-            if (e.nAddr >= 9700 && e.nAddr <= 9999) {
-                // One half of a 32-bit counter.
-                long n = e.nAddr - 9500;
-                bool high = n % 2 == 0;
-                long c = high ? (n - 200) / 2 + 200 : (n - 201) / 2 + 200;
+            // One half of a 32-bit counter: C200 to C255 in 9700 to 9811 (the
+            // decoder takes 9700 to 9999), C256 to C511 in pairs from 10000 on.
+            const bool low32 = e.nAddr >= 9700 && e.nAddr <= 9999;
+            const bool high32 = e.nAddr >= 10000 && e.nAddr <= 10511;
+            if (low32 || high32) {
+                long c;
+                bool high;
+                if (low32) {
+                    long n = e.nAddr - 9500;
+                    high = n % 2 == 0;
+                    c = high ? (n - 200) / 2 + 200 : (n - 201) / 2 + 200;
+                } else {
+                    long n = e.nAddr - 9488;
+                    high = n % 2 == 0;
+                    c = n / 2;
+                }
                 std::string name = "C" + std::to_string(c);
                 std::string key = CSoftAddrMap::MakeKey(softaddr::kDWord, name);
                 structSoftAddr* record = map.Lookup(key);

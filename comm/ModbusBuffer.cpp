@@ -133,13 +133,14 @@ int CModbusBuffer::GetMDIInfo(structMDIInfo* info) const
     return 1;
 }
 
-int CModbusBuffer::GetRegisters(std::vector<uint16_t>* words) const
+int CModbusBuffer::GetRegisters(std::vector<uint16_t>* words, size_t* carried) const
 {
     const structModbusFrame* reply = first();
     if (!reply || reply->data.empty() || !words) return 0;
     size_t bytes = reply->data[0];
     if (reply->data.size() < 1 + bytes) return 0; // the count says more than came
     size_t n = bytes / 2;
+    if (carried) *carried = n;
     for (size_t i = 0; i < n && i < words->size(); ++i) (*words)[i] = big16(reply->data, 1 + 2 * i);
     return 1;
 }

@@ -50,7 +50,8 @@ public:
     int GetPLCState(int32_t* state) const;
     int GetPLCInfo(structPLCInfo* info) const;
     int GetMDIInfo(structMDIInfo* info) const;
-    int GetRegisters(std::vector<uint16_t>* words) const;
+    // carried: the words the reply holds (its byte count ÷ 2).
+    int GetRegisters(std::vector<uint16_t>* words, size_t* carried = nullptr) const;
     int GetProgramCheck(structProgramCheck* record) const;
     int GetSeriesWords(std::vector<uint16_t>* words, uint16_t* count = nullptr) const;
     int ReadWatchValues(CMonitElemBuffer* buffer, const CModbusProtocol& master) const;

@@ -29,6 +29,7 @@
 #include "CommTypes.h"
 #include "ModbusBuffer.h"
 #include "ModbusFrame.h"
+#include "ModemTalk.h"
 #include "MSerial.h"
 #include "ProtocolBase.h"
 #include "ServerMSerial.h"
@@ -131,6 +132,7 @@ public:
     int ATDial(const std::string& number, int tries);
     int ATSend(const std::string& text, int tries);
     int ATHangUp(int tries);
+    void SetModemTimings(const structModemTimings& timings) { m_modemTimings = timings; }
 
 private:
     structModbusFrame request(uint8_t function, std::vector<uint8_t> data) const;
@@ -153,7 +155,6 @@ private:
     int readPieces(int checkKind, uint8_t function, int receiveRetryMs,
                    const std::function<std::vector<uint8_t>(uint8_t seq)>& pieceData);
     int addWatchRequests(const std::vector<uint16_t>& addresses, uint8_t function, uint8_t subCode, uint8_t unit);
-    void collectModemText(std::string& text);
 
     CModbusBuffer* m_pBuffer;
     std::unique_ptr<CMSerial> m_serial;
@@ -166,5 +167,6 @@ private:
     int m_nTimeout = 1000;
     int m_nPollInterval = 10;
     structModbusTimings m_timings;
+    structModemTimings m_modemTimings;
     uint64_t m_nAttempts = 0;
 };

@@ -15,11 +15,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ClientSerial.h"
 #include "CommTypes.h"
 #include "Frame.h"
+#include "ModemTalk.h"
 #include "ProCPPBuffer.h"
 #include "Serial.h"
 #include "ServerSerial.h"
@@ -73,6 +75,13 @@ public:
     int CheckLink() const;
     int IsConnected();
 
+    // Modem operations on the serial line (see ModemTalk.h): 0 success,
+    // -1 link not open, -2 no success, -3 "NO DIALTONE" (dialling).
+    int ATDial(const std::string& number, int tries);
+    int ATSend(const std::string& line, int tries);
+    int ATHangUp(int tries);
+    void SetModemTimings(const structModemTimings& timings) { m_modemTimings = timings; }
+
     void SetTimings(const structFrameTimings& timings) { m_timings = timings; }
     const structFrameTimings& Timings() const { return m_timings; }
     CProCPPBuffer* Buffer() const { return m_pBuffer; }
@@ -116,4 +125,5 @@ private:
     bool m_bLongCommand = false;
     bool m_bCarrier = false;
     structFrameTimings m_timings;
+    structModemTimings m_modemTimings;
 };

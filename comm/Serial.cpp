@@ -168,10 +168,20 @@ size_t CSerial::Write(const uint8_t* bytes, size_t count)
     return done;
 }
 
+void CSerial::SetModemLines(std::shared_ptr<IModemLines> lines)
+{
+    std::lock_guard lock(m_mutex);
+    m_pLines = std::move(lines);
+}
+
 int CSerial::EscapeFunction(int function)
 {
     std::lock_guard lock(m_mutex);
     if (!m_bOpen) return 0;
+    if (m_pLines) {
+        if (function != SETDTR && function != CLRDTR) return 0;
+        return m_pLines->SetDTR(function == SETDTR) ? 1 : 0;
+    }
     int bits = TIOCM_DTR;
     if (function == SETDTR) return ::ioctl(m_fd.Get(), TIOCMBIS, &bits) == 0 ? 1 : 0;
     if (function == CLRDTR) return ::ioctl(m_fd.Get(), TIOCMBIC, &bits) == 0 ? 1 : 0;
@@ -182,6 +192,10 @@ int CSerial::CarrierState()
 {
     std::lock_guard lock(m_mutex);
     if (!m_bOpen) return -1;
+    if (m_pLines) {
+        m_pLines->SetDTR(true);
+        return m_pLines->Carrier() ? 0 : -2;
+    }
     int bits = TIOCM_DTR;
     ::ioctl(m_fd.Get(), TIOCMBIS, &bits);
     int status = 0;

@@ -2,6 +2,7 @@
 // The serial-port medium of the frame protocol, over a POSIX terminal device
 // in raw mode, with the modem lines (DTR, carrier detect).
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "FdHandle.h"
 #include "MediumBase.h"
+#include "ModemLines.h"
 #include "model/SettingsTypes.h"
 
 // The device of COM port n when nothing else was chosen: /dev/ttyUSB<n-101>
@@ -42,6 +44,8 @@ public:
     // -1 closed; else raises DTR and gives 0 with the carrier on, -2 with it off
     // (also when the line has no modem status, as a pseudo-terminal).
     int CarrierState();
+    // Modem lines to drive instead of the device's own (null: the device's).
+    void SetModemLines(std::shared_ptr<IModemLines> lines);
 
     // The device file to open instead of the one named by the port number.
     void SetDeviceName(std::string path);
@@ -52,6 +56,7 @@ private:
     std::optional<structSerialInfo> m_settings;
     std::string m_deviceName;
     CFdHandle m_fd;
+    std::shared_ptr<IModemLines> m_pLines;
     bool m_bOpen = false;
     // Bytes taken from the device and not yet handed out (the driver's input queue).
     std::vector<uint8_t> m_received;

@@ -29,6 +29,14 @@ CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumC
         m_lstFile = *files;
     m_pLexer = std::make_unique<CLexer>(window, dataCenter);
     if (dataCenter) {
+        m_strProjectPath = dataCenter->GetProjectPath();
+        m_bBigEndian = dataCenter->m_nByteOrder != 0;
+        m_nPrgEncrypt = dataCenter->m_nPrgEncrypt;
+        m_nPOUTableFlag = dataCenter->m_nPOUTableFlag;
+        m_nDBFormat = dataCenter->m_nDBFormat;
+        m_GVTTable = *dataCenter->GetGVTTable();
+        m_LinkedData = *dataCenter->GetLinkedData();
+        m_pLexer->UseGlobalList(&m_GVTTable.GetList());
         // A private reader pair lets the job run beside the editors' verifier.
         ILexerCreater creater;
         IHWLexer* hardware = nullptr;
@@ -88,6 +96,7 @@ bool CCompiler::RunsOption(EnumCmpOption option)
     case CMP_CHECK_AND_COMPILE:
     case CMP_COMPILE:
     case CMP_BUILD:
+    case CMP_UPLOAD_CONVERT:
     case CMP_IMPORT_FOREIGN: return true;
     default: return false;
     }
@@ -119,11 +128,12 @@ bool CCompiler::RunOption()
     case CMP_BUILD:
         ShowBanner();
         return BuildDownloadImage();
+    case CMP_UPLOAD_CONVERT:
+        return ConvertUploadedImage();
     case CMP_IMPORT_FOREIGN:
         return ImportMitsProgram();
     default:
-        // The upload conversion is a separate stage; a job of another kind
-        // does no work and fails.
+        // A job of another kind does no work and fails.
         return false;
     }
 }
@@ -201,7 +211,7 @@ bool CCompiler::CompileFile()
             fail("E0039", m_CurFile.Caption);
             return true;
         }
-        if (unit.IsEncrypted() && m_pDCenter && m_pDCenter->m_nPrgEncrypt == 0) {
+        if (unit.IsEncrypted() && m_pDCenter && m_nPrgEncrypt == 0) {
             fail("E1132", ModelName());
             return false;
         }

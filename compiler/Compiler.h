@@ -8,6 +8,8 @@
 #include "compiler/Lexer.h"
 #include "defs/HWLexer.h"
 #include "model/FileProp.h"
+#include "model/LinkedData.h"
+#include "model/VarTable.h"
 #include "platform/MessagePort.h"
 
 #include <memory>
@@ -60,6 +62,13 @@ public:
     // size receives the length of the plain block. True when the parser found
     // no error; m_nDataBlockErrors holds the parser's count.
     bool CompileDataBlock(const std::string& text, unsigned& size);
+    // Option 3: the image files an upload left in the project's "UpLoad"
+    // folder become project files in "Temp" (the program units as IL, the
+    // global variable and inverter tables, the data block, the system
+    // block), with the table images in "Release". Everything is read and
+    // decoded before anything is written: a damaged or foreign file is
+    // refused with a message and leaves nothing behind.
+    bool ConvertUploadedImage();
     // Option 4: converts the foreign program file that the data centre names
     // into an IL main program in the project's "Temp" folder and registers
     // it in the program-unit table. A file that does not open, is not a
@@ -93,6 +102,10 @@ protected:
     // Creates "Release", "Temp" and "ReleaseUncryption" where they are missing.
     void MakeImageFolders() const;
     std::string ModelName() const;
+    // The uploaded data block as text: the source when the model keeps one
+    // and it is not empty, else the decoded compiled block. present is false
+    // when the upload has none; false after a message for a damaged one.
+    bool ReadUploadedDataBlock(const std::string& uploadFolder, std::string& text, bool& present);
 
     int m_nSysBlockErrors = 0;
     int m_nDataBlockErrors = 0;
@@ -105,6 +118,17 @@ protected:
     platform::TargetId m_pWnd;
     std::unique_ptr<CLexer> m_pLexer;
     CDCenter* m_pDCenter;
+    // What the worker reads of the data centre, copied when the job is made:
+    // the centre belongs to the IDE's thread while the job runs.
+    std::string m_strProjectPath;
+    bool m_bBigEndian = false;
+    int m_nPrgEncrypt = 0;
+    int m_nPOUTableFlag = 0;
+    int m_nDBFormat = 0;
+    // The global variables and inverter table as they were when the job
+    // was made: the lexer resolves names with them and the image carries them.
+    CGVTTable m_GVTTable;
+    CLinkedData m_LinkedData;
     platform::CMessagePort* m_pPort = nullptr;
     std::unique_ptr<CMitsUCodeStream> m_pMitsStream;
 };

@@ -125,14 +125,14 @@ bool CCompiler::CompileDataBlock(const std::string& text, unsigned& size)
     g_fSafeDelFile(dbPath);
 
     CPLCFile head;
-    head.m_wFormat = m_pDCenter && m_pDCenter->m_nDBFormat != 0 ? CPLCFile::k_wFormatSecond
+    head.m_wFormat = m_nDBFormat != 0 ? CPLCFile::k_wFormatSecond
                                                                  : CPLCFile::k_wFormatPlain;
     std::string file;
     head.WriteVKRFileHead(file, PLCFILE_DATABLOCK, 2);
-    CUCodeStream stream(m_pDCenter);
+    CUCodeStream stream(m_bBigEndian);
     const unsigned dCount = d.last - d.first + 1;
     const unsigned rCount = r.last == 0 ? 0 : r.last - r.first + 1;
-    parser.WriteBlock(stream, dCount, rCount, m_pDCenter && m_pDCenter->m_nDBFormat != 0 ? 1 : 0);
+    parser.WriteBlock(stream, dCount, rCount, m_nDBFormat != 0 ? 1 : 0);
     file += stream.GetData();
     // A block that cannot be stored is an error of the data block: a build
     // without it would download no initial values.
@@ -145,5 +145,51 @@ bool CCompiler::CompileDataBlock(const std::string& text, unsigned& size)
         return false;
     }
     size = static_cast<unsigned>(file.size());
+    return true;
+}
+
+bool CCompiler::ReadUploadedDataBlock(const std::string& uploadFolder, std::string& text, bool& present)
+{
+    present = false;
+    auto refuse = [](const std::string& file, const std::string& why) {
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0090", file + " (" + why + ")",
+                              ERROR_PAGE_COMPILE);
+        return false;
+    };
+    // The source, when the model keeps one and the PLC gave a text.
+    if (m_VkrCapability[k_nDbsCapability] != 0) {
+        const std::string name = g_fLoadString(k_nTextDbSourceFile);
+        const std::string path = platform::g_fJoinPath(uploadFolder, name);
+        if (platform::g_fPathIsFile(path)) {
+            CDBData source;
+            std::string why;
+            if (!source.OpenAsVkrFile(path, &why))
+                return refuse(name, why);
+            if (!source.GetText().empty()) {
+                text = source.GetText();
+                present = true;
+                return true;
+            }
+        }
+    }
+    // Else the compiled block, read back into text.
+    const std::string name = g_fLoadString(k_nTextDbFile);
+    std::string image;
+    if (!platform::g_fReadWholeFile(platform::g_fJoinPath(uploadFolder, name), image))
+        return true; // no data block was uploaded
+    CPLCFile head;
+    if (!head.ReadVKRFileHead(image, PLCFILE_DATABLOCK, 2))
+        return refuse(name, "the file head, length or check sum is not that of a data block");
+    IHWLexer* hardware = m_pLexer->GetHWLexer();
+    const structAreaLimit d = areaLimit(hardware, "D");
+    const structAreaLimit r = areaLimit(hardware, "R");
+    const unsigned dCount = d.last - d.first + 1;
+    const unsigned rCount = r.last == 0 ? 0 : r.last - r.first + 1;
+    CUCodeStream stream(m_bBigEndian);
+    stream.SetData(image.substr(CPLCFile::k_nHeadSize, head.GetDataLen()));
+    CDBParser parser(static_cast<std::uintptr_t>(m_pWnd), m_VkrCapability, d.last, r.last);
+    if (!parser.DecodeText(stream, head.m_wFormat, dCount, rCount, text))
+        return false; // the parser said why
+    present = true;
     return true;
 }

@@ -61,7 +61,7 @@ void reportLine(const std::string& line)
 
 std::string CCompiler::ProjectFolder(unsigned textId) const
 {
-    return platform::g_fJoinPath(m_pDCenter ? m_pDCenter->GetProjectPath() : std::string(), g_fLoadString(textId));
+    return platform::g_fJoinPath(m_strProjectPath, g_fLoadString(textId));
 }
 
 std::string CCompiler::ImageFile(unsigned folderId, unsigned fileId) const
@@ -148,7 +148,7 @@ bool CCompiler::BuildDownloadImage()
     const unsigned capacity = m_VkrCapability[k_nUcdCapability];
 
     CPLCFile head;
-    head.m_wFormat = m_pDCenter->m_nPrgEncrypt != 0 ? CPLCFile::k_wFormatSecond : CPLCFile::k_wFormatPlain;
+    head.m_wFormat = m_nPrgEncrypt != 0 ? CPLCFile::k_wFormatSecond : CPLCFile::k_wFormatPlain;
     const int headByte = capacity > k_nLargeProgramSteps ? 4 : 2;
 
     // "ReleaseUncryption" holds the plain form of this build only: a copy
@@ -164,10 +164,10 @@ bool CCompiler::BuildDownloadImage()
         CompileFile();
     }
 
-    CUCodeStream stream(m_pDCenter);
+    CUCodeStream stream(m_bBigEndian);
     // Models with program encryption expect a zero word before the first
     // record; it is not a step.
-    if (m_pDCenter->m_nPrgEncrypt != 0)
+    if (m_nPrgEncrypt != 0)
         stream.WriteBytes(0, 2);
     CompileProgram(stream);
     const int steps = m_nCompileErrors == 0 ? stream.GetWordCount() : 0;
@@ -222,7 +222,7 @@ bool CCompiler::BuildDownloadImage()
     // (a warning, the build goes on); no copy of it stays in either folder.
     const unsigned gvtCapacity = m_VkrCapability[k_nGvtCapability];
     const size_t gvtSize =
-        m_pDCenter->GetGVTTable()->SaveVKRFile(ImageFile(k_nTextRelease, k_nTextGvtFile), m_pDCenter->GetLinkedData());
+        m_GVTTable.SaveVKRFile(ImageFile(k_nTextRelease, k_nTextGvtFile), &m_LinkedData);
     if (gvtSize == 0) {
         cannotWrite(k_nTextGvtFile);
     } else if (gvtSize > gvtCapacity) {
@@ -236,8 +236,8 @@ bool CCompiler::BuildDownloadImage()
     // Program-unit table.
     const unsigned pouCapacity = m_VkrCapability[k_nPouCapability];
     const size_t pouSize = m_pLexer->GetPOUTable().SaveAsVKRPOU(ImageFile(k_nTextRelease, k_nTextPouFile),
-                                                                m_pDCenter->m_nPrgEncrypt != 0 ? 1 : 0,
-                                                                m_pDCenter->m_nPOUTableFlag != 0 ? 1 : 0);
+                                                                m_nPrgEncrypt != 0 ? 1 : 0,
+                                                                m_nPOUTableFlag != 0 ? 1 : 0);
     if (pouSize == 0) {
         cannotWrite(k_nTextPouFile);
     } else if (pouSize > pouCapacity) {

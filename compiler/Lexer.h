@@ -136,6 +136,9 @@ public:
     const CCompilePOUTable& GetPOUTable() const { return m_POUTable; }
     CCallTree& GetCallTree() { return m_CallTree; }
 
+    // The global variables the lexer resolves names with, in place of the
+    // data centre's (a compile job gives its own copy); null: the centre's.
+    void UseGlobalList(CGVTList* globals) { m_pGlobalList = globals; }
     // Results of ImportMitsProgram.
     enum EnumMitsImport {
         MITS_IMPORT_WRITTEN = 0,
@@ -258,6 +261,7 @@ protected:
     IHWLexer* m_pHWLexer = nullptr;
     structCommand* m_pCurCommand = nullptr;
     CDCenter* m_pDCenter = nullptr;
+    CGVTList* m_pGlobalList = nullptr;
     int m_nEdgeCount = 0;
     bool m_bOwnLexers = false;
     int m_nCurOperand = -1;     // operand being checked, for the result's error list

@@ -100,6 +100,8 @@ constexpr int k_nMaxResolveDepth = 2;
 
 CGVTList* CLexer::GlobalList() const
 {
+    if (m_pGlobalList)
+        return m_pGlobalList;
     return m_pDCenter ? m_pDCenter->GetGVTList() : nullptr;
 }
 
@@ -325,7 +327,10 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
     if (!ReadElementNumber(operand, parts, number))
         return 0;
     const char* letters = parts.strElement.c_str();
-    if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number) || bit > maxBit) {
+    // An F or H bit address is one word: the element number in its high
+    // byte, so a number above 255 cannot be written.
+    const bool fitsWord = parts.nKind == OPK_DBIT || number <= 0xFF;
+    if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number) || bit > maxBit || !fitsWord) {
         ReportError("E0006", operand->strText);
         return 0;
     }

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr unsigned k_nMask32Bit = 0x38;   // DWORD, DINT, REAL
-constexpr unsigned k_nMask16Bit = 0x07;   // BOOL, WORD, INT
-constexpr uint32_t k_nKindDBit = 0x0900;  // a D register bit: the bit number follows
-constexpr unsigned k_nStringCode = 0x82;
+using ucode::k_nKindDBit;
+using ucode::k_nMask16Bit;
+using ucode::k_nMask32Bit;
+constexpr unsigned k_nStringCode = ucode::k_nStringClass;
 
 // The operand word: the element number, or number and bit of an F or H bit.
 uint16_t OperandWord(const structOperand* operand)
@@ -101,6 +101,17 @@ bool CUCodeStream::ReadBytes(uint32_t& value, int n)
     return true;
 }
 
+bool CUCodeStream::ReadRaw(std::string& bytes, size_t n)
+{
+    bytes.clear();
+    if (static_cast<size_t>(m_nBytesLeft) < n || m_nReadPos + n > m_strData.size())
+        return false;
+    bytes = m_strData.substr(m_nReadPos, n);
+    m_nReadPos += n;
+    m_nBytesLeft -= static_cast<int>(n);
+    return true;
+}
+
 bool CUCodeStream::ReadWord(uint16_t& value)
 {
     uint32_t v = 0;
@@ -115,13 +126,13 @@ void CUCodeStream::WriteLong(uint32_t value)
     WriteWord(static_cast<uint16_t>(value & 0xFFFF));
 }
 
-void CUCodeStream::WriteOperand(const structOperand* operand, bool withBitWord, unsigned sizeMask)
+void CUCodeStream::WriteOperand(const structOperand* operand, unsigned sizeMask)
 {
     if (!operand->strElement.empty()) {
         WriteWord(OperandWord(operand));
         if (sizeMask & k_nMask32Bit)
             WriteWord(0);
-        if (withBitWord && (operand->nCastInfo & 0xFFFF) == k_nKindDBit)
+        if ((operand->nCastInfo & 0xFFFF) == k_nKindDBit)
             WriteWord(static_cast<uint16_t>(operand->nBitD));
         return;
     }
@@ -131,10 +142,10 @@ void CUCodeStream::WriteOperand(const structOperand* operand, bool withBitWord, 
         WriteLong(operand->nValue);
 }
 
-void CUCodeStream::WriteKindWordAndOperand(structOperand* operand, bool withBitWord)
+void CUCodeStream::WriteKindWordAndOperand(structOperand* operand)
 {
     WriteWord(static_cast<uint16_t>(operand->nCastInfo & 0xFFFF));
-    WriteOperand(operand, withBitWord, operand->nDataType);
+    WriteOperand(operand, operand->nDataType);
 }
 
 void CUCodeStream::WriteStringOperand(structOperand* operand)
@@ -178,7 +189,7 @@ void CUCodeStream::WriteCall(structCommand* command)
             structOperand* parameter = it->second;
             WriteWord(static_cast<uint16_t>(parameter->nValueType & 0xFFFF));
             WriteWord(static_cast<uint16_t>(parameter->nCastInfo & 0xFFFF));
-            WriteOperand(parameter, true, parameter->nValueType);
+            WriteOperand(parameter, parameter->nValueType);
         }
     }
 }
@@ -201,7 +212,7 @@ int CUCodeStream::WriteCommand(structCommand* command)
             unsigned address = first->nNumber;
             if (command->nInsType == 11 && address > 255) {
                 // SM 256-511 have a class of their own.
-                opcode = (opcode & 0xF0) | 0x0E;
+                opcode = (opcode & 0xF0) | ucode::k_nClassSMHigh;
                 address -= 256;
             }
             WriteWord(static_cast<uint16_t>((opcode << 8) | (address & 0xFF)));
@@ -236,7 +247,10 @@ int CUCodeStream::WriteCommand(structCommand* command)
             if (command->nInsType == 9 && ((operand->nCastInfo >> 8) & 0xFF) == k_nStringCode)
                 WriteStringOperand(operand);
             else
-                WriteKindWordAndOperand(operand, command->nInsType != 4);
+                // The bit number of a register bit follows in every kind:
+                // without it the PLC (and the decoder) would take the next
+                // word for it.
+                WriteKindWordAndOperand(operand);
         }
         if (command->nInsType == 4)
             WriteWord(static_cast<uint16_t>(command->nLine));

@@ -20,6 +20,23 @@ class CDCenter;
 struct structCommand;
 struct structOperand;
 
+// Facts of the record layout that the writer and the decoder share.
+namespace ucode {
+constexpr unsigned k_nMask32Bit = 0x38;    // DWORD, DINT, REAL: a 32-bit operand
+constexpr unsigned k_nMask16Bit = 0x07;    // BOOL, WORD, INT: a 16-bit constant
+constexpr uint32_t k_nKindDBit = 0x0900;   // a D register bit: the bit number follows
+constexpr unsigned k_nStringClass = 0x82;  // a string constant: its bytes follow
+constexpr unsigned k_nFClass = 24;         // element "F" bit address
+constexpr unsigned k_nHClass = 25;         // element "H" bit address
+constexpr unsigned k_nClassMLong = 6;      // M outside every phase: the long form
+constexpr unsigned k_nClassSLong = 7;      // S: the long form
+constexpr unsigned k_nClassSMHigh = 0x0E;  // SM 256-511 in the short form
+constexpr unsigned k_nClassCTLong = 0x0F;  // C or T above 255: the long form
+constexpr unsigned k_nSubClassC = 1;
+constexpr unsigned k_nSubClassT = 2;
+constexpr unsigned k_nFirstWordOpcode = 0xA0; // first byte of a two-byte opcode
+} // namespace ucode
+
 class CUCodeStream {
 public:
     enum EnumOpenMode { MODE_READ = 0, MODE_WRITE = 1 };
@@ -53,6 +70,8 @@ public:
     // Reads n bytes in the target order; false (value 0) when fewer are left.
     bool ReadBytes(uint32_t& value, int n);
     bool ReadWord(uint16_t& value);
+    // n bytes as they stand (string contents); false when fewer are left.
+    bool ReadRaw(std::string& bytes, size_t n);
     void SetByteCount(int n) { m_nBytesLeft = n; }
     int GetBytesLeft() const { return m_nBytesLeft; }
     // Reads from the given bytes instead of a file; bytes left = their size.
@@ -65,8 +84,8 @@ public:
     bool ReadBitmapBlock(std::list<structDBValue>& values, unsigned dCount, unsigned rCount);
 
 private:
-    void WriteKindWordAndOperand(structOperand* operand, bool withBitWord);
-    void WriteOperand(const structOperand* operand, bool withBitWord, unsigned sizeMask);
+    void WriteKindWordAndOperand(structOperand* operand);
+    void WriteOperand(const structOperand* operand, unsigned sizeMask);
     void WriteLong(uint32_t value); // two words, high word first
     void WriteCall(structCommand* command);
     void WriteStringOperand(structOperand* operand);

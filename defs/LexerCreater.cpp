@@ -2,10 +2,13 @@
 
 #include "ErrorCatalogue.h"
 #include "LibraryText.h"
+#include "XCLLexer.h"
 #include "XErrLexer.h"
 #include "XHWLexer.h"
 #include "XInstLexer.h"
 #include "XPLexer.h"
+#include "XPowerLexer.h"
+#include "XSMLexer.h"
 
 #include "platform/DynamicLibrary.h"
 #include "platform/PathUtil.h"
@@ -65,6 +68,23 @@ ReaderPtr<Reader> ReaderFromText(const std::string& text, const char* what, std:
     return reader;
 }
 
+// A reader over the text of one export of a library; the library is freed
+// before the text is parsed. An empty text is a failure here: a library that
+// hands out nothing has no document to offer.
+template <class Reader>
+ReaderPtr<Reader> ReaderFromLibrary(const char* libraryPath, const char* exportName, const char* what,
+                                    std::string& why)
+{
+    std::string text;
+    if (!defs::g_fReadLibraryText(libraryPath ? libraryPath : "", exportName, text, why))
+        return nullptr;
+    if (text.empty()) {
+        why = std::string(exportName) + " of " + libraryPath + " gave an empty text";
+        return nullptr;
+    }
+    return ReaderFromText<Reader>(text, what, why);
+}
+
 } // namespace
 
 IHWLexer* ILexerCreater::CreateHardwareLexer(const char* path)
@@ -93,6 +113,25 @@ IErrorLexer* ILexerCreater::CreateErrorLexer()
         return nullptr;
     }
     return CreateErrorLexer(text);
+}
+
+IAmpcapLexer* ILexerCreater::CreateAmpcapLexer(std::string_view text)
+{
+    m_strLastError.clear();
+    return ReaderFromText<CXPowerLexer>(std::string(text), "power table", m_strLastError).release();
+}
+
+ISpecModalLexer* ILexerCreater::CreateSpecModalLexer(const char* libraryPath)
+{
+    m_strLastError.clear();
+    return ReaderFromLibrary<CXSMLexer>(libraryPath, "GetSpecXML", "special-module definition", m_strLastError)
+        .release();
+}
+
+ICommLinkedLexer* ILexerCreater::CreateCommLinkedLexer(const char* libraryPath)
+{
+    m_strLastError.clear();
+    return ReaderFromLibrary<CXCLLexer>(libraryPath, "ReadMDIInfo", "device catalogue", m_strLastError).release();
 }
 
 IProjectLexer* ILexerCreater::CreateProjectLexer(const char* path)

@@ -6,11 +6,14 @@
 // stays loaded once a call has returned. Failures are a null reader or 0;
 // LastError() then tells why, for logs and tests (nothing is shown).
 
+#include "AmpcapLexer.h"
+#include "CommLinkedLexer.h"
 #include "ErrorLexer.h"
 #include "HWLexer.h"
 #include "InstLexer.h"
 #include "PLCLib.h"
 #include "ProjectLexer.h"
+#include "SpecModalLexer.h"
 
 #include <string>
 #include <string_view>
@@ -35,6 +38,19 @@ public:
     IErrorLexer* CreateErrorLexer(std::string_view text);
     // The same over the catalogue this library carries (ErrorCatalogue.h).
     IErrorLexer* CreateErrorLexer();
+
+    // A reader of the power-budget tool's power table over its text; an empty
+    // text gives a reader on which every query returns 0. Null when the text
+    // is not well-formed XML.
+    IAmpcapLexer* CreateAmpcapLexer(std::string_view text);
+
+    // The special-module reader of the model library at libraryPath, from its
+    // GetSpecXML text. Null when the library cannot be loaded, lacks the
+    // export, gives no text or a text that does not parse.
+    ISpecModalLexer* CreateSpecModalLexer(const char* libraryPath);
+    // The reader of the device catalogue of the communication-linked device
+    // library at libraryPath, from its ReadMDIInfo text; null as above.
+    ICommLinkedLexer* CreateCommLinkedLexer(const char* libraryPath);
 
     // The hardware and instruction readers of the model library at libraryPath,
     // from its GethardXML and GetInstXML texts. 1 when both were made (the caller

@@ -292,7 +292,7 @@ bool CXmlDocument::Parse(std::string_view bytes)
     return true;
 }
 
-bool CXmlDocument::Serialize(std::string& bytes)
+bool CXmlDocument::Serialize(std::string& bytes, bool indent)
 {
     if (!m_doc) {
         m_strError = "no document";
@@ -308,7 +308,7 @@ bool CXmlDocument::Serialize(std::string& bytes)
         libEncoding = "ISO-8859-1";
     xmlChar* memory = nullptr;
     int size = 0;
-    xmlDocDumpMemoryEnc(m_doc, &memory, &size, libEncoding);
+    xmlDocDumpFormatMemoryEnc(m_doc, &memory, &size, libEncoding, indent ? 1 : 0);
     if (!memory || size < 0) {
         if (memory)
             xmlFree(memory);
@@ -531,6 +531,16 @@ XmlNode CXmlDocument::ChildElement(XmlNode parent, std::string_view name)
     return nullptr;
 }
 
+std::vector<XmlNode> CXmlDocument::ChildElements(XmlNode parent)
+{
+    std::vector<XmlNode> children;
+    for (XmlNode child = parent ? parent->children : nullptr; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE)
+            children.push_back(child);
+    }
+    return children;
+}
+
 bool CXmlDocument::Attribute(XmlNode node, const char* name, std::string& value)
 {
     if (!node || node->type != XML_ELEMENT_NODE || !name)
@@ -552,6 +562,19 @@ void CXmlDocument::FreeNode(XmlNode node)
 {
     if (node)
         xmlFreeNode(node);
+}
+
+void CXmlDocument::RemoveNode(XmlNode node)
+{
+    if (!node)
+        return;
+    XmlNode before = node->prev;
+    if (before && before->type == XML_TEXT_NODE && xmlIsBlankNode(before)) {
+        xmlUnlinkNode(before);
+        xmlFreeNode(before);
+    }
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
 }
 
 } // namespace defs

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct _xmlDoc;
@@ -30,8 +31,11 @@ public:
     bool CreateEmpty();
     // Parses the bytes; on failure the document is empty afterwards.
     bool Parse(std::string_view bytes);
-    // The document in the encoding its declaration named, with that declaration.
-    bool Serialize(std::string& bytes);
+    // The document in the encoding its declaration named, with that declaration;
+    // indented one element a line when indent is set.
+    bool Serialize(std::string& bytes, bool indent = false);
+    // The encoding the next Serialize writes and declares ("gb2312", "iso-8859-1", "" for UTF-8).
+    void SetEncoding(std::string encodingName) { m_strEncoding = std::move(encodingName); }
     void Reset();
 
     bool IsOpen() const { return m_doc != nullptr; }
@@ -66,11 +70,15 @@ public:
     static std::string NodeName(XmlNode node);
     // The first child element named exactly name, or null.
     static XmlNode ChildElement(XmlNode parent, std::string_view name);
+    // The child elements of parent in document order (comments and text left out).
+    static std::vector<XmlNode> ChildElements(XmlNode parent);
     // The attribute's value; false when the node has no such attribute.
     static bool Attribute(XmlNode node, const char* name, std::string& value);
     static bool IsElement(XmlNode node);
     // Frees a node that is not (or no longer) in a document tree; null is fine.
     static void FreeNode(XmlNode node);
+    // Takes the node out of its tree, with the blank text just before it, and frees it.
+    static void RemoveNode(XmlNode node);
 
 private:
     _xmlDoc* m_doc = nullptr;

@@ -28,7 +28,14 @@ void CDCenter::SetLexer(IHWLexer* hardware, IInstLexer* instructions, ICommLinke
     m_pCommLinkedLexer = linked;
 }
 
-void CDCenter::SetModCharacter(const structModCharacter& record) { m_modCharacter = record; }
+void CDCenter::SetModCharacter(const structModCharacter& record)
+{
+    m_modCharacter = record;
+    m_nPrgEncrypt = record.CryptSupport != 0 ? 1 : 0;
+    m_nPOUTableFlag = record.POUCompress != 0 ? 1 : 0;
+    m_nDBFormat = record.DBCompress != 0 ? 1 : 0;
+    m_nByteOrder = record.Reverse != 0 ? 1 : 0;
+}
 
 int CDCenter::LoadOne(CBaseData& data, const std::string& path)
 {

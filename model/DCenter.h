@@ -40,7 +40,8 @@ public:
     IInstLexer* GetInstructionLexer() const { return m_pInstLexer; }
     ICommLinkedLexer* GetCommLinkedLexer() const { return m_pCommLinkedLexer; }
 
-    // The model's feature record (a copy).
+    // The model's feature record (a copy). The compile's flags below follow
+    // it: they are the model's, never set on their own.
     void SetModCharacter(const structModCharacter& record);
     const structModCharacter& GetModCharacter() const { return m_modCharacter; }
 
@@ -82,8 +83,13 @@ public:
     void SetMitsFile(const std::string& path) { m_strMitsFile = path; }
     const std::string& GetMitsFile() const { return m_strMitsFile; }
 
-    // Flags of the project's compile (16-bit): program encryption, program-unit
-    // table, data-block format, byte order (most significant first when set).
+    // Flags of the project's compile (16-bit), taken from the feature record
+    // by SetModCharacter: program encryption (CryptSupport: the model keeps
+    // encrypted programs, and its program image starts with a zero word),
+    // program-unit table (POUCompress: the table's packed form with the
+    // units' parameters), data-block format (DBCompress: the bitmap layout
+    // 0x200 instead of address/value pairs), byte order (Reverse: most
+    // significant byte first).
     uint16_t m_nPrgEncrypt = 0;
     uint16_t m_nPOUTableFlag = 0;
     uint16_t m_nDBFormat = 0;

@@ -1,6 +1,7 @@
 #include "FileHelpers.h"
 
 #include "platform/PathUtil.h"
+#include "platform/TextCodec.h"
 
 #include <atomic>
 #include <cstdio>
@@ -75,6 +76,14 @@ std::string g_fDeleteFiles(const std::string& folder, const std::string& pattern
         }
     }
     return failed;
+}
+
+bool g_fIsSafeUnitName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c < 0x20) return false;
+    return platform::g_fIsValidUtf8(name);
 }
 
 std::string g_fGetFileNameFromPath(const std::string& path)

@@ -23,6 +23,10 @@ std::string g_fDeleteFiles(const std::string& folder, const std::string& pattern
 // null restores the standard remover.
 using FnRemoveFile = bool (*)(const std::string& posixPath);
 void g_fSetFileRemover(FnRemoveFile remover);
+// True when a program unit's name (it comes from the PLC on upload) can name
+// a file inside a project folder: not empty, no "..", no separator, drive
+// colon or control character, and valid UTF-8.
+bool g_fIsSafeUnitName(const std::string& name);
 // The text after the last '\' or '/'.
 std::string g_fGetFileNameFromPath(const std::string& path);
 // An XML setting carried by the program (by resource id); false when there is none.

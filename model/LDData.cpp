@@ -1,12 +1,12 @@
 #include "model/LDData.h"
 
+#include "model/LDBridgeFinder.h"
 #include "platform/ByteStream.h"
 
 #include <algorithm>
-#include <deque>
-#include <functional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -39,6 +39,24 @@ public:
 
 private:
     std::unordered_map<long, long> m_parent;
+};
+
+// Groups of connectors by number.
+class CConnectorGroups {
+public:
+    explicit CConnectorGroups(size_t count) : m_parent(count)
+    {
+        for (size_t i = 0; i < count; ++i) m_parent[i] = static_cast<int>(i);
+    }
+    int Find(int i)
+    {
+        while (m_parent[i] != i) i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
+    }
+    void Join(int a, int b) { m_parent[Find(a)] = Find(b); }
+
+private:
+    std::vector<int> m_parent;
 };
 
 } // namespace
@@ -129,7 +147,7 @@ bool CLDData::RemoveElem(int row, int col, bool vline)
     auto it = map.find(CLDElement::MakeKey(row, col));
     if (it == map.end()) return false;
     // The connectors refer to the element: they are dropped with it.
-    ClearAllConnections();
+    DropConnections();
     map.erase(it);
     return true;
 }
@@ -166,6 +184,8 @@ void CLDData::ClearAllConnections()
     for (auto& [key, e] : m_mapElems) e->ClearConnections();
     m_vecConns.clear();
     m_pConvergeConn.Release();
+    m_vecWireGroup.clear();
+    m_vecShortedAt.clear();
 }
 
 void CLDData::SetAllCommsConn()
@@ -201,24 +221,55 @@ void CLDData::SetAllCommsConn()
         const auto& next = e->GetEndConn()->GetHeadList();
         e->SetSecondLink(next.empty() ? nullptr : next.front());
     }
+    for (auto& c : m_vecConns) c->RecountVisits();
 
-    // What collects at the ladder's own connector: shorted elements and
-    // elements that current could pass only right to left.
+    // Connectors joined by plain wires (a wire conducts both ways).
+    CConnectorGroups wires(m_vecConns.size());
+    for (auto& [key, e] : m_mapElems)
+        if (e->GetType() == LD_HLINE && e->GetStartConn())
+            wires.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
+    m_vecWireGroup.resize(m_vecConns.size());
+    for (size_t i = 0; i < m_vecWireGroup.size(); ++i) m_vecWireGroup[i] = wires.Find(static_cast<int>(i));
+    // Per connector, the first element ending there that the wires short.
+    m_vecShortedAt.assign(m_vecConns.size(), nullptr);
+    for (auto& c : m_vecConns)
+        for (CLDElement* e : c->GetTailList())
+            if (FindSelf(e)) {
+                m_vecShortedAt[c->GetNumber()] = e;
+                break;
+            }
+
+    // What collects at the ladder's own connector: shorted elements,
+    // elements that current could pass only right to left, and bridges.
     m_pConvergeConn = LDConnPtr(new CLDConnector(-1));
-    std::set<const CLDConnector*> reached{rail.Get()};
-    std::deque<const CLDConnector*> todo{rail.Get()};
-    while (!todo.empty()) {
-        const CLDConnector* c = todo.front();
-        todo.pop_front();
-        for (const CLDElement* e : c->GetHeadList())
-            if (reached.insert(e->GetEndConn().Get()).second) todo.push_back(e->GetEndConn().Get());
-    }
+    std::vector<char> reached(m_vecConns.size(), 0);
+    std::vector<const CLDConnector*> todo{rail.Get()};
+    reached[0] = 1;
+    for (size_t i = 0; i < todo.size(); ++i)
+        for (const CLDElement* e : todo[i]->GetHeadList()) {
+            int n = e->GetEndConn()->GetNumber();
+            if (!reached[n]) {
+                reached[n] = 1;
+                todo.push_back(e->GetEndConn().Get());
+            }
+        }
+    // Networks: connectors joined through elements, the rail left out.
+    CConnectorGroups networks(m_vecConns.size());
+    for (auto& [key, e] : m_mapElems)
+        if (e->GetStartConn() && !e->GetStartConn()->IsLeftRail())
+            networks.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
+    std::vector<CLDConnector*> conns;
+    for (auto& c : m_vecConns) conns.push_back(c.Get());
+    std::vector<CLDElement*> bridges = CLDBridgeFinder::Find(
+        conns, [&](const CLDElement* e) { return networks.Find(e->GetEndConn()->GetNumber()); });
+    std::set<const CLDElement*> bridgeSet(bridges.begin(), bridges.end());
     for (auto& [key, e] : m_mapElems) {
         if (!e->GetStartConn()) continue;
         const CLDConnector* s = e->GetStartConn().Get();
-        bool backwards = !reached.count(s) && reached.count(e->GetEndConn().Get()) && s->GetNumOfTailList() == 0 &&
-                         s->GetNumOfHeadList() > 1;
-        if (FindSelf(e.Get()) || backwards) m_pConvergeConn->GetTailList().push_back(e.Get());
+        bool backwards = !reached[s->GetNumber()] && reached[e->GetEndConn()->GetNumber()] &&
+                         s->GetNumOfTailList() == 0 && s->GetNumOfHeadList() > 1;
+        if (FindSelf(e.Get()) || backwards || bridgeSet.count(e.Get()))
+            m_pConvergeConn->GetTailList().push_back(e.Get());
     }
 }
 
@@ -252,9 +303,10 @@ LDElemPtr CLDData::HandleOf(const CLDElement* elem) const
     return (it != map.end() && it->second.Get() == elem) ? it->second : LDElemPtr();
 }
 
-LDElemPtr CLDData::GetFirstLDElem() const
+LDElemPtr CLDData::GetFirstLDElem(long fromKey) const
 {
-    for (const auto& [key, e] : m_mapElems) {
+    for (auto it = m_mapElems.lower_bound(fromKey); it != m_mapElems.end(); ++it) {
+        const LDElemPtr& e = it->second;
         if (e->IsVisited()) continue;
         if (e->GetType() == LD_BLOCK_COMMENT) return e;
         if (e->GetStartConn() && e->GetStartConn()->IsLeftRail()) return e;
@@ -265,54 +317,55 @@ LDElemPtr CLDData::GetFirstLDElem() const
 LDElemPtr CLDData::GetNextLDElem(const LDConnPtr& endConn, const LDConnPtr& startConn, bool& bBackflow) const
 {
     bBackflow = false;
-    auto firstUnvisited = [](const std::vector<CLDElement*>& list) -> CLDElement* {
-        for (CLDElement* e : list)
-            if (!e->IsVisited()) return e;
-        return nullptr;
-    };
     if (endConn) {
-        if (CLDElement* e = firstUnvisited(endConn->GetTailList())) {
-            // Enter the branch at its left end.
+        if (CLDElement* e = endConn->FirstUnvisitedTail()) {
+            // Enter the branch at its left end; remember the way back in.
             size_t guard = m_mapElems.size();
             while (guard-- > 0 && e->GetStartConn()) {
-                CLDElement* before = firstUnvisited(e->GetStartConn()->GetTailList());
+                CLDConnector* s = e->GetStartConn().Get();
+                CLDElement* before = s->FirstUnvisitedTail();
                 if (!before) break;
+                s->SetWalkHead(e);
                 e = before;
             }
             const LDConnPtr& s = e->GetStartConn();
             bBackflow = s && !s->IsLeftRail() && s->GetNumOfTailList() == 0;
             return HandleOf(e);
         }
-        if (CLDElement* e = firstUnvisited(endConn->GetHeadList())) return HandleOf(e);
+        CLDElement* way = endConn->GetWalkHead();
+        if (way && !way->IsVisited()) return HandleOf(way);
+        if (CLDElement* e = endConn->FirstUnvisitedHead()) return HandleOf(e);
     }
     // The left rail is shared by every network: branching there starts another network.
     if (startConn && !startConn->IsLeftRail())
-        if (CLDElement* e = firstUnvisited(startConn->GetHeadList())) return HandleOf(e);
+        if (CLDElement* e = startConn->FirstUnvisitedHead()) return HandleOf(e);
     return {};
 }
 
-void CLDData::SetVisitedFlag(CLDElement* elem)
+int CLDData::SetVisitedFlag(CLDElement* elem)
 {
-    if (!elem) return;
+    if (!elem) return 0;
+    int marked = elem->IsVisited() ? 0 : 1;
     elem->SetVisited(true);
-    std::deque<CLDConnector*> todo;
-    std::set<CLDConnector*> seen;
+    std::vector<CLDConnector*> todo;
+    std::unordered_set<const CLDConnector*> seen;
     auto visitConn = [&](const LDConnPtr& c) {
         // The left rail joins every network: it is not followed.
         if (c && !c->IsLeftRail() && seen.insert(c.Get()).second) todo.push_back(c.Get());
     };
     visitConn(elem->GetStartConn());
     visitConn(elem->GetEndConn());
-    while (!todo.empty()) {
-        CLDConnector* c = todo.front();
-        todo.pop_front();
+    for (size_t i = 0; i < todo.size(); ++i) {
+        CLDConnector* c = todo[i];
         for (auto* list : {&c->GetHeadList(), &c->GetTailList()})
             for (CLDElement* e : *list) {
+                if (!e->IsVisited()) ++marked;
                 e->SetVisited(true);
                 visitConn(e->GetStartConn());
                 visitConn(e->GetEndConn());
             }
     }
+    return marked;
 }
 
 void CLDData::ClearVisitedFlags()
@@ -338,30 +391,17 @@ int CLDData::ConvergeConnector(const LDConnPtr& conn) const
 bool CLDData::FindSelf(const CLDElement* elem) const
 {
     if (!elem || elem->IsLine() || !elem->GetStartConn() || !elem->GetEndConn()) return false;
-    const CLDConnector* target = elem->GetEndConn().Get();
-    std::set<const CLDConnector*> seen{elem->GetStartConn().Get()};
-    std::deque<const CLDConnector*> todo{elem->GetStartConn().Get()};
-    while (!todo.empty()) {
-        const CLDConnector* c = todo.front();
-        todo.pop_front();
-        if (c == target) return true;
-        // A plain wire conducts both ways.
-        for (const CLDElement* e : c->GetHeadList())
-            if (e->GetType() == LD_HLINE && seen.insert(e->GetEndConn().Get()).second)
-                todo.push_back(e->GetEndConn().Get());
-        for (const CLDElement* e : c->GetTailList())
-            if (e->GetType() == LD_HLINE && seen.insert(e->GetStartConn().Get()).second)
-                todo.push_back(e->GetStartConn().Get());
-    }
-    return false;
+    size_t a = static_cast<size_t>(elem->GetStartConn()->GetNumber());
+    size_t b = static_cast<size_t>(elem->GetEndConn()->GetNumber());
+    return a < m_vecWireGroup.size() && b < m_vecWireGroup.size() && m_vecWireGroup[a] == m_vecWireGroup[b];
 }
 
 LDElemPtr CLDData::FindSelf(const LDConnPtr& conn) const
 {
-    if (!conn) return {};
-    for (CLDElement* e : conn->GetTailList())
-        if (FindSelf(e)) return HandleOf(e);
-    return {};
+    if (!conn || conn->GetNumber() < 0 || static_cast<size_t>(conn->GetNumber()) >= m_vecShortedAt.size() ||
+        m_vecConns[conn->GetNumber()] != conn)
+        return {};
+    return HandleOf(m_vecShortedAt[conn->GetNumber()]);
 }
 
 void CLDData::SetAddressingWay(int way, const CGVTList* globals)

@@ -2,23 +2,34 @@
 // A ladder program unit (or the inner ladder of an SFC element): its elements
 // on a row/column grid, the connectors between them, and the networks.
 //
-// Traversal, as the conversion reads a network:
+// Traversal, as the conversion reads a network (a network is the set of
+// elements joined through connectors other than the left rail):
 // - GetFirstLDElem: the first unvisited element in key order (topmost row,
 //   then leftmost column) that starts at the left rail, or an unvisited
-//   comment row.
+//   comment row. A network is therefore opened by its topmost rail element.
+//   Reading the networks in order, each search starts at the previous
+//   network's first element, so that the whole reading stays linear.
 // - GetNextLDElem (end, start): among the unvisited elements, in this order,
 //   (a) one ending at the end connector, (b) one starting at the end
 //   connector, (c) one starting at the start connector unless that is the
 //   left rail (a new branch at the rail is the next network); within each
-//   list the topmost row first. For (a) the walk goes back along unvisited elements
-//   that end at the found element's start connector, so that a branch is
-//   entered at its left end. The backflow mark is set when the element so
-//   found starts at a connector that is not the left rail and into which no
-//   element leads: current could only reach it right to left.
+//   list the topmost row first. For (a) the walk goes back along unvisited
+//   elements that end at the found element's start connector, so that a
+//   branch is entered at its left end, and every connector it passes
+//   remembers the element it came through: (b) takes that one first, so the
+//   walk goes forward along the branch it went back over. Under this order a
+//   connector is left only once all of its incoming elements were read, so
+//   every series/parallel network reduces. The backflow mark is set when the
+//   element so found starts at a connector that is not the left rail and
+//   into which no element leads: current could only reach it right to left.
+//   Every answer takes constant time (the element's handle aside, a map
+//   look-up) apart from the walk back, whose elements the reading then follows.
 // - The collecting connector (GetConvergeConnector) holds, after
-//   SetAllCommsConn, the elements that make a network invalid as drawn: an
-//   element bridged by plain horizontal wires (a short circuit, FindSelf) and
-//   an element through which current can only flow right to left.
+//   SetAllCommsConn and in key order, the elements that make a network
+//   invalid as drawn: an element bridged by plain horizontal wires (a short
+//   circuit, FindSelf), an element through which current can only flow right
+//   to left, and one element of each network that is not series/parallel (a
+//   bridge, see CLDBridgeFinder).
 
 #include "model/BaseData.h"
 #include "model/LDElement.h"
@@ -88,11 +99,14 @@ public:
     const LDConnPtr& GetConvergeConnector() const { return m_pConvergeConn; }
 
     // Traversal (see above).
-    LDElemPtr GetFirstLDElem() const;
+    // fromKey: where to start looking; a caller that reads the networks in
+    // order passes the key of the previous network's first element.
+    LDElemPtr GetFirstLDElem(long fromKey = 0) const;
     LDElemPtr GetNextLDElem(const LDConnPtr& endConn, const LDConnPtr& startConn, bool& bBackflow) const;
-    // Marks every element of the element's network visited.
-    void SetVisitedFlag(CLDElement* elem);
-    void SetVisitedFlag(const LDElemPtr& elem) { SetVisitedFlag(elem.Get()); }
+    // Marks every element of the element's network visited; the number of
+    // elements whose flag was clear until now.
+    int SetVisitedFlag(CLDElement* elem);
+    int SetVisitedFlag(const LDElemPtr& elem) { return SetVisitedFlag(elem.Get()); }
     void ClearVisitedFlags();
     // The first unvisited element in key order, or an empty handle.
     LDElemPtr FindNotVisitedFlag() const;
@@ -101,9 +115,11 @@ public:
     // connector every one, for another connector its incoming elements when
     // two or more meet there; 0 otherwise.
     int ConvergeConnector(const LDConnPtr& conn) const;
-    // True when the element's two ends are joined by horizontal lines alone.
+    // True when the element's two ends are joined by horizontal lines alone
+    // (constant time after SetAllCommsConn).
     bool FindSelf(const CLDElement* elem) const;
-    // The first element ending at the connector that FindSelf finds shorted.
+    // The first element ending at the connector that FindSelf finds shorted
+    // (constant time after SetAllCommsConn).
     LDElemPtr FindSelf(const LDConnPtr& conn) const;
 
     // 0 addresses, 1 symbols; the operands are mapped through the globals.
@@ -111,6 +127,31 @@ public:
     void SetAddressingWay(int way, const CGVTList* globals);
 
     CLVTList& GetLVTList() { return m_LVTList; }
+
+    // ---- Editing primitives of the ladder editor (LDDataEdit.cpp) ----
+    // Every change drops the connections (they refer to the elements); a
+    // reader that needs them builds them again with SetAllCommsConn.
+    // The element (vertical lines excluded) whose first cell is (row, col).
+    LDElemPtr GetElemAt(int row, int col) const;
+    // Enters the element under its key, replacing the one that starts there;
+    // the row extent grows to cover it. The caller keeps cells from overlapping.
+    void PutElem(const LDElemPtr& elem);
+    // A vertical line on the right edge of the cell; false when one is there
+    // or the cell lies off the grid.
+    bool PutVLine(int row, int col);
+    // Every element and vertical line on the rows from firstRow down moves by
+    // delta rows (-1: up by one; row firstRow - 1 must then be empty).
+    void ShiftRows(int firstRow, int delta);
+    // The last row that holds an element or a vertical line; -1 for an empty ladder.
+    int GetLastElemRow() const;
+    bool IsEmpty() const { return m_mapElems.empty() && m_mapVLines.empty(); }
+    // Removes the rows, above the last element row, that hold nothing and that
+    // no vertical line crosses; the rows below move up. The number removed.
+    int RemoveEmptyLines();
+    // Aligns the outputs to the last of the given columns: an output standing
+    // alone at the end of its row, with nothing joined to its left edge from
+    // another row, moves right and a horizontal line fills the gap.
+    void Format(int columns);
 
     void WriteLadder(platform::CByteWriter& w) const;
     bool ReadLadder(platform::CByteReader& r, std::string& error);
@@ -121,6 +162,8 @@ protected:
     bool ReadBody(platform::CByteReader& r, uint16_t, std::string& error) override { return ReadLadder(r, error); }
 
 private:
+    // Drops the connections when any are built.
+    void DropConnections();
     LDElemPtr HandleOf(const CLDElement* elem) const;
     void CopyFrom(const CLDData& other);
 
@@ -128,6 +171,9 @@ private:
     std::map<long, LDElemPtr> m_mapVLines;
     std::vector<LDConnPtr> m_vecConns;
     LDConnPtr m_pConvergeConn;
+    // Per connector number: the group of connectors joined by horizontal lines.
+    std::vector<int> m_vecWireGroup;
+    std::vector<CLDElement*> m_vecShortedAt;
     std::vector<int> m_vecNetworks;
     int m_nMaxRow = 0;
     int m_nAddressWay = 0;

@@ -4,20 +4,46 @@
 #include "model/LDData.h"
 #include "platform/ByteStream.h"
 
-int CLDConnector::GetNVstNumOfHeadList() const
+CLDElement* CLDConnector::FirstUnvisitedHead() const
 {
-    int n = 0;
-    for (const CLDElement* e : m_lstHead)
-        if (!e->IsVisited()) ++n;
-    return n;
+    while (m_nHeadCursor < m_lstHead.size() && m_lstHead[m_nHeadCursor]->IsVisited()) ++m_nHeadCursor;
+    return m_nHeadCursor < m_lstHead.size() ? m_lstHead[m_nHeadCursor] : nullptr;
 }
 
-int CLDConnector::GetNVstNumOfTailList() const
+CLDElement* CLDConnector::FirstUnvisitedTail() const
 {
-    int n = 0;
+    while (m_nTailCursor < m_lstTail.size() && m_lstTail[m_nTailCursor]->IsVisited()) ++m_nTailCursor;
+    return m_nTailCursor < m_lstTail.size() ? m_lstTail[m_nTailCursor] : nullptr;
+}
+
+void CLDConnector::RecountVisits()
+{
+    m_nNVstHead = m_nNVstTail = 0;
+    for (const CLDElement* e : m_lstHead)
+        if (!e->IsVisited()) ++m_nNVstHead;
     for (const CLDElement* e : m_lstTail)
-        if (!e->IsVisited()) ++n;
-    return n;
+        if (!e->IsVisited()) ++m_nNVstTail;
+    m_nHeadCursor = m_nTailCursor = 0;
+    m_pWalkHead = nullptr;
+}
+
+void CLDConnector::OnVisitChange(bool head, bool visited)
+{
+    int& count = head ? m_nNVstHead : m_nNVstTail;
+    count += visited ? -1 : 1;
+    // A cleared flag may lie before the cursor.
+    if (!visited) {
+        (head ? m_nHeadCursor : m_nTailCursor) = 0;
+        m_pWalkHead = nullptr;
+    }
+}
+
+void CLDElement::SetVisited(bool visited)
+{
+    if (visited == m_bVisited) return;
+    m_bVisited = visited;
+    if (m_pStartConn) m_pStartConn->OnVisitChange(true, visited);
+    if (m_pEndConn) m_pEndConn->OnVisitChange(false, visited);
 }
 
 CLDElement::CLDElement(int type) : m_nType(type) {}
@@ -51,7 +77,11 @@ std::string CLDElement::GetInstructionName() const
     case LD_CONTACT_RISE: return "LDP";
     case LD_CONTACT_FALL: return "LDF";
     case LD_STEP_COIL: return "STL";
-    case LD_COIL: return "OUT";
+    case LD_COIL:
+        // A coil other than OUT carries its mnemonic: "SET Y0", "TRANS".
+        if (size_t space = m_strText.find(' '); space != std::string::npos) return m_strText.substr(0, space);
+        if (m_strText == "TRANS") return m_strText;
+        return "OUT";
     case LD_INVERT: return "INV";
     case LD_BOX:
     case LD_COMPARE: {
@@ -67,6 +97,9 @@ std::string CLDElement::GetWholeInstruction() const
     switch (m_nType) {
     case LD_BOX:
     case LD_COMPARE: return m_strText;
+    case LD_COIL:
+        if (GetInstructionName() != "OUT") return m_strText;
+        return "OUT " + m_strText;
     case LD_INVERT: return "INV";
     case LD_HLINE:
     case LD_VLINE:
@@ -78,7 +111,9 @@ std::string CLDElement::GetWholeInstruction() const
 std::vector<std::string> CLDElement::GetParamList() const
 {
     std::vector<std::string> params;
-    if (m_nType == LD_BOX || m_nType == LD_COMPARE) {
+    const bool named = m_nType == LD_BOX || m_nType == LD_COMPARE ||
+                       (m_nType == LD_COIL && GetInstructionName() != "OUT");
+    if (named) {
         size_t space = m_strText.find(' ');
         if (space == std::string::npos) return params;
         size_t i = space;
@@ -95,7 +130,10 @@ std::vector<std::string> CLDElement::GetParamList() const
     return params;
 }
 
-bool CLDElement::IsTrans() const { return m_nType == LD_BOX && GetInstructionName() == "TRANS"; }
+bool CLDElement::IsTrans() const
+{
+    return (m_nType == LD_BOX || m_nType == LD_COIL) && GetInstructionName() == "TRANS";
+}
 
 void CLDElement::ClearConnections()
 {

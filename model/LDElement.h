@@ -42,6 +42,11 @@ class CLDElement;
 // it, the tail list those that end at it, both in the ladder's key order
 // (topmost row first). The lists refer to elements the ladder owns; they are
 // valid until the ladder's connections are rebuilt or cleared.
+//
+// The connector keeps the number of its unvisited head and tail elements and
+// a cursor to the first unvisited one of each list, kept up to date by
+// CLDElement::SetVisited, so that the traversal's questions take constant
+// time (amortised: flags only go from clear to set while a ladder is read).
 class CLDConnector {
 public:
     explicit CLDConnector(int number = 0) : m_nNumber(number) {}
@@ -53,16 +58,33 @@ public:
     int GetNumOfHeadList() const { return static_cast<int>(m_lstHead.size()); }
     int GetNumOfTailList() const { return static_cast<int>(m_lstTail.size()); }
     // Elements of the list whose visited flag is clear.
-    int GetNVstNumOfHeadList() const;
-    int GetNVstNumOfTailList() const;
-    bool IsZeroOfNVstNumOfHeadList() const { return GetNVstNumOfHeadList() == 0; }
-    bool IsZeroOfNVstNumOfTailList() const { return GetNVstNumOfTailList() == 0; }
+    int GetNVstNumOfHeadList() const { return m_nNVstHead; }
+    int GetNVstNumOfTailList() const { return m_nNVstTail; }
+    bool IsZeroOfNVstNumOfHeadList() const { return m_nNVstHead == 0; }
+    bool IsZeroOfNVstNumOfTailList() const { return m_nNVstTail == 0; }
     bool IsLeftRail() const { return m_nNumber == 0; }
+    // The first unvisited element of the list, or null.
+    CLDElement* FirstUnvisitedHead() const;
+    CLDElement* FirstUnvisitedTail() const;
+    // Counts the unvisited elements of both lists afresh (after the lists were filled).
+    void RecountVisits();
+    // The outgoing element through which the traversal last walked back into
+    // this connector (the branch it means to follow forward), or null.
+    CLDElement* GetWalkHead() const { return m_pWalkHead; }
+    void SetWalkHead(CLDElement* elem) { m_pWalkHead = elem; }
 
 private:
+    friend class CLDElement;
+    void OnVisitChange(bool head, bool visited);
+
     int m_nNumber;
     std::vector<CLDElement*> m_lstHead;
     std::vector<CLDElement*> m_lstTail;
+    int m_nNVstHead = 0;
+    int m_nNVstTail = 0;
+    mutable size_t m_nHeadCursor = 0;
+    mutable size_t m_nTailCursor = 0;
+    CLDElement* m_pWalkHead = nullptr;
 };
 
 using LDConnPtr = Smart_ptr::SmartPtr<CLDConnector>;
@@ -88,8 +110,9 @@ public:
     long GetMapKey() const { return m_lMapKey; }
     static long MakeKey(int row, int col) { return static_cast<long>(row) * m_nMapFactor + col; }
 
-    // Contacts and coils: the operand; boxes and compare contacts: the whole
-    // instruction ("MOV D0 D1"); comments: the comment text.
+    // Contacts and OUT coils: the operand; other coils, boxes and compare
+    // contacts: the whole instruction ("SET Y0", "MOV D0 D1"); comments: the
+    // comment text.
     const std::string& GetText() const { return m_strText; }
     void SetText(const std::string& text) { m_strText = text; }
     const std::string& GetComment() const { return m_strComment; }
@@ -107,13 +130,23 @@ public:
     // A "TRANS" box (the end of a transition condition).
     bool IsTrans() const;
     bool IsLine() const { return m_nType == LD_HLINE || m_nType == LD_VLINE; }
+    // An output: a coil (OUT, SET, RST, TRANS ...) or an application instruction box.
+    bool IsOutput() const { return m_nType == LD_COIL || m_nType == LD_BOX; }
+
+    // Editing state (not stored): the element must make its drawing anew, and
+    // its element addresses must be resolved again before monitoring.
+    bool IsChanged() const { return m_bChanged; }
+    void SetChanged(bool changed = true) { m_bChanged = changed; }
+    bool IsAddrListStale() const { return m_bAddrStale; }
+    void SetAddrListStale(bool stale = true) { m_bAddrStale = stale; }
 
     // Element addresses resolved by a verifier (monitoring); cleared before a new check.
     std::vector<std::string>& GetAddrList() { return m_vecAddr; }
     void ClearAddrList() { m_vecAddr.clear(); }
 
     bool IsVisited() const { return m_bVisited; }
-    void SetVisited(bool visited) { m_bVisited = visited; }
+    // Sets the flag and keeps the counts of the element's two connectors.
+    void SetVisited(bool visited);
 
     const LDConnPtr& GetStartConn() const { return m_pStartConn; }
     const LDConnPtr& GetEndConn() const { return m_pEndConn; }
@@ -145,6 +178,8 @@ protected:
     LDConnPtr m_pStartConn;
     LDConnPtr m_pEndConn;
     CLDElement* m_pSecondLink = nullptr;
+    bool m_bChanged = true;
+    bool m_bAddrStale = true;
 };
 
 class CLDHLine : public CLDElement {

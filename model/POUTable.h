@@ -40,6 +40,9 @@ public:
     bool Remove(const std::string& name);
     const structPOUItem* FindByName(const std::string& name) const;
     const structPOUItem* FindByID(int pouID) const;
+    // The subroutine with that number, the interrupt program of that event.
+    const structPOUItem* FindSubroutine(int number) const;
+    const structPOUItem* FindInterrupt(int event) const;
     // The lowest subroutine number 0..63 not in use; -1 when all are used.
     int GetFreeSubroutineID() const;
     const std::vector<structPOUItem>& Items() const { return m_vecItems; }

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 class CSysBlockData : public CBaseData {
 public:
@@ -28,6 +29,13 @@ public:
     bool BuildVKRFile(std::string& out, std::string* error = nullptr) const;
     // Writes the image to path; true when written.
     bool SaveVKRFile(const std::string& path, std::string* error = nullptr) const;
+    // Reads an image (an uploaded "PLCAPP.SSC"). The image carries neither
+    // the record names nor their bounds, so the whole block becomes the one
+    // record k_strImageRecord, which builds the same image again. False
+    // (the block unchanged) for a damaged or foreign file.
+    static constexpr const char* k_strImageRecord = "PLCAPP.SSC";
+    bool LoadVKRBytes(std::string_view bytes, std::string* error = nullptr);
+    int LoadVKRFile(const std::string& path, std::string* error = nullptr);
 
 protected:
     const char* FormatTag() const override { return "SYSB"; }

@@ -5,6 +5,7 @@
 #include "model/BaseData.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct structTextMarker {
@@ -43,6 +44,10 @@ public:
     // word 0x100. The bytes written, 0 when the text cannot be written in
     // GBK or the file cannot be written.
     size_t SaveAsVkrFile(const std::string& path) const;
+    // Reads that image form (an uploaded "DatBlock.DB"); false (the text
+    // unchanged) for a damaged or foreign file or text that is not GBK.
+    bool LoadVkrBytes(std::string_view bytes, std::string* error = nullptr);
+    int OpenAsVkrFile(const std::string& path, std::string* error = nullptr);
 
 protected:
     const char* FormatTag() const override { return "DBLK"; }

@@ -95,6 +95,15 @@ size_t writeImage(const std::string& path, const std::string& bytes)
     return platform::g_fWriteFileAtomic(path, bytes) ? bytes.size() : 0;
 }
 
+bool readImage(const std::string& path, std::string& bytes, std::string* error)
+{
+    if (platform::g_fReadWholeFile(path, bytes))
+        return true;
+    if (error)
+        *error = "\"" + path + "\" cannot be read";
+    return false;
+}
+
 bool damaged(std::string* error, const std::string& what)
 {
     if (error)
@@ -345,6 +354,26 @@ bool CSysBlockData::SaveVKRFile(const std::string& path, std::string* error) con
     return true;
 }
 
+bool CSysBlockData::LoadVKRBytes(std::string_view bytes, std::string* error)
+{
+    std::string_view data;
+    uint16_t format = 0;
+    if (!unframe(bytes, PLCFILE_SYSBLOCK, data, format, error))
+        return false;
+    if (data.size() % 2 != 0)
+        return damaged(error, "the system block");
+    m_mapRecords.clear();
+    if (!data.empty())
+        m_mapRecords[k_strImageRecord] = std::string(data);
+    return true;
+}
+
+int CSysBlockData::LoadVKRFile(const std::string& path, std::string* error)
+{
+    std::string bytes;
+    return readImage(path, bytes, error) && LoadVKRBytes(bytes, error) ? 1 : 0;
+}
+
 // --- data-block source
 size_t CDBData::SaveAsVkrFile(const std::string& path) const
 {
@@ -353,4 +382,27 @@ size_t CDBData::SaveAsVkrFile(const std::string& path) const
     if (!gbk || !frame(CPLCFile::k_wFormatPlain, PLCFILE_DBSOURCE, *gbk, bytes, nullptr))
         return 0;
     return writeImage(path, bytes);
+}
+
+bool CDBData::LoadVkrBytes(std::string_view bytes, std::string* error)
+{
+    std::string_view data;
+    uint16_t format = 0;
+    if (!unframe(bytes, PLCFILE_DBSOURCE, data, format, error))
+        return false;
+    std::optional<std::string> text = platform::g_fGbkToUtf8(data);
+    if (!text) {
+        if (error)
+            *error = "the data-block source is not GBK text";
+        return false;
+    }
+    m_strText = std::move(*text);
+    m_vecMarkers.clear();
+    return true;
+}
+
+int CDBData::OpenAsVkrFile(const std::string& path, std::string* error)
+{
+    std::string bytes;
+    return readImage(path, bytes, error) && LoadVkrBytes(bytes, error) ? 1 : 0;
 }

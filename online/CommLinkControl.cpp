@@ -78,10 +78,14 @@ int CCommLinkControl::GetVKRInfo(structPLCInfo& info)
 
 bool CCommLinkControl::IsModemConnected()
 {
-    return false;
+    return CComm::ATIsConnected(EXECUTE_WAIT, LEVEL_URGENT) == 0;
 }
 
-void CCommLinkControl::HangUp(platform::TargetId) {}
+void CCommLinkControl::HangUp(platform::TargetId window)
+{
+    // Before the port closes: the hang-up has to be over first.
+    CComm::ATHangUp(window, EXECUTE_WAIT, LEVEL_URGENT);
+}
 
 void CCommLinkControl::Pause(int milliseconds)
 {

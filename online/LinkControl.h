@@ -50,7 +50,6 @@ public:
     int CloseModbusSerialPort() override;
     int SettingSerialBaud(uint16_t baud) override;
     int GetVKRInfo(structPLCInfo& info) override;
-    // The library has no dial-up link yet: never connected.
     bool IsModemConnected() override;
     void HangUp(platform::TargetId window) override;
     void Pause(int milliseconds) override;

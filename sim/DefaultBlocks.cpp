@@ -71,6 +71,13 @@ std::string CDefaultBlocks::SystemBlock(char layout)
     return g_fMakeBlock(1, 1, r, Carried(layout == 'C'));
 }
 
+std::string CDefaultBlocks::System(char layout) const
+{
+    if (m_strSystemRecords.empty())
+        return SystemBlock(layout);
+    return g_fMakeBlock(1, 1, m_strSystemRecords, Carried(layout == 'C'));
+}
+
 CDefaultBlocks::CDefaultBlocks()
 {
     m_strData = g_fMakeBlock(2, 1, {}, Carried(false));
@@ -84,17 +91,17 @@ void CDefaultBlocks::Select(uint16_t modelCode)
     case 10:
     case 110:
         m_strProgram = EmptyProgram(2);
-        m_strSystem = SystemBlock('A');
+        m_strSystem = System('A');
         m_strDataSource.clear();
         break;
     case 20:
         m_strProgram = EmptyProgram(1);
-        m_strSystem = SystemBlock('B');
+        m_strSystem = System('B');
         m_strDataSource = g_fMakeBlock(5, 1, {}, Carried(false));
         break;
     case 201:
         m_strProgram = EmptyProgram(2);
-        m_strSystem = SystemBlock('C');
+        m_strSystem = System('C');
         m_strDataSource = g_fMakeBlock(5, 1, {}, Carried(false));
         break;
     default:

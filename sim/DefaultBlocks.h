@@ -19,10 +19,17 @@ public:
 
     // The factory system block of a layout: 'A' (212 bytes), 'B' (152), 'C' (216).
     static std::string SystemBlock(char layout);
+    // The records of the model's own factory system block, which replace the
+    // built-in ones of the layout from the next Select on; empty: the built-in.
+    void SetSystemRecords(std::string records) { m_strSystemRecords = std::move(records); }
 
 private:
+    // The system block of a layout: the model's records, else the built-in block.
+    std::string System(char layout) const;
+
     std::string m_strProgram;
     std::string m_strSystem;
+    std::string m_strSystemRecords;
     std::string m_strData;
     std::string m_strPou;
     std::string m_strVariables;

@@ -11,14 +11,11 @@ namespace sim {
 
 namespace {
 
-// Setting the result leaves the other bits; clearing it masks the word
-// with 0xFFFE, so the stack holds 16 levels.
+// Setting or clearing the result changes bit 0 only: the pushed results
+// above it survive a false contact, however deep the stack.
 inline void Result(EXC_ENV* e, uint32_t v)
 {
-    if (v & 1)
-        e->logic |= 1;
-    else
-        e->logic &= 0xFFFE;
+    e->logic = (e->logic & ~1u) | (v & 1);
 }
 inline void Push(EXC_ENV* e, uint32_t v)
 {
@@ -118,14 +115,14 @@ uint8_t CExecUCode::f_CI_EU(EXC_ENV* e)
     const unsigned number = g_fReadBE16(e->ip + 2);
     e->ip += 4;
     if (number >= edge_mem.size()) {
-        e->logic &= 0xFFFE;
+        e->logic &= ~1u;
         return RUNERR_ADDRESS;
     }
     uint8_t& m = edge_mem[number];
     const uint32_t x = e->logic & 1;
     if (m & 0x02) {
         m = static_cast<uint8_t>(x);
-        e->logic &= 0xFFFE;
+        e->logic &= ~1u;
         return STATUS_DONE;
     }
     const uint32_t pulse = (x == 1 && !(m & 1)) ? 1 : 0;
@@ -139,14 +136,14 @@ uint8_t CExecUCode::f_CI_ED(EXC_ENV* e)
     const unsigned number = g_fReadBE16(e->ip + 2);
     e->ip += 4;
     if (number >= edge_mem.size()) {
-        e->logic &= 0xFFFE;
+        e->logic &= ~1u;
         return RUNERR_ADDRESS;
     }
     uint8_t& m = edge_mem[number];
     const uint32_t x = e->logic & 1;
     if (m & 0x02) {
         m = static_cast<uint8_t>(x);
-        e->logic &= 0xFFFE;
+        e->logic &= ~1u;
         return STATUS_DONE;
     }
     const uint32_t pulse = (x == 0 && (m & 1)) ? 1 : 0;

@@ -5,9 +5,11 @@
 #include "sim/ExecUCode.h"
 
 #include "sim/FlashBlock.h"
+#include "sim/OperandFastPath.h"
 
 #include "defs/InstructionTable.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace sim {
@@ -101,9 +103,24 @@ static unsigned GroupDigits(unsigned kind, const uint8_t* op)
     return (kind >= K::KNXZ) ? (op[1] >> 4) : op[1];
 }
 
+// The run of `count` bits of M or Y from number `first` when it lies wholly
+// inside the area (the common case, taken before the general path).
+static inline uint8_t* PlainBitRun(CPLCElems& elems, unsigned kind, long first, uint16_t count)
+{
+    std::vector<uint8_t>* area = kind == K::M ? &elems.MArea() : kind == K::Y ? &elems.YArea() : nullptr;
+    if (!area || count == 0 || first < 0 || first + count > static_cast<long>(area->size()))
+        return nullptr;
+    return area->data() + first;
+}
+
 uint8_t CExecUCode::get_char(const uint8_t* op, uint8_t* dst, uint16_t index, uint16_t count)
 {
     const unsigned kind = op[0];
+    if (const uint8_t* run = PlainBitRun(elems, kind, static_cast<long>(OperandNumber(op)) + index, count)) {
+        for (unsigned i = 0; i < count; ++i)
+            dst[i] = run[i] & 1;
+        return 0;
+    }
     if (!IsBitKind(kind))
         return RUNERR_OPERAND_KIND;
     long base = 0;
@@ -124,6 +141,11 @@ uint8_t CExecUCode::get_char(const uint8_t* op, uint8_t* dst, uint16_t index, ui
 uint8_t CExecUCode::save_char(const uint8_t* op, const uint8_t* src, uint16_t index, uint16_t count)
 {
     const unsigned kind = op[0];
+    if (uint8_t* run = PlainBitRun(elems, kind, static_cast<long>(OperandNumber(op)) + index, count)) {
+        for (unsigned i = 0; i < count; ++i)
+            run[i] = src[i] & 1;
+        return 0;
+    }
     if (!IsBitKind(kind) || kind == K::X || kind == K::XZ)
         return RUNERR_OPERAND_KIND;
     long base = 0;
@@ -182,9 +204,26 @@ static bool AcceptsDword(unsigned kind, bool write)
     }
 }
 
+// The run of `count` words of a plain D operand when it lies wholly inside
+// the area (the common case, taken before the general path).
+static inline uint16_t* DRun(CPLCElems& elems, const uint8_t* op, uint16_t index, uint16_t count)
+{
+    uint16_t* start = g_fPlainDWord(elems, op, index);
+    if (!start || count == 1)
+        return start;
+    return count > 0 && g_fPlainDWord(elems, op, static_cast<long>(index) + count - 1) ? start : nullptr;
+}
+
 uint8_t CExecUCode::get_word(const uint8_t* op, uint16_t* dst, uint16_t index, uint16_t count)
 {
     const unsigned kind = op[0];
+    if (const uint16_t* run = DRun(elems, op, index, count)) {
+        if (count == 1)
+            *dst = *run;
+        else
+            std::copy(run, run + count, dst);
+        return 0;
+    }
     if (!AcceptsWord(kind, false))
         return RUNERR_OPERAND_KIND;
     if (kind == K::K) {
@@ -222,6 +261,13 @@ uint8_t CExecUCode::get_word(const uint8_t* op, uint16_t* dst, uint16_t index, u
 uint8_t CExecUCode::save_word(const uint8_t* op, const uint16_t* src, uint16_t index, uint16_t count)
 {
     const unsigned kind = op[0];
+    if (uint16_t* run = DRun(elems, op, index, count)) {
+        if (count == 1)
+            *run = *src;
+        else
+            std::copy(src, src + count, run);
+        return 0;
+    }
     if (!AcceptsWord(kind, true))
         return RUNERR_OPERAND_KIND;
     long base = 0;

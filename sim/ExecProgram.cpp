@@ -27,11 +27,6 @@ void CExecUCode::BuildTables()
         if (lengths[i].noEffect)
             m_handlers[index] = &CExecUCode::f_CI_NoEffect;
     }
-    struct structBinding {
-        uint16_t code;
-        Handler handler;
-        bool movesIp;
-    };
     using namespace inst::Opcode;
     const structBinding bindings[] = {
         {LDLM, &CExecUCode::f_CI_LM, true}, {LDILM, &CExecUCode::f_CI_LM, true},
@@ -53,10 +48,16 @@ void CExecUCode::BuildTables()
         {STOP, &CExecUCode::f_CI_STOP, true}, {WDT, &CExecUCode::f_CI_WDT, false},
         {EI, &CExecUCode::f_CI_EI, false}, {DI, &CExecUCode::f_CI_DI, false},
     };
-    for (const structBinding& b : bindings) {
-        m_handlers[CodeIndex(b.code)] = b.handler;
-        m_movesIp[CodeIndex(b.code)] = b.movesIp ? 1 : 0;
-    }
+    auto bind = [this](std::span<const structBinding> list) {
+        for (const structBinding& b : list) {
+            m_handlers[CodeIndex(b.code)] = b.handler;
+            m_movesIp[CodeIndex(b.code)] = b.movesIp ? 1 : 0;
+        }
+    };
+    bind(bindings);
+    for (auto family : {CompareBindings(), MoveBindings(), ArithmeticBindings(), ShiftBindings(), ConvertBindings(),
+                        TableBindings()})
+        bind(family);
 }
 
 uint8_t CExecUCode::pou_excuter(uint32_t start)
@@ -114,9 +115,9 @@ uint8_t CExecUCode::pou_excuter(uint32_t start)
     }
 }
 
-int CExecUCode::si_ins_jmp(size_t& cursor, size_t end) const
+int CExecUCode::si_ins_jmp(const uint8_t* program, size_t& cursor, size_t end) const
 {
-    const uint8_t code = m_program[cursor];
+    const uint8_t code = program[cursor];
     const uint8_t op = code >> 4;
     const uint8_t cls = code & 0x0F;
     if (code >= 0xA0 && code <= 0xA6) {
@@ -133,17 +134,17 @@ int CExecUCode::si_ins_jmp(size_t& cursor, size_t end) const
     return 0;
 }
 
-int CExecUCode::ci_ins_jmp(size_t& cursor, size_t end, int registering, bool& refused)
+int CExecUCode::ci_ins_jmp(const uint8_t* program, size_t& cursor, size_t end, int registering, bool& refused)
 {
     if (cursor + 2 > end)
         return 1;
-    const uint16_t code = g_fReadBE16(m_program.data() + cursor);
+    const uint16_t code = g_fReadBE16(program + cursor);
     if (code == k_wEndWord)
         return 1;
     if (code == inst::Opcode::SBR || code == inst::Opcode::INTR) {
         if (cursor + 4 > end)
             return 1;
-        const uint16_t number = g_fReadBE16(m_program.data() + cursor + 2);
+        const uint16_t number = g_fReadBE16(program + cursor + 2);
         if (code == inst::Opcode::SBR) {
             if (number >= CExecEnv::k_nSubroutines) {
                 refused = true;
@@ -166,7 +167,7 @@ int CExecUCode::ci_ins_jmp(size_t& cursor, size_t end, int registering, bool& re
         return 0;
     }
     if (code == inst::Opcode::CALL) {
-        const size_t length = g_fCallLength(m_program.data() + cursor, end - cursor);
+        const size_t length = g_fCallLength(program + cursor, end - cursor);
         if (length == 0)
             return 1;
         cursor += length;
@@ -190,28 +191,39 @@ int CExecUCode::ucode_compiler()
     const size_t length = g_fBlockLength(flash->block1, capacity);
     m_program.assign(flash->block1, flash->block1 + length);
     env.init_struct_int();
+    if (WalkProgram(m_program.data(), length, 1) != 0) {
+        m_program.clear();
+        return 1;
+    }
+    return 0;
+}
+
+bool CExecUCode::ProgramDecodes(const uint8_t* block, size_t available)
+{
+    if (!block || !g_fBlockIntact(block, available))
+        return false;
+    return WalkProgram(block, g_fBlockLength(block, available), 0) == 0;
+}
+
+int CExecUCode::WalkProgram(const uint8_t* program, size_t length, int registering)
+{
+    if (length < k_nBlockMinSize)
+        return 1;
     const size_t limit = length - 5;
     const size_t end = length - 4; // the CRC: no instruction byte lies there
-    size_t cursor = ProgramStart();
+    size_t cursor = g_fReadBE16(program + 4) == 2 ? 26 : 24;
     for (;;) {
         if (cursor + 2 > end)
             return 1;
-        if (m_program[cursor] >= 0xF0) {
+        if (program[cursor] >= 0xF0) {
             bool refused = false;
-            if (ci_ins_jmp(cursor, end, 1, refused) != 0) {
-                if (!refused && g_fReadBE16(m_program.data() + cursor) == k_wEndWord)
-                    return 0;
-                m_program.clear();
-                return 1;
-            }
-        } else if (si_ins_jmp(cursor, end) != 0) {
-            m_program.clear();
+            if (ci_ins_jmp(program, cursor, end, registering, refused) != 0)
+                return !refused && g_fReadBE16(program + cursor) == k_wEndWord ? 0 : 1;
+        } else if (si_ins_jmp(program, cursor, end) != 0) {
             return 1;
         }
-        if (cursor > limit) {
-            m_program.clear();
+        if (cursor > limit)
             return 1;
-        }
     }
 }
 

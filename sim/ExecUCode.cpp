@@ -42,6 +42,9 @@ void CExecUCode::Initialize(IModuleDefQueryer* q, stPLCFlash* f, int restoreDefa
     in_data = in;
     out_data = out;
     model_name = std::move(modelName);
+    std::string records;
+    if (q && q->GetDefaultSysBlock(model_name, records))
+        env.defaults.SetSystemRecords(std::move(records));
     // The checked copy of the program never grows past the program buffer.
     m_program.reserve(flash ? flash->capacity[0] : 0);
     force_table.Attach(this);
@@ -385,6 +388,8 @@ void CExecUCode::ErrDisps(uint8_t code)
         env.cmd_flags |= CMD_ERROR_STOP;
         break;
     case 64:
+        // SM22 reports every operand value out of range: a bad digit count
+        // of a bit group and a value an instruction refuses alike.
         elems.Set_SM(22, 1);
         env.diag_flags[2] |= 0x20;
         break;

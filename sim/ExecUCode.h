@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +119,10 @@ public:
     // Program execution.
     uint8_t pou_excuter(uint32_t start);
     int ucode_compiler();
+    // True when `block` (within `available` bytes) is an intact program
+    // block whose records decode as a program, by the same walk as the
+    // program check; nothing of the engine changes.
+    bool ProgramDecodes(const uint8_t* block, size_t available);
     uint32_t ProgramStart() const;
 
     // Operand access: 0 or a run-error code. `op` points at the operand's
@@ -168,6 +173,160 @@ public:
     uint8_t f_CI_DI(EXC_ENV* e);
     uint8_t f_CI_NoEffect(EXC_ENV* e);
 
+    // Data contacts and compares (each comparison contact serves the six
+    // relation codes of its group).
+    uint8_t f_CI_LD_C(EXC_ENV* e);
+    uint8_t f_CI_AND_C(EXC_ENV* e);
+    uint8_t f_CI_OR_C(EXC_ENV* e);
+    uint8_t f_CI_LDD_C(EXC_ENV* e);
+    uint8_t f_CI_ANDD_C(EXC_ENV* e);
+    uint8_t f_CI_ORD_C(EXC_ENV* e);
+    uint8_t f_CI_LDR_C(EXC_ENV* e);
+    uint8_t f_CI_ANDR_C(EXC_ENV* e);
+    uint8_t f_CI_ORR_C(EXC_ENV* e);
+    uint8_t f_CI_BLD(EXC_ENV* e);
+    uint8_t f_CI_BLDI(EXC_ENV* e);
+    uint8_t f_CI_BAND(EXC_ENV* e);
+    uint8_t f_CI_BANDI(EXC_ENV* e);
+    uint8_t f_CI_BOR(EXC_ENV* e);
+    uint8_t f_CI_BORI(EXC_ENV* e);
+    uint8_t f_CI_BSET(EXC_ENV* e);
+    uint8_t f_CI_BRST(EXC_ENV* e);
+    uint8_t f_CI_BOUT(EXC_ENV* e);
+    uint8_t f_CI_CMP(EXC_ENV* e);
+    uint8_t f_CI_LCMP(EXC_ENV* e);
+    uint8_t f_CI_RCMP(EXC_ENV* e);
+    uint8_t f_CI_DCMP(EXC_ENV* e);
+    uint8_t f_CI_TCMP(EXC_ENV* e);
+    uint8_t f_CI_ABSD(EXC_ENV* e);
+    uint8_t f_CI_DABSD(EXC_ENV* e);
+
+    // Data moves.
+    uint8_t f_CI_MOV(EXC_ENV* e);
+    uint8_t f_CI_DMOV(EXC_ENV* e);
+    uint8_t f_CI_RMOV(EXC_ENV* e);
+    uint8_t f_CI_BMOV(EXC_ENV* e);
+    uint8_t f_CI_FMOV(EXC_ENV* e);
+    uint8_t f_CI_DFMOV(EXC_ENV* e);
+    uint8_t f_CI_SWAP(EXC_ENV* e);
+    uint8_t f_CI_XCH(EXC_ENV* e);
+    uint8_t f_CI_DXCH(EXC_ENV* e);
+
+    // Integer arithmetic and word logic.
+    uint8_t f_CI_ADD(EXC_ENV* e);
+    uint8_t f_CI_SUB(EXC_ENV* e);
+    uint8_t f_CI_MUL(EXC_ENV* e);
+    uint8_t f_CI_DIV(EXC_ENV* e);
+    uint8_t f_CI_SQT(EXC_ENV* e);
+    uint8_t f_CI_INC(EXC_ENV* e);
+    uint8_t f_CI_DEC(EXC_ENV* e);
+    uint8_t f_CI_VABS(EXC_ENV* e);
+    uint8_t f_CI_NEG(EXC_ENV* e);
+    uint8_t f_CI_DADD(EXC_ENV* e);
+    uint8_t f_CI_DSUB(EXC_ENV* e);
+    uint8_t f_CI_DMUL(EXC_ENV* e);
+    uint8_t f_CI_DDIV(EXC_ENV* e);
+    uint8_t f_CI_DSQT(EXC_ENV* e);
+    uint8_t f_CI_DINC(EXC_ENV* e);
+    uint8_t f_CI_DDEC(EXC_ENV* e);
+    uint8_t f_CI_DVABS(EXC_ENV* e);
+    uint8_t f_CI_DNEG(EXC_ENV* e);
+    uint8_t f_CI_WAND(EXC_ENV* e);
+    uint8_t f_CI_WOR(EXC_ENV* e);
+    uint8_t f_CI_WXOR(EXC_ENV* e);
+    uint8_t f_CI_WINV(EXC_ENV* e);
+    uint8_t f_CI_DWAND(EXC_ENV* e);
+    uint8_t f_CI_DWOR(EXC_ENV* e);
+    uint8_t f_CI_DWXOR(EXC_ENV* e);
+    uint8_t f_CI_DWINV(EXC_ENV* e);
+
+    // Floating-point arithmetic and functions.
+    uint8_t f_CI_RADD(EXC_ENV* e);
+    uint8_t f_CI_RSUB(EXC_ENV* e);
+    uint8_t f_CI_RMUL(EXC_ENV* e);
+    uint8_t f_CI_RDIV(EXC_ENV* e);
+    uint8_t f_CI_POWER(EXC_ENV* e);
+    uint8_t f_CI_RSQT(EXC_ENV* e);
+    uint8_t f_CI_SIN(EXC_ENV* e);
+    uint8_t f_CI_COS(EXC_ENV* e);
+    uint8_t f_CI_TAN(EXC_ENV* e);
+    uint8_t f_CI_LN(EXC_ENV* e);
+    uint8_t f_CI_EXP(EXC_ENV* e);
+    uint8_t f_CI_RNEG(EXC_ENV* e);
+    uint8_t f_CI_RVABS(EXC_ENV* e);
+
+    // Rotations, shifts and shift registers.
+    uint8_t f_CI_ROR(EXC_ENV* e);
+    uint8_t f_CI_ROL(EXC_ENV* e);
+    uint8_t f_CI_RCR(EXC_ENV* e);
+    uint8_t f_CI_RCL(EXC_ENV* e);
+    uint8_t f_CI_SHR(EXC_ENV* e);
+    uint8_t f_CI_SHL(EXC_ENV* e);
+    uint8_t f_CI_DROR(EXC_ENV* e);
+    uint8_t f_CI_DROL(EXC_ENV* e);
+    uint8_t f_CI_DRCR(EXC_ENV* e);
+    uint8_t f_CI_DRCL(EXC_ENV* e);
+    uint8_t f_CI_DSHR(EXC_ENV* e);
+    uint8_t f_CI_DSHL(EXC_ENV* e);
+    uint8_t f_CI_SFTR(EXC_ENV* e);
+    uint8_t f_CI_SFTL(EXC_ENV* e);
+    uint8_t f_CI_WSFR(EXC_ENV* e);
+    uint8_t f_CI_WSFL(EXC_ENV* e);
+
+    // Conversions.
+    uint8_t f_CI_ITD(EXC_ENV* e);
+    uint8_t f_CI_DTI(EXC_ENV* e);
+    uint8_t f_CI_FLT(EXC_ENV* e);
+    uint8_t f_CI_DFLT(EXC_ENV* e);
+    uint8_t f_CI_INT(EXC_ENV* e);
+    uint8_t f_CI_DINT(EXC_ENV* e);
+    uint8_t f_CI_BCD(EXC_ENV* e);
+    uint8_t f_CI_DBCD(EXC_ENV* e);
+    uint8_t f_CI_BIN(EXC_ENV* e);
+    uint8_t f_CI_DBIN(EXC_ENV* e);
+    uint8_t f_CI_GRY(EXC_ENV* e);
+    uint8_t f_CI_DGRY(EXC_ENV* e);
+    uint8_t f_CI_GBIN(EXC_ENV* e);
+    uint8_t f_CI_DGBIN(EXC_ENV* e);
+    uint8_t f_CI_SEG(EXC_ENV* e);
+    uint8_t f_CI_ASC(EXC_ENV* e);
+    uint8_t f_CI_ITA(EXC_ENV* e);
+    uint8_t f_CI_ATI(EXC_ENV* e);
+    uint8_t f_CI_LCNV(EXC_ENV* e);
+
+    // Bit fields.
+    uint8_t f_CI_DECO(EXC_ENV* e);
+    uint8_t f_CI_ENCO(EXC_ENV* e);
+    uint8_t f_CI_BITS(EXC_ENV* e);
+    uint8_t f_CI_DBITS(EXC_ENV* e);
+    uint8_t f_CI_ZRST(EXC_ENV* e);
+    uint8_t f_CI_ZSET(EXC_ENV* e);
+
+    // Tables, sums and checksums.
+    uint8_t f_CI_PUSH(EXC_ENV* e);
+    uint8_t f_CI_FIFO(EXC_ENV* e);
+    uint8_t f_CI_LIFO(EXC_ENV* e);
+    uint8_t f_CI_SUM(EXC_ENV* e);
+    uint8_t f_CI_DSUM(EXC_ENV* e);
+    uint8_t f_CI_RSUM(EXC_ENV* e);
+    uint8_t f_CI_CCITT(EXC_ENV* e);
+    uint8_t f_CI_CRC16(EXC_ENV* e);
+    uint8_t f_CI_LRC(EXC_ENV* e);
+
+    // The handler of each code, with whether it moves `ip` itself. Every
+    // family lists its own; the dispatch table is built from the lists.
+    struct structBinding {
+        uint16_t code;
+        Handler handler;
+        bool movesIp;
+    };
+    static std::span<const structBinding> CompareBindings();
+    static std::span<const structBinding> MoveBindings();
+    static std::span<const structBinding> ArithmeticBindings();
+    static std::span<const structBinding> ShiftBindings();
+    static std::span<const structBinding> ConvertBindings();
+    static std::span<const structBinding> TableBindings();
+
     // Engine state.
     int scan_count = 0;
     int step_limit = 0;
@@ -192,8 +351,13 @@ private:
     void ScanThreadBody(std::stop_token stop);
     // Index of a code in the handler table.
     static unsigned CodeIndex(uint16_t code) { return code - 0xF000u; }
-    int si_ins_jmp(size_t& cursor, size_t end) const;
-    int ci_ins_jmp(size_t& cursor, size_t end, int registering, bool& refused);
+    int si_ins_jmp(const uint8_t* program, size_t& cursor, size_t end) const;
+    int ci_ins_jmp(const uint8_t* program, size_t& cursor, size_t end, int registering, bool& refused);
+    // The program check's walk over a whole block of `length` bytes: 0 when
+    // every record from the first instruction decodes and the end word
+    // closes them, 1 when not; `registering` enters the SBR and INTR
+    // headers in the entry tables.
+    int WalkProgram(const uint8_t* program, size_t length, int registering);
     uint8_t TimerPreset(EXC_ENV* e, uint8_t& n);
     uint16_t OperandNumber(const uint8_t* op) const { return static_cast<uint16_t>((op[2] << 8) | op[3]); }
 

@@ -2,9 +2,8 @@
 
 namespace sim {
 
-uint16_t g_fCrc16Xmodem(const uint8_t* bytes, size_t count)
+uint16_t g_fCrc16Xmodem(const uint8_t* bytes, size_t count, uint16_t crc)
 {
-    uint16_t crc = 0;
     for (size_t i = 0; i < count; ++i) {
         crc ^= static_cast<uint16_t>(bytes[i] << 8);
         for (int bit = 0; bit < 8; ++bit)

@@ -13,7 +13,9 @@ namespace sim {
 inline constexpr size_t k_nBlockHeadSize = 24;
 inline constexpr size_t k_nBlockMinSize = 28; // head, CRC and trailer
 
-uint16_t g_fCrc16Xmodem(const uint8_t* bytes, size_t count);
+// CRC-16/XMODEM (polynomial 0x1021, most significant bit first) of the
+// bytes, continuing from `crc`.
+uint16_t g_fCrc16Xmodem(const uint8_t* bytes, size_t count, uint16_t crc = 0);
 
 inline uint16_t g_fReadBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 inline void g_fWriteBE16(uint8_t* p, uint16_t v)

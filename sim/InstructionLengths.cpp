@@ -10,14 +10,8 @@ namespace {
 
 using namespace inst::Opcode;
 
-// Codes the program check knows that the instruction definition does not
-// name (instructions of other models, kept so their programs still load).
-constexpr uint16_t k_codeLCNV = 0xF150;
-constexpr uint16_t k_codeCMP = 0xF151;
-constexpr uint16_t k_codeLCMP = 0xF152;
-constexpr uint16_t k_codeRCMP = 0xF153;
-constexpr uint16_t k_codeABSD = 0xF155;
-constexpr uint16_t k_codeDABSD = 0xF156;
+// Further codes the program check knows that the instruction definition
+// does not name.
 constexpr uint16_t k_codePR = 0xF137;
 constexpr uint16_t k_codeNoHandler = 0xF0B8;
 constexpr uint16_t k_codeSkip18a = 0xF0BB;

@@ -8,6 +8,15 @@
 
 namespace sim {
 
+// Codes the engine executes that the instruction definition does not name
+// (instructions of other models, kept so their programs still load and run).
+inline constexpr uint16_t k_codeLCNV = 0xF150;
+inline constexpr uint16_t k_codeCMP = 0xF151;
+inline constexpr uint16_t k_codeLCMP = 0xF152;
+inline constexpr uint16_t k_codeRCMP = 0xF153;
+inline constexpr uint16_t k_codeABSD = 0xF155;
+inline constexpr uint16_t k_codeDABSD = 0xF156;
+
 struct structInstructionLength {
     uint16_t code;
     uint8_t length;

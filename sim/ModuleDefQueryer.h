@@ -1,7 +1,8 @@
 #pragma once
 // The module-definition queryer the simulator receives from its host. The
 // engine asks it for the soft-element ranges of a model, the model's code
-// and its program capacity. The host owns the object; the engine never
+// its program capacity and, where the model's definition states it, its
+// factory system block. The host owns the object; the engine never
 // releases it.
 
 #include <cstdint>
@@ -21,4 +22,13 @@ public:
     // The program capacity of `series` in steps (what its programs are
     // compiled against); false, `steps` untouched, when unknown.
     virtual bool GetProgramCapacity(const std::string& /*series*/, uint32_t& /*steps*/) { return false; }
+    // The records of the model's factory system block (its payload, every
+    // word most significant byte first); false, `records` untouched, when the
+    // definition states none (the engine keeps its built-in block).
+    virtual bool GetDefaultSysBlock(const std::string& series, std::string& records)
+    {
+        (void)series;
+        (void)records;
+        return false;
+    }
 };

@@ -367,6 +367,11 @@ uint8_t CPLCSlave::Download(uint16_t number)
     // Only a whole block of the received bytes, with head, trailer and CRC.
     if (length < k_nBlockMinSize || length > dl_count || length > m_nLimit || !g_fBlockIntact(block, length))
         return k_nError;
+    // A program whose records do not decode (another byte order, a foreign
+    // or misbuilt image) is refused before it replaces the stored one: the
+    // PLC never runs misread code as if it were the user's.
+    if (number == 1 && !engine->ProgramDecodes(block, length))
+        return k_nError;
     if (!engine->flash_write(number, block, length))
         return k_nError;
     if (number == 2)

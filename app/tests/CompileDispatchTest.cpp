@@ -519,11 +519,17 @@ protected:
         ASSERT_TRUE(sub.SaveFile(platform::g_fJoinPath(temp, "SUB7.il")));
         // A hostile name from the PLC's unit table, with a file that would land outside "POUS".
         Write(platform::g_fJoinPath(m_dir.File("Work/Pump"), "evil.il"), "outside");
-        CPOUTable* units = m_app.GetDCenter()->GetPOUTable();
-        units->Clear();
-        units->Add({0, "PROG", k_nProgMain, -1, "", {}, std::nullopt});
-        units->Add({7, "SUB7", k_nProgSubroutine, -1, "", {}, std::nullopt});
-        units->Add({8, "../evil", k_nProgSubroutine, -1, "", {}, std::nullopt});
+        CILData interrupt;
+        interrupt.SetText("LD X2\nOUT Y2\n");
+        ASSERT_TRUE(interrupt.SaveFile(platform::g_fJoinPath(temp, "INT3.il")));
+        // The conversion leaves the image's unit table in "Release".
+        std::string table;
+        ASSERT_TRUE(CPOUTable::BuildVKRPOU({{0, "PROG", k_nProgMain, -1, "", {}, std::nullopt},
+                                            {7, "SUB7", k_nProgSubroutine, -1, "", {}, std::nullopt},
+                                            {-1, "INT3", k_nProgInterrupt, 3, "", {}, std::nullopt},
+                                            {8, "../evil", k_nProgSubroutine, -1, "", {}, std::nullopt}},
+                                           0, m_app.GetDCenter()->m_nPOUTableFlag, table));
+        Write(platform::g_fJoinPath(release, "PLCAPP.POU"), table);
         dispatch->SetProgramUploaded(true);
     }
     void Run()
@@ -553,7 +559,7 @@ TEST_F(ReleaseImportTest, UploadedFilesBecomeProjectEntriesAndTheImageMovesIntoR
     EXPECT_EQ(Entry(k_nFileGVT)->FileName, platform::g_fJoinPath(pous, "GlobalVarTbl.GVT"));
     EXPECT_EQ(Entry(k_nFileDataBlock)->FileName, platform::g_fJoinPath(Folder(62216), "DatBlock.DB"));
     EXPECT_EQ(Entry(k_nFileInverter)->FileName, platform::g_fJoinPath(pous, "AnyDrvTbl.adt"));
-    for (const char* name : {"GlobalVarTbl.GVT", "DatBlock.DB", "AnyDrvTbl.adt", "PROG.il", "SUB7.il"})
+    for (const char* name : {"GlobalVarTbl.GVT", "DatBlock.DB", "AnyDrvTbl.adt", "PROG.il", "SUB7.il", "INT3.il"})
         EXPECT_FALSE(Exists(platform::g_fJoinPath(temp, name))) << name;
 
     // The main unit replaced MAIN; the subroutine is a new entry with its number and lock.
@@ -571,7 +577,12 @@ TEST_F(ReleaseImportTest, UploadedFilesBecomeProjectEntriesAndTheImageMovesIntoR
     EXPECT_EQ(sub->POUID, 7);
     EXPECT_EQ(sub->bCrypted, 1);
     EXPECT_TRUE(Exists(sub->FileName));
-    EXPECT_EQ(m_app.GetFileList()->size(), entriesBefore + 1);
+    // The interrupt program is numbered by its event.
+    const structFileProp* interrupt = ByCaption("INT3");
+    ASSERT_NE(interrupt, nullptr);
+    EXPECT_EQ(interrupt->ProgType, k_nProgInterrupt);
+    EXPECT_EQ(interrupt->POUID, 3);
+    EXPECT_EQ(m_app.GetFileList()->size(), entriesBefore + 2);
 
     // The hostile name went nowhere.
     EXPECT_EQ(ByCaption("../evil"), nullptr);

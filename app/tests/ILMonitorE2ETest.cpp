@@ -5,7 +5,7 @@
 // frame's force table. The IL view's own watch set is tested beside the
 // editor (editors/text/tests/ILMonitorTest.cpp).
 
-#include "app/tests/GuiTestSupport.h"
+#include "app/tests/SimFrameSupport.h"
 
 #include "comm/tests/FakeElemPLC.h"
 #include "comm/tests/FakePLC.h"
@@ -58,15 +58,7 @@ void pump(int rounds = 3)
     }
 }
 
-// Handles the results until the library's queue is empty (bounded).
-void drain()
-{
-    for (int i = 0; i < 2000 && CComm::GetTaskPool()->GetCount() != 0; ++i) {
-        platform::CMessagePort::Instance().WaitAndProcess(5);
-        QApplication::processEvents();
-    }
-    pump();
-}
+void drain() { g_fDrainComm(); }
 
 void waitForJob(CMainFrame& frame)
 {

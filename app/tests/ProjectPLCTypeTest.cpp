@@ -115,6 +115,9 @@ TEST_F(CProjectPLCTypeTest, AnotherModelTakesItsReadersRenewsTheSystemBlockAndWr
     m_app.GetDCenter()->GetSysBlockInfoPtr()->SetRecord("Comm", "old model's settings");
     IHWLexer* oldReaders = m_app.GetHWLexer();
     const int forcedBefore = m_host.forcedInstructionTrees;
+    // Compile flags that are not the new model's: the change sets them again.
+    m_app.GetDCenter()->m_nByteOrder = 0;
+    m_app.GetDCenter()->m_nDBFormat = 0;
 
     ASSERT_TRUE(m_app.ChangeProjectPLCType()) << testing::PrintToString(m_prompter.MessageTexts());
     EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{g_fLoadString(63245)});
@@ -128,6 +131,9 @@ TEST_F(CProjectPLCTypeTest, AnotherModelTakesItsReadersRenewsTheSystemBlockAndWr
     EXPECT_NE(m_app.GetHWLexer(), oldReaders);
     EXPECT_EQ(m_app.GetDCenter()->GetHardwareFile(), m_dir.File("Config/QX310KB.so"));
     EXPECT_EQ(m_app.GetDCenter()->GetHardwareLexer(), m_app.GetHWLexer());
+    // The compile's flags are the new model's (most significant byte first, the bitmap data block).
+    EXPECT_EQ(m_app.GetDCenter()->m_nByteOrder, 1);
+    EXPECT_EQ(m_app.GetDCenter()->m_nDBFormat, 1);
     std::string version;
     ASSERT_TRUE(m_app.GetHWLexer()->GetCPUVersion(version));
     EXPECT_EQ(centre->GetCPUVersion(), version);
@@ -155,6 +161,8 @@ TEST_F(CProjectPLCTypeTest, AnotherModelTakesItsReadersRenewsTheSystemBlockAndWr
     ASSERT_NE(m_app.OpenProject(m_project), nullptr) << testing::PrintToString(m_prompter.MessageTexts());
     EXPECT_EQ(m_app.GetProjCenter()->GetPLCModel(), m_other);
     EXPECT_EQ(m_app.GetHardwareFile(), m_dir.File("Config/QX310KB.so"));
+    EXPECT_EQ(m_app.GetDCenter()->m_nByteOrder, 1);
+    EXPECT_EQ(m_app.GetDCenter()->m_nDBFormat, 1);
 }
 
 TEST_F(CProjectPLCTypeTest, ReadersThatDoNotLoadCancelTheChangeWithOneMessage)

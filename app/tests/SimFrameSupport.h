@@ -10,6 +10,7 @@
 #include "app/OutputBar.h"
 #include "comm/Comm.h"
 #include "comm/ProCPP.h"
+#include "comm/TaskPool.h"
 #include "comm/XThread.h"
 #include "compiler/ExecThread.h"
 #include "model/ErrorCenter.h"
@@ -90,6 +91,20 @@ inline bool g_fAnyLineHas(const std::vector<std::string>& lines, const std::stri
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
         return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
     });
+}
+
+// Handles the communication library's results until its queue is empty
+// (bounded), then what they posted.
+inline void g_fDrainComm()
+{
+    for (int i = 0; i < 2000 && CComm::GetTaskPool()->GetCount() != 0; ++i) {
+        platform::CMessagePort::Instance().WaitAndProcess(5);
+        QApplication::processEvents();
+    }
+    for (int i = 0; i < 3; ++i) {
+        platform::CMessagePort::Instance().ProcessPending();
+        QApplication::processEvents();
+    }
 }
 
 // The program's events (the job's report, the transfers' answers) until no action is pending.

@@ -288,6 +288,21 @@ TEST_F(ModbusLine, ACrcErrorFailsEveryAttempt)
     EXPECT_EQ(CComm::RdMultiWord("D0", 2, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kFailed);
 }
 
+TEST_F(ModbusLine, ARegisterReplyWithFewerWordsThanAskedFails)
+{
+    mbtest::CScriptedModbusSlave slave;
+    ASSERT_TRUE(slave.Valid());
+    // A good frame that carries one word where three were asked for.
+    slave.SetHandler([](const mbtest::structRequest& r) -> std::optional<Bytes> {
+        return mbtest::Frame(r.nStation, r.nFunction, {2, 0x12, 0x34});
+    });
+    ASSERT_TRUE(open(slave.SlavePath()));
+    std::vector<uint16_t> words{7, 7, 7};
+    EXPECT_EQ(CComm::RdMultiWord("D0", 3, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kFailed);
+    EXPECT_EQ(words, (std::vector<uint16_t>{7, 7, 7})); // nothing half-read reaches the caller
+    EXPECT_FALSE(master()->Buffer()->HasReplies());
+}
+
 TEST_F(ModbusLine, WatchRegistrationAndReadThroughTheFacade)
 {
     mbtest::CScriptedModbusSlave slave;

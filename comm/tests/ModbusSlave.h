@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "PtyPair.h"
+
 struct _modbus;
 struct _modbus_mapping_t;
 
@@ -26,22 +28,7 @@ uint16_t Crc(const uint8_t* bytes, size_t length); // bitwise CRC-16/MODBUS
 // station, function, data and the CRC (low byte first); badCrc swaps the CRC bytes.
 std::vector<uint8_t> Frame(uint8_t station, uint8_t function, const std::vector<uint8_t>& data, bool badCrc = false);
 
-// One end of a pty pair: the master descriptor, the slave path, and a slave
-// descriptor kept open so that the line never hangs up between opens.
-class CPtyPair {
-public:
-    CPtyPair();
-    ~CPtyPair();
-    bool Valid() const { return m_master >= 0; }
-    int Master() const { return m_master; }
-    const std::string& SlavePath() const { return m_slavePath; }
-    int SlaveFd() const { return m_slave; }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    std::string m_slavePath;
-};
+using testpty::CPtyPair;
 
 class CLibModbusSlave {
 public:

@@ -319,6 +319,22 @@ TEST_F(ModbusDecoders, EntryPayloadsAndTheForceTable)
     structSoftAddr* d100 = table.Lookup(CSoftAddrMap::MakeKey(softaddr::kWord, "D100"));
     ASSERT_TRUE(d100);
     EXPECT_EQ(d100->strValue, "42");
+
+    // A forced counter above C255 comes back under its own name, not as two 16-bit words.
+    CSoftAddrMap upper;
+    master.WordListToMap(CWordElemList{{10088, 3}, {10089, 4}, {10510, 0}, {10511, 9}}, upper, true);
+    ASSERT_EQ(upper.GetCount(), 2);
+    structSoftAddr* c300 = upper.Lookup(CSoftAddrMap::MakeKey(softaddr::kDWord, "C300"));
+    ASSERT_TRUE(c300);
+    EXPECT_EQ(c300->strValue, std::to_string(3u * 65536 + 4));
+    structSoftAddr* c511 = upper.Lookup(CSoftAddrMap::MakeKey(softaddr::kDWord, "C511"));
+    ASSERT_TRUE(c511);
+    EXPECT_EQ(c511->strValue, "9");
+    // The pair the split makes for C300 is the pair the decoder reads back.
+    uint16_t a, b;
+    ASSERT_TRUE(CModbusProtocol::ElemToAddrPair("C300", a, b));
+    EXPECT_EQ(a, 10088);
+    EXPECT_EQ(b, 10089);
 }
 
 TEST_F(ModbusDecoders, SplittingMapsAndMergingWatchValues)

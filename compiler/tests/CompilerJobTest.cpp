@@ -95,6 +95,24 @@ TEST_F(CompilerJobTest, TheJobKeepsItsOwnCopyOfTheFileList)
     delete static_cast<CAction*>(job);
 }
 
+TEST_F(CompilerJobTest, TheJobWorksWithTheGlobalVariablesAsTheyWereWhenItWasMade)
+{
+    // The IDE may edit the table while the worker runs: the job has its own copy.
+    env.dc.GetGVTList()->Add(CGVTItem{"start", "X0", "", 0, 0});
+    CRecordingTarget target;
+    FilePropList files{ILFile("LD start\nOUT Y0")};
+    ICreater creater;
+    IExecuter* job = creater.CreateCompiler(&files, target.Id(), CMP_COMPILE, &env.dc);
+    ASSERT_NE(job, nullptr);
+    env.dc.GetGVTList()->RemoveAll();
+    ASSERT_EQ(job->ExecuteCompile(), 1);
+    WaitFor(target, 1);
+    EXPECT_EQ(target.Records()[0].lParam, 0);
+    structErrorMessage m;
+    for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+        EXPECT_TRUE(m.strCode.empty()) << m.strCode << " " << m.strArgument;
+}
+
 TEST_F(CompilerJobTest, WithoutAPrivateReaderPairTheJobUsesTheDataCentresReaders)
 {
     env.dc.SetHardwareFile(dir.File("missing.so"), env.hw);

@@ -4,6 +4,7 @@
 // and the LCD image, with their capacity checks and the summary lines.
 
 #include "JobTestBase.h"
+#include "UnitsEnv.h"
 
 #include "compiler/Compiler.h"
 #include "compiler/DBParser.h"
@@ -458,6 +459,44 @@ TEST_F(DownloadImageTest, ImageBuildCompilesTheDataBlockToo)
     EXPECT_FALSE(g_fFileExists(Release("PLCAPP.DB")));
     // The program itself was fine.
     EXPECT_TRUE(g_fFileExists(Release("PLCAPP.UCD")));
+}
+
+// With the data centre given the model's feature record, as the IDE gives it
+// at new and open project, PLC-type change and upload, the image carries the
+// shipped model's byte order and layouts: what the PLC reads. An uploaded
+// block read through the same centre gives the values back; read in the
+// other byte order it does not.
+TEST_F(DownloadImageTest, TheModelsFeatureRecordGivesTheImageThePLCsByteOrderAndLayouts)
+{
+    structModCharacter features{};
+    ASSERT_EQ(env.hw->GetModCharacter(&features), 1);
+    env.dc.SetModCharacter(features);
+    ASSERT_EQ(env.dc.m_nByteOrder, 1);
+    FilePropList files = TwoUnits("LD X0\nOUT Y0");
+    files.push_back(DataBlock("D10 3 70000\n"));
+    ASSERT_TRUE(Build(files)) << ::testing::PrintToString(Page());
+
+    // The program: layout 2 (a zero word before the records), records most significant byte first.
+    const std::string program = Read(Plain("PLCAPP.UCD"));
+    ASSERT_TRUE(Intact(program));
+    EXPECT_EQ(sim::g_fReadBE16(reinterpret_cast<const uint8_t*>(program.data()) + 4), 2);
+    EXPECT_EQ(Hex(program.substr(CPLCFile::k_nHeadSize, 8)), "00 00 11 00 72 00 F0 2B"); // LD X0, OUT Y0, FEND
+
+    // The data block: the bitmap layout, its words most significant byte first.
+    const std::string block = Read(Plain("PLCAPP.DB"));
+    ASSERT_TRUE(Intact(block));
+    EXPECT_EQ(sim::g_fReadBE16(reinterpret_cast<const uint8_t*>(block.data()) + 4), 2);
+    EXPECT_EQ(Hex(block.substr(CPLCFile::k_nHeadSize, 2)), "1C 00"); // D10, D11, D12 in the first bitmap word
+    EXPECT_EQ(Decode(block), "D10\t\t3\nD11\t\t1\nD12\t\t4464\n");
+
+    CPLCFile reader;
+    ASSERT_TRUE(reader.ReadVKRFileHead(block, PLCFILE_DATABLOCK, 2));
+    CUCodeStream other(false);
+    other.SetData(block.substr(CPLCFile::k_nHeadSize, reader.GetDataLen()));
+    CDBParser parser(0, nullptr, 7999, 0);
+    std::string text;
+    parser.DecodeText(other, reader.m_wFormat, 8000, 0, text);
+    EXPECT_NE(text, "D10\t\t3\nD11\t\t1\nD12\t\t4464\n");
 }
 
 TEST_F(DownloadImageTest, GlobalVariablesBeyondTheCapacityStayOutOfTheImageWithAWarning)

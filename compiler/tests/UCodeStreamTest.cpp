@@ -103,7 +103,7 @@ TEST(UCodeRecord, StringContentIsNotExchangedAndPaddedToEvenLength)
     }
 }
 
-TEST(UCodeRecord, WordBitNumberFollowsInKind2AndNotInKind4)
+TEST(UCodeRecord, WordBitNumberFollowsInEveryKind)
 {
     for (unsigned kind : {2u, 4u}) {
         structCommand command;
@@ -118,7 +118,8 @@ TEST(UCodeRecord, WordBitNumberFollowsInKind2AndNotInKind4)
         bit->nCastInfo = 0x0900;
         CUCodeStream stream(true);
         stream.WriteCommand(&command);
-        EXPECT_EQ(Hex(stream.GetData()), kind == 2 ? "F1 00 09 00 00 0A 00 05" : "F1 00 09 00 00 0A 00 00");
+        // Kind 4 ends with its instance number.
+        EXPECT_EQ(Hex(stream.GetData()), kind == 2 ? "F1 00 09 00 00 0A 00 05" : "F1 00 09 00 00 0A 00 05 00 00");
         Free(command);
     }
 }

@@ -4,12 +4,9 @@
 // resource tables, one per language (model_text_en, model_text_cn).
 
 #include "defs/ThreadLanguage.h"
+#include "defs/models/TextStore.h"
 
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <string_view>
-#include <vector>
 
 #ifndef TARVIK_PRODUCT_CODE
 #error "TARVIK_PRODUCT_CODE must name the model's product code"
@@ -27,25 +24,7 @@ constexpr int k_nHardwareConfig = 11001;
 constexpr int k_nInstructionDescribe = 11002;
 constexpr int k_nSpecModules = 11003;
 
-// Every text handed out is a copy of its own, kept until the library is
-// unloaded (the static store is destroyed then), never longer.
-class CTextStore {
-public:
-    const char* Keep(std::string_view bytes)
-    {
-        auto copy = std::make_unique<char[]>(bytes.size() + 2);   // zero-filled: ends in NUL
-        std::memcpy(copy.get(), bytes.data(), bytes.size());
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_texts.push_back(std::move(copy));
-        return m_texts.back().get();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::unique_ptr<char[]>> m_texts;
-};
-
-CTextStore s_store;
+defs::CTextStore s_store;
 
 // The resource in the calling thread's language; the other language's
 // version when this one has none; null when neither has it.

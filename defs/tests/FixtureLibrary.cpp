@@ -3,7 +3,18 @@
 
 #define FIXTURE_EXPORT extern "C" __attribute__((visibility("default")))
 
-#if defined(FIXTURE_NOT_A_MODEL)
+#if defined(FIXTURE_DEVICE_LIBRARY)
+#include <string_view>
+
+namespace fixture_text { std::string_view FindResource(int id); }
+
+// A communication-linked device library: its device catalogue, nothing else.
+FIXTURE_EXPORT const char* ReadMDIInfo()
+{
+    std::string_view text = fixture_text::FindResource(1);
+    return text.data();
+}
+#elif defined(FIXTURE_NOT_A_MODEL)
 FIXTURE_EXPORT int NotAModelLibrary()
 {
     return 42;

@@ -280,7 +280,14 @@ TEST(HWLexer, FeatureRecordIsFilledCompletely)
         std::memset(&record, 0, sizeof record);
         record.Reserved = 0xABCD;
         EXPECT_EQ(hw->GetModCharacter(&record), 1) << model;
+        // The image format the compile takes from the record: most significant
+        // byte first, the bitmap data-block layout, the program's zero word.
         EXPECT_EQ(record.Reverse, 1) << model;
+        EXPECT_EQ(record.DBCompress, 1) << model;
+        EXPECT_EQ(record.CryptSupport, 1) << model;
+        std::string firstRecord;
+        EXPECT_EQ(hw->GetNodeTextByName("//HARDWAREDEF/SysBlockDefault/Record[1]", firstRecord), 1) << model;
+        EXPECT_EQ(firstRecord.substr(0, 5), "0001 ") << model;
         EXPECT_EQ(record.SelfHasCom3, 0) << model;
         EXPECT_EQ(record.Reserved, 0xABCD) << model << ": no reader fills the reserved field";
         EXPECT_EQ(record.SupportedGuide, 3u) << model;

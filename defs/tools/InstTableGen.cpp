@@ -303,18 +303,6 @@ int WriteHeader(const std::string& input, const std::string& output)
 
 void SilentErrors(void*, const char*, ...) {}
 
-// Removes the element and the blank text before it.
-void Remove(xmlNodePtr node)
-{
-    xmlNodePtr before = node->prev;
-    if (before && before->type == XML_TEXT_NODE && xmlIsBlankNode(before)) {
-        xmlUnlinkNode(before);
-        xmlFreeNode(before);
-    }
-    xmlUnlinkNode(node);
-    xmlFreeNode(node);
-}
-
 int WriteWithout(const std::string& input, const std::string& output, const std::string& list)
 {
     std::set<std::string> omit;
@@ -357,7 +345,7 @@ int WriteWithout(const std::string& input, const std::string& output, const std:
                 if (child->type == XML_ELEMENT_NODE && omit.count(reinterpret_cast<const char*>(child->name))) {
                     if (!grouped)
                         found.insert(reinterpret_cast<const char*>(child->name));
-                    Remove(child);
+                    CXmlDocument::RemoveNode(child);
                 }
                 child = next;
             }

@@ -341,6 +341,30 @@ TEST(DCenterTest, HoldsReadersAndFeatureRecordOpaquely)
     EXPECT_FALSE(center.GetLcdCfg()->GetPasswordPrompt().empty());
 }
 
+// The compile's flags are the model's: each follows its field of the feature
+// record, and a record without them clears them again (a model change).
+TEST(DCenterTest, CompileFlagsFollowTheFeatureRecord)
+{
+    CDCenter center;
+    structModCharacter mc{};
+    mc.Reverse = 1;
+    mc.DBCompress = 1;
+    mc.CryptSupport = 1;
+    mc.POUCompress = 2;
+    center.SetModCharacter(mc);
+    EXPECT_EQ(center.m_nByteOrder, 1);
+    EXPECT_EQ(center.m_nDBFormat, 1);
+    EXPECT_EQ(center.m_nPrgEncrypt, 1);
+    EXPECT_EQ(center.m_nPOUTableFlag, 1);
+    structModCharacter little{};
+    little.DBCompress = 1;
+    center.SetModCharacter(little);
+    EXPECT_EQ(center.m_nByteOrder, 0);
+    EXPECT_EQ(center.m_nDBFormat, 1);
+    EXPECT_EQ(center.m_nPrgEncrypt, 0);
+    EXPECT_EQ(center.m_nPOUTableFlag, 0);
+}
+
 TEST(DataObjects, GlobalVariableTablesKeepTheirVariablesAndTheDefaultTableStays)
 {
     CGVTTable table;

@@ -44,3 +44,12 @@ TEST(FileHelpers, UnknownXMLSettingIsReported)
     EXPECT_FALSE(g_fGetXMLSetting(9999, out));
     EXPECT_EQ(out, "keep");
 }
+
+TEST(FileHelpers, UnitNamesFromThePLCMayOnlyNameAFileInTheirFolder)
+{
+    for (const char* good : {"MAIN", "Motor 2", "主程序", "a.b"})
+        EXPECT_TRUE(g_fIsSafeUnitName(good)) << good;
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "C:x", "a..b", "tab\there"})
+        EXPECT_FALSE(g_fIsSafeUnitName(bad)) << bad;
+    EXPECT_FALSE(g_fIsSafeUnitName(std::string("\xC3\x28", 2))); // not UTF-8
+}

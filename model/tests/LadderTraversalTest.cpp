@@ -172,10 +172,60 @@ TEST(LadderTraversal, CurrentForcedRightToLeftGivesTheBackflowMark)
     EXPECT_FALSE(ld.FindSelf(x1.Get()));
 }
 
+TEST(LadderTraversal, BridgesCollectAtTheElementCurrentWouldCrossBackwards)
+{
+    struct Case {
+        const char* name;
+        const char* grid;
+        std::vector<std::string> collected;
+    } cases[] = {
+        {"series/parallel", "[X0]| [X1] [X5]| (Y0)\n[X2]  [X3] [X6]|\n", {}},
+        // X4 joins the middles of X0-X1-X5 and X2-X3-X6.
+        {"bridge", "[X0]| [X1] [X5]| (Y0)\n.    [X4]| .|\n[X2] [X3] [X6]\n", {"X4"}},
+        // The same bridge in series after X9, before X8, and in parallel with X7.
+        {"nested bridge",
+         "[X9]| [X0]| [X1] [X5]| [X8]| (Y0)\n"
+         ".|   .     [X4]| .|    .|\n"
+         ".    [X2]  [X3] [X6]   .|\n"
+         "[X7] ---   ---  ---    ---\n",
+         {"X4"}},
+        // One per network: the second network is sound.
+        {"two networks", "[X0]| [X1] [X5]| (Y0)\n.    [X4]| .|\n[X2] [X3] [X6]\n[X7] (Y7)\n", {"X4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLDData ld = Parse(c.grid);
+        std::vector<std::string> got;
+        for (const CLDElement* e : ld.GetConvergeConnector()->GetTailList()) got.push_back(e->GetText());
+        EXPECT_EQ(got, c.collected);
+        for (const CLDElement* e : ld.GetConvergeConnector()->GetTailList()) EXPECT_FALSE(ld.FindSelf(e));
+    }
+}
+
+TEST(LadderTraversal, ConnectorsCountTheirUnvisitedElements)
+{
+    CLDData ld = Parse("[X0]| [X1]| (Y0)\n.     [X2]\n");
+    const LDConnPtr& mid = ld.GetElem(0, 1)->GetStartConn();
+    EXPECT_EQ(mid->GetNVstNumOfHeadList(), 2);
+    EXPECT_EQ(mid->FirstUnvisitedHead()->GetText(), "X1");
+    ld.GetElem(0, 1)->SetVisited(true);
+    ld.GetElem(0, 1)->SetVisited(true); // twice counts once
+    EXPECT_EQ(mid->GetNVstNumOfHeadList(), 1);
+    EXPECT_EQ(mid->FirstUnvisitedHead()->GetText(), "X2");
+    ld.GetElem(1, 1)->SetVisited(true);
+    EXPECT_TRUE(mid->IsZeroOfNVstNumOfHeadList());
+    EXPECT_EQ(mid->FirstUnvisitedHead(), nullptr);
+    ld.ClearVisitedFlags();
+    EXPECT_EQ(mid->GetNVstNumOfHeadList(), 2);
+    EXPECT_EQ(mid->FirstUnvisitedHead()->GetText(), "X1");
+    EXPECT_EQ(ld.GetElem(0, 2)->GetEndConn()->GetNVstNumOfTailList(), 1);
+}
+
 TEST(LadderTraversal, VisitedFlagMarksTheWholeNetworkOnly)
 {
     CLDData ld = Parse("[X0]| [X1] (Y0)\n.     [X2]\n[X3] (Y3)\n");
-    ld.SetVisitedFlag(ld.GetElem(1, 1));
+    EXPECT_EQ(ld.SetVisitedFlag(ld.GetElem(1, 1)), 4);
+    EXPECT_EQ(ld.SetVisitedFlag(ld.GetElem(0, 0)), 0);
     EXPECT_TRUE(ld.GetElem(0, 0)->IsVisited());
     EXPECT_TRUE(ld.GetElem(0, 2)->IsVisited());
     EXPECT_FALSE(ld.GetElem(2, 0)->IsVisited());

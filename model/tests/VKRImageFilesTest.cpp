@@ -7,6 +7,9 @@
 #include "model/PLCFile.h"
 #include "model/POUTable.h"
 #include "model/SysBlockData.h"
+#include "model/TextBaseData.h"
+#include "platform/AtomicFile.h"
+#include "../../platform/tests/TestTempDir.h"
 #include "model/VarTable.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +196,63 @@ TEST(VKRSysBlockImage, RecordsInNameOrderAndOnlyWholePlcRecords)
         EXPECT_FALSE(block.BuildVKRFile(bytes, &error));
         EXPECT_NE(error.find("\"c\""), std::string::npos);
     }
+}
+
+TEST(VKRSysBlockImage, AnUploadedBlockIsKeptWholeAndBuildsTheSameImage)
+{
+    CSysBlockData block;
+    block.SetRecord("b", std::string("\x00\x07\x00\x01", 4));
+    block.SetRecord("a", std::string("\x00\x03\x12\x34", 4));
+    std::string image;
+    ASSERT_TRUE(block.BuildVKRFile(image));
+
+    CSysBlockData uploaded;
+    ASSERT_TRUE(uploaded.LoadVKRBytes(image));
+    ASSERT_EQ(uploaded.Records().size(), 1u);
+    std::string again;
+    ASSERT_TRUE(uploaded.BuildVKRFile(again));
+    EXPECT_EQ(again, image);
+
+    // A damaged frame, another kind of file and an odd length are refused; the block stays.
+    std::string flipped = image;
+    flipped[CPLCFile::k_nHeadSize] ^= 1;
+    std::string foreign;
+    CPLCFile head;
+    ASSERT_TRUE(head.WriteVKRFileHead(foreign, PLCFILE_DATABLOCK, 2));
+    foreign += std::string("\x00\x01", 2);
+    ASSERT_TRUE(CPLCFile::WriteVKRFileTail(foreign, 2));
+    std::string odd;
+    ASSERT_TRUE(head.WriteVKRFileHead(odd, PLCFILE_SYSBLOCK, 2));
+    odd += std::string("\x00\x01\x02", 3);
+    ASSERT_TRUE(CPLCFile::WriteVKRFileTail(odd, 2));
+    for (const std::string& bad : {flipped, foreign, odd, image.substr(0, 10)}) {
+        std::string error;
+        EXPECT_FALSE(uploaded.LoadVKRBytes(bad, &error));
+        EXPECT_FALSE(error.empty());
+        ASSERT_TRUE(uploaded.BuildVKRFile(again));
+        EXPECT_EQ(again, image);
+    }
+}
+
+TEST(VKRDataBlockSource, TheSourceImageReadsBackAsItsText)
+{
+    CTestTempDir dir;
+    CDBData source;
+    source.SetText("D0 5 // 起始值\nD10 7");
+    const std::string path = dir.File("DatBlock.DB");
+    ASSERT_NE(source.SaveAsVkrFile(path), 0u);
+    CDBData uploaded;
+    ASSERT_EQ(uploaded.OpenAsVkrFile(path), 1);
+    EXPECT_EQ(uploaded.GetText(), source.GetText());
+
+    std::string error;
+    EXPECT_EQ(uploaded.OpenAsVkrFile(dir.File("missing.DB"), &error), 0);
+    EXPECT_FALSE(error.empty());
+    std::string image;
+    platform::g_fReadWholeFile(path, image);
+    image[CPLCFile::k_nHeadSize] ^= 1;
+    EXPECT_FALSE(uploaded.LoadVkrBytes(image, &error));
+    EXPECT_EQ(uploaded.GetText(), source.GetText());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/PathUtil.h"
 #include "platform/TextCodec.h"
 
+#include <cctype>
+
 namespace sim {
 
 namespace {
@@ -17,12 +19,40 @@ void Fail(std::string* why, std::string text)
         *why = std::move(text);
 }
 
+// One record of the factory system block: 16-bit words in hexadecimal,
+// separated by blanks, appended most significant byte first. False for any
+// other text.
+bool AppendRecordWords(const std::string& text, std::string& out)
+{
+    size_t at = 0;
+    size_t words = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n') {
+            ++at;
+            continue;
+        }
+        unsigned value = 0;
+        size_t digits = 0;
+        for (; at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])); ++at, ++digits)
+            value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(text[at]))
+                                                           ? text[at] - '0'
+                                                           : (std::toupper(static_cast<unsigned char>(text[at])) - 'A' + 10));
+        if (digits == 0 || digits > 4)
+            return false;
+        out.push_back(static_cast<char>(value >> 8));
+        out.push_back(static_cast<char>(value & 0xFF));
+        ++words;
+    }
+    return words > 0;
+}
+
 } // namespace
 
 bool CDefinitionQueryer::Load(const std::string& folder, const std::string& model, std::string* why)
 {
     m_bLoaded = false;
     m_ranges.clear();
+    m_strSysRecords.clear();
     if (model.empty()) {
         Fail(why, "no model named");
         return false;
@@ -68,6 +98,19 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
     }
     unsigned capacities[k_nVkrCapabilityCount] = {};
     const uint32_t programCapacity = hardware->GetVkrCapability(capacities) ? capacities[k_nUcdCapability] : 0;
+    // The factory system block, record by record, when the definition states it.
+    std::string records;
+    for (int i = 1;; ++i) {
+        std::string text;
+        if (!hardware->GetNodeTextByName(("//HARDWAREDEF/SysBlockDefault/Record[" + std::to_string(i) + "]").c_str(), text))
+            break;
+        if (!AppendRecordWords(text, records)) {
+            hardware->ReleaseLexer();
+            Fail(why, "record " + std::to_string(i) + " of the factory system block of " + found->strLibraryPath +
+                          " is not a list of hexadecimal words");
+            return false;
+        }
+    }
     hardware->ReleaseLexer();
     if (ranges.empty()) {
         Fail(why, "the hardware definition of " + found->strLibraryPath + " has no element areas");
@@ -79,6 +122,7 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
     m_nProductCode = found->nProductCode;
     m_nProgramCapacity = programCapacity;
     m_ranges = std::move(ranges);
+    m_strSysRecords = std::move(records);
     m_bLoaded = true;
     return true;
 }
@@ -101,6 +145,14 @@ bool CDefinitionQueryer::GetProgramCapacity(const std::string& series, uint32_t&
 {
     if (!m_bLoaded || !Names(series) || m_nProgramCapacity == 0) return false;
     steps = m_nProgramCapacity;
+    return true;
+}
+
+bool CDefinitionQueryer::GetDefaultSysBlock(const std::string& series, std::string& records)
+{
+    if (!Names(series) || m_strSysRecords.empty())
+        return false;
+    records = m_strSysRecords;
     return true;
 }
 

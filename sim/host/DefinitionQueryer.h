@@ -36,6 +36,9 @@ public:
     // The capacity of the program area of the library's hardware definition
     // (the one the compiler checks a program against).
     bool GetProgramCapacity(const std::string& series, uint32_t& steps) override;
+    // The records of the model's factory system block ("SysBlockDefault" of
+    // the hardware definition); false when the definition has none.
+    bool GetDefaultSysBlock(const std::string& series, std::string& records) override;
 
 private:
     bool Names(const std::string& series) const;
@@ -47,6 +50,7 @@ private:
     int m_nProductCode = 0;
     uint32_t m_nProgramCapacity = 0;
     std::map<std::string, uint32_t> m_ranges;
+    std::string m_strSysRecords;
 };
 
 } // namespace sim

@@ -63,6 +63,22 @@ TEST(DefaultBlocks, DefaultSystemBlocksPassTheStartUpCheck)
     }
 }
 
+// A model whose definition states its factory system block starts from that
+// block, not from the built-in one of its layout.
+TEST(DefaultBlocks, TheModelsOwnFactorySystemBlockReplacesTheBuiltInOne)
+{
+    CSimHarness plc(10, 1);
+    const std::string records("\x00\x03\x00\x7B\x00\x07\x00\x08", 8); // SD34 = 123; load the data block
+    plc.queryer.sysRecords = records;
+    plc.Begin();
+    const std::string stored(reinterpret_cast<const char*>(plc.buffers.flash.block2), 24 + records.size() + 4);
+    ASSERT_TRUE(sim::g_fBlockIntact(plc.buffers.flash.block2, stored.size()));
+    EXPECT_EQ(stored.substr(24, records.size()), records);
+    plc.Run();
+    EXPECT_EQ(plc.Elems().Get_SD(34), 123);
+    EXPECT_EQ(plc.Env().sys_opt, 0x08);
+}
+
 TEST(ModelLayout, AProductCodeRunsWithItsSeriesLayoutAndIsReportedUnchanged)
 {
     struct structCase {

@@ -113,7 +113,7 @@ std::string SystemBlock(std::vector<uint16_t> words)
 TEST_F(CServerTest, DownloadInFramesStoresTheBlock)
 {
     const std::string block = ProgramBlock(Code({"LD SM0", "OUT Y0", "FEND"}));
-    std::string big = sim::g_fMakeBlock(1, 1, std::string(1000, '\x11'));
+    std::string big = sim::g_fMakeBlock(1, 1, std::string(998, '\x11') + "\xFF\xFF"); // 499 x LD X17, end word
     EXPECT_EQ(Send(0x5D, B(big)), 51);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(plc.buffers.flash.block1), big.size()), big);
     EXPECT_EQ(Send(0x5D, B(block)), 51);
@@ -130,7 +130,17 @@ TEST_F(CServerTest, RefusedDownloadsLeaveTheStoredBlock)
     badCrc[badCrc.size() - 4] ^= 0x5A;
     std::string cut = good.substr(0, good.size() - 6); // fewer bytes than the length word says
     std::string shortOne = good.substr(0, 20);
-    for (const std::string& bad : {tooLong, badCrc, cut, shortOne}) {
+    // Intact blocks whose records are no program: the same program with the
+    // bytes of every word exchanged (written least significant byte first),
+    // records without the end word, and an unknown application code.
+    std::string code = Code({"LD SM0", "OUT Y0", "FEND"});
+    std::string swapped = code;
+    for (size_t i = 0; i + 1 < swapped.size(); i += 2)
+        std::swap(swapped[i], swapped[i + 1]);
+    const std::string littleEndian = ProgramBlock(swapped);
+    const std::string noEnd = ProgramBlock(code.substr(0, code.size() - 2));
+    const std::string unknown = ProgramBlock(std::string("\xF0\x13\xFF\xFF", 4));
+    for (const std::string& bad : {tooLong, badCrc, cut, shortOne, littleEndian, noEnd, unknown}) {
         EXPECT_EQ(Send(0x5D, B(bad)), 52);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(plc.buffers.flash.block1), good.size()), good);
         // The reception has ended: a watch read is an evaluation again.

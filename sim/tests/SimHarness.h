@@ -39,10 +39,18 @@ public:
         id = moduleId;
         return true;
     }
+    bool GetDefaultSysBlock(const std::string&, std::string& records) override
+    {
+        if (sysRecords.empty())
+            return false;
+        records = sysRecords;
+        return true;
+    }
 
     std::map<std::string, uint32_t> ranges;
     int answerRanges = 1;
     int moduleId = 10;
+    std::string sysRecords; // the model's factory system block; empty: none stated
     int rangeCalls = 0;
     std::string lastSeries;
 };

@@ -2,6 +2,7 @@
 // TCP: download, run, information, clock, passwords, watch, write, force,
 // stop and upload; and peers that send bytes that are no frames.
 
+#include "SimToolLink.h"
 #include "UCodeAssembler.h"
 
 #include "../../platform/tests/TestTempDir.h"
@@ -17,6 +18,7 @@
 #include "platform/PathUtil.h"
 #include "platform/Registry.h"
 #include "sim/FlashBlock.h"
+#include "sim/DefaultBlocks.h"
 #include "sim/host/DefinitionQueryer.h"
 #include "sim/host/FlashImageFile.h"
 #include "sim/host/SimHostApp.h"
@@ -42,7 +44,7 @@ using namespace simtest;
 
 namespace {
 
-class SimServerE2E : public ::testing::Test {
+class SimServerE2E : public ::testing::Test, public CSimToolLink {
 protected:
     void SetUp() override
     {
@@ -59,43 +61,9 @@ protected:
         CComm::Destroy();
         CComm::m_nPLCVersion = 0;
         platform::CMessagePort::Instance().ProcessPending();
+        registry.reset(); // written while its folder is still there
     }
-    void Connect(uint16_t port)
-    {
-        registry = std::make_unique<platform::CRegistry>(dir.File("registry.txt"));
-        registry->SetDWORD("Software\\Halvex", "SocketPort", port);
-        EnumInterfaceType tcp = INTERFACE_TCP_CLIENT;
-        CComm::SetInterface(&tcp);
-        CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(registry.get());
-        structSerialInfo s;
-        ASSERT_EQ(CComm::OpenCPPSerialPort(&s), 1);
-    }
-    static structSoftAddr Elem(const std::string& name, int type, const std::string& value = "")
-    {
-        structSoftAddr r;
-        r.strName = name;
-        r.nType = type;
-        r.strValue = value;
-        return r;
-    }
-    // Watch registration and one read; the value text of each name.
-    std::map<std::string, std::string> Watch(const std::vector<structSoftAddr>& list)
-    {
-        auto buffer = std::make_shared<CMonitElemBuffer>();
-        CSoftAddrMap map;
-        for (const auto& r : list)
-            map.AddElem(r);
-        buffer->WriteMonitBuf(&map, 0);
-        EXPECT_EQ(CComm::WriteWatchElem(0, EnumProgType{}, buffer, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-        EXPECT_EQ(CComm::ReadWatchElemValue(buffer, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-        CSoftAddrMap values;
-        buffer->ReadMonitBuf(&values);
-        std::map<std::string, std::string> out;
-        for (const auto& [key, r] : values)
-            if (r && r->nValid)
-                out[r->strName] = r->strValue;
-        return out;
-    }
+    void Connect(uint16_t port) { CSimToolLink::Connect(port, dir.File("registry.txt")); }
     // The elements the simulated PLC serves in a watch list, one at a time.
     std::set<std::string> ServedElements(const std::vector<std::string>& names)
     {
@@ -117,14 +85,6 @@ protected:
 
     CTestTempDir dir;
     sim::structSimOptions options;
-    std::unique_ptr<platform::CRegistry> registry;
-    // Element command results come with their maps, which the receiver frees.
-    platform::CRecordingTarget window{platform::CMessagePort::Instance(), [](const platform::CRecordingTarget::Record& r) {
-        if (r.message == comm_msg::kElemCmdResult)
-            g_fFreeElemCmdResult(reinterpret_cast<structElemCmdResult*>(r.lParam),
-                                 reinterpret_cast<CSoftAddrMap*>(r.wParam));
-        return platform::LRESULT{0};
-    }};
 };
 
 } // namespace
@@ -405,6 +365,24 @@ const std::map<std::string, uint32_t> k_qx310kaRanges = {
     {"Z", Range(0, 15)},   {"V", Range(0, 63)},  {"SD", Range(0, 320)}};
 
 } // namespace
+
+// Every shipped model states its factory system block in its definition:
+// the records of the engine's layout A, which its series runs with.
+TEST(SimHost, TheFactorySystemBlockIsTheOneTheModelDefinitionStates)
+{
+    const std::string builtIn = sim::CDefaultBlocks::SystemBlock('A');
+    for (const char* model : {"QX310KA", "QX310KB", "QX310KC", "QX310KAN", "QX310KAT"}) {
+        sim::CDefinitionQueryer queryer;
+        std::string why;
+        ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << model << ": " << why;
+        std::string records;
+        ASSERT_TRUE(queryer.GetDefaultSysBlock(model, records)) << model;
+        EXPECT_EQ(records, builtIn.substr(24, builtIn.size() - 28)) << model;
+        std::string other = "kept";
+        EXPECT_FALSE(queryer.GetDefaultSysBlock("QX999", other));
+        EXPECT_EQ(other, "kept");
+    }
+}
 
 TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
 {

@@ -1,6 +1,7 @@
 #include "UCodeAssembler.h"
 
 #include "sim/FlashBlock.h"
+#include "sim/InstructionLengths.h"
 
 #include "defs/InstructionTable.h"
 
@@ -148,6 +149,27 @@ void EncodeOperand(std::string& out, const structOperandText& op, bool wide)
         Word(out, 0);
 }
 
+// Instructions the engine runs that the instruction definition does not
+// hold, with the operand types of their layouts.
+constexpr inst::structInstructionEntry k_extraInstructions[] = {
+    {"CMP", "CMP", sim::k_codeCMP, 2, 5, 3, 3, {4, 4, 1}},
+    {"LCMP", "LCMP", sim::k_codeLCMP, 2, 5, 3, 3, {16, 16, 1}},
+    {"RCMP", "RCMP", sim::k_codeRCMP, 2, 5, 3, 3, {32, 32, 1}},
+    {"ABSD", "ABSD", sim::k_codeABSD, 2, 5, 3, 4, {4, 4, 1, 2}},
+    {"DABSD", "DABSD", sim::k_codeDABSD, 2, 5, 3, 4, {16, 16, 1, 2}},
+    {"LCNV", "LCNV", sim::k_codeLCNV, 2, 5, 3, 4, {4, 4, 4, 2}},
+};
+
+const inst::structInstructionEntry* FindInstruction(const std::string& name)
+{
+    if (const inst::structInstructionEntry* entry = inst::g_fFindInstruction(name))
+        return entry;
+    for (const inst::structInstructionEntry& entry : k_extraInstructions)
+        if (entry.strName == name)
+            return &entry;
+    return nullptr;
+}
+
 bool Basic(const inst::structInstructionEntry& entry, const std::vector<std::string>& words, std::string& out,
            std::string& error)
 {
@@ -217,7 +239,7 @@ bool Line(const std::string& line, std::string& out, std::string& error)
         (name == "LD" || name == "LDI" || name == "AND" || name == "ANI" || name == "OR" || name == "ORI" ||
          name == "OUT" || name == "SET" || name == "RST"))
         name += "LM";
-    const inst::structInstructionEntry* entry = inst::g_fFindInstruction(name);
+    const inst::structInstructionEntry* entry = FindInstruction(name);
     if (!entry) {
         error = "unknown instruction " + name;
         return false;

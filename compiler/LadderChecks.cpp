@@ -1,0 +1,275 @@
+// The checks of ladder networks while they are read into trees, and the
+// element tests they share with the ladder-to-model conversion.
+
+#include "compiler/Grafcomp.h"
+
+#include "model/LDData.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+// The mnemonic of a box; "" for every other element.
+std::string BoxName(const CLDElement* e) { return e && e->GetType() == LD_BOX ? e->GetInstructionName() : ""; }
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool IsEdgeOrInvert(const CLDElement* e)
+{
+    return e && (e->GetType() == LD_INVERT || e->GetType() == LD_CONTACT_RISE || e->GetType() == LD_CONTACT_FALL);
+}
+
+// An "MC" box (not "MCR").
+bool IsMasterControl(const CLDElement* e) { return BoxName(e) == "MC"; }
+
+} // namespace
+
+bool CGrafcomp::CheckShortAndBackflow(CLDData* ladder, const CSFCElemBase* sfcElem, int source)
+{
+    const LDConnPtr& collect = ladder->GetConvergeConnector();
+    if (!collect || ladder->ConvergeConnector(collect) == 0) return true;
+    // Copied: marking networks visited leaves the lists alone, but stay safe.
+    std::vector<CLDElement*> found = collect->GetTailList();
+    for (CLDElement* e : found)
+        if (ladder->FindSelf(e)) {
+            ReportError("E1004", source, e, sfcElem);
+            ladder->SetVisitedFlag(e);
+        }
+    for (CLDElement* e : found)
+        if (!ladder->FindSelf(e)) {
+            ReportError("E1006", source, e, sfcElem);
+            ladder->SetVisitedFlag(e);
+        }
+    return false;
+}
+
+int CGrafcomp::CheckLeftRailConnection(CLDData* ladder, const CSFCElemBase* sfcElem, int source)
+{
+    for (const auto& [key, e] : ladder->GetElemMap()) {
+        if (e->IsVisited()) continue;
+        int type = e->GetType();
+        if (type == LD_HLINE || type == LD_VLINE || type == LD_BLOCK_COMMENT) {
+            e->SetVisited(true);
+            continue;
+        }
+        ReportError("E1010", source, e.Get(), sfcElem);
+        return 1;
+    }
+    return 0;
+}
+
+bool CGrafcomp::CheckOpenCircuit(CLDData* ladder, const LDElemPtr& elem, const CSFCElemBase* sfcElem, int source)
+{
+    (void)ladder;
+    if (!elem) return false;
+    // The elements that lead into the element, each once.
+    std::vector<CLDElement*> stack{elem.Get()};
+    std::set<CLDElement*> onStack{elem.Get()};
+    CLDElement* cur = elem.Get();
+    while (cur && !cur->IsVisited() && cur->GetStartConn() && cur->GetStartConn()->GetNumOfTailList() > 0) {
+        bool pushed = false;
+        for (CLDElement* t : cur->GetStartConn()->GetTailList())
+            if (onStack.insert(t).second) {
+                stack.push_back(t);
+                pushed = true;
+            }
+        if (!pushed) break;
+        cur = stack.back();
+    }
+    bool open = false;
+    while (!stack.empty()) {
+        CLDElement* e = stack.back();
+        stack.pop_back();
+        e->SetVisited(true);
+        const LDConnPtr& start = e->GetStartConn();
+        if (!start || start->GetNumOfTailList() != 0 || !e->GetSecondLink()) continue;
+        // A dangling wire is left as drawn; any other element has an open left end.
+        if (e->GetType() == LD_HLINE) continue;
+        if (start->GetNumOfHeadList() < 2) {
+            ReportError("E1003", source, e, sfcElem);
+            open = true;
+        }
+    }
+    return open;
+}
+
+bool CGrafcomp::CheckParallelJoin(const CTreeNode& left, const CTreeNode& right, const CSFCElemBase* sfcElem,
+                                  int source)
+{
+    bool ok = true;
+    for (const CTreeNode* n : {&left, &right}) {
+        CLDElement* first = n->FirstElement();
+        if (n->GetClass() == TREE_CLASS_INPUT && IsEdgeOrInvert(first)) {
+            ReportError("E1048", source, first, sfcElem);
+            ok = false;
+        }
+    }
+    CLDElement* firstRight = right.FirstElement();
+    CLDElement* lastRight = right.LastElement();
+    if (IsMasterControl(firstRight)) {
+        ReportError("E1083", source, firstRight, sfcElem);
+        ok = false;
+    } else if (IsMasterControl(lastRight)) {
+        ReportError("E1083", source, lastRight, sfcElem);
+        ok = false;
+    }
+    for (CLDElement* first : {firstRight, left.FirstElement()})
+        if (first && first->IsTrans()) {
+            ReportError("E1031", source, first, sfcElem);
+            return false;
+        }
+    return ok;
+}
+
+bool CGrafcomp::CheckSeriesJoin(const CTreeNode& left, const CTreeNode& right, const CSFCElemBase* sfcElem,
+                                int source)
+{
+    const LDElemPtr& step = left.GetElement();
+    if (step && step->GetType() == LD_STEP_COIL && right.GetClass() != TREE_CLASS_STEP) {
+        ReportError("E1055", source, step.Get(), sfcElem);
+        return false;
+    }
+    return true;
+}
+
+bool CGrafcomp::CheckLeafPosition(const CTreeNode& node, int source)
+{
+    const CLDElement* e = node.GetElement().Get();
+    if (!e) return true;
+    const char* code = nullptr;
+    if (node.StartsAtRail() && !CanStartAtRail(*e)) code = "E1002";
+    else if (node.HasStepLink() && !CanFollowStep(*e)) code = "E1019";
+    else if (!node.StartsAtRail() && !node.HasStepLink() && NeedsRail(*e)) code = "E1057";
+    if (!code) return true;
+    ReportError(code, source, e, nullptr);
+    return false;
+}
+
+bool CGrafcomp::CheckRailRule(const CTreeNode& node, const CSFCElemBase* sfcElem, int source)
+{
+    const CLDElement* e = node.GetElement().Get();
+    if (!e || e->GetType() == LD_HLINE) return true;
+    if (node.StartsAtRail()) {
+        // In a step or transition the rail is the step's own.
+        bool block = !sfcElem || sfcElem->GetType() == SFC_LAD_BLOCK;
+        if (block ? CanStartAtRail(*e) : CanFollowStep(*e)) return true;
+        ReportError("E1002", source, e, sfcElem);
+        return false;
+    }
+    if (!NeedsRail(*e)) return true;
+    ReportError("E1057", source, e, sfcElem);
+    return false;
+}
+
+bool CGrafcomp::CheckLoneStep(const CTreeNode& node, int source)
+{
+    const CLDElement* e = node.GetElement().Get();
+    if (!e || e->GetType() != LD_STEP_COIL || !e->GetStartConn()) return true;
+    bool alone = node.StartsAtRail() ? e->GetEndConn()->GetNumOfTailList() == 1
+                                     : e->GetStartConn()->GetNumOfHeadList() == 1;
+    if (alone) return true;
+    ReportError("E1065", source, e, nullptr);
+    return false;
+}
+
+bool CGrafcomp::CheckMergeBranches(const TreeNodeStack& stack, const CLDElement& stepCoil, int source)
+{
+    for (const TreeNodePtr& n : stack) {
+        const CLDElement* e = n ? n->GetElement().Get() : nullptr;
+        if (e && e->GetType() == stepCoil.GetType() && e->GetText() == stepCoil.GetText()) {
+            ReportError("E1074", source, &stepCoil, nullptr);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CGrafcomp::IsStackReduced(const TreeNodeStack& stack)
+{
+    if (stack.IsEmpty()) return true;
+    const TreeNodePtr& top = stack.front();
+    return top && top->GetElement() && top->GetElement()->GetType() == LD_STEP_COIL;
+}
+
+bool CGrafcomp::LeadsToStep(const CLDElement& elem)
+{
+    std::vector<const CLDConnector*> todo;
+    std::set<const CLDConnector*> seen;
+    if (elem.GetEndConn()) {
+        todo.push_back(elem.GetEndConn().Get());
+        seen.insert(todo.back());
+    }
+    while (!todo.empty()) {
+        const CLDConnector* c = todo.back();
+        todo.pop_back();
+        for (const CLDElement* e : c->GetHeadList()) {
+            if (e->GetType() == LD_STEP_COIL) return true;
+            if (e->GetEndConn() && seen.insert(e->GetEndConn().Get()).second) todo.push_back(e->GetEndConn().Get());
+        }
+    }
+    return false;
+}
+
+namespace {
+std::string FirstOperand(const CLDElement& e)
+{
+    std::vector<std::string> params = e.GetParamList();
+    return params.empty() ? std::string() : params.front();
+}
+} // namespace
+
+bool CGrafcomp::IsSetStep(const CLDElement& elem) const
+{
+    return BoxName(&elem) == "SET" && IsStepOperand(FirstOperand(elem));
+}
+
+bool CGrafcomp::IsJumpOrResetTarget(const CLDElement& elem) const
+{
+    if (elem.GetType() == LD_COIL) return IsStepOperand(elem.GetText());
+    return BoxName(&elem) == "RST" && IsStepOperand(FirstOperand(elem));
+}
+
+bool CGrafcomp::IsStepTarget(const CLDElement& elem) const { return IsJumpOrResetTarget(elem) || IsSetStep(elem); }
+
+bool CGrafcomp::CanStartAtRail(const CLDElement& elem)
+{
+    switch (elem.GetType()) {
+    case LD_CONTACT_RISE:
+    case LD_CONTACT_FALL:
+    case LD_COIL:
+    case LD_INVERT: return false;
+    case LD_BOX: {
+        std::string name = elem.GetInstructionName();
+        return Contains(name, "NEXT") || Contains(name, "MCR") || Contains(name, "LBL") || name == "RET" ||
+               name == "TRANS";
+    }
+    default: return true;
+    }
+}
+
+bool CGrafcomp::CanFollowStep(const CLDElement& elem)
+{
+    switch (elem.GetType()) {
+    case LD_INVERT:
+    case LD_CONTACT_RISE:
+    case LD_CONTACT_FALL: return false;
+    case LD_BOX: {
+        std::string name = elem.GetInstructionName();
+        return !Contains(name, "RET") && !Contains(name, "DRVI") && !Contains(name, "DRVA");
+    }
+    default: return true;
+    }
+}
+
+bool CGrafcomp::NeedsRail(const CLDElement& elem)
+{
+    std::string name = BoxName(&elem);
+    return Contains(name, "NEXT") || Contains(name, "MCR") || Contains(name, "LBL") || name == "RET";
+}
+
+void CGrafcomp::AttachPendingNetworks(CSFCElemBase& sfcElem, LDElemList& pending)
+{
+    for (const LDElemPtr& e : pending) sfcElem.GetInnerLDTreeList().push_back(TreePtr(new CTree(MakeLeafNode(e), &sfcElem)));
+    pending.clear();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// What the conversion tests share: the real message texts, the messages a
+// converter added, and a tree written as text ("S(X0,P(X1,X2))"; "-" a
+// horizontal line, "#text" a comment, "!" an inversion).
+
+#include "compiler/Grafcomp.h"
+#include "defs/ErrorTextSource.h"
+#include "defs/LexerCreater.h"
+#include "model/ErrorCenter.h"
+#include "model/LDData.h"
+#include "model/LDGridNotation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct structSeenMessage {
+    std::string strCode;
+    std::string strArgument; // element text
+    std::string strMessage;
+    int nPosKind = 0;
+    int nLDRow = 0;
+    int nLDCol = 0;
+    int nSFCRow = 0;
+    int nSFCCol = 0;
+    int nPage = 0;
+    // "E1003@1,0": code and ladder cell, the short form most tests compare.
+    std::string At() const { return strCode + "@" + std::to_string(nLDRow) + "," + std::to_string(nLDCol); }
+};
+
+class ConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ILexerCreater creater;
+        m_pTexts = std::make_unique<CErrorTextSource>(creater.CreateErrorLexer());
+        CErrorCenter::SetErrorTextSource(m_pTexts.get());
+        CErrorCenter::ClearAllMessage();
+    }
+    void TearDown() override
+    {
+        CErrorCenter::ClearAllMessage();
+        CErrorCenter::SetErrorTextSource(nullptr);
+    }
+    // The messages of the compile and conversion pages (one list), in order.
+    static std::vector<structSeenMessage> Messages()
+    {
+        std::vector<structSeenMessage> out;
+        structErrorMessage m;
+        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+            out.push_back({m.strCode, m.strArgument, m.strMessage, m.nPosKind, m.nLDRow, m.nLDCol, m.nSFCRow,
+                           m.nSFCCol, m.nDisplayPage});
+        return out;
+    }
+    static std::vector<std::string> Located()
+    {
+        std::vector<std::string> out;
+        for (const auto& m : Messages()) out.push_back(m.At());
+        return out;
+    }
+    static void Parse(const std::string& grid, CLDData& ld)
+    {
+        std::string error;
+        ASSERT_TRUE(g_fParseLDGrid(grid, ld, &error)) << error;
+    }
+
+    std::unique_ptr<CErrorTextSource> m_pTexts;
+};
+
+inline std::string g_fDescribeTree(const CTreeNode* n)
+{
+    if (!n) return "?";
+    if (n->IsLeaf()) {
+        const CLDElement* e = n->GetElement().Get();
+        switch (e->GetType()) {
+        case LD_HLINE: return "-";
+        case LD_INVERT: return "!";
+        case LD_BLOCK_COMMENT: return "#" + e->GetText();
+        default: return e->GetText();
+        }
+    }
+    return std::string(n->GetKind() == TREE_SERIES ? "S(" : "P(") + g_fDescribeTree(n->GetLeft().get()) + "," +
+           g_fDescribeTree(n->GetRight().get()) + ")";
+}
+
+inline std::vector<std::string> g_fDescribeTrees(const TreeList& trees)
+{
+    std::vector<std::string> out;
+    for (const TreePtr& t : trees) out.push_back(g_fDescribeTree(t->GetRoot().get()));
+    return out;
+}

@@ -1,0 +1,92 @@
+// The build tool that writes each language's copy of a two-language
+// definition source: run for real on sources in a temporary folder.
+
+#include "defs/XmlDocument.h"
+
+#include "platform/AtomicFile.h"
+
+#include "TestTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+const char* const k_source = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<!-- 说明 -->\n"
+                             "<Modules><Group cn-name=\"组\"><!-- 模块 --><A><item id=\"1\" en=\"Close\" cn=\"关闭\"/></A>"
+                             "<B><x>2</x></B><C/></Group></Modules>\n";
+
+class DeriveFixture : public ::testing::Test {
+protected:
+    // Writes the source and runs the tool; its exit code.
+    int Derive(const std::string& source, const char* language, const char* encoding, const char* omit = "")
+    {
+        std::ofstream(m_dir.File("source.xml"), std::ios::binary) << source;
+        std::string command = std::string("'") + TARVIK_DEF_DERIVE + "' '" + m_dir.File("source.xml") + "' '" +
+                              Out() + "' " + language + " " + encoding + " '" + omit + "' 2>/dev/null";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Out() const { return m_dir.File("out.xml"); }
+    std::string Written() const
+    {
+        std::string bytes;
+        platform::g_fReadWholeFile(Out(), bytes, nullptr);
+        return bytes;
+    }
+
+    CTestTempDir m_dir;
+};
+
+} // namespace
+
+TEST_F(DeriveFixture, EachLanguageGetsItsTextsNamesAndComments)
+{
+    ASSERT_EQ(Derive(k_source, "en", "iso-8859-1", "C"), 0);
+    std::string english = Written();
+    EXPECT_EQ(english.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", 0), 0u) << english;
+    defs::CXmlDocument doc;
+    ASSERT_TRUE(doc.Parse(english)) << doc.LastError();
+    EXPECT_EQ(english.find("<!--"), std::string::npos);
+    EXPECT_NE(english.find("<item id=\"1\">Close</item>"), std::string::npos) << english;
+    EXPECT_NE(english.find("<Group>"), std::string::npos);
+    EXPECT_EQ(english.find("<C"), std::string::npos);    // left out
+    EXPECT_EQ(english.find("en="), std::string::npos);
+
+    ASSERT_EQ(Derive(k_source, "cn", "gb2312"), 0);
+    defs::CXmlDocument chinese;
+    ASSERT_TRUE(chinese.Parse(Written())) << chinese.LastError();
+    EXPECT_EQ(chinese.Encoding(), "gb2312");
+    std::vector<defs::XmlNode> nodes;
+    ASSERT_TRUE(chinese.SelectNodes(nullptr, "/Modules/组/A/item", nodes));
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(defs::CXmlDocument::NodeText(nodes[0]), "关闭");
+    EXPECT_TRUE(chinese.SelectSingleNode(nullptr, "/Modules/组/C"));
+    EXPECT_TRUE(chinese.SelectSingleNode(nullptr, "/Modules/组/comment()"));
+}
+
+TEST_F(DeriveFixture, UnsoundSourcesStopTheBuildAndWriteNothing)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        const char* language;
+        const char* omit;
+    };
+    const Case cases[] = {
+        {"an entry to leave out that does not exist", k_source, "en", "Z"},
+        {"a text in one language only", "<M><G><A en=\"x\"/></G></M>", "cn", ""},
+        {"Chinese text in the English copy", "<M><G><A>关闭</A></G></M>", "en", ""},
+        {"not well-formed", "<M><G></M>", "en", ""},
+        {"an unknown language", "<M/>", "de", ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Out(), std::ios::binary) << "before";
+        EXPECT_NE(Derive(c.source, c.language, "iso-8859-1", c.omit), 0) << c.what;
+        EXPECT_EQ(Written(), "before") << c.what;
+    }
+}

@@ -1,0 +1,424 @@
+// The special-module reader over the delivered model libraries (both
+// languages) and over small documents with faults.
+
+#include "defs/LexerCreater.h"
+#include "defs/ThreadLanguage.h"
+#include "defs/XSMLexer.h"
+
+#include "ReaderPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::string ModelLibrary(const char* model)
+{
+    return std::string(TARVIK_CONFIG_DIR) + "/" + model + ".so";
+}
+
+using SpecReader = LexerPtr<ISpecModalLexer>;
+
+// The special-module reader of a delivered model in one language.
+SpecReader Delivered(const char* model, unsigned short lang, std::string* why = nullptr)
+{
+    defs::g_fSetThreadLangID(lang);
+    ILexerCreater creater;
+    SpecReader reader(creater.CreateSpecModalLexer(ModelLibrary(model).c_str()));
+    defs::g_fSetThreadLangID(0);
+    if (why)
+        *why = creater.LastError();
+    return reader;
+}
+
+// A reader over a document given as text.
+SpecReader FromText(const std::string& text)
+{
+    auto* reader = new CXSMLexer;
+    if (!reader->CreateDocument() || !reader->LoadXML(std::string_view(text))) {
+        reader->ReleaseLexer();
+        return nullptr;
+    }
+    return SpecReader(reader);
+}
+
+const char* const k_externalModules =
+    "QX310-2AD|QX310-4AD|QX310-2DA|QX310-4DA|QX310-5AM|QX310-2TC|QX310-4TC|QX310-2PT|QX310-4PT|QX310-4FV";
+
+const char* const k_models[] = {"QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN"};
+
+// One channel of a module, as the fixtures write it.
+std::string Channel(int index, int input, const std::string& extra = "")
+{
+    auto area = [](const char* name, const char* id, const char* attribute) {
+        return std::string("<") + name + "><ID>" + id + "</ID><WRAttr>" + attribute + "</WRAttr></" + name + ">";
+    };
+    std::string name = "Channel_" + std::to_string(index);
+    return "<" + name + "><IsInCh>" + std::to_string(input) + "</IsInCh>" + area("BFMModeIn", "1", "2") +
+           area("BFMModeOut", "2", "2") + area("BFMAvgCount", "65535", "0") + area("BFMAvgValue", "65535", "0") +
+           area("BFMCurValue", "7", "1") + area("BFMX0", "65535", "0") + area("BFMX1", "65535", "0") +
+           area("BFMY0", "65535", "0") + area("BFMY1", "65535", "0") + extra + "</" + name + ">";
+}
+
+// A module of the given type whose required module areas are all present.
+std::string ModuleDocument(const char* name, int type, const std::string& channels, const std::string& extra = "")
+{
+    std::string areas;
+    for (const char* area : {"BFMTransSpeed", "BFMIdentify", "BFMVersion", "BFMErrorState", "BFMOverflow",
+                             "BFMConfirm1", "BFMConfirm2"})
+        areas += std::string("<") + area + "><ID>65535</ID></" + area + ">";
+    return std::string("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Modules><ModuleDefine><") + name +
+           "><Identifier>77</Identifier><ModuleType>" + std::to_string(type) +
+           "</ModuleType><ErrorStateCount>1</ErrorStateCount><CHCloseValueIn>4</CHCloseValueIn>"
+           "<CHCloseValueOut>5</CHCloseValueOut>" +
+           areas + extra + "<ChBFMDefine>" + channels + "</ChBFMDefine></" + name + "></ModuleDefine></Modules>";
+}
+
+} // namespace
+
+TEST(SpecModalLexer, ExternalModulesOfEveryModelAndLanguage)
+{
+    struct Case {
+        const char* model;
+        unsigned short lang;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"QX310KA", defs::k_nLangIdEnglish, k_externalModules},
+        {"QX310KA", defs::k_nLangIdChinese, k_externalModules},
+        {"QX310KAN", defs::k_nLangIdEnglish, k_externalModules},
+        // The English copy of QX310KB loads (nothing before its declaration).
+        {"QX310KB", defs::k_nLangIdEnglish, k_externalModules},
+        // Its Chinese copy also offers the GPRS communication module.
+        {"QX310KB", defs::k_nLangIdChinese, std::string(k_externalModules) + "|QX320-JNV"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        SpecReader reader = Delivered(c.model, c.lang, &why);
+        ASSERT_TRUE(reader) << c.model << " " << c.lang << ": " << why;
+        std::string names = "untouched";
+        EXPECT_EQ(reader->GetExtModuleList(names), 1);
+        EXPECT_EQ(names, c.expected) << c.model << " " << c.lang;
+    }
+}
+
+TEST(SpecModalLexer, BuiltInModuleIsInEveryModelButQX310KB)
+{
+    for (const char* model : k_models) {
+        for (unsigned short lang : {defs::k_nLangIdEnglish, defs::k_nLangIdChinese}) {
+            SpecReader reader = Delivered(model, lang);
+            ASSERT_TRUE(reader) << model;
+            std::string name = "none";
+            int type = -1;
+            int channels = -1;
+            EXPECT_EQ(reader->GetModuleByIdent(47297, name, type, channels), 1);
+            if (std::string(model) == "QX310KB") {
+                EXPECT_EQ(name, "none") << lang;
+            } else {
+                EXPECT_EQ(name, "KE-Inner") << model << " " << lang;
+                EXPECT_EQ(type, 9);
+                EXPECT_EQ(channels, 10);
+            }
+        }
+    }
+}
+
+TEST(SpecModalLexer, IdentifiersOfTheShippedModules)
+{
+    struct Case {
+        const char* module;
+        int type;
+        int identifier;
+        int channels;
+    };
+    const Case cases[] = {
+        {"QX310-2AD", 0, 4129, 2},  {"QX310-4AD", 0, 4161, 4},  {"QX310-2DA", 1, 8705, 2},
+        {"QX310-4DA", 1, 9217, 4},  {"QX310-5AM", 2, 12609, 5}, {"QX310-2TC", 3, 16417, 2},
+        {"QX310-4TC", 3, 16449, 4}, {"QX310-2PT", 4, 20513, 2}, {"QX310-4PT", 4, 20545, 4},
+        {"QX310-4FV", 5, 49169, 4}, {"KE-Inner", 9, 47297, 10},
+    };
+    SpecReader reader = Delivered("QX310KA", defs::k_nLangIdEnglish);
+    ASSERT_TRUE(reader);
+    for (const Case& c : cases) {
+        int type = -1;
+        int identifier = -1;
+        int channels = -1;
+        ASSERT_EQ(reader->GetModuleIdent(c.module, type, identifier, channels), 1) << c.module;
+        EXPECT_EQ(type, c.type) << c.module;
+        EXPECT_EQ(identifier, c.identifier) << c.module;
+        EXPECT_EQ(channels, c.channels) << c.module;
+
+        std::string name;
+        int typeBack = -1;
+        int channelsBack = -1;
+        ASSERT_EQ(reader->GetModuleByIdent(c.identifier, name, typeBack, channelsBack), 1);
+        EXPECT_EQ(name, c.module);
+        EXPECT_EQ(typeBack, c.type);
+        EXPECT_EQ(channelsBack, c.channels);
+
+        std::string error = "kept";
+        EXPECT_EQ(reader->GetErrorText(c.module, error), 0) << c.module;
+        EXPECT_EQ(error, "kept");
+    }
+    // Element names are exact; an unknown identifier writes nothing.
+    int type = -1;
+    int identifier = -1;
+    int channels = -1;
+    EXPECT_EQ(reader->GetModuleIdent("qx310-4tc", type, identifier, channels), 0);
+    EXPECT_EQ(identifier, -1);
+    std::string name = "none";
+    EXPECT_EQ(reader->GetModuleByIdent(1, name, type, channels), 1);
+    EXPECT_EQ(name, "none");
+    EXPECT_EQ(type, -1);
+    EXPECT_EQ(channels, -1);
+}
+
+TEST(SpecModalLexer, FreshRecordOfTheTwoChannelInputModule)
+{
+    SpecReader reader = Delivered("QX310KA", defs::k_nLangIdEnglish);
+    ASSERT_TRUE(reader);
+    SpecModal record("QX310-2AD", 2);
+    record.BFMOverflow.Value = 1234;   // the module has no overflow area: left as it was
+    record.BFMOverflow.WRAttr = 3;
+    ASSERT_EQ(reader->GetModuleDefine(&record), 1);
+    EXPECT_EQ(record.Identifier, 4129);
+    EXPECT_EQ(record.ModuleType, 0);
+    EXPECT_EQ(record.ErrorStateCount, 1);
+    EXPECT_EQ(record.BFMOverflow.ID, BFMNode::k_nNoArea);
+    EXPECT_EQ(record.BFMOverflow.Value, 1234);
+    EXPECT_EQ(record.BFMOverflow.WRAttr, 3);
+    for (const BFMNode* confirm : {&record.BFMConfirm1, &record.BFMConfirm2}) {
+        EXPECT_EQ(confirm->Value, 4369);
+        EXPECT_EQ(confirm->Used, 1);
+        EXPECT_NE(confirm->ID, BFMNode::k_nNoArea);
+    }
+    EXPECT_EQ(record.BFMConfirm1.WRAttr, 2);
+    ASSERT_EQ(record.Channels.size(), 2u);
+    for (const SpecChannel& channel : record.Channels) {
+        EXPECT_EQ(channel.IsInCh, 1);
+        EXPECT_EQ(channel.BFMModeIn.Value, 3);
+        EXPECT_EQ(channel.BFMModeIn.Used, 1);
+        EXPECT_EQ(channel.BFMModeOut.Used, 0);
+        EXPECT_EQ(channel.BFMModeOut.ID, BFMNode::k_nNoArea);
+    }
+    EXPECT_NE(record.Channels[0].BFMModeIn.ID, record.Channels[1].BFMModeIn.ID);
+    // Optional areas the module lacks keep the record's defaults.
+    EXPECT_EQ(record.BFMHCCmd, BFMNode());
+    EXPECT_EQ(record.Channels[0].BFMF0, BFMNode());
+}
+
+TEST(SpecModalLexer, BuiltInModuleTurnsItsPotentiometerChannelsIntoInputs)
+{
+    SpecReader reader = Delivered("QX310KC", defs::k_nLangIdChinese);
+    ASSERT_TRUE(reader);
+    SpecModal record("KE-Inner", 10);
+    ASSERT_EQ(reader->GetModuleDefine(&record), 1);
+    int closeIn = -1;
+    int closeOut = -1;
+    std::vector<std::uint16_t> inIds, outIds;
+    std::vector<std::string> inTexts, outTexts;
+    ASSERT_EQ(reader->GetChannelModals("KE-Inner", closeIn, closeOut, inIds, inTexts, outIds, outTexts), 1);
+    for (std::size_t i = 0; i < record.Channels.size(); ++i) {
+        const SpecChannel& channel = record.Channels[i];
+        if (i >= 8) {
+            EXPECT_EQ(channel.IsInCh, 1) << i;
+            EXPECT_EQ(channel.BFMReserve1.ID, 1000) << i;
+            EXPECT_EQ(channel.BFMModeIn.Value, 6) << i;
+            EXPECT_EQ(channel.BFMModeIn.Used, 1) << i;
+            EXPECT_EQ(channel.BFMModeOut.Used, 0) << i;
+        } else if (channel.IsInCh) {
+            EXPECT_EQ(channel.BFMModeIn.Value, closeIn) << i;
+        } else {
+            EXPECT_EQ(channel.BFMModeOut.Value, closeOut) << i;
+            EXPECT_EQ(channel.BFMModeOut.Used, 1) << i;
+        }
+    }
+    EXPECT_EQ(record.Channels[5].IsInCh, 1);
+    EXPECT_EQ(record.Channels[6].IsInCh, 0);
+}
+
+TEST(SpecModalLexer, ChannelModesInBothLanguages)
+{
+    SpecReader english = Delivered("QX310KA", defs::k_nLangIdEnglish);
+    SpecReader chinese = Delivered("QX310KA", defs::k_nLangIdChinese);
+    ASSERT_TRUE(english);
+    ASSERT_TRUE(chinese);
+    int closeIn = -1;
+    int closeOut = -1;
+    std::vector<std::uint16_t> inIds, outIds = {9, 9};
+    std::vector<std::string> inTexts, outTexts = {"old"};
+    ASSERT_EQ(english->GetChannelModals("QX310-2AD", closeIn, closeOut, inIds, inTexts, outIds, outTexts), 1);
+    EXPECT_EQ(closeIn, 3);
+    EXPECT_EQ(inIds, (std::vector<std::uint16_t>{0, 1, 3}));
+    EXPECT_EQ(inTexts, (std::vector<std::string>{"-10~10V", "-5~5V or -20~20mA", "Close"}));
+    EXPECT_TRUE(outIds.empty());
+    EXPECT_TRUE(outTexts.empty());
+
+    ASSERT_EQ(chinese->GetChannelModals("QX310-2AD", closeIn, closeOut, inIds, inTexts, outIds, outTexts), 1);
+    EXPECT_EQ(inIds, (std::vector<std::uint16_t>{0, 1, 3}));
+    EXPECT_EQ(inTexts, (std::vector<std::string>{"-10~10V", "-5~5V或-20~20mA", "关闭"}));
+
+    int low = -1;
+    int high = -1;
+    int samples = -1;
+    EXPECT_EQ(english->GetSampleLimit("QX310-2AD", low, high, samples), 1);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 10000);
+    EXPECT_EQ(samples, 8);
+}
+
+// The two languages' copies hold the same modules with the same numbers;
+// only the captions of the modes differ.
+TEST(SpecModalLexer, LanguagesAgreeOnEveryNumber)
+{
+    for (const char* model : {"QX310KA", "QX310KB"}) {
+        SpecReader english = Delivered(model, defs::k_nLangIdEnglish);
+        SpecReader chinese = Delivered(model, defs::k_nLangIdChinese);
+        ASSERT_TRUE(english && chinese);
+        std::string names;
+        ASSERT_EQ(english->GetExtModuleList(names), 1);
+        std::string module;
+        for (std::size_t start = 0; start <= names.size();) {
+            std::size_t end = names.find('|', start);
+            module = names.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            int type = 0, identifier = 0, channels = 0;
+            ASSERT_EQ(english->GetModuleIdent(module.c_str(), type, identifier, channels), 1);
+            SpecModal fromEnglish(module, static_cast<std::size_t>(channels));
+            SpecModal fromChinese(module, static_cast<std::size_t>(channels));
+            ASSERT_EQ(english->GetModuleDefine(&fromEnglish), 1) << module;
+            ASSERT_EQ(chinese->GetModuleDefine(&fromChinese), 1) << module;
+            EXPECT_EQ(fromEnglish, fromChinese) << model << " " << module;
+            int inE = 0, outE = 0, inC = 0, outC = 0;
+            std::vector<std::uint16_t> idsE, idsC, outIdsE, outIdsC;
+            std::vector<std::string> textsE, textsC, outTextsE, outTextsC;
+            english->GetChannelModals(module.c_str(), inE, outE, idsE, textsE, outIdsE, outTextsE);
+            chinese->GetChannelModals(module.c_str(), inC, outC, idsC, textsC, outIdsC, outTextsC);
+            EXPECT_EQ(idsE, idsC) << module;
+            EXPECT_EQ(outIdsE, outIdsC) << module;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+}
+
+TEST(SpecModalLexer, CommunicationModuleKeepsItsModesAndReadsItsExtraAreas)
+{
+    SpecReader reader = Delivered("QX310KB", defs::k_nLangIdChinese);
+    ASSERT_TRUE(reader);
+    SpecModal record("QX320-JNV", 1);
+    ASSERT_EQ(reader->GetModuleDefine(&record), 1);
+    EXPECT_EQ(record.Identifier, 45056);
+    EXPECT_EQ(record.ModuleType, 8);
+    EXPECT_NE(record.BFMHCCmd.ID, BFMNode::k_nNoArea);
+    EXPECT_EQ(record.BFMSaveSet.WRAttr, 4);
+    // Type 8: the mode nodes are not switched off.
+    EXPECT_EQ(record.Channels[0].BFMModeOut.Used, 0);
+    EXPECT_EQ(record.Channels[0].BFMModeIn.Used, 0);
+}
+
+TEST(SpecModalLexer, DocumentWithOnlyABuiltInModuleListsNothing)
+{
+    SpecReader reader = FromText("<Modules><ModuleDefine><KE-Inner/><X-Inner2/></ModuleDefine></Modules>");
+    ASSERT_TRUE(reader);
+    std::string names = "untouched";
+    EXPECT_EQ(reader->GetExtModuleList(names), 1);
+    EXPECT_EQ(names, "");
+
+    SpecReader noDefine = FromText("<Modules><Other/></Modules>");
+    ASSERT_TRUE(noDefine);
+    names = "untouched";
+    EXPECT_EQ(noDefine->GetExtModuleList(names), 0);
+    EXPECT_EQ(names, "untouched");
+}
+
+TEST(SpecModalLexer, CommentsBetweenModulesAreNotModules)
+{
+    SpecReader reader = FromText("<Modules><ModuleDefine><!-- a note --><A><Identifier>5</Identifier>"
+                                 "<ModuleType>1</ModuleType><ChBFMDefine><!-- c --><Channel_0/></ChBFMDefine></A>"
+                                 "<!-- another --></ModuleDefine></Modules>");
+    ASSERT_TRUE(reader);
+    std::string names;
+    EXPECT_EQ(reader->GetExtModuleList(names), 1);
+    EXPECT_EQ(names, "A");
+    std::string name;
+    int type = 0;
+    int channels = 0;
+    EXPECT_EQ(reader->GetModuleByIdent(5, name, type, channels), 1);
+    EXPECT_EQ(name, "A");
+    EXPECT_EQ(channels, 1);
+}
+
+TEST(SpecModalLexer, ModuleDefineFailuresLeaveWhatWasRead)
+{
+    struct Case {
+        const char* what;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"a required channel area is missing",
+         ModuleDocument("M", 0, "<Channel_0><IsInCh>1</IsInCh><BFMModeIn><ID>1</ID><WRAttr>2</WRAttr></BFMModeIn>"
+                                "</Channel_0>")},
+        {"an area has no WRAttr",
+         ModuleDocument("M", 0, Channel(0, 1), "<BFMHCCmd><ID>12</ID></BFMHCCmd>")},
+        {"a BFM number beyond 16 bits", ModuleDocument("M", 0, Channel(0, 1), "<BFMHCCmd><ID>70000</ID>"
+                                                                              "<WRAttr>1</WRAttr></BFMHCCmd>")},
+        {"no channels", ModuleDocument("M", 0, "")},
+    };
+    for (const Case& c : cases) {
+        SpecReader reader = FromText(c.document);
+        ASSERT_TRUE(reader) << c.what;
+        SpecModal record("M", 1);
+        EXPECT_EQ(reader->GetModuleDefine(&record), 0) << c.what;
+        EXPECT_EQ(record.Identifier, 77) << c.what;   // read before the fault
+        EXPECT_EQ(record.BFMConfirm2.Value, 4369) << c.what;
+    }
+    SpecReader reader = FromText(ModuleDocument("M", 0, Channel(0, 1)));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetModuleDefine(nullptr), 0);
+    SpecModal other("N", 1);
+    EXPECT_EQ(reader->GetModuleDefine(&other), 0);
+    EXPECT_EQ(other.Identifier, 0);
+}
+
+TEST(SpecModalLexer, ModesFollowTheTypeAndChannelsBeyondTheRecordAreNotRead)
+{
+    struct Case {
+        int type;
+        bool switched;
+    };
+    for (Case c : {Case{0, true}, Case{5, true}, Case{6, false}, Case{7, false}, Case{8, false}, Case{9, true}}) {
+        SpecReader reader = FromText(ModuleDocument("M", c.type, Channel(0, 1) + Channel(1, 0) + Channel(2, 1)));
+        ASSERT_TRUE(reader);
+        SpecModal record("M", 2);
+        ASSERT_EQ(reader->GetModuleDefine(&record), 1) << c.type;
+        ASSERT_EQ(record.Channels.size(), 2u);
+        const SpecChannel& input = record.Channels[0];
+        const SpecChannel& output = record.Channels[1];
+        EXPECT_EQ(input.BFMModeIn.ID, 1);
+        EXPECT_EQ(input.BFMCurValue.WRAttr, 1);
+        if (c.switched) {
+            EXPECT_EQ(input.BFMModeIn.Value, 4) << c.type;
+            EXPECT_EQ(input.BFMModeIn.Used, 1) << c.type;
+            EXPECT_EQ(input.BFMModeOut.Used, 0) << c.type;
+            EXPECT_EQ(output.BFMModeOut.Value, 5) << c.type;
+            EXPECT_EQ(output.BFMModeOut.Used, 1) << c.type;
+        } else {
+            EXPECT_EQ(input.BFMModeIn.Used, 0) << c.type;
+            EXPECT_EQ(output.BFMModeOut.Used, 0) << c.type;
+            EXPECT_EQ(output.BFMModeOut.Value, 0) << c.type;
+        }
+    }
+}
+
+TEST(SpecModalLexer, FactoryRefusesWhatIsNoSpecialModuleDocument)
+{
+    ILexerCreater creater;
+    EXPECT_EQ(creater.CreateSpecModalLexer(""), nullptr);
+    EXPECT_EQ(creater.CreateSpecModalLexer(nullptr), nullptr);
+    EXPECT_EQ(creater.CreateSpecModalLexer((std::string(DEFS_FIXTURE_DIR) + "/OnlyProduct.so").c_str()), nullptr);
+    EXPECT_NE(creater.LastError().find("GetSpecXML"), std::string::npos) << creater.LastError();
+    EXPECT_EQ(creater.CreateSpecModalLexer("/no/such/library.so"), nullptr);
+    EXPECT_FALSE(creater.LastError().empty());
+}

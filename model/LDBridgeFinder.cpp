@@ -1,0 +1,133 @@
+#include "model/LDBridgeFinder.h"
+
+#include "model/LDElement.h"
+
+CLDBridgeFinder::CLDBridgeFinder(const std::vector<CLDConnector*>& conns)
+    : m_nSink(static_cast<int>(conns.size())), m_vecIn(conns.size() + 1), m_vecOut(conns.size() + 1),
+      m_vecLiveIn(conns.size() + 1, 0), m_vecLiveOut(conns.size() + 1, 0), m_vecQueued(conns.size() + 1, 0)
+{
+    if (conns.empty()) return;
+    // The connectors current reaches from the rail, left to right.
+    std::vector<char> reached(conns.size(), 0);
+    std::vector<int> todo{0};
+    reached[0] = 1;
+    for (size_t i = 0; i < todo.size(); ++i) {
+        const CLDConnector* c = conns[todo[i]];
+        for (const CLDElement* e : c->GetHeadList()) {
+            int to = e->GetEndConn() ? e->GetEndConn()->GetNumber() : -1;
+            if (to > 0 && to < m_nSink && !reached[to]) {
+                reached[to] = 1;
+                todo.push_back(to);
+            }
+        }
+    }
+    for (int from : todo) {
+        for (CLDElement* e : conns[from]->GetHeadList()) {
+            if (!e->GetEndConn()) continue;
+            const CLDConnector* end = e->GetEndConn().Get();
+            int to = end->GetNumOfHeadList() == 0 ? m_nSink : end->GetNumber();
+            AddEdge(from, to, e);
+        }
+        if (from != 0) Touch(from);
+    }
+}
+
+int CLDBridgeFinder::AddEdge(int from, int to, CLDElement* first)
+{
+    long long key = static_cast<long long>(from) * (m_nSink + 1) + to;
+    auto& index = m_mapIndex;
+    auto it = index.find(key);
+    if (it != index.end() && m_vecEdges[it->second].bAlive) {
+        // Parallel to an edge already there: one group, named by its first element.
+        Edge& same = m_vecEdges[it->second];
+        if (first->GetMapKey() < same.pFirst->GetMapKey()) same.pFirst = first;
+        return it->second;
+    }
+    int id = static_cast<int>(m_vecEdges.size());
+    m_vecEdges.push_back({from, to, first, true});
+    m_vecOut[from].push_back(id);
+    m_vecIn[to].push_back(id);
+    ++m_vecLiveOut[from];
+    ++m_vecLiveIn[to];
+    index[key] = id;
+    return id;
+}
+
+int CLDBridgeFinder::SingleLive(std::vector<int>& list)
+{
+    for (size_t i = 0; i < list.size();) {
+        if (m_vecEdges[list[i]].bAlive) return list[i];
+        list[i] = list.back();
+        list.pop_back();
+    }
+    return -1;
+}
+
+void CLDBridgeFinder::Touch(int vertex)
+{
+    if (vertex == 0 || vertex == m_nSink || m_vecQueued[vertex]) return;
+    m_vecQueued[vertex] = 1;
+    m_vecTodo.push_back(vertex);
+}
+
+std::vector<CLDElement*> CLDBridgeFinder::Reduce()
+{
+    while (!m_vecTodo.empty()) {
+        int v = m_vecTodo.back();
+        m_vecTodo.pop_back();
+        m_vecQueued[v] = 0;
+        if (m_vecLiveIn[v] != 1 || m_vecLiveOut[v] != 1) continue;
+        int a = SingleLive(m_vecIn[v]);
+        int b = SingleLive(m_vecOut[v]);
+        if (a < 0 || b < 0) continue;
+        Edge in = m_vecEdges[a], out = m_vecEdges[b];
+        m_vecEdges[a].bAlive = m_vecEdges[b].bAlive = false;
+        --m_vecLiveOut[in.nFrom];
+        --m_vecLiveIn[v];
+        --m_vecLiveOut[v];
+        --m_vecLiveIn[out.nTo];
+        AddEdge(in.nFrom, out.nTo, in.pFirst);
+        Touch(in.nFrom);
+        Touch(out.nTo);
+    }
+    // What stays is not series/parallel. Of the edges between two inner
+    // connectors, the one current could cross right to left is named: the
+    // rail reaches its right end without its left end, and its left end
+    // reaches the sink without its right end.
+    std::vector<int> candidates;
+    for (size_t i = 0; i < m_vecEdges.size(); ++i)
+        if (m_vecEdges[i].bAlive && m_vecEdges[i].nFrom != 0 && m_vecEdges[i].nTo != m_nSink)
+            candidates.push_back(static_cast<int>(i));
+    std::vector<CLDElement*> bridges;
+    std::vector<char> named(m_vecEdges.size(), 0);
+    for (int id : candidates) {
+        const Edge& e = m_vecEdges[id];
+        if (Reaches(0, e.nTo, e.nFrom) && Reaches(e.nFrom, m_nSink, e.nTo)) {
+            bridges.push_back(e.pFirst);
+            named[id] = 1;
+        }
+    }
+    // Every other irreducible edge still marks its network.
+    for (int id : candidates)
+        if (!named[id]) bridges.push_back(m_vecEdges[id].pFirst);
+    return bridges;
+}
+
+bool CLDBridgeFinder::Reaches(int from, int to, int avoid)
+{
+    std::vector<char> seen(m_vecOut.size(), 0);
+    std::vector<int> todo{from};
+    seen[from] = 1;
+    while (!todo.empty()) {
+        int v = todo.back();
+        todo.pop_back();
+        if (v == to) return true;
+        for (int id : m_vecOut[v]) {
+            const Edge& e = m_vecEdges[id];
+            if (!e.bAlive || e.nTo == avoid || seen[e.nTo]) continue;
+            seen[e.nTo] = 1;
+            todo.push_back(e.nTo);
+        }
+    }
+    return false;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Finds the ladder networks that are not series/parallel as drawn.
+//
+// Current enters at the left rail and passes every element left to right; a
+// network means one logic expression only when it is built of series and
+// parallel groups. A network that is not, contains a bridge: an element
+// joining two branches in their middle (the classic "Wheatstone" drawing).
+// Read as a relay circuit, current could cross such an element right to left,
+// which the PLC never does, so the drawing means something else than what it
+// shows.
+//
+// The finder reduces the graph of the connectors reachable from the rail
+// (elements as edges, every connector without outgoing elements joined into
+// one sink): parallel edges merge, a connector with one edge in and one out
+// is bridged over. What stays irreducible holds a bridge; the finder names,
+// per network, the first element of the edge current could cross right to
+// left. The reduction is linear in the number of elements and connectors;
+// naming the bridge looks only at what stayed irreducible.
+
+#include <unordered_map>
+#include <vector>
+
+class CLDConnector;
+class CLDElement;
+
+class CLDBridgeFinder {
+public:
+    // conns: every connector of the ladder, connector 0 the left rail, each
+    // connector's number its index in the list. networkOf: the network number
+    // of an element (elements of one network share it).
+    // The result: one element per network that holds a bridge, in no particular order
+    // (the Find below keeps the first one named per network: the crossing one).
+    template <class NetworkOf>
+    static std::vector<CLDElement*> Find(const std::vector<CLDConnector*>& conns, NetworkOf networkOf)
+    {
+        CLDBridgeFinder finder(conns);
+        std::vector<CLDElement*> found;
+        std::vector<int> networks;
+        for (CLDElement* e : finder.Reduce()) {
+            int n = networkOf(e);
+            bool seen = false;
+            for (int m : networks) seen = seen || m == n;
+            if (!seen) {
+                networks.push_back(n);
+                found.push_back(e);
+            }
+        }
+        return found;
+    }
+
+private:
+    struct Edge {
+        int nFrom;
+        int nTo;
+        CLDElement* pFirst; // the element the edge stands for (the first one of a group)
+        bool bAlive;
+    };
+
+    explicit CLDBridgeFinder(const std::vector<CLDConnector*>& conns);
+    // The first elements of the edges between inner connectors left after the reduction.
+    std::vector<CLDElement*> Reduce();
+    int AddEdge(int from, int to, CLDElement* first);
+    // The one live edge of the list (dead entries are dropped on the way), or -1.
+    int SingleLive(std::vector<int>& list);
+    void Touch(int vertex);
+    // A path of live edges from one connector to another that does not pass avoid.
+    bool Reaches(int from, int to, int avoid);
+
+    int m_nSink;
+    std::vector<Edge> m_vecEdges;
+    std::vector<std::vector<int>> m_vecIn;
+    std::vector<std::vector<int>> m_vecOut;
+    std::vector<int> m_vecLiveIn;
+    std::vector<int> m_vecLiveOut;
+    std::vector<int> m_vecTodo;
+    std::vector<char> m_vecQueued;
+    // Live edges by their two ends, to merge parallel ones.
+    std::unordered_map<long long, int> m_mapIndex;
+};
