@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
@@ -21,6 +23,7 @@
 
 #include "docview/CommandIds.h"
 #include "online/LinkControl.h"
+#include "platform/MessagePort.h"
 #include "platform/tests/FreeLoopbackPort.h"
 
 namespace {
@@ -149,6 +152,9 @@ struct structVisibleState {
     int children = 0;
     std::vector<int> lines;
     size_t prompts = 0;
+    std::vector<std::string> statusTexts;
+    int topLevelShown = 0;
+    std::vector<bool> checks;
     bool operator==(const structVisibleState&) const = default;
 };
 
@@ -167,12 +173,18 @@ structVisibleState g_fVisibleState(CStartedApp& started)
     v.children = static_cast<int>(frame.Children().size());
     for (int page = 0; page < 5; ++page) v.lines.push_back(frame.OutputBar()->LineCount(page));
     v.prompts = started.Prompter().Prompts().size();
+    for (int i = 0; i < 5; ++i) v.statusTexts.push_back(frame.StatusPane(i)->text().toStdString());
+    for (QWidget* w : QApplication::topLevelWidgets()) v.topLevelShown += w->isVisible();
+    for (int id : g_fAllCommandIds())
+        if (QAction* a = frame.Action(id)) v.checks.push_back(a->isChecked());
     return v;
 }
 
-TEST(MainFrame, EveryEnabledCommandDoesSomethingAUserSees)
+// Triggers every enabled command of the started program in turn (the ones
+// that end the project or the program last) and expects each to show the
+// user something.
+void g_fExpectEveryEnabledCommandShowsSomething(CStartedApp& started)
 {
-    CStartedApp started;
     CMainFrame* frame = started.Frame();
     ASSERT_NE(frame, nullptr);
     frame->show();
@@ -196,26 +208,43 @@ TEST(MainFrame, EveryEnabledCommandDoesSomethingAUserSees)
     });
     closer.start(10);
     frame->UpdateCommandUI();
+    const std::vector<int> last = {32858, 32859, 32862, 32860, cmd::ID_APP_EXIT};
     std::vector<int> enabled;
     for (int id : g_fAllCommandIds())
-        if (frame->Action(id)->isEnabled() && id != cmd::ID_APP_EXIT) enabled.push_back(id);
-    enabled.push_back(cmd::ID_APP_EXIT); // last: it ends the frame
+        if (frame->Action(id)->isEnabled() && std::find(last.begin(), last.end(), id) == last.end())
+            enabled.push_back(id);
     ASSERT_GT(enabled.size(), 20u);
+    enabled.insert(enabled.end(), last.begin(), last.end());
+    int ran = 0;
     for (int id : enabled) {
         SCOPED_TRACE(id);
         frame->UpdateCommandUI();
         if (!frame->Action(id)->isEnabled()) continue; // an earlier command changed the state
+        ++ran;
         // Questions are answered no, so that nothing goes to a PLC that is not there.
         for (int i = 0; i < 8; ++i) started.Prompter().Push(platform::EnumPromptAnswer::No);
         const structVisibleState before = g_fVisibleState(started);
         const int dialogsBefore = dialogs;
         frame->Action(id)->trigger();
+        // A job the command started ends before the next command.
+        for (int i = 0; i < 500 && frame->HasPendingAction(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            platform::CMessagePort::Instance().WaitAndProcess(5);
+        }
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        platform::CMessagePort::Instance().ProcessPending();
         const bool seen = dialogs != dialogsBefore || !(g_fVisibleState(started) == before);
         EXPECT_TRUE(seen) << "command " << id << " (" << g_fCommandText(id) << ") is enabled and shows nothing";
         started.Prompter().Clear();
     }
+    EXPECT_GT(ran, 20);
     closer.stop();
+}
+
+TEST(MainFrame, EveryEnabledCommandDoesSomethingAUserSees)
+{
+    CStartedApp started;
+    g_fExpectEveryEnabledCommandShowsSomething(started);
 }
 
 TEST(MainFrame, QtsOwnTextsSpeakTheUILanguage)
