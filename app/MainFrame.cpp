@@ -330,6 +330,7 @@ bool CMainFrame::createPanes()
     m_pOutputBar->setProperty("barId", cmd::ID_VIEW_OUTPUT);
     m_pOutputBar->setFeatures(features);
     m_pOutputBar->SetFrame(this);
+    m_pOutputBar->SetHideCommand([this] { ExecuteCommand(32974); });
     CErrorCenter::SetOutputWnd(m_pOutputBar->Target());
     return true;
 }
