@@ -55,8 +55,9 @@ TEST(DataObjects, EveryCreatedObjectSavesTheStoredEmptyFileAndReadsItBack)
         ASSERT_TRUE(back->OpenFile(TARVIK_TEST_DATA_DIR "/empty/type" + std::to_string(type) + ".bin"))
             << back->GetLastError();
         EXPECT_EQ(back->SaveToBytes(), stored);
-        // The global variable file carries its tables from format version 2 on.
-        EXPECT_EQ(back->IsVersion1Dot0(), type != 3);
+        // The global variable file carries its tables from format version 2 on, the
+        // LCD screen its boxes of four kinds.
+        EXPECT_EQ(back->IsVersion1Dot0(), type != 3 && type != 11);
     }
     for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
 }
