@@ -27,6 +27,7 @@
 #include "platform/PathUtil.h"
 #include "platform/qt/QtMessagePortBinding.h"
 #include "project/ProjCenter.h"
+#include "sysblock/SysBlockRecords.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -185,7 +186,7 @@ private:
         CDBData data;
         data.SetText(k_strDataBlock);
         ASSERT_TRUE(data.SaveFile(block->FileName));
-        centre.GetSysBlockInfoPtr()->SetRecord("RunOptions", k_strRunOptions);
+        centre.GetSysBlockInfoPtr()->SetRecord(g_fSysBlockRecordName(SBPART_ADVANCED), k_strRunOptions);
         ASSERT_TRUE(App().SaveCurrentProject());
         m_pDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(main->nFileID));
         ASSERT_NE(m_pDoc, nullptr);
