@@ -76,7 +76,12 @@ void g_fBuildLDCrossRef(CLDData* data, const std::string& fileName, CRefData* re
         case LD_CONTACT_NO: add(*e, e->GetText(), "-| |-"); break;
         case LD_CONTACT_NC: add(*e, e->GetText(), "-|/|-"); break;
         case LD_STEP_COIL: add(*e, e->GetText(), "<STL>"); break;
-        case LD_COIL: add(*e, e->GetText(), "-( )-"); break;
+        case LD_COIL: {
+            // "SET Y0": the operand after the mnemonic.
+            const std::vector<std::string> operands = e->GetParamList();
+            if (!operands.empty()) add(*e, operands.front(), "-( )-");
+            break;
+        }
         case LD_BOX:
         case LD_COMPARE: {
             const std::string& text = e->GetText();

@@ -147,7 +147,7 @@ bool CLDData::RemoveElem(int row, int col, bool vline)
     auto it = map.find(CLDElement::MakeKey(row, col));
     if (it == map.end()) return false;
     // The connectors refer to the element: they are dropped with it.
-    ClearAllConnections();
+    DropConnections();
     map.erase(it);
     return true;
 }

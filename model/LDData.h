@@ -128,6 +128,31 @@ public:
 
     CLVTList& GetLVTList() { return m_LVTList; }
 
+    // ---- Editing primitives of the ladder editor (LDDataEdit.cpp) ----
+    // Every change drops the connections (they refer to the elements); a
+    // reader that needs them builds them again with SetAllCommsConn.
+    // The element (vertical lines excluded) whose first cell is (row, col).
+    LDElemPtr GetElemAt(int row, int col) const;
+    // Enters the element under its key, replacing the one that starts there;
+    // the row extent grows to cover it. The caller keeps cells from overlapping.
+    void PutElem(const LDElemPtr& elem);
+    // A vertical line on the right edge of the cell; false when one is there
+    // or the cell lies off the grid.
+    bool PutVLine(int row, int col);
+    // Every element and vertical line on the rows from firstRow down moves by
+    // delta rows (-1: up by one; row firstRow - 1 must then be empty).
+    void ShiftRows(int firstRow, int delta);
+    // The last row that holds an element or a vertical line; -1 for an empty ladder.
+    int GetLastElemRow() const;
+    bool IsEmpty() const { return m_mapElems.empty() && m_mapVLines.empty(); }
+    // Removes the rows, above the last element row, that hold nothing and that
+    // no vertical line crosses; the rows below move up. The number removed.
+    int RemoveEmptyLines();
+    // Aligns the outputs to the last of the given columns: an output standing
+    // alone at the end of its row, with nothing joined to its left edge from
+    // another row, moves right and a horizontal line fills the gap.
+    void Format(int columns);
+
     void WriteLadder(platform::CByteWriter& w) const;
     bool ReadLadder(platform::CByteReader& r, std::string& error);
 
@@ -137,6 +162,8 @@ protected:
     bool ReadBody(platform::CByteReader& r, uint16_t, std::string& error) override { return ReadLadder(r, error); }
 
 private:
+    // Drops the connections when any are built.
+    void DropConnections();
     LDElemPtr HandleOf(const CLDElement* elem) const;
     void CopyFrom(const CLDData& other);
 

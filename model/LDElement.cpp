@@ -74,10 +74,14 @@ std::string CLDElement::GetInstructionName() const
     switch (m_nType) {
     case LD_CONTACT_NO: return "LD";
     case LD_CONTACT_NC: return "LDI";
-    case LD_CONTACT_RISE: return "LDP";
-    case LD_CONTACT_FALL: return "LDF";
+    case LD_CONTACT_RISE: return "EU";
+    case LD_CONTACT_FALL: return "ED";
     case LD_STEP_COIL: return "STL";
-    case LD_COIL: return "OUT";
+    case LD_COIL:
+        // A coil other than OUT carries its mnemonic: "SET Y0", "TRANS".
+        if (size_t space = m_strText.find(' '); space != std::string::npos) return m_strText.substr(0, space);
+        if (m_strText == "TRANS") return m_strText;
+        return "OUT";
     case LD_INVERT: return "INV";
     case LD_BOX:
     case LD_COMPARE: {
@@ -93,7 +97,12 @@ std::string CLDElement::GetWholeInstruction() const
     switch (m_nType) {
     case LD_BOX:
     case LD_COMPARE: return m_strText;
-    case LD_INVERT: return "INV";
+    case LD_COIL:
+        if (GetInstructionName() != "OUT") return m_strText;
+        return "OUT " + m_strText;
+    case LD_INVERT:
+    case LD_CONTACT_RISE:
+    case LD_CONTACT_FALL: return GetInstructionName();
     case LD_HLINE:
     case LD_VLINE:
     case LD_BLOCK_COMMENT: return "";
@@ -104,7 +113,9 @@ std::string CLDElement::GetWholeInstruction() const
 std::vector<std::string> CLDElement::GetParamList() const
 {
     std::vector<std::string> params;
-    if (m_nType == LD_BOX || m_nType == LD_COMPARE) {
+    const bool named = m_nType == LD_BOX || m_nType == LD_COMPARE ||
+                       (m_nType == LD_COIL && GetInstructionName() != "OUT");
+    if (named) {
         size_t space = m_strText.find(' ');
         if (space == std::string::npos) return params;
         size_t i = space;
@@ -115,13 +126,17 @@ std::vector<std::string> CLDElement::GetParamList() const
             i = e == std::string::npos ? m_strText.size() : e;
         }
     } else if (m_nType != LD_HLINE && m_nType != LD_VLINE && m_nType != LD_BLOCK_COMMENT &&
-               m_nType != LD_INVERT && !m_strText.empty()) {
+               m_nType != LD_INVERT && m_nType != LD_CONTACT_RISE && m_nType != LD_CONTACT_FALL &&
+               !m_strText.empty()) {
         params.push_back(m_strText);
     }
     return params;
 }
 
-bool CLDElement::IsTrans() const { return m_nType == LD_BOX && GetInstructionName() == "TRANS"; }
+bool CLDElement::IsTrans() const
+{
+    return (m_nType == LD_BOX || m_nType == LD_COIL) && GetInstructionName() == "TRANS";
+}
 
 void CLDElement::ClearConnections()
 {

@@ -23,8 +23,8 @@ class CByteReader;
 enum EnumLDElemType {
     LD_CONTACT_NO = 0,    // normally open contact
     LD_CONTACT_NC = 1,    // normally closed contact
-    LD_CONTACT_RISE = 2,  // rising-edge contact
-    LD_CONTACT_FALL = 3,  // falling-edge contact
+    LD_CONTACT_RISE = 2,  // rising edge of the power flow before it ("EU", no operand)
+    LD_CONTACT_FALL = 3,  // falling edge of the power flow before it ("ED", no operand)
     LD_STEP_COIL = 4,     // step (STL)
     LD_BOX = 5,           // application instruction box
     LD_COIL = 6,          // output coil
@@ -110,8 +110,9 @@ public:
     long GetMapKey() const { return m_lMapKey; }
     static long MakeKey(int row, int col) { return static_cast<long>(row) * m_nMapFactor + col; }
 
-    // Contacts and coils: the operand; boxes and compare contacts: the whole
-    // instruction ("MOV D0 D1"); comments: the comment text.
+    // Contacts and OUT coils: the operand; other coils, boxes and compare
+    // contacts: the whole instruction ("SET Y0", "MOV D0 D1"); comments: the
+    // comment text.
     const std::string& GetText() const { return m_strText; }
     void SetText(const std::string& text) { m_strText = text; }
     const std::string& GetComment() const { return m_strComment; }
@@ -119,7 +120,7 @@ public:
     int GetCheckResult() const { return m_nCheckResult; }
     void SetCheckResult(int result) { m_nCheckResult = result; }
 
-    // The mnemonic: "LD", "LDI", "LDP", "LDF", "STL", "OUT", "INV" by kind,
+    // The mnemonic: "LD", "LDI", "EU", "ED", "STL", "OUT", "INV" by kind,
     // the first word of a box or compare contact; "" for lines and comments.
     std::string GetInstructionName() const;
     // The instruction line of the element ("LD X0", "MOV D0 D1").
@@ -129,6 +130,15 @@ public:
     // A "TRANS" box (the end of a transition condition).
     bool IsTrans() const;
     bool IsLine() const { return m_nType == LD_HLINE || m_nType == LD_VLINE; }
+    // An output: a coil (OUT, SET, RST, TRANS ...) or an application instruction box.
+    bool IsOutput() const { return m_nType == LD_COIL || m_nType == LD_BOX; }
+
+    // Editing state (not stored): the element must make its drawing anew, and
+    // its element addresses must be resolved again before monitoring.
+    bool IsChanged() const { return m_bChanged; }
+    void SetChanged(bool changed = true) { m_bChanged = changed; }
+    bool IsAddrListStale() const { return m_bAddrStale; }
+    void SetAddrListStale(bool stale = true) { m_bAddrStale = stale; }
 
     // Element addresses resolved by a verifier (monitoring); cleared before a new check.
     std::vector<std::string>& GetAddrList() { return m_vecAddr; }
@@ -168,6 +178,8 @@ protected:
     LDConnPtr m_pStartConn;
     LDConnPtr m_pEndConn;
     CLDElement* m_pSecondLink = nullptr;
+    bool m_bChanged = true;
+    bool m_bAddrStale = true;
 };
 
 class CLDHLine : public CLDElement {

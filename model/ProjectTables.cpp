@@ -149,7 +149,7 @@ bool CLCDGraphData::ReadBody(CByteReader& r, uint16_t, std::string& error)
         c.strText = std::string(r.GetSizedBytes(1u << 20));
         // The display is 192 x 64 dots.
         if (!r.ok() || c.nType < 0 || c.nType > 3 || c.nRow < 0 || c.nCol < 0 || c.nWidth < 0 || c.nHeight < 0 ||
-            c.nCol + c.nWidth > 192 || c.nRow + c.nHeight > 64) {
+            int64_t{c.nCol} + c.nWidth > 192 || int64_t{c.nRow} + c.nHeight > 64) {
             error = "an LCD control is damaged or lies off the display";
             return false;
         }

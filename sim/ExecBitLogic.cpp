@@ -1,5 +1,4 @@
-// Bit logic: basic instructions, local bits, edges, ALT; program-control
-// headers and returns.
+// Bit logic: basic instructions, local bits, edges, ALT.
 
 #include "sim/ExecUCode.h"
 
@@ -161,90 +160,6 @@ uint8_t CExecUCode::f_CI_ALT(EXC_ENV* e)
         return status;
     bit ^= 1;
     return save_char(e->ip + 2, &bit, 0, 1);
-}
-
-// Program-control headers and returns.
-
-uint8_t CExecUCode::f_CI_SBR(EXC_ENV* e)
-{
-    if (env.intr_level < env.running_unit.size())
-        env.running_unit[env.intr_level] = static_cast<uint16_t>((e->ip[2] + 1) * 256 + e->ip[3]);
-    e->ip += 4;
-    return STATUS_DONE;
-}
-
-uint8_t CExecUCode::f_CI_INTR(EXC_ENV* e)
-{
-    if (env.intr_level < env.running_unit.size())
-        env.running_unit[env.intr_level] = static_cast<uint16_t>(g_fReadBE16(e->ip + 2) + 0x200);
-    e->ip += 4;
-    return STATUS_DONE;
-}
-
-uint8_t CExecUCode::f_CI_SRET(EXC_ENV*)
-{
-    if (env.intr_level < env.running_unit.size())
-        slave.OnUnitEnd(env.running_unit[env.intr_level]);
-    return STATUS_END_SBR;
-}
-
-uint8_t CExecUCode::f_CI_CSRET(EXC_ENV* e)
-{
-    if (e->logic & 1) {
-        if (env.intr_level < env.running_unit.size())
-            slave.OnUnitEnd(env.running_unit[env.intr_level]);
-        return STATUS_END_SBR;
-    }
-    e->ip += 2;
-    return STATUS_DONE;
-}
-
-uint8_t CExecUCode::f_CI_IRET(EXC_ENV*) { return STATUS_END_INTR; }
-
-uint8_t CExecUCode::f_CI_CIRET(EXC_ENV* e) { return (e->logic & 1) ? STATUS_END_INTR : STATUS_DONE; }
-
-uint8_t CExecUCode::f_CI_FEND(EXC_ENV*) { return STATUS_END_MAIN; }
-
-uint8_t CExecUCode::f_CI_CFEND(EXC_ENV* e)
-{
-    if (e->logic & 1)
-        return STATUS_END_MAIN;
-    e->ip += 2;
-    return STATUS_DONE;
-}
-
-uint8_t CExecUCode::f_CI_STOP(EXC_ENV* e)
-{
-    e->ip += 2;
-    if (!(e->logic & 1))
-        return STATUS_DONE;
-    env.cmd_flags |= CMD_ERROR_STOP;
-    stop_output();
-    return STATUS_STOP;
-}
-
-uint8_t CExecUCode::f_CI_WDT(EXC_ENV* e)
-{
-    if (e->logic & 1)
-        env.scan_start_ms = env.ms_count.load(std::memory_order_relaxed);
-    return STATUS_DONE;
-}
-
-uint8_t CExecUCode::f_CI_EI(EXC_ENV* e)
-{
-    if (e->logic & 1)
-        env.intr_enabled = 1;
-    return STATUS_DONE;
-}
-
-uint8_t CExecUCode::f_CI_DI(EXC_ENV* e)
-{
-    if (e->logic & 1) {
-        env.intr_enabled = 0;
-        for (int16_t& c : env.tmr_intr_cnt)
-            c = 0;
-    }
-    return STATUS_DONE;
 }
 
 uint8_t CExecUCode::f_CI_NoEffect(EXC_ENV*) { return STATUS_OK; }

@@ -32,6 +32,14 @@ uint8_t CExecEnv::add_intr(uint8_t source)
     return 0;
 }
 
+void CExecEnv::ClearStepLadder()
+{
+    stl_active = 0;
+    stl_steps.fill(0);
+    stl_count = 0;
+    step_was_on.fill(0);
+}
+
 void CExecEnv::init_struct_int()
 {
     for (auto& entry : intr_entry)

@@ -27,6 +27,15 @@ struct structIntrEntry {
     uint8_t prio = 0;   // 1 first queue, anything else second queue
 };
 
+// FOR/NEXT state of one level: the open loops, the innermost at `nest`.
+struct structForFrame {
+    static constexpr unsigned k_nLoops = 8;
+    static constexpr uint8_t k_nNone = 0xFF;
+    const uint8_t* body[k_nLoops] = {}; // first instruction of each open loop's body
+    int16_t count[k_nLoops] = {};       // passes left
+    uint8_t nest = k_nNone;
+};
+
 struct structHourMeter {
     uint8_t flag = 0;
     int value = 0;
@@ -97,6 +106,24 @@ public:
     // evaluation does not take place at the end of that unit.
     uint16_t watch_unit = 0;
     uint8_t watch_context = 1;
+
+    // Program control. Levels 0..8 as for running_unit; a unit start resets
+    // its level's loops.
+    std::array<structForFrame, 9> for_frame{};
+    const uint8_t* cur_call = nullptr; // the CALL being executed
+    uint16_t skip_steps = 0;           // steps of the current walk over instructions
+
+    // Step ladder, one for all units: the STL group being executed and, per
+    // S number, whether the step was on when its STL was last reached.
+    static constexpr unsigned k_nStepGroup = 16;
+    static constexpr unsigned k_nSteps = 1000;
+    uint8_t stl_active = 0;
+    std::array<uint16_t, k_nStepGroup> stl_steps{};
+    uint8_t stl_count = 0;
+    std::array<uint8_t, k_nSteps> step_was_on{};
+    // No step ladder open and no step remembered (at STOP->RUN: a ladder an
+    // error stop left open is closed).
+    void ClearStepLadder();
 
     // Time bases.
     uint8_t clk_div_1ms = 0;

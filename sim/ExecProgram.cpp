@@ -41,12 +41,6 @@ void CExecUCode::BuildTables()
         {CTU, &CExecUCode::f_CI_CTU, false}, {CTR, &CExecUCode::f_CI_CTR, false},
         {DCNT, &CExecUCode::f_CI_DCNT, false},
         {RSTTA, &CExecUCode::f_CI_RST_T, true}, {RSTCA, &CExecUCode::f_CI_RST_C, true},
-        {SBR, &CExecUCode::f_CI_SBR, true}, {INTR, &CExecUCode::f_CI_INTR, true},
-        {SRET, &CExecUCode::f_CI_SRET, true}, {CSRET, &CExecUCode::f_CI_CSRET, true},
-        {IRET, &CExecUCode::f_CI_IRET, true}, {CIRET, &CExecUCode::f_CI_CIRET, false},
-        {FEND, &CExecUCode::f_CI_FEND, false}, {CFEND, &CExecUCode::f_CI_CFEND, true},
-        {STOP, &CExecUCode::f_CI_STOP, true}, {WDT, &CExecUCode::f_CI_WDT, false},
-        {EI, &CExecUCode::f_CI_EI, false}, {DI, &CExecUCode::f_CI_DI, false},
     };
     auto bind = [this](std::span<const structBinding> list) {
         for (const structBinding& b : list) {
@@ -55,7 +49,7 @@ void CExecUCode::BuildTables()
         }
     };
     bind(bindings);
-    for (auto family : {CompareBindings(), MoveBindings(), ArithmeticBindings(), ShiftBindings(), ConvertBindings(),
+    for (auto family : {ControlBindings(), StepLadderBindings(), CompareBindings(), MoveBindings(), ArithmeticBindings(), ShiftBindings(), ConvertBindings(),
                         TableBindings()})
         bind(family);
 }
@@ -67,6 +61,9 @@ uint8_t CExecUCode::pou_excuter(uint32_t start)
     EXC_ENV e;
     e.ip = m_program.data() + start;
     ins_status = 0;
+    // A unit starts with no loop open on its level.
+    if (env.intr_level < env.for_frame.size())
+        env.for_frame[env.intr_level] = structForFrame{};
     for (;;) {
         cur_opcode = *e.ip;
         uint8_t status;
@@ -165,6 +162,14 @@ int CExecUCode::ci_ins_jmp(const uint8_t* program, size_t& cursor, size_t end, i
         }
         cursor += 4;
         return 0;
+    }
+    if (code == inst::Opcode::STL || code == inst::Opcode::SETSA || code == inst::Opcode::OUTSA ||
+        code == inst::Opcode::RSTSA) {
+        // Steps are numbered within the S area.
+        if (cursor + 6 > end || !StepNumberValid(g_fReadBE16(program + cursor + 4))) {
+            refused = true;
+            return 1;
+        }
     }
     if (code == inst::Opcode::CALL) {
         const size_t length = g_fCallLength(program + cursor, end - cursor);

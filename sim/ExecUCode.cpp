@@ -206,7 +206,9 @@ void CExecUCode::sys_io_read()
         break;
     case HOSTCMD_PAUSE:
     case HOSTCMD_STEP:
-        if (env.req_mode == 2) {
+        // Stepping asks for RUN from STOP too, also on a fresh engine that
+        // has had no command yet.
+        if (env.req_mode != 1) {
             env.req_mode = 1;
             scan_count = 0;
         }
@@ -273,6 +275,8 @@ void CExecUCode::stop_to_run_deal()
         CSaveArea::Restore(*this);
     slave.LoadRetained();
     elems.clr_lm();
+    env.ClearStepLadder();
+    env.cur_call = nullptr;
     cleanup_run_err();
     if (ucode_compiler() != 0) {
         env.run_state = 4;
@@ -401,9 +405,16 @@ void CExecUCode::ErrDisps(uint8_t code)
         env.diag_flags[2] |= 0x20;
         break;
     }
-    if (elems.Get_SD(20) == code)
-        return;
-    for (unsigned i = 24; i > 20; --i)
+    // SD20..SD24: the five most recent distinct codes, newest first. A code
+    // already in the list moves to the front.
+    unsigned last = 24;
+    for (unsigned i = 20; i <= 24; ++i) {
+        if (elems.Get_SD(i) == code) {
+            last = i;
+            break;
+        }
+    }
+    for (unsigned i = last; i > 20; --i)
         elems.Set_SD(i, elems.Get_SD(i - 1));
     elems.Set_SD(20, code);
 }

@@ -173,6 +173,21 @@ public:
     uint8_t f_CI_DI(EXC_ENV* e);
     uint8_t f_CI_NoEffect(EXC_ENV* e);
 
+    // Calls, jumps, master control and loops.
+    uint8_t f_CI_CALL(EXC_ENV* e);
+    uint8_t f_CI_CJ(EXC_ENV* e);
+    uint8_t f_CI_LBL(EXC_ENV* e); // also MCR
+    uint8_t f_CI_MC(EXC_ENV* e);
+    uint8_t f_CI_FOR(EXC_ENV* e);
+    uint8_t f_CI_NEXT(EXC_ENV* e);
+
+    // Step ladder.
+    uint8_t f_CI_STL(EXC_ENV* e);
+    uint8_t f_CI_SET_S(EXC_ENV* e);
+    uint8_t f_CI_OUT_S(EXC_ENV* e);
+    uint8_t f_CI_RST_S(EXC_ENV* e);
+    uint8_t f_CI_RET(EXC_ENV* e);
+
     // Data contacts and compares (each comparison contact serves the six
     // relation codes of its group).
     uint8_t f_CI_LD_C(EXC_ENV* e);
@@ -320,6 +335,8 @@ public:
         Handler handler;
         bool movesIp;
     };
+    static std::span<const structBinding> ControlBindings();
+    static std::span<const structBinding> StepLadderBindings();
     static std::span<const structBinding> CompareBindings();
     static std::span<const structBinding> MoveBindings();
     static std::span<const structBinding> ArithmeticBindings();
@@ -359,6 +376,39 @@ private:
     // headers in the entry tables.
     int WalkProgram(const uint8_t* program, size_t length, int registering);
     uint8_t TimerPreset(EXC_ENV* e, uint8_t& n);
+
+    // Walks over instructions (jumps, switched-off areas, skipped loops and
+    // steps). Offsets into the program; the end is where the CRC begins.
+    static constexpr unsigned k_nSkipLimit = 0x3000;
+    static constexpr unsigned k_nStepSkipLimit = 0x8000;
+    size_t CodeEnd() const { return m_program.size() >= 4 ? m_program.size() - 4 : 0; }
+    size_t Offset(const uint8_t* p) const { return static_cast<size_t>(p - m_program.data()); }
+    uint16_t CodeAt(size_t cursor) const;
+    // 1 after stepping the cursor over one instruction; 0 at the end word, a
+    // code without a length or when the walk has taken more than `limit` steps.
+    int one_ins_jmp(size_t& cursor, unsigned limit = k_nSkipLimit);
+    // Switches off the outputs of the instruction at the cursor.
+    void jmp_clear(size_t cursor);
+    // Runs the handler of the instruction at the cursor with a false logic result.
+    void RunSwitchedOff(size_t cursor);
+
+    // CALL parameters: the next free local bit and word of the callee's level.
+    struct structCallSlots {
+        unsigned bit = 0;
+        unsigned word = 0;
+    };
+    // Copies one parameter in (into the callee's level) or out, and steps
+    // over it.
+    uint8_t CallParam(const uint8_t*& param, structCallSlots& slots, uint8_t level, bool in);
+    uint8_t in_pass(const uint8_t* call, structCallSlots& outputs);
+    uint8_t out_pass(const uint8_t* call, structCallSlots start);
+    uint8_t CallFalse(uint8_t number);
+    uint8_t SkipLoopBody(EXC_ENV* e, uint8_t status);
+
+    // The STL group that starts at `ip`.
+    void p_bus_meet_analyse(const uint8_t* ip);
+    bool par_s_all_on() const;
+    bool StepNumberValid(unsigned s) const;
     uint16_t OperandNumber(const uint8_t* op) const { return static_cast<uint16_t>((op[2] << 8) | op[3]); }
 
     CPLCElems elems;

@@ -102,29 +102,37 @@ const structInstructionLength* g_fInstructionLengths(size_t& count)
     return k_arrLengths;
 }
 
+size_t g_fCallParamLength(const uint8_t* param, size_t available)
+{
+    // {value-type word, kind word, operand}: a constant is 2 bytes, or 4
+    // when its type is 32-bit; an element is its number word, a zero word
+    // after it for 32-bit types, and a bit-number word for a register bit
+    // (kind word 0x0900).
+    if (available < 4)
+        return 0;
+    const uint16_t valueType = g_fReadBE16(param);
+    const uint16_t kind = g_fReadBE16(param + 2);
+    size_t length = 4;
+    if ((kind >> 8) == inst::CastCode::K)
+        length += (valueType & 0x07) ? 2 : 4;
+    else
+        length += 2 + ((valueType & 0x38) ? 2 : 0) + (kind == 0x0900 ? 2 : 0);
+    return length <= available ? length : 0;
+}
+
 size_t g_fCallLength(const uint8_t* ip, size_t available)
 {
     // CALL: code, subroutine number, the counts of input, output and in-out
-    // parameters, then each parameter as {value-type word, kind word,
-    // operand}: a constant is 2 bytes, or 4 when its type is 32-bit; an
-    // element is its number word, a zero word after it for 32-bit types,
-    // and a bit-number word for a register bit (kind word 0x0900).
-    if (available < 10)
+    // parameters, then the parameters.
+    if (available < k_nCallHead)
         return 0;
     const unsigned parameters = g_fReadBE16(ip + 4) + g_fReadBE16(ip + 6) + g_fReadBE16(ip + 8);
-    size_t length = 10;
+    size_t length = k_nCallHead;
     for (unsigned i = 0; i < parameters; ++i) {
-        if (length + 4 > available)
+        const size_t one = g_fCallParamLength(ip + length, available - length);
+        if (one == 0)
             return 0;
-        const uint16_t valueType = g_fReadBE16(ip + length);
-        const uint16_t kind = g_fReadBE16(ip + length + 2);
-        length += 4;
-        if ((kind >> 8) == inst::CastCode::K)
-            length += (valueType & 0x07) ? 2 : 4;
-        else
-            length += 2 + ((valueType & 0x38) ? 2 : 0) + (kind == 0x0900 ? 2 : 0);
-        if (length > available)
-            return 0;
+        length += one;
     }
     return length;
 }

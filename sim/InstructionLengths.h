@@ -26,6 +26,15 @@ struct structInstructionLength {
 // The accepted codes (CALL excluded: its length depends on its parameters).
 const structInstructionLength* g_fInstructionLengths(size_t& count);
 
+// A CALL: code, subroutine number (byte 3), the counts of input (+4),
+// output (+6) and in-out (+8) parameters, then the parameters from +10,
+// inputs first, then in-outs, then outputs.
+inline constexpr size_t k_nCallHead = 10;
+
+// Length of one CALL parameter at `param` with `available` bytes; 0 when it
+// does not fit.
+size_t g_fCallParamLength(const uint8_t* param, size_t available);
+
 // Length of a CALL at `ip` with `available` bytes from ip to the end of the
 // program; 0 when the parameters do not fit or are malformed.
 size_t g_fCallLength(const uint8_t* ip, size_t available);

@@ -146,7 +146,8 @@ void CInterTaskMgr::ClockBits()
 
 uint8_t CExecUCode::ui_queue_man(UIQEUE& queue)
 {
-    if (env.intr_level >= 8) {
+    // A routine runs one level up and needs that level's local elements.
+    if (env.intr_level + 1u >= CPLCElems::k_nLevels) {
         ErrDisps(RUNERR_NESTING);
         return RUNERR_NESTING;
     }

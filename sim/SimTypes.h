@@ -20,7 +20,7 @@ enum EnumRunError : uint8_t {
     RUNERR_QUEUE_FULL = 67,
     RUNERR_DIVISION = 69,
     RUNERR_TABLE = 70,
-    RUNERR_NO_SUBROUTINE = 72,
+    RUNERR_NO_TARGET = 72, // a CALL, jump or master-control area whose target is not in the program
     RUNERR_CLOCK = 76,
 };
 

@@ -26,17 +26,8 @@ protected:
     structFileProp ILFile(const std::string& text, int kind = k_nProgMain, int number = 0,
                           const std::string& caption = "MAIN")
     {
-        CILData unit;
-        unit.SetText(text);
-        std::string path = dir.File(caption + ".il");
-        EXPECT_TRUE(unit.SaveFile(path));
-        structFileProp file;
+        structFileProp file = CJobTestBase::ILFile(text, kind, number, caption);
         file.nFileID = 1;
-        file.FileType = k_nFileIL;
-        file.ProgType = kind;
-        file.FileName = path;
-        file.Caption = caption;
-        file.POUID = number;
         return file;
     }
     // Runs a job to its end; its completion message.

@@ -99,20 +99,6 @@ protected:
         platform::g_fSetPrompter(nullptr);
         CJobTestBase::TearDown();
     }
-    structFileProp ILFile(const std::string& text, int kind, int number, const std::string& caption)
-    {
-        CILData unit;
-        unit.SetText(text);
-        const std::string path = dir.File(caption + ".il");
-        EXPECT_TRUE(unit.SaveFile(path));
-        structFileProp file;
-        file.FileType = k_nFileIL;
-        file.ProgType = kind;
-        file.FileName = path;
-        file.Caption = caption;
-        file.POUID = number;
-        return file;
-    }
     FilePropList TwoUnits(const std::string& mainText = "LD X0\nCALL SUB\nOUT Y0")
     {
         return {ILFile(mainText, k_nProgMain, 0, "MAIN"), ILFile("LD X1\nOUT Y1", k_nProgSubroutine, 1, "SUB")};

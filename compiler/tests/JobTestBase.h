@@ -8,6 +8,8 @@
 
 #include "compiler/ExecThread.h"
 #include "model/ErrorCenter.h"
+#include "model/FileProp.h"
+#include "model/ILData.h"
 #include "platform/MessagePort.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,23 @@ protected:
     {
         CExecThread::WaitIdle();
         CErrorCenter::ClearAllMessage();
+    }
+
+    // An IL unit saved in the project folder, as the project lists it.
+    structFileProp ILFile(const std::string& text, int kind = k_nProgMain, int number = 0,
+                          const std::string& caption = "MAIN")
+    {
+        CILData unit;
+        unit.SetText(text);
+        const std::string path = dir.File(caption + ".il");
+        EXPECT_TRUE(unit.SaveFile(path));
+        structFileProp file;
+        file.FileType = k_nFileIL;
+        file.ProgType = kind;
+        file.FileName = path;
+        file.Caption = caption;
+        file.POUID = number;
+        return file;
     }
 
     CModelEnv env;

@@ -100,6 +100,22 @@ TEST(LDCrossRef, StandAloneLadderGivesContactCoilAndBoxRecords)
     EXPECT_EQ(refs.GetAt(0)->strOwner, "");
 }
 
+TEST(LDCrossRef, ACoilThatCarriesItsInstructionRecordsItsOperand)
+{
+    CLDData ld;
+    ASSERT_TRUE(g_fParseLDGrid("[X0] (Y9)\n[X1] (Y9)\n", ld));
+    ld.GetElemAt(0, 1)->SetText("SET Y3");
+    ld.GetElemAt(1, 1)->SetText("TRANS S21");
+    EXPECT_EQ(ld.GetElemAt(0, 1)->GetWholeInstruction(), "SET Y3");
+    EXPECT_EQ(ld.GetElemAt(0, 1)->GetInstructionName(), "SET");
+    EXPECT_TRUE(ld.GetElemAt(1, 1)->IsTrans());
+    CRefData refs;
+    g_fBuildLDCrossRef(&ld, "L.ld", &refs, {});
+    std::vector<std::string> got;
+    for (int i = 0; i < refs.GetCount(); ++i) got.push_back(refs.GetAt(i)->strElement);
+    EXPECT_EQ(got, (std::vector<std::string>{"X0", "Y3", "X1", "S21"}));
+}
+
 TEST(SFCCrossRef, BoxInAStepsLadderCarriesTheStepsAddressAndCell)
 {
     CSFCData sfc;

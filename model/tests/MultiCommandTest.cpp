@@ -1,8 +1,9 @@
-// The composite undo command and the element handle.
+// The composite undo command, the undo history and the element handle.
 #include "model/SFCElem.h"
 #include "model/SmartPtr.h"
 #include "model/Stack.h"
 #include "model/UndoCommand.h"
+#include "model/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,89 @@ TEST(StackTest, TopAndPopOfAnEmptyStackGiveDefaults)
     EXPECT_EQ(n.Pop(), 2);
     EXPECT_EQ(n.Pop(), 1);
     EXPECT_EQ(n.Pop(), 0);
+}
+
+// ---- the undo history: the cap, the saved-state bookkeeping, failing commands ----
+
+TEST(UndoHistory, EmptyListsChangeNothing)
+{
+    CUndoHistory h;
+    EXPECT_FALSE(h.Undo());
+    EXPECT_FALSE(h.Redo());
+    EXPECT_EQ(h.GetPosition(), 0);
+    EXPECT_FALSE(h.IsAwayFromSaved());
+    EXPECT_EQ(h.GetLastAction(), CUndoHistory::ACTION_NONE);
+}
+
+TEST(UndoHistory, TheCapDropsTheOldestAndThePositionCannotReturnToTheSave)
+{
+    Journal j;
+    CUndoHistory h(1000);
+    for (int i = 0; i <= 1000; ++i) ASSERT_TRUE(h.Record(new CProbe(j, std::to_string(i))));
+    EXPECT_EQ(h.GetUndoCount(), 1000u);
+    EXPECT_EQ(j.deleted["0"], 1);
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(h.Undo());
+    EXPECT_FALSE(h.CanUndo());
+    EXPECT_EQ(j.calls.back(), "undo 1");
+    EXPECT_TRUE(h.IsAwayFromSaved());
+    // Redoing everything again comes back to the state of the 1001 commands.
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(h.Redo());
+    EXPECT_EQ(h.GetPosition(), 1001);
+}
+
+TEST(UndoHistory, RedoingBackToTheSaveIsTheSavedStateButANewCommandMakesItUnreachable)
+{
+    Journal j;
+    CUndoHistory h;
+    ASSERT_TRUE(h.Record(new CProbe(j, "a")));
+    h.MarkSaved();
+    ASSERT_TRUE(h.Undo());
+    EXPECT_TRUE(h.IsAwayFromSaved());
+    ASSERT_TRUE(h.Redo());
+    EXPECT_FALSE(h.IsAwayFromSaved());
+
+    ASSERT_TRUE(h.Undo());
+    ASSERT_TRUE(h.Record(new CProbe(j, "b")));
+    EXPECT_EQ(j.deleted["a"], 1);  // it went with the redo list
+    ASSERT_TRUE(h.Undo());
+    EXPECT_EQ(h.GetPosition(), -1);
+    EXPECT_FALSE(h.IsSavedReachable());
+    EXPECT_TRUE(h.IsAwayFromSaved());
+    h.MarkSaved();
+    EXPECT_FALSE(h.IsAwayFromSaved());
+    // A save keeps the lists: the user can still redo past it.
+    EXPECT_TRUE(h.CanRedo());
+}
+
+TEST(UndoHistory, CommandsThatFailAreDeletedAndNeverKept)
+{
+    Journal j;
+    CUndoHistory h;
+    // An empty composite fails and is not recorded.
+    EXPECT_FALSE(h.Record(new UNDO::MultiCommand()));
+    EXPECT_FALSE(h.Record(new CProbe(j, "refused", false)));
+    EXPECT_EQ(j.deleted["refused"], 1);
+    EXPECT_FALSE(h.CanUndo());
+    EXPECT_EQ(h.GetPosition(), 0);
+    // An undo that fails loses the command; the position has moved.
+    ASSERT_TRUE(h.Record(new CProbe(j, "stuck", true, false)));
+    EXPECT_FALSE(h.Undo());
+    EXPECT_EQ(j.deleted["stuck"], 1);
+    EXPECT_FALSE(h.CanUndo());
+    EXPECT_FALSE(h.CanRedo());
+    EXPECT_EQ(h.GetPosition(), 0);
+}
+
+TEST(UndoHistory, DroppingTheCommandsKeepsTheSavedStateBookkeeping)
+{
+    Journal j;
+    CUndoHistory h;
+    ASSERT_TRUE(h.Record(new CProbe(j, "a")));
+    ASSERT_TRUE(h.Record(new CProbe(j, "b")));
+    ASSERT_TRUE(h.Undo());
+    h.DropCommands();
+    EXPECT_EQ(j.deleted["a"] + j.deleted["b"], 2);
+    EXPECT_FALSE(h.CanUndo());
+    EXPECT_FALSE(h.CanRedo());
+    EXPECT_TRUE(h.IsAwayFromSaved());
 }

@@ -89,6 +89,7 @@ public:
         else if (m_area == "SM") m_elems.Set_SM(m_number, static_cast<uint8_t>(word));
         else if (m_area == "Y") m_elems.Set_Y(m_number, static_cast<uint8_t>(word));
         else if (m_area == "C") m_elems.Set_C(m_number, static_cast<uint8_t>(word));
+        else if (m_area == "S") m_elems.Set_S(m_number, static_cast<uint8_t>(word));
         else if (m_area == "T") m_elems.Set_T(m_number, static_cast<uint8_t>(word));
         else if (m_area == "Z") m_elems.Set_Z(m_number, word);
         else ADD_FAILURE() << "cannot set " << m_area;

@@ -154,6 +154,28 @@ TEST(ScanCycle, StepCommandRunsExactlyTheGivenScans)
     EXPECT_EQ(leds, (std::vector<int>{3, 3, 3, 3, 2, 2, 2, 2}));
 }
 
+TEST(ScanCycle, StepCommandOnAFreshEngineRunsFromStop)
+{
+    // No command before: the step command alone asks for RUN.
+    CSimHarness plc;
+    plc.Begin();
+    plc.Command(sim::HOSTCMD_STEP, 3);
+    plc.Pass();
+    ASSERT_EQ(plc.Env().run_state, 3);
+    EXPECT_EQ(plc.engine->scan_count, 0);
+    std::vector<int> leds;
+    for (int i = 0; i < 5; ++i) {
+        plc.Pass();
+        leds.push_back(plc.out.run_led);
+    }
+    EXPECT_EQ(plc.engine->scan_count, 3);
+    EXPECT_EQ(leds, (std::vector<int>{3, 3, 2, 2, 2}));
+    // A further step command steps on from there.
+    plc.Command(sim::HOSTCMD_STEP, 2);
+    plc.Pass(4);
+    EXPECT_EQ(plc.engine->scan_count, 5);
+}
+
 TEST(ScanCycle, PauseFreezesScansWhileTimeGoesOn)
 {
     CSimHarness plc;
@@ -235,6 +257,18 @@ TEST(RunErrors, KeepFiveDistinctCodesNewestFirst)
     EXPECT_EQ(plc.Elems().Get_SM(22), 1);
     plc.engine->ErrDisps(62);
     EXPECT_NE(plc.Env().cmd_flags & sim::CMD_ERROR_STOP, 0);
+}
+
+TEST(RunErrors, ACodeAlreadyKeptMovesToTheFrontInsteadOfRepeating)
+{
+    CSimHarness plc;
+    plc.Begin();
+    for (uint8_t code : {64, 65, 66, 64, 72, 65})
+        plc.engine->ErrDisps(code);
+    std::vector<unsigned> sd;
+    for (unsigned i = 20; i <= 24; ++i)
+        sd.push_back(plc.Elems().Get_SD(i));
+    EXPECT_EQ(sd, (std::vector<unsigned>{65, 72, 64, 66, 0}));
 }
 
 TEST(Watchdog, SecondCheckPastOneSecondStopsThePLC)

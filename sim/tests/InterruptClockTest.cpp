@@ -120,6 +120,27 @@ TEST(InterruptQueue, SourceWithoutRoutineIsDroppedAndTheNextRuns)
     EXPECT_EQ(plc.Env().uiq2.count, 0);
 }
 
+TEST(InterruptQueue, ARoutineRunsOnlyWhereItHasItsLocalLevel)
+{
+    // Levels 0..7 have local elements: a request met at level 7 would run
+    // at 8 and is refused; one met at level 6 runs at 7 with its V words.
+    CSimHarness plc;
+    plc.BeginWithProgram(ProgramBlock(Code({"LD SM0", "FEND", "INTR 5", "LD SM0", "MOV K9 V0", "MOV V0 D0", "IRET"})));
+    plc.Run();
+    plc.Env().intr_enabled = 1;
+    ASSERT_EQ(plc.Env().add_intr(5), 0);
+    plc.Env().intr_level = 7;
+    EXPECT_EQ(plc.engine->ui_queue_man(plc.Env().uiq2), sim::RUNERR_NESTING);
+    EXPECT_EQ(plc.Elems().Get_D(0), 0);
+    EXPECT_EQ(plc.Env().uiq2.count, 1);
+    plc.Env().intr_level = 6;
+    EXPECT_EQ(plc.engine->ui_queue_man(plc.Env().uiq2), 0);
+    EXPECT_EQ(plc.Elems().Get_D(0), 9);
+    EXPECT_EQ(plc.Elems().Get_V(7, 0), 9);
+    EXPECT_EQ(plc.Env().intr_level, 6);
+    plc.Env().intr_level = 0;
+}
+
 TEST(ClockSources, FastSourcesToggleEvery5And50And500ms)
 {
     CSimHarness plc;

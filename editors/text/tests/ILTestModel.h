@@ -2,36 +2,17 @@
 // The QX310KA model with the compiler's real line verifier, and the IL view's
 // services over it, for the IL editor's widget tests.
 
-#include "compiler/Creater.h"
-#include "defs/LexerCreater.h"
 #include "editors/text/InstructionListView.h"
-#include "model/DCenter.h"
+#include "tests/support/VerifierModel.h"
 
 #include <string>
 #include <vector>
 
-struct CILTestModel {
-    CDCenter dc;
-    IHWLexer* hw = nullptr;
-    IInstLexer* inst = nullptr;
-    IExecuter* verifier = nullptr;
+struct CILTestModel : CVerifierModel {
     std::vector<std::string> names;
     CILTestModel()
     {
-        ILexerCreater creater;
-        if (creater.CreateVKRLexer(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hw, inst)) {
-            dc.SetHardwareFile(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hw);
-            dc.SetLexer(hw, inst, nullptr);
-            ICreater c;
-            verifier = c.CreateILVerifier(0, &dc);
-            inst->GetAllILOperand(names);
-        }
-    }
-    ~CILTestModel()
-    {
-        if (verifier) verifier->ReleaseVerifier();
-        if (inst) inst->ReleaseLexer();
-        if (hw) hw->ReleaseLexer();
+        if (inst) inst->GetAllILOperand(names);
     }
     structILServices services()
     {

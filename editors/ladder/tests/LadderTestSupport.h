@@ -1,0 +1,103 @@
+#pragma once
+// A ladder document over the QX310KA model with the compiler's real line
+// verifier, behind the recording editor host, for the ladder editor's tests.
+// Diagrams are written in the grid notation of model/LDGridNotation.h ("|"
+// after a cell is the line on its right edge, that is the left edge of the
+// next cell).
+
+#include "editors/ladder/LadderDoc.h"
+
+#include "docview/tests/FakeEditorHost.h"
+#include "model/LDGridNotation.h"
+#include "tests/support/VerifierModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// An owner SFC document as the inner ladder sees it.
+class CFakeLadderOwner : public ILadderOwner {
+public:
+    int nModifiedCalls = 0;
+    bool bModified = false;
+    std::vector<CLadderDoc*> closed;
+    bool bClosedModified = false;
+    CLVTList locals;
+    void SetModifiedFlag(bool modified) override
+    {
+        ++nModifiedCalls;
+        bModified = modified;
+    }
+    CLVTList* GetLVTList() override { return &locals; }
+    void OnInnerLadderClosed(CLadderDoc* ladder) override
+    {
+        closed.push_back(ladder);
+        if (ladder->IsDataModified()) bModified = true;
+    }
+};
+
+class CLadderFixture : public ::testing::Test {
+protected:
+    static CVerifierModel& Model()
+    {
+        static CVerifierModel model;
+        return model;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(Model().verifier, nullptr) << "the QX310KA model library is missing";
+        m_host.pILVerifier = Model().verifier;
+        m_host.pDataCenter = &Model().dc;
+        m_installed = std::make_unique<CFakeEditorHost::CInstalled>(m_host);
+    }
+    void TearDown() override { m_installed.reset(); }
+
+    // The document's diagram becomes the notation's.
+    void Load(const std::string& grid, CLadderDoc& doc)
+    {
+        std::string error;
+        ASSERT_TRUE(g_fParseLDGrid(grid, *doc.GetData(), &error)) << error;
+    }
+    void Load(const std::string& grid) { Load(grid, m_doc); }
+    // The diagram in canonical notation, without the empty rows at its end.
+    static std::string Shape(const CLDData& data)
+    {
+        std::string text = g_fRenderLDGrid(data);
+        while (!text.empty()) {
+            size_t start = text.rfind('\n', text.size() - 2);
+            start = start == std::string::npos ? 0 : start + 1;
+            const std::string line = text.substr(start);
+            if (line.find_first_not_of(". \n") != std::string::npos) break;
+            text.erase(start);
+        }
+        return text;
+    }
+    std::string Grid(const CLadderDoc& doc) const { return Shape(*doc.GetData()); }
+    std::string Grid() const { return Grid(m_doc); }
+    static std::string Canonical(const std::string& grid)
+    {
+        CLDData data;
+        std::string error;
+        EXPECT_TRUE(g_fParseLDGrid(grid, data, &error)) << error;
+        return Shape(data);
+    }
+    // The verifier's answer for a line; the test fails on a refused line.
+    structCheckResult Verify(const std::string& line)
+    {
+        structCheckResult result;
+        EXPECT_EQ(Model().verifier->ExecuteVerify(line.c_str(), &result, 0), 1) << line;
+        return result;
+    }
+    // Types a line at the cell.
+    bool Type(int row, int col, const std::string& line, CLadderDoc& doc)
+    {
+        doc.MoveCaretTo(row, col);
+        return doc.InsertElement(Verify(line), nullptr, false, false);
+    }
+    bool Type(int row, int col, const std::string& line) { return Type(row, col, line, m_doc); }
+    std::vector<std::string> Messages() const { return m_host.prompter.MessageTexts(); }
+
+    CFakeEditorHost m_host;
+    std::unique_ptr<CFakeEditorHost::CInstalled> m_installed;
+    CLadderDoc m_doc;
+};
