@@ -33,12 +33,8 @@ CgaojishezhiPageView::CgaojishezhiPageView(CgaojishezhiPage& page, QWidget* pare
         layout->addWidget(m_boxes[i]);
         layout->addWidget(text);
     }
-    m_pDefaults = new QPushButton(QStringLiteral("默认值"), this);
+    m_pDefaults = MakeDefaultsButton(page);
     layout->addWidget(m_pDefaults, 0, Qt::AlignRight);
-    connect(m_pDefaults, &QPushButton::clicked, this, [this] {
-        m_page.Defaults();
-        Pull();
-    });
 }
 
 QCheckBox* CgaojishezhiPageView::Box(CgaojishezhiPage::EnumSwitch which) const

@@ -27,16 +27,9 @@ CInFiPageView::CInFiPageView(CInFiPage& page, QWidget* parent) : CSysBlockPageVi
         label->setVisible(!known || page.GroupUsed(field));
         unit->setVisible(!known || page.GroupUsed(field));
     }
-    m_pDefaults = new QPushButton(QStringLiteral("默认值"), this);
+    m_pDefaults = MakeDefaultsButton(page);
     grid->addWidget(m_pDefaults, 2, 3);
-    connect(m_pDefaults, &QPushButton::clicked, this, [this] {
-        Push();
-        m_page.Defaults();
-        Pull();
-    });
-    auto* note = new QLabel(QStringLiteral("在配置参数生效之前，必须先下载配置参数。并非所有PLC类型均支持每种系统块选项。按F1查看每种PLC支持的选项。"), this);
-    note->setWordWrap(true);
-    grid->addWidget(note, 3, 0, 1, 4);
+    grid->addWidget(MakeDownloadNote(), 3, 0, 1, 4);
 }
 
 void CInFiPageView::Pull()

@@ -26,12 +26,8 @@ CInPtPageView::CInPtPageView(CInPtPage& page, QWidget* parent) : CSysBlockPageVi
     text->setWordWrap(true);
     grid->addWidget(text, 2, 0, 1, 2);
     connect(m_pNoInput, &QCheckBox::toggled, m_pList, [this](bool on) { m_pList->setEnabled(!on); });
-    m_pDefaults = new QPushButton(QStringLiteral("默认值"), this);
+    m_pDefaults = MakeDefaultsButton(page);
     outer->addWidget(m_pDefaults, 1, 0, Qt::AlignRight);
-    connect(m_pDefaults, &QPushButton::clicked, this, [this] {
-        m_page.Defaults();
-        Pull();
-    });
 }
 
 void CInPtPageView::Pull()

@@ -55,6 +55,7 @@ COutTPageView::COutTPageView(COutTPage& page, QWidget* parent) : CSysBlockPageVi
         box->setVisible(page.Visible(half * 64));
         grids->addWidget(box);
     }
+    layout->addWidget(MakeDownloadNote());
 }
 
 void COutTPageView::ShowChoice()

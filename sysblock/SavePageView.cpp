@@ -44,16 +44,9 @@ CSavePageView::CSavePageView(CSavePage& page, QWidget* parent) : CSysBlockPageVi
         }
         ++row;
     }
-    m_pDefaults = new QPushButton(QStringLiteral("默认值"), this);
+    m_pDefaults = MakeDefaultsButton(page);
     layout->addWidget(m_pDefaults, 0, Qt::AlignRight);
-    connect(m_pDefaults, &QPushButton::clicked, this, [this] {
-        Push();
-        m_page.Defaults();
-        Pull();
-    });
-    auto* note = new QLabel(QStringLiteral("在配置参数生效之前，必须先下载配置参数。并非所有PLC类型均支持每种系统块选项。按F1查看每种PLC支持的选项。"), this);
-    note->setWordWrap(true);
-    layout->addWidget(note);
+    layout->addWidget(MakeDownloadNote());
 }
 
 void CSavePageView::Pull()

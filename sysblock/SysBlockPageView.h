@@ -7,7 +7,9 @@
 #include <QWidget>
 
 class CSysBlockPage;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 class CSysBlockPageView : public QWidget {
     Q_OBJECT
@@ -21,6 +23,10 @@ protected:
     // A digits-only edit of at most maxLength characters.
     static QLineEdit* DigitEdit(int maxLength, QWidget* parent);
     static void SelectAll(QLineEdit* edit);
+    // The "默认值" button: the page's defaults into the controls only.
+    QPushButton* MakeDefaultsButton(CSysBlockPage& page);
+    // The note that settings take effect only once downloaded.
+    QLabel* MakeDownloadNote();
 };
 
 // The view of a page of this library; null for a page it does not know.

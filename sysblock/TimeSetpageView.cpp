@@ -27,13 +27,8 @@ CTimeSetpageView::CTimeSetpageView(CTimeSetpage& page, QWidget* parent) : CSysBl
         ++row;
     }
     grid->addWidget(new QLabel(QStringLiteral("注意：恒定扫描时间设置不能大于看门狗定时时间"), this), row++, 0, 1, 3);
-    m_pDefaults = new QPushButton(QStringLiteral("默认值"), this);
+    m_pDefaults = MakeDefaultsButton(page);
     grid->addWidget(m_pDefaults, row, 2);
-    connect(m_pDefaults, &QPushButton::clicked, this, [this] {
-        Push();
-        m_page.Defaults();
-        Pull();
-    });
 }
 
 void CTimeSetpageView::Pull()

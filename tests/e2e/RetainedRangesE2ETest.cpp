@@ -3,6 +3,7 @@
 // a power cycle: the real Sim is stopped and started again on the same data
 // folder, and the registers are read back over loopback TCP.
 
+#include "sim/tests/SimProcess.h"
 #include "sim/tests/SimToolLink.h"
 
 #include "TestTempDir.h"
@@ -23,70 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-// The simulator program on a free port over a data folder.
-class CSimProcess {
-public:
-    bool Start(const std::string& dataDir)
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        const std::string sim = std::string(TARVIK_BIN_DIR) + "/Sim";
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            execl(sim.c_str(), "Sim", "--port", "0", "--data", dataDir.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        for (int i = 0; i < 500 && line.find('\n') == std::string::npos; ++i) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 20) > 0) {
-                char b[128];
-                const ssize_t n = read(out[0], b, sizeof b);
-                if (n <= 0)
-                    break;
-                line.append(b, static_cast<size_t>(n));
-            }
-        }
-        close(out[0]);
-        const size_t colon = line.rfind(':');
-        if (colon == std::string::npos)
-            return false;
-        port = static_cast<uint16_t>(std::stoi(line.substr(colon + 1)));
-        return true;
-    }
-    // Power off: the simulator ends as a PLC loses its supply.
-    bool Stop()
-    {
-        if (m_pid <= 0)
-            return false;
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        const bool ended = waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        m_pid = -1;
-        return ended;
-    }
-    ~CSimProcess()
-    {
-        if (m_pid > 0)
-            Stop();
-    }
-    uint16_t port = 0;
-
-private:
-    pid_t m_pid = -1;
-};
 
 class RetainedRangesE2E : public ::testing::Test, public simtest::CSimToolLink {
 protected:
@@ -184,9 +124,9 @@ TEST_F(RetainedRangesE2E, ARangeSetOnThePageSurvivesAPowerCycleOfTheSimulator)
     // Download to the simulator and fill registers in and beside the range.
     const std::string data = dir.File("simdata");
     {
-        CSimProcess sim;
-        ASSERT_TRUE(sim.Start(data));
-        ASSERT_NO_FATAL_FAILURE(Connect(sim.port, dir.File("registry.txt")));
+        simtest::CSimProcess sim({"--port", "0", "--data", data}, TARVIK_MODEL_CONFIG_DIR, dir.File("sim1.err"));
+        ASSERT_NE(sim.Port(), 0);
+        ASSERT_NO_FATAL_FAILURE(Connect(sim.Port(), dir.File("registry.txt")));
         EXPECT_EQ(CComm::Download(dir.File("ReleaseUncryption/PLCAPP.UCD"), 0x5D, window.Id(), EXECUTE_WAIT,
                                   LEVEL_URGENT), 1);
         EXPECT_EQ(CComm::Download(dir.File("Release/PLCAPP.SSC"), static_cast<EnumCmd>(94), window.Id(),
@@ -199,14 +139,14 @@ TEST_F(RetainedRangesE2E, ARangeSetOnThePageSurvivesAPowerCycleOfTheSimulator)
         EXPECT_EQ(CComm::WriteElemValue(std::move(writes), window.Id(), nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
         EXPECT_EQ(ReadD("D99", 5), (std::vector<uint16_t>{7, 1111, 2222, 3333, 4444}));
         CComm::Destroy();
-        ASSERT_TRUE(sim.Stop());
+        ASSERT_TRUE(sim.End()); // power off
     }
 
     // Power on again on the same data folder: the range is back, its neighbours are not.
-    CSimProcess sim;
-    ASSERT_TRUE(sim.Start(data));
-    ASSERT_NO_FATAL_FAILURE(Connect(sim.port, dir.File("registry.txt")));
+    simtest::CSimProcess sim({"--port", "0", "--data", data}, TARVIK_MODEL_CONFIG_DIR, dir.File("sim2.err"));
+    ASSERT_NE(sim.Port(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sim.Port(), dir.File("registry.txt")));
     EXPECT_EQ(ReadD("D99", 5), (std::vector<uint16_t>{0, 1111, 2222, 3333, 0}));
     CComm::Destroy();
-    EXPECT_TRUE(sim.Stop());
+    EXPECT_TRUE(sim.End());
 }
