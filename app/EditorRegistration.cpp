@@ -5,6 +5,7 @@
 #include "compiler/Creater.h"
 #include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
+#include "sysblock/SysBlockRegistration.h"
 
 namespace {
 
@@ -28,4 +29,5 @@ void g_fAttachEditors(CTarvikApp& app)
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
     templates.RegisterEditor(g_fLadderEditorFactory());
+    g_fRegisterSystemBlockSheet();
 }
