@@ -279,8 +279,6 @@ uint8_t CExecUCode::save_word(const uint8_t* op, const uint16_t* src, uint16_t i
         const unsigned digits = GroupDigits(kind, op);
         if (digits < 1 || digits > 4)
             return RUNERR_OPERAND_VALUE;
-        if (kind == K::KNSM)
-            env.Attend(ATTN_ERROR_FLAGS); // SM20..SM22 are the dispatcher's to clear
         for (unsigned i = 0; i < count; ++i) {
             uint32_t value = src[i];
             if (uint8_t status = GroupAccess(elems, env.intr_level, kind, base + (index + i) * 4 * digits,
@@ -369,8 +367,6 @@ uint8_t CExecUCode::save_dword(const uint8_t* op, const uint32_t* src, uint16_t 
         const unsigned digits = GroupDigits(kind, op);
         if (digits < 5 || digits > 8)
             return RUNERR_OPERAND_VALUE;
-        if (kind == K::KNSM)
-            env.Attend(ATTN_ERROR_FLAGS); // SM20..SM22 are the dispatcher's to clear
         for (unsigned i = 0; i < count; ++i) {
             uint32_t value = src[i];
             if (uint8_t status = GroupAccess(elems, env.intr_level, kind, base + (index + i) * 4 * digits,
