@@ -2,6 +2,8 @@
 
 #include "sim/ExecUCode.h"
 
+#include "sim/OperandFastPath.h"
+
 namespace sim {
 
 namespace {
@@ -87,9 +89,15 @@ void CExecUCode::cnt_init()
 uint8_t CExecUCode::TimerPreset(EXC_ENV* e, uint8_t& n)
 {
     n = e->ip[5];
+    const uint8_t* op = e->ip + 6;
     uint16_t preset = 0;
-    if (uint8_t status = get_word(e->ip + 6, &preset, 0, 1))
-        return status;
+    // A constant or a plain D register, the usual presets, without the
+    // general operand access.
+    if (const uint16_t* slot = g_fPlainDWord(elems, op, 0))
+        preset = *slot;
+    else if (!g_fWordConstant(op, preset))
+        if (uint8_t status = get_word(op, &preset, 0, 1))
+            return status;
     env.tmr_preset[n] = static_cast<int16_t>(preset);
     return 0;
 }
