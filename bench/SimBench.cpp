@@ -69,10 +69,13 @@ std::vector<std::string> FamilyRun(const std::string& family, int instructions)
         } else if (family == "edge") {
             lines.insert(lines.end(), {"LD X" + x, "EU " + std::to_string(i % 500), "OUT Y" + y, "LD X" + x,
                                        "ED " + std::to_string(500 + i % 500), "OUT M" + std::to_string(i % 1024)});
-        } else if (family == "timer") {
-            lines.insert(lines.end(), {"LD X" + x, "TON T" + std::to_string(i % 200) + " K100"});
-        } else if (family == "counter") {
-            lines.insert(lines.end(), {"LD X" + x, "CTU C" + std::to_string(i % 200) + " K100"});
+        } else if (family == "timer" || family == "counter") {
+            // Four timers or counters under each contact.
+            lines.push_back("LD X" + x);
+            for (int k = 0; k < 4; ++k) {
+                const std::string n = std::to_string((4 * i + k) % 200);
+                lines.push_back(family == "timer" ? "TON T" + n + " K100" : "CTU C" + n + " K100");
+            }
         }
     }
     lines.push_back("FEND");
@@ -89,8 +92,8 @@ void BM_BasicInstructions(benchmark::State& state)
 BENCHMARK(BM_BasicInstructions);
 
 // Per family: bit logic, the logic stack, edges, timers (TON), counters
-// (CTU). The timer and counter runs count their contact too: the time of a
-// TON or CTU is about twice the time/instruction less that of a contact.
+// (CTU). The timer and counter runs put four under each contact, so their
+// time/instruction is four fifths theirs and one fifth a contact's.
 void BM_Family(benchmark::State& state, const std::string& family)
 {
     CSimHarness plc;
