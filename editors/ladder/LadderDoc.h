@@ -207,6 +207,23 @@ public:
     // it, inserted into the composite (quietly); false when refused.
     bool PasteElement(const CLDElement& elem, UNDO::MultiCommand& composite);
 
+    // ---- find and replace (LadderFind.cpp) ----
+    // The element's instruction line holds the text (a whole token with wholeWord).
+    static bool MatchesFind(const CLDElement& elem, const std::string& find, bool matchCase, bool wholeWord);
+    // The nearest matching element from the cell on (the cell itself counts),
+    // downwards or upwards; block comments are never found.
+    bool FindNext(int row, int col, structCoordinate& out, const std::string& find, bool down, bool matchCase,
+                  bool wholeWord) const;
+    // The line with the text replaced token by token (a quoted string keeps its blanks).
+    static std::string ReplaceInInstruction(const std::string& line, const std::string& find,
+                                            const std::string& replace, bool matchCase, bool wholeWord);
+    // In the element of the cell: 0 nothing to replace, 1 refused (the
+    // verifier's message or 63092 when shown), 2 replaced.
+    int ReplaceNext(int row, int col, const std::string& find, const std::string& replace, bool down, bool matchCase,
+                    bool wholeWord, bool show, UNDO::MultiCommand* outer);
+    // Every element, as one undo step; the number replaced (refusals are skipped silently).
+    int ReplaceAll(const std::string& find, const std::string& replace, bool down, bool matchCase, bool wholeWord);
+
     // Shows a message of the string table (through the host's prompter).
     static void ShowMessage(unsigned id);
 
