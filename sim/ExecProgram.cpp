@@ -50,7 +50,7 @@ void CExecUCode::BuildTables()
     };
     bind(bindings);
     for (auto family : {ControlBindings(), StepLadderBindings(), CompareBindings(), MoveBindings(), ArithmeticBindings(), ShiftBindings(), ConvertBindings(),
-                        TableBindings()})
+                        TableBindings(), ClockBindings(), WaveBindings(), PulseBindings(), HighSpeedBindings()})
         bind(family);
 }
 
@@ -157,8 +157,10 @@ int CExecUCode::ci_ins_jmp(const uint8_t* program, size_t& cursor, size_t end, i
                 refused = true;
                 return 1;
             }
-            if (registering)
+            if (registering) {
                 env.intr_entry[number].entry = static_cast<uint32_t>(cursor);
+                ArmInput(static_cast<uint8_t>(number));
+            }
         }
         cursor += 4;
         return 0;

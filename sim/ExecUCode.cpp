@@ -131,6 +131,7 @@ void CExecUCode::RunPass()
             break;
         case 3:
             UpdateSM();
+            highSpeed_Act();
             run_deal();
             ++scan_count;
             break;
@@ -278,6 +279,9 @@ void CExecUCode::stop_to_run_deal()
     env.ClearStepLadder();
     env.cur_call = nullptr;
     cleanup_run_err();
+    // The pre-scan of the program check arms the edge interrupts anew.
+    env.motion.ClearHighSpeed();
+    env.motion.ClearPulses();
     if (ucode_compiler() != 0) {
         env.run_state = 4;
         ErrDisps(RUNERR_PROGRAM_CHECK);
@@ -318,6 +322,11 @@ void CExecUCode::run_deal()
 void CExecUCode::run_to_stop_deal()
 {
     elems.Set_SM(0, 0);
+    // High-speed counting and every pulse job end with RUN.
+    env.motion.ClearHighSpeed();
+    for (unsigned channel = 0; channel < env.motion.pulse.size(); ++channel)
+        if (env.motion.pulse[channel].job != PULSE_IDLE)
+            StopPulse(channel);
     stop_output();
     stop_all_timer();
     env.intr_enabled = 0;
@@ -465,7 +474,10 @@ void CExecUCode::sys_io_write()
                 const unsigned n = entry->key & 0xFFFF;
                 switch (entry->key >> 16) {
                 case WATCH_X: entry->value = elems.Get_X(n); break;
-                case WATCH_Y: entry->value = elems.Get_Y(n); break;
+                case WATCH_Y:
+                    // An output busy with a pulse job shows as 2.
+                    entry->value = n < env.motion.pulse.size() && PulseRunning(n) ? 2 : elems.Get_Y(n);
+                    break;
                 case WATCH_M: entry->value = elems.Get_M(n); break;
                 case WATCH_SM: entry->value = elems.Get_SM(n); break;
                 case WATCH_T: entry->value = elems.Get_T(n); break;
@@ -488,6 +500,7 @@ void CExecUCode::inter_task_manage()
     task_mgr.ResetOverflow();
     task_mgr.DiagCode();
     task_mgr.ClockBits();
+    hccmd_buf_act();
 }
 
 } // namespace sim

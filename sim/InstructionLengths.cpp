@@ -12,7 +12,6 @@ using namespace inst::Opcode;
 
 // Further codes the program check knows that the instruction definition
 // does not name.
-constexpr uint16_t k_codePR = 0xF137;
 constexpr uint16_t k_codeNoHandler = 0xF0B8;
 constexpr uint16_t k_codeSkip18a = 0xF0BB;
 constexpr uint16_t k_codeSkip18b = 0xF0BC;
