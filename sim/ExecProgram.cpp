@@ -54,6 +54,20 @@ void CExecUCode::BuildTables()
         bind(family);
 }
 
+bool CExecUCode::Executes(uint16_t code) const
+{
+    if (code >= 0xF000)
+        return m_handlers[CodeIndex(code)] != nullptr &&
+               (m_lengths[CodeIndex(code)] != 0 || m_movesIp[CodeIndex(code)] != 0);
+    // Stack instructions (0xA0..0xA6) and the basic ones: their operation
+    // in the high nibble of the first byte, the element class beside it.
+    const uint8_t first = static_cast<uint8_t>(code >> 8);
+    if (first >= 0xA0 && first <= 0xA6)
+        return true;
+    const unsigned op = (code & 0xF0) >> 4;
+    return first == 0 && op >= 1 && op <= 9;
+}
+
 uint8_t CExecUCode::pou_excuter(uint32_t start)
 {
     if (start + 2 > m_program.size())

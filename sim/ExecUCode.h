@@ -374,6 +374,10 @@ public:
     // Carries out the pending compare actions (between scans).
     void hccmd_buf_act();
 
+    // True when the engine executes the instruction of a definition code:
+    // an application code with a handler, or a basic or stack instruction.
+    bool Executes(uint16_t code) const;
+
     // The handler of each code, with whether it moves `ip` itself. Every
     // family lists its own; the dispatch table is built from the lists.
     struct structBinding {

@@ -103,12 +103,6 @@ void CPLCElems::sm_sd_initial()
         for (unsigned i = range.first; i <= last && i < m_SD.size(); ++i)
             m_SD[i] = 0;
     }
-    // The ramp of the envelope pulse output: base frequency 5000, maximum
-    // 100000 (SD85 the high word), acceleration 1000 ms.
-    Set_SD(84, 5000);
-    Set_SD(85, 1);
-    Set_SD(86, 100000 - 65536);
-    Set_SD(87, 1000);
 }
 
 void CPLCElems::clr_lm()
