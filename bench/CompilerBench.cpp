@@ -2,6 +2,7 @@
 // shipped model's readers and a generated 16 000-line program; the UCode
 // writer and decoder over a program of about 32 KB.
 
+#include "BenchModel.h"
 #include "compiler/Lexer.h"
 #include "compiler/UCodeDecoder.h"
 #include "compiler/UCodeStream.h"
@@ -16,27 +17,7 @@
 
 namespace {
 
-struct Model {
-    CDCenter dc;
-    IHWLexer* hw = nullptr;
-    IInstLexer* inst = nullptr;
-    Model()
-    {
-        ILexerCreater creater;
-        std::string library = std::string(TARVIK_CONFIG_DIR) + "/QX310KA.so";
-        if (creater.CreateVKRLexer(library, hw, inst)) {
-            dc.SetHardwareFile(library, hw);
-            dc.SetLexer(hw, inst, nullptr);
-        }
-    }
-    ~Model()
-    {
-        if (inst)
-            inst->ReleaseLexer();
-        if (hw)
-            hw->ReleaseLexer();
-    }
-};
+using Model = BenchModel;
 
 // False (the benchmark skipped) when the model library is not there.
 bool HasModel(benchmark::State& state, const Model& model)

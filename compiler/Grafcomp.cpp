@@ -30,7 +30,10 @@ void CGrafcomp::ReportError(const std::string& code, int kind, const CLDElement*
     m.nDisplayPage = m_bInJob ? ERROR_PAGE_CONVERT : ERROR_PAGE_COMPILE;
     m.strCode = code;
     m.strFile = m_strCurrentFile;
-    m.nILLine = ilLine;
+    // Only a message at an IL line names a line; the positions a kind does
+    // not use are -1, as in the free reporters.
+    m.nILLine = -1;
+    m.nSFCRow = m.nSFCCol = m.nLDRow = m.nLDCol = -1;
     std::string shown;
     auto atLadder = [&]() {
         if (!ladderElem) return;
@@ -40,6 +43,7 @@ void CGrafcomp::ReportError(const std::string& code, int kind, const CLDElement*
     };
     switch (kind) {
     case CONVERT_SRC_IL:
+        m.nILLine = ilLine;
         m.strArgument = shown = text;
         m.nPosKind = ERROR_POS_IL;
         break;
@@ -67,7 +71,7 @@ void CGrafcomp::ReportError(const std::string& code, int kind, const CLDElement*
             m.nPosKind = ERROR_POS_SFC;
         }
         break;
-    default: break;
+    default: m.nILLine = ilLine; break;
     }
     if (!argument.empty()) shown = argument;
     g_fAddConvertMessage(m, shown, number);
@@ -93,7 +97,8 @@ SFCElemPtr CGrafcomp::CreateStepFor(const std::string& address)
 
 SFCElemPtr CGrafcomp::CreateJumpOrReset(const CLDElement& elem)
 {
-    if (elem.GetType() == LD_COIL) return NewElement(SFC_JUMP, elem.GetText());
+    // An OUT coil jumps; a reset coil or box ("RST  S25") carries its mnemonic.
+    if (elem.GetType() == LD_COIL && elem.GetInstructionName() == "OUT") return NewElement(SFC_JUMP, elem.GetText());
     const std::string& text = elem.GetText();
     std::string target = text.size() > 3 ? text.substr(3) : std::string();
     size_t blank = target.find_first_not_of(" \t");

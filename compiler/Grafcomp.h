@@ -25,9 +25,14 @@
 
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
+class CBaseData;
 class CDCenter;
+class CILData;
 class CLDData;
+class CSFCData;
 class CGVTList;
 class CLVTList;
 
@@ -94,6 +99,36 @@ public:
     // operand after the box's three-letter mnemonic ("RST  S25" resets S25).
     static SFCElemPtr CreateJumpOrReset(const CLDElement& elem);
 
+    // ---- SFC structure checks (SFCChecks.cpp) ----
+    // Whether the drawn chart is a well-formed SFC: its links are derived
+    // from the grid, every element, link, element text and address is
+    // checked, then the branch lines (CheckConn.h). Resets the error count
+    // first; every fault is reported at its element.
+    bool CheckSFC(CSFCData* data);
+    // Head and tail lists and network ids from the grid. A network starts at
+    // each start element (key order); an element reached by several networks
+    // belongs to the last. Linear in the chart: an element is walked again
+    // only when a different network reaches it.
+    void BuildConnections(CSFCElemMap* map);
+    // Links the elements the geometry below elem leads to; their number.
+    int FindSuccessors(CSFCElemBase* elem, CSFCElemMap* map);
+    // Walks every network from its start and checks every element's links;
+    // source (EnumConvertSource) locates the messages. For a model read from
+    // IL or LD (source 0 or 1) loops back to a step become jumps first.
+    bool CheckNetworks(CSFCElemMap* map, int source);
+    // Each unvisited transition that leads back to the step gets a new jump
+    // to the step in its place, under the lowest free key; the jumps made.
+    int ReplaceBackLinks(CSFCElemBase* step, CSFCElemMap* map);
+    // 0 when the element's links pass, -1 when it reported.
+    int CheckLinks(CSFCElemBase* elem, int source);
+    bool CheckElementTexts(CSFCData* data, int source);
+    // "E1084" at every step, "E1033" at every ladder block that shares its address.
+    bool CheckUniqueAddresses(CSFCElemMap* map);
+    // One message at the element, counted, with its address as argument.
+    void ReportElementError(const CSFCElemBase* elem, const std::string& code, int source);
+    // The keys of the network start elements (initial steps and ladder blocks); their number.
+    static int GetStartElements(CKeySet& keys, const CSFCElemMap* map);
+
     // ---- Network trees (LadderTrees.cpp) ----
     static TreeNodePtr MakeLeafNode(const LDElemPtr& elem) { return CTreeNode::MakeLeaf(elem); }
     static TreeNodePtr MakeBranchNode(const TreeNodePtr& left, const TreeNodePtr& right, int kind)
@@ -154,8 +189,75 @@ public:
     // when it is a symbol (see StepAddress.h).
     bool IsStepOperand(const std::string& operand) const;
 
+    // ---- IL emission (ILEmitter.cpp) ----
+    // Writes the whole model as IL lines into il; every line carries the SFC
+    // element and the ladder cell it came from and the source kind (1 a
+    // ladder, 2 an SFC chart). The model's visit statuses are cleared first
+    // and the trees' emitted marks at every network, so a model can be
+    // emitted any number of times with the same result. false at the first
+    // fault (reported); the lines written so far are then of no use.
+    bool EmitIL(CSFCData* model, CILData* il, int source);
+    // The networks of one model element, in list order.
+    bool EmitTreeList(TreeList& trees, CILData* il, CSFCElemBase* elem, int source);
+    // One network. source locates the messages (0 at the IL line a tree read
+    // from IL keeps in its nodes' row, 1 at the ladder cell, 2 at the SFC
+    // element and the cell in it). The stack limits ("E1012", "E1015") are
+    // checked for ladder and SFC sources; an IL source's own compile checks
+    // them. Every leaf must also pass CheckOutputPlacement for elem.
+    bool EmitNetworkIL(CTree& tree, CILData* il, CSFCElemBase* elem, int source);
+    // A transition: its condition (with one "STL" per predecessor step when
+    // it joins several), then "SET", "OUT" or "RST" of every successor.
+    bool EmitCoils(CSFCElemBase* trans, CILData* il, int source);
+    // The start element of the next chart network after prev (null: the first).
+    static CSFCElemBase* NextStartElement(const CSFCElemMap& map, const CSFCElemBase* prev);
+    // The element to emit next: from the top down the first whose
+    // predecessors are all done, else the top.
+    static CSFCElemBase* PopReadyElement(CStack<CSFCElemBase*>& stack);
+    // The IL forms of a compare contact joined by AND or by OR to what
+    // stands before it ("LD>= D0 K5" -> "AND>= D0 K5", "BLD D0 3" -> "BOR D0 3").
+    static std::string CompareAndForm(const std::string& text);
+    static std::string CompareOrForm(const std::string& text);
+
+    // ---- Model checks (ModelChecks.cpp) ----
+    // The last structure check of a model before it is emitted or turned into
+    // a ladder; source 0 IL, 1 LD, 2 SFC locates the messages (and IL sources
+    // get the output checks). Every network is emitted once into a scratch
+    // IL so that the emitter's checks run too. true when everything passed;
+    // the compile statuses and emitted marks are then clear again.
+    bool CheckModel(CSFCElemMap* map, int source);
+    bool CheckElementNetworks(CSFCElemBase* elem, int source,
+                              std::list<std::pair<TreeNodePtr, CSFCElemBase*>>& jumpTable);
+    bool CheckBlockJumps(const std::list<std::pair<TreeNodePtr, CSFCElemBase*>>& jumpTable, int source);
+    bool CheckStepJumps(CSFCElemBase* step, const std::vector<TreeNodePtr>& nodes, const TreeNodePtr& cj, int source);
+    bool CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, size_t label, int source);
+    bool CheckNetworkOutputs(CSFCElemBase* elem, const CTree& tree, int source);
+    // The node where a path of the subtree stops without an output; null when every path ends in one.
+    static const CTreeNode* PathsEndInOutput(const CTreeNode* node);
+    // Whether the leaf may stand in the owning element's ladder; reports the
+    // owner's code ("E1075" step, "E1076" transition, "E1077" block) when not.
+    bool CheckOutputPlacement(const CTreeNode& leaf, CSFCElemBase* owner, int source);
+    bool IsAllowedInStep(const CLDElement& e) const;
+    bool IsAllowedInTransition(const CLDElement& e) const;
+    bool IsAllowedInLadderBlock(const CLDElement& e) const;
+    // A message at a tree node, located by the source kind (see EmitNetworkIL).
+    void ReportAtNode(const std::string& code, int source, const CTreeNode* node, const CSFCElemBase* elem,
+                      int number = -1);
+
+    // ---- Source and result files (ConvertFiles.cpp) ----
+    // Reads the program to convert; false after "E0039" with the file's name
+    // when the file cannot be read or is no program of that kind (the object
+    // is then left as it was).
+    bool ReadSourceFile(CBaseData& source, const std::string& path);
+    // Saves the result atomically beside its source: false after a "write
+    // failed" line (counted as an error) when it cannot be written or when
+    // the result path names the source itself; a result that existed stays
+    // as it was then.
+    bool SaveResultFile(CBaseData& result, const std::string& path, const std::string& sourcePath);
+
 private:
     enum class NetworkEnd { Built, Failed, Abort };
+    // The project's global variables: the data centre's, else the element classes' list.
+    const CGVTList* ProjectGlobals() const;
     NetworkEnd ReadNetwork(CLDData* ladder, const LDElemPtr& first, TreeList& trees, CSFCElemBase* owner);
     bool LeafTests(const CTreeNode& leaf, CSFCElemBase* owner, bool& hasOutput);
 

@@ -217,17 +217,24 @@ std::string FirstOperand(const CLDElement& e)
     std::vector<std::string> params = e.GetParamList();
     return params.empty() ? std::string() : params.front();
 }
+
+// The mnemonic of an output: "OUT", "SET", "RST" ... of a coil (which may
+// carry its mnemonic, "SET S20") or the first word of a box.
+std::string OutputName(const CLDElement& e)
+{
+    return e.GetType() == LD_COIL || e.GetType() == LD_BOX ? e.GetInstructionName() : "";
+}
 } // namespace
 
 bool CGrafcomp::IsSetStep(const CLDElement& elem) const
 {
-    return BoxName(&elem) == "SET" && IsStepOperand(FirstOperand(elem));
+    return OutputName(elem) == "SET" && IsStepOperand(FirstOperand(elem));
 }
 
 bool CGrafcomp::IsJumpOrResetTarget(const CLDElement& elem) const
 {
-    if (elem.GetType() == LD_COIL) return IsStepOperand(elem.GetText());
-    return BoxName(&elem) == "RST" && IsStepOperand(FirstOperand(elem));
+    const std::string name = OutputName(elem);
+    return (name == "OUT" || name == "RST") && IsStepOperand(FirstOperand(elem));
 }
 
 bool CGrafcomp::IsStepTarget(const CLDElement& elem) const { return IsJumpOrResetTarget(elem) || IsSetStep(elem); }

@@ -52,31 +52,31 @@ bool CGrafcomp::CheckNesting(const TreeNodePtr& node, TreeNodeStack& nesting, co
     if (name == "FOR") {
         nesting.Push(node);
         if (CountLeadingFor(nesting) > k_nMaxForNesting) {
-            ReportError("E1024", source, e, sfcElem);
+            ReportAtNode("E1024", source, node.get(), sfcElem);
             return false;
         }
     } else if (name == "MC") {
         bool used = IsMasterLabelUsed(*node, nesting);
         nesting.Push(node);
         if (used) {
-            ReportError("E1023", source, e, sfcElem);
+            ReportAtNode("E1023", source, node.get(), sfcElem);
             return false;
         }
     } else if (name == "NEXT") {
         if (BoxName(nesting.Top()) != "FOR") {
-            ReportError("E1000", source, e, sfcElem);
+            ReportAtNode("E1000", source, node.get(), sfcElem);
             return false;
         }
         nesting.Pop();
     } else if (name == "MCR") {
         TreeNodePtr top = nesting.Top();
         if (BoxName(top) != "MC") {
-            ReportError("E1001", source, e, sfcElem);
+            ReportAtNode("E1001", source, node.get(), sfcElem);
             return false;
         }
         nesting.Pop();
         if (Label(*top->GetElement()) != Label(*e)) {
-            ReportError("E1027", source, e, sfcElem);
+            ReportAtNode("E1027", source, node.get(), sfcElem);
             return false;
         }
     }
@@ -88,7 +88,7 @@ bool CGrafcomp::CheckOpenBlocks(const TreeNodeStack& nesting, const CSFCElemBase
     for (const TreeNodePtr& n : nesting) {
         std::string name = BoxName(n);
         if (name == "FOR" || name == "MC") {
-            ReportError(name == "FOR" ? "E1000" : "E1001", source, n->GetElement().Get(), sfcElem);
+            ReportAtNode(name == "FOR" ? "E1000" : "E1001", source, n.get(), sfcElem);
             return false;
         }
     }

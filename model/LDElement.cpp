@@ -74,8 +74,8 @@ std::string CLDElement::GetInstructionName() const
     switch (m_nType) {
     case LD_CONTACT_NO: return "LD";
     case LD_CONTACT_NC: return "LDI";
-    case LD_CONTACT_RISE: return "LDP";
-    case LD_CONTACT_FALL: return "LDF";
+    case LD_CONTACT_RISE: return "EU";
+    case LD_CONTACT_FALL: return "ED";
     case LD_STEP_COIL: return "STL";
     case LD_COIL:
         // A coil other than OUT carries its mnemonic: "SET Y0", "TRANS".
@@ -100,7 +100,9 @@ std::string CLDElement::GetWholeInstruction() const
     case LD_COIL:
         if (GetInstructionName() != "OUT") return m_strText;
         return "OUT " + m_strText;
-    case LD_INVERT: return "INV";
+    case LD_INVERT:
+    case LD_CONTACT_RISE:
+    case LD_CONTACT_FALL: return GetInstructionName();
     case LD_HLINE:
     case LD_VLINE:
     case LD_BLOCK_COMMENT: return "";
@@ -124,7 +126,8 @@ std::vector<std::string> CLDElement::GetParamList() const
             i = e == std::string::npos ? m_strText.size() : e;
         }
     } else if (m_nType != LD_HLINE && m_nType != LD_VLINE && m_nType != LD_BLOCK_COMMENT &&
-               m_nType != LD_INVERT && !m_strText.empty()) {
+               m_nType != LD_INVERT && m_nType != LD_CONTACT_RISE && m_nType != LD_CONTACT_FALL &&
+               !m_strText.empty()) {
         params.push_back(m_strText);
     }
     return params;

@@ -23,8 +23,8 @@ class CByteReader;
 enum EnumLDElemType {
     LD_CONTACT_NO = 0,    // normally open contact
     LD_CONTACT_NC = 1,    // normally closed contact
-    LD_CONTACT_RISE = 2,  // rising-edge contact
-    LD_CONTACT_FALL = 3,  // falling-edge contact
+    LD_CONTACT_RISE = 2,  // rising edge of the power flow before it ("EU", no operand)
+    LD_CONTACT_FALL = 3,  // falling edge of the power flow before it ("ED", no operand)
     LD_STEP_COIL = 4,     // step (STL)
     LD_BOX = 5,           // application instruction box
     LD_COIL = 6,          // output coil
@@ -120,7 +120,7 @@ public:
     int GetCheckResult() const { return m_nCheckResult; }
     void SetCheckResult(int result) { m_nCheckResult = result; }
 
-    // The mnemonic: "LD", "LDI", "LDP", "LDF", "STL", "OUT", "INV" by kind,
+    // The mnemonic: "LD", "LDI", "EU", "ED", "STL", "OUT", "INV" by kind,
     // the first word of a box or compare contact; "" for lines and comments.
     std::string GetInstructionName() const;
     // The instruction line of the element ("LD X0", "MOV D0 D1").

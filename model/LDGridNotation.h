@@ -4,7 +4,7 @@
 // separated by blanks.
 //
 // Ladder cells:
-//   [X0] contact   [/X0] closed contact   [^X0] rising edge   [vX0] falling edge
+//   [X0] contact   [/X0] closed contact   [^] rising edge (EU)   [v] falling edge (ED)
 //   (Y0) coil      <S20> step (STL)       {MOV D0 D1} box (one column per word)
 //   {?LD= D0 K5} compare contact          --- horizontal line   !  inversion
 //   .    empty cell                       #text  a comment row (the rest of the line)

@@ -15,7 +15,7 @@ long lMaxInitStep = 9;
 
 long CSFCElemBase::m_lMaxCols = 64;
 long CSFCElemBase::m_lMaxRows = 4096;
-CGVTList* CSFCElemBase::s_pGVTList = nullptr;
+std::atomic<CGVTList*> CSFCElemBase::s_pGVTList{nullptr};
 
 CSFCElemBase::CSFCElemBase(int type) : m_nType(type) {}
 
@@ -61,7 +61,7 @@ bool CSFCElemBase::IsStepString(const std::string& text)
 std::string CSFCElemBase::GetSoftAddr(bool bAddress, const CGVTList* globals) const
 {
     if (!bAddress || m_strAddr.empty() || IsStepString(m_strAddr)) return m_strAddr;
-    const CGVTList* list = globals ? globals : s_pGVTList;
+    const CGVTList* list = globals ? globals : s_pGVTList.load();
     std::string address;
     if (list && list->FindAddressByName(m_strAddr, address)) return address;
     return m_strAddr;
@@ -78,6 +78,22 @@ bool CSFCElemBase::AddTail(CSFCElemBase* elem)
 {
     if (!elem || std::find(m_lstTail.begin(), m_lstTail.end(), elem) != m_lstTail.end()) return false;
     m_lstTail.push_back(elem);
+    return true;
+}
+
+bool CSFCElemBase::RemoveHead(CSFCElemBase* elem)
+{
+    auto it = std::find(m_lstHead.begin(), m_lstHead.end(), elem);
+    if (it == m_lstHead.end()) return false;
+    m_lstHead.erase(it);
+    return true;
+}
+
+bool CSFCElemBase::RemoveTail(CSFCElemBase* elem)
+{
+    auto it = std::find(m_lstTail.begin(), m_lstTail.end(), elem);
+    if (it == m_lstTail.end()) return false;
+    m_lstTail.erase(it);
     return true;
 }
 
@@ -244,18 +260,23 @@ void CSFCElemMap::SFCMapCpy(const CSFCElemMap& source)
     }
 }
 
+namespace {
+bool IsStartElem(const CSFCElemBase& e) { return e.GetType() == SFC_INIT_STEP || e.GetType() == SFC_LAD_BLOCK; }
+} // namespace
+
 void CSFCElemMap::GetAllStartElems(CKeySet& keys) const
 {
     for (const auto& [key, e] : m_map)
-        if (e->GetType() == SFC_INIT_STEP || e->GetType() == SFC_LAD_BLOCK) keys.insert(key);
+        if (IsStartElem(*e)) keys.insert(key);
 }
 
 long CSFCElemMap::GetNextStartElem(long key, int direction) const
 {
-    CKeySet keys;
-    GetAllStartElems(keys);
-    auto it = direction == 2 ? keys.upper_bound(key) : keys.lower_bound(key);
-    return it == keys.end() ? -1 : *it;
+    // From the key on, so that walking every start element in turn reads the map once.
+    auto it = direction == 2 ? m_map.upper_bound(key) : m_map.lower_bound(key);
+    for (; it != m_map.end(); ++it)
+        if (IsStartElem(*it->second)) return it->first;
+    return -1;
 }
 
 void CSFCElemMap::ClearCompileStatuses()
@@ -276,11 +297,11 @@ void CSFCElemMap::ClearAllNetworkID()
     for (auto& [key, e] : m_map) e->SetNetworkID(-1);
 }
 
-int CSFCElemMap::CountRejectRepeatItems(const std::string& address) const
+int CSFCElemMap::CountRejectRepeatItems(const std::string& address, const CGVTList* globals) const
 {
     int n = 0;
     for (const auto& [key, e] : m_map)
-        if (e->IsUniqueAddress() && platform::g_fEqualsNoCase(e->GetSoftAddr(true, nullptr), address)) ++n;
+        if (e->IsUniqueAddress() && platform::g_fEqualsNoCase(e->GetSoftAddr(true, globals), address)) ++n;
     return n;
 }
 

@@ -8,6 +8,7 @@
 #include "model/LDData.h"
 #include "model/SmartPtr.h"
 
+#include <atomic>
 #include <list>
 #include <map>
 #include <memory>
@@ -53,16 +54,23 @@ public:
     static long GetItemKeyByCoordinate(const structCoordinate& c) { return c.nRow * m_lMaxCols + c.nCol; }
     long GetItemKey() const { return GetItemKeyByCoordinate(m_coord); }
 
-    // The project's global variables, for symbols in addresses.
-    static void SetGVTList(CGVTList* globals) { s_pGVTList = globals; }
-    static CGVTList* GetGVTList() { return s_pGVTList; }
+    // The project's global variables, for symbols in addresses. The UI sets
+    // it while compile threads may read it; the pointer itself is atomic. A
+    // check that has its project's list at hand passes it explicitly instead.
+    static void SetGVTList(CGVTList* globals) { s_pGVTList.store(globals); }
+    static CGVTList* GetGVTList() { return s_pGVTList.load(); }
 
     int GetType() const { return m_nType; }
     bool IsStep() const { return m_nType == SFC_INIT_STEP || m_nType == SFC_STEP; }
     bool IsJumpOrReset() const { return m_nType == SFC_JUMP || m_nType == SFC_RESET; }
     bool HasInnerLAD() const { return m_pLDData != nullptr; }
     // Steps and ladder blocks must carry an address of their own in a chart.
+    // Jumps and resets carry the address of the step they lead to, so they
+    // are not counted.
     bool IsUniqueAddress() const { return IsStep() || m_nType == SFC_LAD_BLOCK; }
+    // Steps, jumps and resets carry an address, ladder blocks a name;
+    // transitions and lines carry none.
+    bool HasSoftAddr() const { return m_nType != SFC_TRANS && m_nType != SFC_LINE && m_nType < SFC_ELEM_TYPE_COUNT; }
     // "S" followed by a digit.
     static bool IsStepString(const std::string& text);
 
@@ -92,6 +100,9 @@ public:
     const std::vector<CSFCElemBase*>& GetTailList() const { return m_lstTail; }
     bool AddHead(CSFCElemBase* elem);
     bool AddTail(CSFCElemBase* elem);
+    // Drops the element from the list; false when it was not there.
+    bool RemoveHead(CSFCElemBase* elem);
+    bool RemoveTail(CSFCElemBase* elem);
     void CopyHeadList(const CSFCElemBase& other) { m_lstHead = other.m_lstHead; }
     int HeadSize() const { return static_cast<int>(m_lstHead.size()); }
     int TailSize() const { return static_cast<int>(m_lstTail.size()); }
@@ -123,7 +134,7 @@ protected:
     std::vector<CSFCElemBase*> m_lstTail;
     std::unique_ptr<CLDData> m_pLDData;
     std::list<Smart_ptr::SmartPtr<CTree>> m_lstTrees;
-    static CGVTList* s_pGVTList;
+    static std::atomic<CGVTList*> s_pGVTList;
 };
 
 using SFCElemPtr = Smart_ptr::SmartPtr<CSFCElemBase>;
@@ -201,7 +212,8 @@ public:
     // A deep copy of another map (elements cloned, links rebuilt by position).
     void SFCMapCpy(const CSFCElemMap& source);
 
-    // The keys of the network start elements: initial steps and ladder blocks.
+    // The keys of the network start elements: initial steps and ladder
+    // blocks, in key order (a ladder block is a network of its own).
     void GetAllStartElems(CKeySet& keys) const;
     // Direction 0: the first start element at or after key; direction 2: the
     // first one after key. -1 when there is none.
@@ -212,7 +224,8 @@ public:
     void ClearCompileConnects();
     void ClearAllNetworkID();
     // The number of elements with a unique address that carry this address (case ignored).
-    int CountRejectRepeatItems(const std::string& address) const;
+    // Symbols resolve through globals, or the process-wide list when null.
+    int CountRejectRepeatItems(const std::string& address, const CGVTList* globals = nullptr) const;
     // The highest row that holds an element; -1 for an empty map.
     int GetLastRow() const;
 

@@ -7,6 +7,7 @@
 #include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
 #include "model/ErrorCenter.h"
+#include "model/ILData.h"
 #include "model/LDData.h"
 #include "model/LDGridNotation.h"
 
@@ -90,4 +91,14 @@ inline std::vector<std::string> g_fDescribeTrees(const TreeList& trees)
     std::vector<std::string> out;
     for (const TreePtr& t : trees) out.push_back(g_fDescribeTree(t->GetRoot().get()));
     return out;
+}
+
+// The lines a conversion wrote (pending ones committed), without line feeds.
+inline std::vector<std::string> g_fConvertedLines(CILData& il)
+{
+    il.CombinIL();
+    std::vector<std::string> lines = il.GetLines();
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+    return lines;
 }

@@ -45,7 +45,7 @@ public:
     int Compile(const std::string& path, unsigned& size) override
     {
         for (const auto& screen : m_vecScreens)
-            m_record.screens.push_back(screen->m_nScreenNo);
+            m_record.screens.push_back(screen->m_byScreenID);
         size = m_record.size;
         EXPECT_TRUE(platform::g_fWriteFileAtomic(path, std::string(m_record.size, 'L')));
         return m_record.errors;
@@ -136,7 +136,7 @@ protected:
     structFileProp Screen(int number)
     {
         CLCDGraphData screen;
-        screen.m_nScreenNo = number;
+        screen.m_byScreenID = static_cast<uint8_t>(number);
         const std::string path = dir.File("Screen" + std::to_string(number) + ".lcd");
         EXPECT_TRUE(screen.SaveFile(path));
         structFileProp file;

@@ -40,17 +40,20 @@ TEST_F(GrafcompTest, ReportErrorLocatesByKindAndPage)
         // expected
         int page, posKind;
         std::string elementText, shown;
-        int ldRow, ldCol, sfcRow, sfcCol;
+        int ilLine, ldRow, ldCol, sfcRow, sfcCol;
     } cases[] = {
-        {"IL line in compiling", false, 0, false, false, "E1048", -1, "", 2, ERROR_POS_IL, "LD X0", "", 0, 0, 0, 0},
-        {"IL line in a job", true, 0, false, false, "E1048", -1, "", 3, ERROR_POS_IL, "LD X0", "", 0, 0, 0, 0},
-        {"ladder cell", false, 1, true, false, "E1003", -1, "", 2, ERROR_POS_LD, "X7", "X7:", 3, 5, 0, 0},
-        {"ladder cell, number given", true, 1, true, false, "E1073", 16, "", 3, ERROR_POS_LD, "X7", "16", 3, 5, 0,
-         0},
-        {"ladder cell in a step", false, 2, true, true, "E1003", -1, "", 2, ERROR_POS_LD_IN_SFC, "S21", "X7:", 3, 5,
-         6, 1},
-        {"step alone", true, 2, false, true, "E1010", -1, "", 3, ERROR_POS_SFC, "S21", "S21:", 0, 0, 6, 1},
-        {"argument replaces", false, 1, true, false, "E1003", -1, "M5", 2, ERROR_POS_LD, "X7", "M5:", 3, 5, 0, 0},
+        // Positions a kind does not use are -1; only an IL-line message names a line.
+        {"IL line in compiling", false, 0, false, false, "E1048", -1, "", 2, ERROR_POS_IL, "LD X0", "", 9, -1, -1,
+         -1, -1},
+        {"IL line in a job", true, 0, false, false, "E1048", -1, "", 3, ERROR_POS_IL, "LD X0", "", 9, -1, -1, -1, -1},
+        {"ladder cell", false, 1, true, false, "E1003", -1, "", 2, ERROR_POS_LD, "X7", "X7:", -1, 3, 5, -1, -1},
+        {"ladder cell, number given", true, 1, true, false, "E1073", 16, "", 3, ERROR_POS_LD, "X7", "16", -1, 3, 5,
+         -1, -1},
+        {"ladder cell in a step", false, 2, true, true, "E1003", -1, "", 2, ERROR_POS_LD_IN_SFC, "S21", "X7:", -1, 3,
+         5, 6, 1},
+        {"step alone", true, 2, false, true, "E1010", -1, "", 3, ERROR_POS_SFC, "S21", "S21:", -1, -1, -1, 6, 1},
+        {"argument replaces", false, 1, true, false, "E1003", -1, "M5", 2, ERROR_POS_LD, "X7", "M5:", -1, 3, 5, -1,
+         -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +71,7 @@ TEST_F(GrafcompTest, ReportErrorLocatesByKindAndPage)
         EXPECT_EQ(m.strFile, "/p/POUS/MAIN.LD");
         EXPECT_EQ(m.nPosKind, c.posKind);
         EXPECT_EQ(m.strArgument, c.elementText);
-        EXPECT_EQ(m.nILLine, 9);
+        EXPECT_EQ(m.nILLine, c.ilLine);
         EXPECT_EQ(m.nLDRow, c.ldRow);
         EXPECT_EQ(m.nLDCol, c.ldCol);
         EXPECT_EQ(m.nSFCRow, c.sfcRow);
@@ -169,6 +172,11 @@ TEST_F(GrafcompTest, CreatorsMakeStepsJumpsAndResets)
     SFCElemPtr j = CGrafcomp::CreateJumpOrReset(coil);
     EXPECT_EQ(j->GetType(), SFC_JUMP);
     EXPECT_EQ(j->GetText(), "S30");
+    CLDElement resetCoil(LD_COIL); // the ladder editor keeps RST as a coil with its mnemonic
+    resetCoil.SetText("RST S26");
+    SFCElemPtr rc = CGrafcomp::CreateJumpOrReset(resetCoil);
+    EXPECT_EQ(rc->GetType(), SFC_RESET);
+    EXPECT_EQ(rc->GetText(), "S26");
 }
 
 } // namespace

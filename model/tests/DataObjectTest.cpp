@@ -46,8 +46,9 @@ TEST(DataObjects, EveryCreatedObjectSavesAnEmptyFileAndReadsItBack)
         auto back = g_fCreateDataObject(type);
         ASSERT_TRUE(back->OpenFile(path)) << back->GetLastError();
         EXPECT_EQ(back->SaveToBytes(), data->SaveToBytes());
-        // The global variable file carries its tables from format version 2 on.
-        EXPECT_EQ(back->IsVersion1Dot0(), type != 3);
+        // The global variable file carries its tables from format version 2 on, the
+    // LCD screen its boxes of four kinds.
+        EXPECT_EQ(back->IsVersion1Dot0(), type != 3 && type != 11);
     }
     for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
 }
