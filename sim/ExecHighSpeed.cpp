@@ -123,6 +123,17 @@ uint8_t CExecUCode::f_CI_HCNT(EXC_ENV* e)
 
 void CExecUCode::highSpeed_Act()
 {
+    CMotionState& m = env.motion;
+    // What the host's thread may read, and the latches it left.
+    uint8_t enabled = 0;
+    for (unsigned n = 0; n < 8; ++n)
+        enabled |= static_cast<uint8_t>((elems.Get_SM(k_nSMEdgeIntr + n) == 1 ? 1u : 0u) << n);
+    m.edge_enabled.store(enabled, std::memory_order_relaxed);
+    m.marked.store(m.hs_inputs, std::memory_order_relaxed);
+    const uint8_t latches = m.latch_pending.exchange(0, std::memory_order_relaxed);
+    for (unsigned n = 0; n < 8; ++n)
+        if (latches & (1u << n))
+            elems.Set_SM(k_nSMInputLatch + n, 1);
     for (unsigned n = 0; n < CMotionState::k_nChannels; ++n)
         if (hs_input[n] != 0)
             CountInput(n, hs_input[n]);
@@ -540,28 +551,32 @@ void CExecUCode::ArmInput(uint8_t source)
     if (n >= 8 || (source >= 8 && source < 10) || source >= 18)
         return;
     CMotionState& m = env.motion;
-    if (m.armed & (1u << n))
+    const uint8_t armed = m.armed.load(std::memory_order_relaxed);
+    if (armed & (1u << n))
         return;
-    m.armed_source[n] = source;
-    m.armed |= static_cast<uint8_t>(1u << n);
+    m.armed_source[n].store(source, std::memory_order_relaxed);
+    m.armed.store(static_cast<uint8_t>(armed | (1u << n)), std::memory_order_release);
 }
 
 void CExecUCode::Input_Intr(uint16_t input, int level)
 {
     if (input >= 8)
         return;
-    const CMotionState& m = env.motion;
-    if ((m.armed & (1u << input)) && elems.Get_SM(k_nSMEdgeIntr + input) == 1 &&
+    // The host's thread: only the queue (under its lock) and atomics.
+    CMotionState& m = env.motion;
+    const uint8_t bit = static_cast<uint8_t>(1u << input);
+    if ((m.armed.load(std::memory_order_acquire) & bit) && (m.edge_enabled.load(std::memory_order_relaxed) & bit) &&
         env.intr_enabled.load(std::memory_order_relaxed)) {
-        const uint8_t source = m.armed_source[input];
+        const uint8_t source = m.armed_source[input].load(std::memory_order_relaxed);
         if (level != 0 && source == input)
             env.add_intr(source);
         else if (level == 0 && source == input + 10)
             env.add_intr(source);
     }
-    // A rising edge means the input now reads 1.
-    if ((input >= 6 || !(m.hs_inputs & (1u << input))) && level != 0)
-        elems.Set_SM(k_nSMInputLatch + input, 1);
+    // A rising edge means the input now reads 1; the latch is set at the
+    // start of the next scan.
+    if ((input >= 6 || !(m.marked.load(std::memory_order_relaxed) & bit)) && level != 0)
+        m.latch_pending.fetch_or(bit, std::memory_order_relaxed);
 }
 
 std::span<const CExecUCode::structBinding> CExecUCode::HighSpeedBindings()

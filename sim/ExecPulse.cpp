@@ -78,8 +78,11 @@ int CExecUCode::PulseCommon(EXC_ENV* e, const uint8_t* outputOp, uint8_t job, un
     if (ch.job != PULSE_IDLE && !mine)
         return 1;
     if (mine && ch.phase == k_nPulseRunOut) {
-        // Run out: off, but the output stays assigned to its owner.
-        SetPulseY(channel, 0, 0);
+        // Run out: off once (the program may use the output afterwards),
+        // but the output stays assigned to its owner.
+        if (!ch.switched_off)
+            SetPulseY(channel, 0, 0);
+        ch.switched_off = true;
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 // measurements and the waveform generators.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace sim {
@@ -51,6 +52,7 @@ struct structPulseChannel {
     uint32_t frequency = 0; // PLSY: pulses/s; PWM: period << 16 | width
     int32_t pulses = 0;
     int64_t remaining = 0; // ms
+    bool switched_off = false; // run out, and the output switched off once
 };
 
 // A speed measurement of one input.
@@ -67,7 +69,7 @@ struct CMotionState {
     static constexpr unsigned k_nWaves = 100;
 
     std::array<structHsChannel, k_nChannels> channel{};
-    uint8_t hs_inputs = 0;
+    uint8_t hs_inputs = 0; // bit n: Xn is used by an active counter or measurement
     std::array<structHsCommand, k_nCommands> command{};
     std::array<structHsAction, k_nRing> ring{};
     uint8_t ring_read = 0;
@@ -78,9 +80,13 @@ struct CMotionState {
     uint16_t table_rows = 0;
     uint16_t table_row = 0;
 
-    // Input edge interrupts.
-    uint8_t armed = 0;
-    std::array<uint8_t, 8> armed_source{};
+    // Input edge interrupts. The host's thread reads these and leaves its
+    // latches in `latch_pending`; the scan thread owns element memory.
+    std::atomic<uint8_t> armed{0};
+    std::array<std::atomic<uint8_t>, 8> armed_source{};
+    std::atomic<uint8_t> edge_enabled{0}; // SM40..SM47 as of the last scan start
+    std::atomic<uint8_t> marked{0};       // hs_inputs as of the last scan start
+    std::atomic<uint8_t> latch_pending{0};
 
     std::array<structSpeed, k_nChannels> speed{};
     std::array<structPulseChannel, 2> pulse{};
@@ -96,8 +102,11 @@ struct CMotionState {
         command = {};
         ring_read = ring_write = 0;
         table_id = table_start = table_rows = table_row = 0;
-        armed = 0;
-        armed_source = {};
+        armed.store(0);
+        for (auto& source : armed_source)
+            source.store(0);
+        marked.store(0);
+        latch_pending.store(0);
         speed = {};
     }
     void ClearPulses() { pulse = {}; }

@@ -201,6 +201,7 @@ TEST_F(HighSpeedRunTest, AnEdgeInterruptNeedsItsEnableRelay)
     EXPECT_EQ(Get("D0"), 0) << "SM43 is 0";
     EXPECT_EQ(Get("SM93"), 1) << "the input latch follows the edge";
     Set("SM43", 1);
+    Scan(); // the enable relay counts from the next scan on
     plc.engine->Input_Intr(3, 1);
     plc.engine->Input_Intr(3, 0); // the falling edge has no routine armed: the first arming of X3 won
     Scan();

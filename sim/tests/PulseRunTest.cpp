@@ -38,8 +38,11 @@ TEST_F(PulseRunTest, PlsyKeepsItsOutputBusyForTheTimeOfItsPulses)
     EXPECT_EQ(Get("Y0"), 0);
     EXPECT_EQ(Get("SM82"), 0);
     EXPECT_EQ(WatchY(0), 0);
-    // The output stays with its owner until the owner goes off.
+    // The output stays with its owner until the owner goes off; the
+    // program may use it meanwhile.
+    plc.Elems().Set_Y(0, 1);
     Scan(5);
+    EXPECT_EQ(Get("Y0"), 1);
     EXPECT_EQ(plc.Env().motion.pulse[0].frequency, 100u);
     Input(0, false);
     Scan(2);
