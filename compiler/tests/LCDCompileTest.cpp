@@ -4,6 +4,7 @@
 #include "compiler/LCDCompile.h"
 
 #include <gtest/gtest.h>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(LCDPicLib, HoldsAtMost255PicturesNumberedByIndex)
     // A 256th picture would wrap the image's one-byte count.
     EXPECT_EQ(library.AddToPicLib(CLCDPicLib::Picture{}), -1);
     EXPECT_EQ(library.GetCount(), 255u);
-    EXPECT_EQ(library.Pictures().back()[0], 254);
+    EXPECT_EQ(g_fLastOf(library.Pictures())[0], 254);
     library.RemoveAll();
     EXPECT_EQ(library.AddToPicLib(CLCDPicLib::Picture{}), 0);
 }
