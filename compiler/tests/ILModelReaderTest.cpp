@@ -220,3 +220,49 @@ TEST_F(ILModelReaderTest, InstructionsCheckTheKindOfProgram)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Split(const std::string& joined)
+{
+    std::vector<std::string> out;
+    std::stringstream in(joined);
+    for (std::string line; std::getline(in, line, ';');) out.push_back(line);
+    return out;
+}
+
+// The branches of a divergence are written in the emitter's order, the last
+// target first, so the programs below list them that way.
+TEST_F(ILModelReaderTest, TheModelWrittenBackCompilesToTheSameUCode)
+{
+    const char* programs[] = {
+        "LD X0;AND X1;OUT Y0",
+        "LD X0;OR X1;ANI X2;OUT Y0;OUT Y1",
+        "LD X0;LD X1;OR X2;ANB;OUT Y0",
+        "LD X0;AND X1;LD X2;AND X3;ORB;OUT Y0",
+        "LD X0;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;OUT Y2",
+        "LD X0;OUT Y0;LD X1;OUT Y1",
+        "LD>= D0 5;AND X0;OUT Y0",
+        "LD X0;AND>= D0 5;OR< D1 D2;OUT Y1",
+        "LD X0;EU;OUT Y0;LD X1;ED;SET M0",
+        "LD X0;INV;OUT Y0",
+        "LD X0;MOV 5 D0;ADD D0 1 D1",
+        "LD X0;CTU C0 5;LD C0;OUT Y0",
+        "LD X0;MC 1;LD X1;OUT Y0;MCR 1",
+        "LD SM2;SET S0;STL S0;LD X0;SET S20;STL S20;OUT Y0;LD X1;OUT S0;RET",
+        "LD SM2;SET S0;STL S0;LD X0;SET S21;SET S22;STL S22;OUT Y2;STL S21;OUT Y1;STL S21;STL S22;LD X2;SET S30;"
+        "STL S30;LD X3;OUT S0;RET",
+        "LD SM2;SET S0;STL S0;LD X0;SET S20;LD X1;SET S21;STL S21;LD X3;OUT S0;STL S20;OUT Y0;LD X2;RST S20;RET",
+        "LD SM2;SET S0;STL S0;LD X0;OUT Y0;LD X1;SET S20;STL S20;LD X2;OUT S0;RET;LD X5;OUT Y5",
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        ASSERT_TRUE(Build(program)) << ::testing::PrintToString(Seen());
+        CILData il;
+        ASSERT_TRUE(converter.EmitIL(model.get(), &il, CONVERT_SRC_SFC)) << ::testing::PrintToString(Seen());
+        std::vector<std::string> emitted = g_fConvertedLines(il);
+        EXPECT_EQ(Hex(Compile(emitted)), Hex(Compile(Split(program)))) << ::testing::PrintToString(emitted);
+    }
+}
+
+} // namespace
