@@ -187,6 +187,18 @@ public:
     // The variable list of this job, in place of the data centre's (null:
     // the centre's). The list is the caller's and must outlive the job.
     void SetGlobalList(CGVTList* globals) { m_pGlobals = globals; }
+    // The model library the IL line verifier reads its own definition
+    // readers from, in place of the data centre's readers (a compile job
+    // sets it when it is made, so that its worker thread never uses the
+    // readers of the editors).
+    void SetModelFile(const std::string& path) { m_strModelFile = path; }
+    // Inside compiling a line that fails the line verifier is the compiler's
+    // to report (with every other faulty line): the read then stops without
+    // a message and LineFault tells the caller so.
+    void SetLineFaultQuiet(bool quiet) { m_bLineFaultQuiet = quiet; }
+    bool IsLineFaultQuiet() const { return m_bLineFaultQuiet; }
+    bool LineFault() const { return m_bLineFault; }
+    void SetLineFault() { m_bLineFault = true; }
 
     // ---- Network trees (LadderTrees.cpp) ----
     static TreeNodePtr MakeLeafNode(const LDElemPtr& elem) { return CTreeNode::MakeLeaf(elem); }
@@ -328,4 +340,7 @@ private:
     std::string m_strCurrentFile;
     int m_bInJob = 0;
     CGVTList* m_pGlobals = nullptr;
+    std::string m_strModelFile;
+    bool m_bLineFaultQuiet = false;
+    bool m_bLineFault = false;
 };

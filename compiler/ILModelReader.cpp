@@ -344,6 +344,11 @@ bool CILModelReader::Run(const std::string& text)
         structCheckResult r;
         const int answer = m_lexer.ExecuteVerify(line.c_str(), &r, 2);
         if (r.HasErrors() || answer == 0) {
+            m_gc.SetLineFault();
+            if (m_gc.IsLineFaultQuiet()) {
+                ok = false;
+                break;
+            }
             if (!r.HasErrors()) Fail("E0001", line);
             for (size_t i = 0; i < r.arrErrorCode.size(); ++i)
                 Fail(r.arrErrorCode[i], i < r.arrErrorText.size() ? r.arrErrorText[i] : "", m_nLine,
@@ -814,16 +819,19 @@ bool CGrafcomp::BuildModelFromIL(const CTextBaseData& program, CSFCElemMap& map)
 bool CGrafcomp::BuildModelFromIL(const std::string& text, CSFCElemMap& map)
 {
     m_nErrorCount = 0;
-    CLexer verifier(m_strCurrentFile, 0, m_pDCenter);
+    const std::string& model = !m_strModelFile.empty() ? m_strModelFile
+                               : m_pDCenter               ? m_pDCenter->GetHardwareFile()
+                                                          : m_strModelFile;
+    // The verifier owns readers of its own and releases them with itself;
+    // without them it uses the data centre's.
+    ILexerCreater creater;
+    IHWLexer* hardware = nullptr;
+    IInstLexer* instructions = nullptr;
+    const bool own = !model.empty() && creater.CreateVKRLexer(model, hardware, instructions);
+    CLexer verifier(m_strCurrentFile, 0, own ? nullptr : m_pDCenter);
+    if (own) verifier.UseOwnReaders(hardware, instructions);
     if (m_pGlobals) verifier.UseGlobalList(m_pGlobals);
-    // The verifier owns readers of its own and releases them with itself.
-    if (m_pDCenter && !m_pDCenter->GetHardwareFile().empty()) {
-        ILexerCreater creater;
-        IHWLexer* hardware = nullptr;
-        IInstLexer* instructions = nullptr;
-        if (creater.CreateVKRLexer(m_pDCenter->GetHardwareFile(), hardware, instructions))
-            verifier.UseOwnReaders(hardware, instructions);
-    }
+    m_bLineFault = false;
     CILModelReader reader(*this, map, verifier);
     return reader.Run(text);
 }

@@ -171,6 +171,7 @@ TEST_F(ILModelReaderTest, FaultsAreReportedAtTheirLine)
         {"LD X0;MC 1;LD X1;OUT Y0;MCR 2", {"E1027@4"}},
         {"MCR 1", {"E1026@0"}},
         {"LD X0;OUT Y0", {}},
+        {"LD X0", {"E1049@0:LD X0"}},
         {"OUT Y0", {"E1025@0"}},
         {"STL S0;LD X0;SET S20;OUT Y0;RET", {"E1022@3"}},
         {"STL S0;SET S20;RET", {"E1122@1:TRANS"}},
