@@ -267,3 +267,51 @@ TEST_F(ILModelReaderTest, TheModelWrittenBackCompilesToTheSameUCode)
 }
 
 } // namespace
+
+namespace {
+
+// Symbols are classified by the address they stand for, and through the
+// variable list of this converter's job, not a list set for the process.
+TEST_F(ILModelReaderTest, SymbolsAreStepsOnlyWhenTheyNameAStep)
+{
+    CGVTList jobList;
+    jobList.Add({"Start", "M0", "", 1});
+    jobList.Add({"Fill", "S25", "", 1});
+    converter.SetGlobalList(&jobList);
+    CGVTList other;
+    other.Add({"Start", "S26", "", 1});
+    CSFCElemBase::SetGVTList(&other);
+    ASSERT_TRUE(Build("STL S0;LD X0;SET Start;LD X1;SET Fill;RET")) << ::testing::PrintToString(Seen());
+    EXPECT_EQ(Describe(*model->GetSFCMap()),
+              (std::vector<std::string>{"IS0#1@0 S(X0,SET M0)", "T[IS0>SS25]#1@4 S(X1,TRANS)", "SS25#1@4"}));
+    CSFCElemBase::SetGVTList(nullptr);
+}
+
+// Converters of two jobs read at the same time, each with its own list and
+// the process-wide tables first touched by both.
+TEST_F(ILModelReaderTest, TwoConvertersReadAtTheSameTime)
+{
+    CGVTList lists[2];
+    lists[0].Add({"Next", "S20", "", 1});
+    lists[1].Add({"Next", "M20", "", 1});
+    std::vector<std::string> results[2];
+    auto work = [&](int i) {
+        CGrafcomp own(0, &env.dc);
+        own.SetModelFile(ShippedModel());
+        own.SetGlobalList(&lists[i]);
+        for (int round = 0; round < 20; ++round) {
+            CSFCData data;
+            own.BuildModelFromIL(Lines("STL S0;LD X0;OR X1;ANI X2;SET Next;LD X3;SET S30;RET"), *data.GetSFCMap());
+            results[i] = Describe(*data.GetSFCMap());
+        }
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(results[0], (std::vector<std::string>{"IS0#1@0", "T[IS0>SS20]#1@4 S(S(P(X0,X1),X2),TRANS)",
+                                                    "SS20#1@4", "T[IS0>SS30]#1@6 S(X3,TRANS)", "SS30#1@6"}));
+    EXPECT_EQ(results[1], (std::vector<std::string>{"IS0#1@0 S(S(P(X0,X1),X2),SET M20)",
+                                                    "T[IS0>SS30]#1@6 S(X3,TRANS)", "SS30#1@6"}));
+}
+
+} // namespace
