@@ -150,7 +150,10 @@ private:
     BNodePtr NewLeaf(int kind, const std::string& text);
     BNodePtr LeafOf(const structCheckResult& r);
     void Replace(const BNodePtr& old, const BNodePtr& repl, const BNodePtr& oldParent);
-    void Wrap(const BNodePtr& old, const BNodePtr& repl, const BNodePtr& oldParent) { Replace(old, repl, oldParent); }
+    // Joins node behind (series) or below (parallel) the plain condition
+    // cond, in cond's place; the join becomes the power-flow point. A
+    // parallel join is checked first.
+    bool JoinAtPoint(const BNodePtr& cond, const BNodePtr& node, int kind, bool output);
     bool CheckParallelBranch(const BNode* earlier, const BNode* later);
     bool AttachRight(const BNodePtr& point, const BNodePtr& node);
     bool Link(CSFCElemBase* before, CSFCElemBase* after);
@@ -296,6 +299,17 @@ void CILModelReader::Replace(const BNodePtr& old, const BNodePtr& repl, const BN
         return;
     }
     if (m_curNet && m_curNet->root == old) m_curNet->root = repl;
+}
+
+bool CILModelReader::JoinAtPoint(const BNodePtr& cond, const BNodePtr& node, int kind, bool output)
+{
+    if (kind == TREE_PARALLEL && !CheckParallelBranch(cond.get(), node.get())) return false;
+    BNodePtr parent = cond->parent.lock();
+    BNodePtr n = Join(cond, node, kind, m_nLine);
+    n->output = output;
+    Replace(cond, n, parent);
+    m_point = n;
+    return true;
 }
 
 bool CILModelReader::CheckParallelBranch(const BNode* earlier, const BNode* later)
@@ -607,13 +621,7 @@ bool CILModelReader::Contact(int cls, const structCheckResult& r)
     if (!leaf) return Fail("E1007");
     if (!m_point) return Fail("E1020", r.strName);
     if (!m_point->output) {
-        BNodePtr old = m_point, parent = old->parent.lock();
-        const bool isOr = cls == CGrafcomp::IL_CLASS_OR;
-        if (isOr && !CheckParallelBranch(old.get(), leaf.get())) return false;
-        BNodePtr n = Join(old, leaf, isOr ? TREE_PARALLEL : TREE_SERIES, m_nLine);
-        Replace(old, n, parent);
-        m_point = n;
-        return true;
+        return JoinAtPoint(m_point, leaf, cls == CGrafcomp::IL_CLASS_OR ? TREE_PARALLEL : TREE_SERIES, false);
     }
     if (cls == CGrafcomp::IL_CLASS_OR) return Fail("E1021");
     if (!AttachRight(m_point, leaf)) return false;
@@ -639,13 +647,7 @@ bool CILModelReader::Block(int cls)
     m_curNet = before;
     BNodePtr block = current->root;
     if (!popped->output) {
-        BNodePtr parent = popped->parent.lock();
-        const bool isOr = cls == CGrafcomp::IL_CLASS_ORB;
-        if (isOr && !CheckParallelBranch(popped.get(), block.get())) return false;
-        BNodePtr n = Join(popped, block, isOr ? TREE_PARALLEL : TREE_SERIES, m_nLine);
-        Replace(popped, n, parent);
-        m_point = n;
-        return true;
+        return JoinAtPoint(popped, block, cls == CGrafcomp::IL_CLASS_ORB ? TREE_PARALLEL : TREE_SERIES, false);
     }
     if (cls == CGrafcomp::IL_CLASS_ORB) return Fail("E1021");
     if (!AttachRight(popped, block)) return false;
@@ -658,13 +660,7 @@ bool CILModelReader::Mps()
     if (IsChartTarget()) return Fail("E1022");
     m_inStack.clear();
     if (!m_point) return Fail("E1014");
-    if (!m_point->output) {
-        BNodePtr old = m_point, parent = old->parent.lock();
-        BNodePtr n = Join(old, nullptr, TREE_SERIES, m_nLine);
-        n->output = true;
-        Replace(old, n, parent);
-        m_point = n;
-    }
+    if (!m_point->output) JoinAtPoint(m_point, nullptr, TREE_SERIES, true);
     if (m_outStack.size() >= k_nMaxOutputPoints) return Fail("E1015");
     m_outStack.push_back(m_point);
     return true;
@@ -691,12 +687,7 @@ bool CILModelReader::Output(int cls, const structCheckResult& r)
         return true;
     }
     if (!m_point->output) {
-        BNodePtr old = m_point, parent = old->parent.lock();
-        BNodePtr n = Join(old, leaf, TREE_SERIES, m_nLine);
-        n->output = true;
-        Replace(old, n, parent);
-        m_point = n;
-        return true;
+        return JoinAtPoint(m_point, leaf, TREE_SERIES, true);
     }
     return AttachRight(m_point, leaf);
 }

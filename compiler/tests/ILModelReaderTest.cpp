@@ -87,16 +87,7 @@ protected:
             out.push_back(m.strCode + "@" + std::to_string(m.nILLine) + (m.strArgument.empty() ? "" : ":" + m.strArgument));
         return out;
     }
-    std::string Compile(const std::vector<std::string>& lines)
-    {
-        CErrorCenter::ClearAllMessage();
-        CUnitsDriver d(env);
-        d.Unit(k_nProgMain, 0, "MAIN", lines);
-        std::string code = d.Finish(true);
-        auto seen = CompileMessages();
-        EXPECT_TRUE(seen.empty()) << seen.front().code << " " << seen.front().argument;
-        return code;
-    }
+    std::string Compile(const std::vector<std::string>& lines) { return g_fCompileMainUCode(env, lines); }
 
     CModelEnv env;
     CGrafcomp converter{0, &env.dc};
