@@ -71,7 +71,8 @@ const std::map<int, structText>& table()
               "//Note: Confirm whether the initialized parameters are set before calling the subprogram.\n\n\n"}},
         {23, {"DMOV %d D%d", "DMOV %d D%d"}},
         {24, {"MOV %d D%d", "MOV %d D%d"}},
-        {25, {"PLS %d %d %s", "PLS %d %d %s"}},
+        // PLS takes its table as a D element: the block's first register is named with its "D".
+        {25, {"PLS D%d %d %s", "PLS D%d %d %s"}},
         {26, {"参数设置子程序“%s”", "Parameter Setting Subprogram \"%s\""}},
         {27, {"执行子程序“%s”", "Execute Subprogram \"%s\""}},
         {9016, {"当前步骤：%d", "current step: %d"}},

@@ -46,7 +46,7 @@ TEST_F(CPTOGenerator, TheExampleOutlineGivesTheExamplePrograms)
     ASSERT_EQ(exec.size(), 3u);
     EXPECT_NE(exec[0].find("according to the PLS_SET subprogram contents"), std::string::npos);
     EXPECT_EQ(exec[1], "LD SM0");
-    EXPECT_EQ(exec[2], "PLS 3000 2 Y0");
+    EXPECT_EQ(exec[2], "PLS D3000 2 Y0");
 }
 
 TEST_F(CPTOGenerator, BothProgramsGoIntoTheResultAndNothingWithoutOne)
@@ -55,7 +55,7 @@ TEST_F(CPTOGenerator, BothProgramsGoIntoTheResultAndNothingWithoutOne)
     structGuideResult result;
     ASSERT_TRUE(pto::Generate(&result, &c));
     ASSERT_EQ(result.mapChildPrograms.size(), 2u);
-    EXPECT_EQ(result.mapChildPrograms.at("PLS_EXE")->lstLines.back()->Text, "PLS 3000 2 Y0");
+    EXPECT_EQ(result.mapChildPrograms.at("PLS_EXE")->lstLines.back()->Text, "PLS D3000 2 Y0");
     EXPECT_TRUE(result.mapIntermitPrograms.empty());
     EXPECT_FALSE(pto::Generate(nullptr, &c));
     EXPECT_FALSE(pto::Generate(&result, nullptr));
@@ -78,7 +78,7 @@ TEST_F(CPTOGenerator, ARunReturnsOneOnlyWhenFinishedAndHandedOver)
     // A finished wizard without a result record has handed nothing over.
     EXPECT_EQ(pto::RunInstruction(&context, nullptr, finish), 0);
     EXPECT_EQ(pto::RunInstruction(&context, &result, finish), 1);
-    EXPECT_EQ(result.mapChildPrograms.at("B")->lstLines.back()->Text, "PLS 3000 1 Y0");
+    EXPECT_EQ(result.mapChildPrograms.at("B")->lstLines.back()->Text, "PLS D3000 1 Y0");
 }
 
 TEST_F(CPTOGenerator, TheChineseCommentsFollowTheChineseUI)
