@@ -33,6 +33,9 @@ public:
     bool RunFilePropSet(CFilePropSet& dialog) override;
     void ChangeProjectPLCType() override;
     void UpdateRenamedProgram(int fileId, const std::string& path) override;
+    std::vector<std::string> WizardNames() override;
+    bool RunWizard(const std::string& name) override;
+    bool ModifyWizardUnit(const std::string& caption, const std::string& path, int fileId) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
