@@ -203,9 +203,18 @@ bool CWorkspaceBar::RunFilePropSet(CFilePropSet& logic)
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+constexpr int k_nCommConfigCommand = 32892; // "串口配置(&F)"
+} // namespace
+
 void CWorkspaceBar::ChangeProjectPLCType()
 {
     if (m_pFrame) m_pFrame->Router().Execute(cmd::ID_CHANGE_PLC_TYPE, m_pFrame->FrameState());
+}
+
+void CWorkspaceBar::OpenCommConfigDlg()
+{
+    if (m_pFrame) m_pFrame->ExecuteCommand(k_nCommConfigCommand);
 }
 
 void CWorkspaceBar::UpdateRenamedProgram(int fileId, const std::string& path)

@@ -1,7 +1,8 @@
 #pragma once
 // CLTableView: the local variable pane above a program editor: one row per
-// local variable (name, address, I/O kind, comment), editable only while
-// neither monitoring nor online modify is on.
+// local variable (address, name, variable type, data type, comment and the
+// hidden check bits), editable only while neither monitoring nor online
+// modify is on.
 
 #include "MDIDocBase.h"
 
@@ -12,6 +13,8 @@ class CLVTList;
 class CLTableView : public QTableWidget, public ILocalVarPane {
     Q_OBJECT
 public:
+    enum { k_nColAddress, k_nColName, k_nColIOType, k_nColDataType, k_nColComment, k_nColCheck, k_nColumns };
+
     explicit CLTableView(QWidget* parent = nullptr);
     void SetLVTList(CLVTList* list);
     CLVTList* GetLVTList() const { return m_pList; }

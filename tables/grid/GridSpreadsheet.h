@@ -1,0 +1,29 @@
+#pragma once
+// CGridSpreadsheet: a whole grid saved as, and loaded from, a spreadsheet
+// file that the common spreadsheet programs open and write: the XML
+// spreadsheet format ("XML Spreadsheet 2003", one worksheet). Every cell is
+// kept as text, so element addresses, numbers with leading zeros and
+// comments come back exactly as they were; the title row and the row-header
+// column are rows and columns of the sheet like the others; column widths
+// and hidden columns travel with the columns.
+//
+// Saving writes a temporary file and renames it; loading reads the whole
+// file first and changes the grid only when the file is sound.
+
+#include <string>
+
+class CGridModel;
+
+class CGridSpreadsheet {
+public:
+    // A sheet larger than this is refused when loading.
+    static constexpr int k_nMaxRows = 65536;
+    static constexpr int k_nMaxCols = 256;
+
+    static bool Save(const CGridModel& grid, const std::string& path, std::string* error = nullptr);
+    static bool Load(CGridModel& grid, const std::string& path, std::string* error = nullptr);
+
+    // The same on bytes in memory.
+    static bool Write(const CGridModel& grid, std::string& bytes, std::string* error = nullptr);
+    static bool Read(CGridModel& grid, const std::string& bytes, std::string* error = nullptr);
+};

@@ -1,0 +1,126 @@
+#include "tables/grid/GridModel.h"
+#include "tables/grid/GridSpreadsheet.h"
+#include "tables/grid/TableAddline.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct CTempDir {
+    std::filesystem::path path;
+    CTempDir()
+    {
+        char pattern[] = "/tmp/gridsheetXXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~CTempDir() { std::filesystem::remove_all(path); }
+};
+
+CGridModel sampleGrid()
+{
+    CGridModel grid;
+    grid.SetTitles("|地址|名称|注释|");
+    grid.SetRows(4);
+    grid.SetText(1, 0, " 1 ");
+    grid.SetText(1, 1, "D0100");
+    grid.SetText(1, 2, "启动按钮");
+    grid.SetText(1, 3, "a < b & \"c\"");
+    grid.SetText(2, 1, "007");
+    grid.SetText(3, 3, "last");
+    grid.SetText(2, 3, "  ");
+    grid.SetText(2, 2, " x\ty ");
+    grid.SetText(3, 4, "64");
+    grid.SetColWidth(1, 1500);
+    grid.SetColHidden(4, true);
+    return grid;
+}
+
+TEST(GridSpreadsheet, SavedGridLoadsBackExactly)
+{
+    CTempDir dir;
+    std::string path = (dir.path / "table.xls").string(), error;
+    CGridModel saved = sampleGrid();
+    ASSERT_TRUE(CGridSpreadsheet::Save(saved, path, &error)) << error;
+    CGridModel loaded;
+    ASSERT_TRUE(CGridSpreadsheet::Load(loaded, path, &error)) << error;
+    ASSERT_EQ(loaded.Rows(), saved.Rows());
+    ASSERT_EQ(loaded.Cols(), saved.Cols());
+    for (int r = 0; r < saved.Rows(); ++r)
+        for (int c = 0; c < saved.Cols(); ++c) EXPECT_EQ(loaded.Text(r, c), saved.Text(r, c)) << r << "," << c;
+    EXPECT_EQ(loaded.ColWidth(1), 1500);
+    EXPECT_TRUE(loaded.IsColHidden(4));
+    EXPECT_FALSE(loaded.IsColHidden(3));
+    std::ifstream in(path);
+    std::string head((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(head.find("urn:schemas-microsoft-com:office:spreadsheet"), std::string::npos);
+}
+
+TEST(GridSpreadsheet, ASheetWrittenByASpreadsheetProgramLoads)
+{
+    // Indexes skip empty cells and rows; numbers come back as their text.
+    const std::string bytes = R"(<?xml version="1.0"?>
+<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet" xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">
+ <Worksheet ss:Name="Sheet1"><Table>
+  <Row><Cell><Data ss:Type="String">A</Data></Cell><Cell ss:Index="3"><Data ss:Type="Number">12</Data></Cell></Row>
+  <Row ss:Index="3"><Cell ss:Index="2"><Data ss:Type="String">x</Data></Cell></Row>
+ </Table></Worksheet></Workbook>)";
+    CGridModel grid;
+    std::string error;
+    ASSERT_TRUE(CGridSpreadsheet::Read(grid, bytes, &error)) << error;
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.Text(0, 2), "12");
+    EXPECT_EQ(grid.Text(2, 1), "x");
+    EXPECT_EQ(grid.Text(1, 0), "");
+}
+
+TEST(GridSpreadsheet, BadFilesLeaveTheGridAsItWas)
+{
+    const char* bad[] = {
+        "",
+        "not xml at all",
+        "<Workbook><Worksheet/></Workbook>",
+        "<Other/>",
+        R"(<Workbook><Worksheet><Table><Row ss:Index="2"/><Row ss:Index="1"/></Table></Worksheet></Workbook>)",
+        R"(<Workbook><Worksheet><Table><Row><Cell ss:Index="999"/></Row></Table></Worksheet></Workbook>)",
+        R"(<Workbook><Worksheet><Table><Row ss:Index="9999999"/></Table></Worksheet></Workbook>)",
+        R"(<Workbook><Worksheet><Table><Row><Cell ss:Index="x"/></Row></Table></Worksheet></Workbook>)",
+        "<Workbook><Worksheet><Table><Row><Cell><Data>cut",
+    };
+    for (const char* bytes : bad) {
+        CGridModel grid = sampleGrid();
+        std::string error;
+        EXPECT_FALSE(CGridSpreadsheet::Read(grid, bytes, &error)) << bytes;
+        EXPECT_FALSE(error.empty()) << bytes;
+        EXPECT_EQ(grid.Rows(), 4);
+        EXPECT_EQ(grid.Text(1, 2), "启动按钮");
+    }
+    CGridModel grid;
+    std::string error;
+    EXPECT_FALSE(CGridSpreadsheet::Load(grid, "/nonexistent/dir/table.xls", &error));
+    EXPECT_FALSE(CGridSpreadsheet::Save(grid, "/nonexistent/dir/table.xls", &error));
+}
+
+TEST(TableAddline, AcceptsOneToFiveHundred)
+{
+    const std::pair<const char*, int> good[] = {{"1", 1}, {" 500 ", 500}, {"10", 10}};
+    for (auto [text, value] : good) {
+        int count = 0;
+        std::string message;
+        EXPECT_TRUE(CTableAddline::Check(text, count, message)) << text;
+        EXPECT_EQ(count, value);
+    }
+    for (const char* text : {"0", "501", "-1", "", "abc", "5x", "99999999999"}) {
+        int count = 7;
+        std::string message;
+        EXPECT_FALSE(CTableAddline::Check(text, count, message)) << text;
+        EXPECT_EQ(count, 7);
+        EXPECT_EQ(message, "请输入一个1~500之间的整数");
+    }
+}
+
+} // namespace

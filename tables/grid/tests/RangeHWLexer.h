@@ -1,0 +1,42 @@
+#pragma once
+// A hardware reader that knows element areas only: IsElemAddrValid answers
+// from the ranges a test sets ("X" -> 0..15); every other query finds nothing.
+
+#include "defs/HWLexer.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+class CRangeHWLexer final : public IHWLexer {
+public:
+    std::map<std::string, std::pair<unsigned, unsigned>> ranges;
+
+    int IsElemAddrValid(const char* area, unsigned address) override
+    {
+        auto it = ranges.find(area);
+        return it != ranges.end() && address >= it->second.first && address <= it->second.second;
+    }
+    int GetMDIRunErrorInfo(int, std::string&, std::string&) override { return 0; }
+    int GetExpModTypeText(int, std::string&) override { return 0; }
+    int GetCommModTypeText(int, std::string&) override { return 0; }
+    int GetBatteryStateText(int, std::string&) override { return 0; }
+    int GetRunErrorInfo(int, std::string&, std::string&) override { return 0; }
+    int GetRunStateText(int, std::string&) override { return 0; }
+    int GetCPUVersion(std::string&) override { return 0; }
+    int GetModuleName(std::string&) override { return 0; }
+    int GetDefMainModule(std::string&) override { return 0; }
+    int GetProgLimit(unsigned[k_nProgLimitCount]) override { return 0; }
+    int GetVkrCapability(unsigned[k_nVkrCapabilityCount]) override { return 0; }
+    int GetProgCapability(unsigned&) override { return 0; }
+    int GetIntLimit(int&) override { return 0; }
+    int GetIntList(std::map<unsigned, std::string>&) override { return 0; }
+    int GetIntPriorityList(std::vector<unsigned char>&) override { return 0; }
+    int IsReadOnlyElem(const char*) override { return 0; }
+    int IsReadOnlyElem(const char*, int) override { return 0; }
+    int GetNodeTextByName(const char*, std::string&) override { return 0; }
+    int GetSpecRegisterRange(const char*, int&, int&) override { return 0; }
+    int GetAddressLimitByName(const char*, unsigned, unsigned&, unsigned&, unsigned&) override { return 0; }
+    int GetModCharacter(structModCharacter*) override { return 0; }
+    void ReleaseLexer() override {}
+};
