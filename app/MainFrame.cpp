@@ -17,6 +17,7 @@
 #include "SplashWnd.h"
 #include "TarvikApp.h"
 #include "ToolbarIcons.h"
+#include "WizardCommands.h"
 #include "WorkspaceBar.h"
 #include "ZhiLingBar.h"
 
