@@ -5,15 +5,10 @@
 // read back from the running PLC. (The simulator does not run PLS yet, so the
 // execute subroutine is compiled here but not run.)
 
-#include "JobTestBase.h"
-#include "SimProcess.h"
-#include "SimToolLink.h"
-#include "UnitsEnv.h"
+#include "SimRoadTest.h"
 
-#include "compiler/Compiler.h"
-#include "model/UCodeCrypt.h"
-#include "platform/Prompter.h"
 #include "wizards/pto/PTOGenerator.h"
+#include "wizards/pto/tests/PTOExample.h"
 
 #include <chrono>
 #include <thread>
@@ -27,54 +22,11 @@ std::string Join(const std::vector<std::string>& lines)
     return text;
 }
 
-// The example outline: two steps, 100000 and 500 Hz, 1000 ms ramps, block at D3000.
-structPTOGuideData ExampleConfig()
-{
-    structPTOGuideData config;
-    config.lstSteps = {{10500, 1000}, {20000, 5000}};
-    config.ParamSubName = "PLS_SET";
-    config.ExecSubName = "PLS_EXE";
-    return config;
-}
-
-class EnvelopeWizardE2E : public CJobTestBase, public simtest::CSimToolLink {
-protected:
-    void SetUp() override
-    {
-        CJobTestBase::SetUp();
-        env.dc.SetProjectPath(dir.File("Road.tvp"));
-        structModCharacter features{};
-        ASSERT_EQ(env.hw->GetModCharacter(&features), 1);
-        env.dc.SetModCharacter(features);
-        platform::g_fSetPrompter(&prompter);
-        CComm::Destroy();
-        CComm::SetTimings(structCommTimings{});
-        CComm::m_nPLCVersion = 1;
-    }
-    void TearDown() override
-    {
-        CComm::Destroy();
-        CComm::m_nPLCVersion = 0;
-        platform::CMessagePort::Instance().ProcessPending();
-        registry.reset();
-        platform::g_fSetPrompter(nullptr);
-        CJobTestBase::TearDown();
-    }
-    std::string BuildProgramImage(const FilePropList& files)
-    {
-        CCompiler job(&files, 0, CMP_BUILD, &env.dc);
-        if (!job.BuildDownloadImage()) return {};
-        const std::string plain = dir.File("PLCAPP.UCD");
-        if (!CUCodeCrypt::UCodeDecrypt(dir.File("Release/PLCAPP.UCD"), plain)) return {};
-        return plain;
-    }
-
-    platform::CScriptedPrompter prompter;
-};
+using EnvelopeWizardE2E = CSimRoadTest;
 
 TEST_F(EnvelopeWizardE2E, TheGeneratedSubroutinesBuildIntoTheDownloadImage)
 {
-    const structPTOGuideData config = ExampleConfig();
+    const structPTOGuideData config = g_fExamplePTOConfig();
     const FilePropList files{ILFile("LD SM1\nCALL PLS_SET\nLD SM0\nCALL PLS_EXE\n", k_nProgMain, 0, "MAIN"),
                              ILFile(Join(pto::ParamProgramLines(config)), k_nProgSubroutine, 0, "PLS_SET"),
                              ILFile(Join(pto::ExecProgramLines(config)), k_nProgSubroutine, 1, "PLS_EXE")};
@@ -84,23 +36,14 @@ TEST_F(EnvelopeWizardE2E, TheGeneratedSubroutinesBuildIntoTheDownloadImage)
 
 TEST_F(EnvelopeWizardE2E, TheParameterSubroutineFillsTheBlockInTheSimulator)
 {
-    const structPTOGuideData config = ExampleConfig();
+    const structPTOGuideData config = g_fExamplePTOConfig();
     const FilePropList files{ILFile("LD SM1\nCALL PLS_SET\n", k_nProgMain, 0, "MAIN"),
                              ILFile(Join(pto::ParamProgramLines(config)), k_nProgSubroutine, 0, "PLS_SET")};
     const std::string image = BuildProgramImage(files);
     for (const structMessage& m : CompileMessages()) ADD_FAILURE() << m.code << " " << m.argument << " line " << m.line;
     ASSERT_FALSE(image.empty());
 
-    simtest::CSimProcess sim({"--port", "0", "--model", "QX310KA", "--data", dir.File("simdata")}, TARVIK_CONFIG_DIR,
-                             dir.File("sim.err"));
-    ASSERT_NE(sim.Port(), 0);
-    ASSERT_NO_FATAL_FAILURE(Connect(sim.Port(), dir.File("registry.txt")));
-    ASSERT_EQ(CComm::Download(image, 0x5D, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    ASSERT_EQ(CComm::SingleCommand(0x54, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    EnumPLCState state = PLC_STOP;
-    for (int i = 0; i < 200 && state != PLC_RUN; ++i)
-        ASSERT_EQ(CComm::GetVKRState(&state, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    ASSERT_EQ(state, PLC_RUN);
+    ASSERT_NO_FATAL_FAILURE(RunInSimulator(image));
 
     // The block: per step the 32-bit speed and pulses (this PLC keeps the high
     // word first, as PLS reads its table), then the highest speed (32-bit),
@@ -118,7 +61,7 @@ TEST_F(EnvelopeWizardE2E, TheParameterSubroutineFillsTheBlockInTheSimulator)
     EXPECT_EQ(Watch({Elem("SD20", softaddr::kWord)})["SD20"], "0");
 
     CComm::Destroy();
-    EXPECT_TRUE(sim.End());
+    EXPECT_TRUE(sim->End());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "wizards/pto/PTOOutline.h"
 #include "wizards/pto/PTOPages.h"
 #include "wizards/pto/PTOStrings.h"
+#include "wizards/pto/tests/PTOExample.h"
 
 #include "model/StringTable.h"
 
@@ -23,18 +24,9 @@ using CPTOGenerator = EnglishUI;
 using CPTOPagesTest = EnglishUI;
 using CPTOOutlineTest = EnglishUI;
 
-structPTOGuideData exampleConfig()
-{
-    structPTOGuideData c;
-    c.lstSteps = {{10500, 1000}, {20000, 5000}};
-    c.ParamSubName = "PLS_SET";
-    c.ExecSubName = "PLS_EXE";
-    return c;
-}
-
 TEST_F(CPTOGenerator, TheExampleOutlineGivesTheExamplePrograms)
 {
-    structPTOGuideData c = exampleConfig();
+    structPTOGuideData c = g_fExamplePTOConfig();
     lines param = pto::ParamProgramLines(c);
     ASSERT_FALSE(param.empty());
     EXPECT_EQ(param[0].rfind("//This POU is generated automatically by PTO instruction wizard of Tarvik.\n", 0), 0u);
@@ -51,7 +43,7 @@ TEST_F(CPTOGenerator, TheExampleOutlineGivesTheExamplePrograms)
 
 TEST_F(CPTOGenerator, BothProgramsGoIntoTheResultAndNothingWithoutOne)
 {
-    structPTOGuideData c = exampleConfig();
+    structPTOGuideData c = g_fExamplePTOConfig();
     structGuideResult result;
     ASSERT_TRUE(pto::Generate(&result, &c));
     ASSERT_EQ(result.mapChildPrograms.size(), 2u);
@@ -84,7 +76,7 @@ TEST_F(CPTOGenerator, ARunReturnsOneOnlyWhenFinishedAndHandedOver)
 TEST_F(CPTOGenerator, TheChineseCommentsFollowTheChineseUI)
 {
     g_fSetUILangID(2052);
-    lines param = pto::ParamProgramLines(exampleConfig());
+    lines param = pto::ParamProgramLines(g_fExamplePTOConfig());
     EXPECT_EQ(param[0].rfind("//该POU由Tarvik的PTO指令向导自动生成。\n", 0), 0u);
     EXPECT_EQ(param[0].substr(param[0].size() - 2), "\n\n");
 }
