@@ -51,6 +51,7 @@ CPTOGuideDlg::CPTOGuideDlg(structPTOGuideData& config, const structGuideContext&
     m_pPrevButton = new QPushButton(tr2("上一步", "Previous"));
     m_pPrevButton->setEnabled(false);
     m_pNextButton = new QPushButton(QString::fromStdString(g_fPTOString(2)));
+    m_pNextButton->setObjectName("next");
     auto* cancel = new QPushButton(tr2("取消", "Cancel"));
     buttons->addWidget(m_pPrevButton);
     buttons->addWidget(m_pNextButton);

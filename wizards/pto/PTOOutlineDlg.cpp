@@ -67,11 +67,13 @@ CPTOOutlineDlg::CPTOOutlineDlg(structPTOGuideData& config, QWidget* parent)
     m_pCurrent = new QLabel;
     grid->addWidget(m_pCurrent, 0, 0, 1, 3);
     m_pSpeed = new QSpinBox;
+    m_pSpeed->setObjectName("speed");
     m_pSpeed->setRange(config.nMinSpeed, config.nMaxSpeed);
     m_pSpeed->setValue(config.nMinSpeed);
     grid->addWidget(m_pSpeed, 1, 1);
     grid->addWidget(new QLabel(QString::fromStdString(g_fPTOFormat(4, config.nMinSpeed, config.nMaxSpeed))), 1, 2);
     m_pPulses = new QSpinBox;
+    m_pPulses->setObjectName("pulses");
     m_pPulses->setRange(0, static_cast<int>(CPTOOutline::k_nMaxPulses));
     m_pPulses->setValue(10);
     grid->addWidget(m_pPulses, 2, 1);
@@ -88,6 +90,7 @@ CPTOOutlineDlg::CPTOOutlineDlg(structPTOGuideData& config, QWidget* parent)
         return b;
     };
     m_pNew = button("增加步骤", "New Step", &CPTOOutlineDlg::OnNewStep);
+    m_pNew->setObjectName("newStep");
     m_pUpdate = button("更新步骤", "Update Step", &CPTOOutlineDlg::OnUpdateStep);
     m_pDelete = button("删除步骤", "Delete Step", &CPTOOutlineDlg::OnDeleteStep);
     m_pLast = button("<<上一步骤", "<<Last Step", &CPTOOutlineDlg::OnLastStep);
