@@ -11,6 +11,9 @@
 //         "040904B0\\Comments=Instruction Guide\0"
 //         "040904B0\\InternalName=PTO\0");
 
+// "InterfaceVersion" names the layout of the exchanged records
+// (k_nGuideInterfaceVersion); the IDE runs only a wizard of its own layout.
+
 #define TARVIK_VERSION_SECTION "tarvik_version"
 
 #define TARVIK_VERSION_RECORD(entries)                                                               \

@@ -42,6 +42,12 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The library's records have the layout of this program's (read from the file, not loaded).
+bool SameInterface(const std::string& path)
+{
+    return CExecImageVersion(path).Value("InterfaceVersion") == std::to_string(k_nGuideInterfaceVersion);
+}
+
 bool hasNullLine(const GuideLineList& lines)
 {
     return std::any_of(lines.begin(), lines.end(), [](const auto& line) { return !line; });
@@ -69,6 +75,8 @@ bool CBuildZhiLing::CheckGuide(const std::string& path, std::string& name)
 {
     CExecImageVersion version(path);
     if (version.GetCompanyName() != "Halvex" || version.GetComments() != "Instruction Guide") return false;
+    // A wizard built for another layout of the records is never called.
+    if (version.Value("InterfaceVersion") != std::to_string(k_nGuideInterfaceVersion)) return false;
     std::string internal = version.GetInternalName();
     if (LibraryPath(internal).empty()) return false; // could never be run
     std::string why;
@@ -164,7 +172,7 @@ bool CBuildZhiLing::RunInstruction(const std::string& name)
     std::string path = LibraryPath(name);
     std::string why;
     platform::CDynamicLibrary library;
-    if (path.empty() || !defs::g_fIsTrustedLibraryFile(path, why) || !library.Open(path)) {
+    if (path.empty() || !SameInterface(path) || !defs::g_fIsTrustedLibraryFile(path, why) || !library.Open(path)) {
         m_host.Prompter().Warn(g_fLoadString(63219));
         return false;
     }
@@ -188,7 +196,7 @@ bool CBuildZhiLing::ModifyGuide(const std::string& caption, const std::string& p
     platform::CDynamicLibrary library;
     std::string libraryPath = LibraryPath("POS");
     std::string why;
-    if (!defs::g_fIsTrustedLibraryFile(libraryPath, why) || !library.Open(libraryPath)) {
+    if (!SameInterface(libraryPath) || !defs::g_fIsTrustedLibraryFile(libraryPath, why) || !library.Open(libraryPath)) {
         m_host.Prompter().Warn(g_fLoadString(63219));
         return false;
     }

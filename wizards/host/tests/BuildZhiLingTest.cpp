@@ -42,6 +42,7 @@ TEST_F(CWizardHostFixture, AVersionRecordDifferingInOneLetterIsNeitherListedNorL
     Install("TWOSUB", "CaseComment", "Comments=Instruction Guide", "Comments=Instruction guide");
     Install("TWOSUB", "CaseCompany", "CompanyName=Halvex", "CompanyName=HalveX");
     Install("TWOSUB", "NoTable", "040904B0\\Comments", "040904B1\\Comments");
+    Install("TWOSUB", "OtherLayout", "InterfaceVersion=1", "InterfaceVersion=2");
     EXPECT_TRUE(Scan(m_guide).empty());
     EXPECT_EQ(Loads(), "");
 }

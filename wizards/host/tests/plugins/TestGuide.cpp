@@ -18,7 +18,8 @@
 
 TARVIK_VERSION_RECORD("040904B0\\CompanyName=Halvex\0"
                       "040904B0\\Comments=Instruction Guide\0"
-                      "040904B0\\InternalName=" STR(TEST_GUIDE_NAME) "\0");
+                      "040904B0\\InternalName=" STR(TEST_GUIDE_NAME) "\0"
+                      "040904B0\\InterfaceVersion=1\0");
 
 namespace {
 
