@@ -1,5 +1,7 @@
 #include "LadderClip.h"
 
+#include "LadderDoc.h"
+
 #include "platform/ByteStream.h"
 
 #include <algorithm>
@@ -13,9 +15,8 @@ constexpr int32_t k_nMarker = 0xFFFF;
 // texts and the check result.
 constexpr size_t k_nMinElemBytes = 4 + 1 + 4 + 4 + 2 + 1 + 1 + 4;
 
-// The editor cell of an element: a vertical line stands in the cell right
-// of the model's position (the line runs down that cell's left edge).
-int editorCol(const CLDElement& e) { return e.GetType() == LD_VLINE ? e.GetCol() + 1 : e.GetCol(); }
+// The editor cell of an element (a vertical line: the cell whose left edge it runs down).
+int editorCol(const CLDElement& e) { return CLadderDoc::CellOf(e).nCol; }
 
 } // namespace
 

@@ -31,9 +31,6 @@ std::string notPastedText(const CLDElement& elem)
     return text;
 }
 
-// The editor cell of an element (a vertical line: the cell whose left edge it runs down).
-int editorCol(const CLDElement& e) { return e.GetType() == LD_VLINE ? e.GetCol() + 1 : e.GetCol(); }
-
 } // namespace
 
 bool CLadderDoc::CopyToClipboard(int row1, int row2, int col1, int col2, IGridClipboard& clipboard, unsigned format)
@@ -116,7 +113,7 @@ bool CLadderDoc::PasteFromClipboard(int row, int col, IGridClipboard& clipboard,
     bool failedRun = false;
     for (const LDElemPtr& e : clip.elems) {
         e->SetPosition(e->GetRow() + dr, e->GetCol() + dc);
-        MoveCaretTo(e->GetRow(), editorCol(*e));
+        MoveCaretTo(e->GetRow(), CellOf(*e).nCol);
         auto part = std::make_unique<UNDO::MultiCommand>();
         bool placed = PasteElement(*e, *part);
         if (placed && !part->IsEmpty()) {

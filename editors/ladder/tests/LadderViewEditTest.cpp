@@ -1,8 +1,7 @@
 // The view's clipboard commands and the paste question, on the offscreen platform.
 
-#include "LadderTestSupport.h"
+#include "LadderViewFixture.h"
 
-#include "editors/ladder/LadderView.h"
 #include "editors/ladder/LexerSet.h"
 
 #include "tables/grid/GridClipboard.h"
@@ -17,27 +16,13 @@
 
 namespace {
 
-class CLadderViewEditTest : public CLadderFixture {
+class CLadderViewEditTest : public CLadderViewFixture {
 protected:
-    void SetUp() override
-    {
-        CLadderFixture::SetUp();
-        m_view = std::make_unique<CLadderView>(&m_doc);
-        m_view->resize(640, 320);
-        m_view->show();
-        m_view->RecalcScrollSizes();
-    }
-    void TearDown() override
-    {
-        m_view.reset();
-        CLadderFixture::TearDown();
-    }
     void Key(int key, Qt::KeyboardModifiers modifiers)
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(m_view.get(), &press);
     }
-    std::unique_ptr<CLadderView> m_view;
 };
 
 TEST_F(CLadderViewEditTest, CutTakesTheSelectedCellsAndPasteBringsThemBackElsewhere)
