@@ -26,4 +26,5 @@ void g_fAttachEditors(CTarvikApp& app)
     CDocTemplateTable& templates = app.Templates();
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
+    templates.RegisterEditor(g_fDataBlockEditorFactory());
 }

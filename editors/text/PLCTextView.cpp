@@ -390,14 +390,17 @@ void CPLCTextView::PreviousBookmark()
 
 void CPLCTextView::ClearAllBookmarks() { m_pCtrl->MarkerDeleteAll(0); }
 
-void CPLCTextView::Paste()
+void CPLCTextView::Paste() { pasteText(nullptr); }
+
+void CPLCTextView::pasteText(const std::string* text)
 {
     using S = QsciScintillaBase;
     CWaitCursor wait;
     m_bAutoCheck = 0;
     m_pCtrl->Send(S::SCI_BEGINUNDOACTION);
     m_nChangedFirst = m_nChangedEnd = -1;
-    m_pCtrl->Send(S::SCI_PASTE);
+    if (text) m_pCtrl->SendScintilla(S::SCI_REPLACESEL, 0UL, text->c_str());
+    else m_pCtrl->Send(S::SCI_PASTE);
     {
         CModEventsOff off(m_pCtrl);
         for (int i = m_nChangedFirst; i >= 0 && i < m_nChangedEnd; ++i) CheckLine(i, false);

@@ -58,11 +58,11 @@ public:
     void NextBookmark();
     void PreviousBookmark();
     virtual void ClearAllBookmarks();
-    void Paste();
+    virtual void Paste();
     void Undo();
     void Redo();
     void ToggleLineNumbers();
-    void ToggleOvertype();
+    virtual void ToggleOvertype();
     // The view's commands and their states (menus, toolbars, status panes).
     bool OnViewCommand(int id) override;
     bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
@@ -111,6 +111,8 @@ protected:
     void onDwellStart(int position);
     void onDwellEnd();
     void undoRedo(bool bUndo);
+    // Pastes the text (the clipboard's when null) and checks the lines it made.
+    void pasteText(const std::string* text);
     virtual bool handleKey(QKeyEvent* event);
     void boundary();
     void applyStyles(const std::vector<uint8_t>& styles);
