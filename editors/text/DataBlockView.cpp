@@ -10,8 +10,10 @@
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
+#include "platform/TextCodec.h"
 #include "project/ProjCenter.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -230,6 +232,7 @@ long CDBView::OnFindReplaceRequest(int kind, const structFindParams* request)
         return 1;
     }
     if ((kind == FIND_REPLACE || kind == FIND_REPLACE_ALL) && isReadOnly()) return 0;
+    if (kind == FIND_NEXT || kind == FIND_REPLACE) FixCaretForSearch(request->strFind, request->bDown, request->bMatchCase);
     return CPLCTextView::OnFindReplaceRequest(kind, request);
 }
 
@@ -244,4 +247,61 @@ void CDBView::PrepareHeaderLines()
     m_arrHeaderLines.push_back(g_fLoadString(63105) + (known ? entry.Caption : std::string()));
     m_arrHeaderLines.push_back(known && entry.FileType == 0 ? g_fLoadString(63106) + entry.Author : std::string());
     m_arrHeaderLines.push_back("");
+}
+
+void CDBView::FixCaretForSearch(const std::string& find, bool bDown, bool bCase)
+{
+    if (find.empty()) return;
+    const long caret = m_pCtrl->CurrentPos();
+    if (m_pCtrl->Send(S::SCI_GETSELECTIONSTART) != m_pCtrl->Send(S::SCI_GETSELECTIONEND)) return;
+    const int line = m_pCtrl->LineFromPosition(caret);
+    const long start = m_pCtrl->PositionFromLine(line);
+    std::string text = GetLineText(line);
+    std::string what = find;
+    if (!bCase) {
+        text = platform::g_fAsciiUpper(text);
+        what = platform::g_fAsciiUpper(what);
+    }
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        const long from = start + static_cast<long>(at);
+        const long to = from + static_cast<long>(what.size());
+        if (from < caret && caret < to) {
+            m_pCtrl->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(bDown ? from : to));
+            return;
+        }
+        if (from >= caret) return;
+    }
+}
+
+bool CDBView::ReplaceAll(const std::string& find, const std::string& replace, bool, bool bCase, bool bWord)
+{
+    if (find.empty() || isReadOnly()) return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int flags = (bCase ? S::SCFIND_MATCHCASE : 0) | (bWord ? S::SCFIND_WHOLEWORD : 0);
+    std::vector<int> lines;
+    m_bAutoCheck = 0;
+    m_pCtrl->Send(S::SCI_BEGINUNDOACTION);
+    {
+        long from = 0;
+        m_pCtrl->Send(S::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+        for (;;) {
+            m_pCtrl->Send(S::SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+            m_pCtrl->Send(S::SCI_SETTARGETEND, static_cast<unsigned long>(m_pCtrl->Send(S::SCI_GETLENGTH)));
+            const long at = m_pCtrl->SendScintilla(S::SCI_SEARCHINTARGET, static_cast<uintptr_t>(find.size()), find.c_str());
+            if (at < 0) break;
+            const int line = m_pCtrl->LineFromPosition(at);
+            if (lines.empty() || lines.back() != line) lines.push_back(line);
+            m_pCtrl->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(replace.size()), replace.c_str());
+            ++m_nReplaceCount;
+            from = m_pCtrl->Send(S::SCI_GETTARGETEND);
+        }
+    }
+    // Checked from the last line up, so that a rewrite never moves a line still to check.
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) CheckLine(*it, false);
+    m_pCtrl->Send(S::SCI_ENDUNDOACTION);
+    m_bAutoCheck = 1;
+    m_pCtrl->Send(S::SCI_SETEMPTYSELECTION, 0);
+    m_nCaretLine = 0;
+    QApplication::restoreOverrideCursor();
+    return m_nReplaceCount > 0;
 }

@@ -32,6 +32,12 @@ public:
     void Paste() override;
     void ToggleOvertype() override;
     long OnFindReplaceRequest(int kind, const structFindParams* request) override;
+    // Every occurrence from the top, in one undo step; each changed line is
+    // checked once afterwards and the caret ends at the top. The count is ReplaceCount().
+    bool ReplaceAll(const std::string& find, const std::string& replace, bool bDown, bool bCase, bool bWord) override;
+    // A caret inside an occurrence in its line moves to its start (down) or end (up),
+    // so that a search finds that occurrence.
+    void FixCaretForSearch(const std::string& find, bool bDown, bool bCase);
 
     // Sets or clears the error marker ("!") and the error colour of a line.
     void MarkLineError(int line, bool bError);

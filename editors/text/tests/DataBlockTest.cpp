@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -278,4 +279,49 @@ TEST_F(DataBlockViewTest, TheOverwriteModeIsKeptForTheNextView)
     EXPECT_EQ(next.GetCtrl()->LineCount(), 2);
     next.ToggleOvertype();
     EXPECT_EQ(settings.store.GetNumber("bILOvrMode"), 0);
+}
+
+TEST_F(DataBlockViewTest, ReplaceAllCountsEveryHitChecksEachLineOnceAndUndoesInOneStep)
+{
+    setText(view, "D0 7 7\nD1 1\nD2 7\n", 12);
+    structFindParams request;
+    request.strFind = "7";
+    request.strReplace = "8";
+    request.bWholeWord = true;
+    verifier.calls = 0;
+    EXPECT_EQ(view.OnFindReplaceRequest(FIND_REPLACE_ALL, &request), 3);
+    EXPECT_EQ(verifier.calls, 2); // lines 0 and 2, once each
+    EXPECT_EQ(ctrl()->GetText(), "D0      8, 8\nD1 1\nD2      8\n");
+    EXPECT_EQ(ctrl()->CurrentPos(), 0);
+    EXPECT_EQ(prompter.MessageTexts().size(), 1u);
+    view.Undo();
+    EXPECT_EQ(ctrl()->GetText(), "D0 7 7\nD1 1\nD2 7\n");
+    // No hit: no message.
+    request.strFind = "99";
+    EXPECT_EQ(view.OnFindReplaceRequest(FIND_REPLACE_ALL, &request), 0);
+    EXPECT_EQ(prompter.MessageTexts().size(), 1u);
+}
+
+TEST_F(DataBlockViewTest, FindWithTheCaretInsideAHitFindsThatHit)
+{
+    setText(view, "D0 1234 1234\n", 5); // inside the first "1234"
+    structFindParams request;
+    request.strFind = "1234";
+    EXPECT_EQ(view.OnFindReplaceRequest(FIND_NEXT, &request), 1);
+    EXPECT_EQ(ctrl()->Send(S::SCI_GETSELECTIONSTART), 3);
+    EXPECT_EQ(ctrl()->Send(S::SCI_GETSELECTIONEND), 7);
+}
+
+TEST_F(DataBlockViewTest, PrintingAnEmptyDataBlockGivesTheHeaderOnly)
+{
+    CTestTempDir dir;
+    setText(view, "", 0);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.Path() + "/db.pdf"));
+    ASSERT_TRUE(view.PrintTo(printer));
+    ASSERT_EQ(view.HeaderLines().size(), 4u);
+    EXPECT_EQ(view.HeaderLines()[0], g_fLoadString(63104));
+    EXPECT_EQ(view.HeaderLines()[1], g_fLoadString(63105));
+    EXPECT_EQ(view.PrintedFooters().size(), 1u);
 }
