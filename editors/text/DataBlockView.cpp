@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -39,6 +41,10 @@ CDBView::CDBView(CDBDoc* document, std::function<IExecuter*()> verifier, QWidget
     const long overwrite = CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bILOvrMode") : 0;
     m_pCtrl->Send(S::SCI_SETOVERTYPE, overwrite ? 1 : 0);
     m_pCtrl->m_fnKeyRelease = [this](QKeyEvent*) { keyReleased(); };
+    m_pCtrl->m_fnContextMenu = [this](QContextMenuEvent* event) {
+        PlaceCaretForMenu(event->pos());
+        CreateContextMenu()->exec(event->globalPos());
+    };
     if (m_pDocument) m_pDocument->AttachView(this);
 }
 
@@ -207,6 +213,14 @@ void CDBView::PasteText(const std::string& text)
     if (isReadOnly() || text.empty()) return;
     const std::string normal = g_fNormalizeDBPaste(text);
     pasteText(&normal);
+}
+
+std::unique_ptr<QMenu> CDBView::CreateContextMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName("menu263");
+    AddEditMenuEntries(menu.get());
+    return menu;
 }
 
 void CDBView::SetOverwrite(bool on)

@@ -10,6 +10,7 @@
 #include "PLCTextView.h"
 
 #include <functional>
+#include <memory>
 
 class CDBDoc;
 class IExecuter;
@@ -44,6 +45,8 @@ public:
     bool HasErrorMarker(int line) const;
     // Pastes this text as the clipboard's would be pasted.
     void PasteText(const std::string& text);
+    // The context menu: the editing entries.
+    std::unique_ptr<QMenu> CreateContextMenu();
     // Sets the overwrite mode of the view and keeps it for every data-block view.
     void SetOverwrite(bool on);
 

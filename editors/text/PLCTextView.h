@@ -21,6 +21,7 @@
 #include <vector>
 
 class CPLCTextCtrl;
+class QMenu;
 class QPrinter;
 class QPrintPreviewDialog;
 
@@ -71,6 +72,16 @@ public:
     std::string StatusModeText() const;
     // The digits the line-number margin of this view has room for (two at least).
     int MarginDigits() const { return m_nMarginDigits; }
+
+    // ---- context menu (PLCTextViewMenu.cpp) ----
+    // A click without a selection puts the caret at the point (the control's viewport coordinates).
+    void PlaceCaretForMenu(const QPoint& point);
+    // A menu item: the view's own command, else the frame's.
+    void RunMenuCommand(int id);
+    // An item running the command, enabled as the view or else the frame says.
+    void AddMenuCommand(QMenu* menu, int id, const QString& text);
+    // The editing entries: undo, redo, clipboard, find, replace, go to, bookmarks, overwrite.
+    void AddEditMenuEntries(QMenu* menu);
 
     // ---- find, replace, go to (the sheet's requests) ----
     // The request of the find sheet; nothing without one.

@@ -17,7 +17,9 @@
 #include "platform/TextCodec.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -324,4 +326,16 @@ TEST_F(DataBlockViewTest, PrintingAnEmptyDataBlockGivesTheHeaderOnly)
     EXPECT_EQ(view.HeaderLines()[0], g_fLoadString(63104));
     EXPECT_EQ(view.HeaderLines()[1], g_fLoadString(63105));
     EXPECT_EQ(view.PrintedFooters().size(), 1u);
+}
+
+TEST_F(DataBlockViewTest, TheContextMenuOffersEditingAndUndoOnlyWhenThereIsSomething)
+{
+    setText(view, "D0 1", 0);
+    std::unique_ptr<QMenu> menu = view.CreateContextMenu();
+    std::vector<int> ids;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) ids.push_back(action->data().toInt());
+    EXPECT_EQ(ids, (std::vector<int>{57643, 57644, 57635, 57634, 57637, 57632, 57642, 57636, 57641, 32866, 32918,
+                                     32919, 32916, 32990, 33098}));
+    EXPECT_FALSE(menu->actions().front()->isEnabled()); // nothing to undo
 }
