@@ -4,6 +4,7 @@
 
 #include "compiler/Creater.h"
 #include "editors/text/TextEditorRegistration.h"
+#include "sysblock/SysBlockRegistration.h"
 
 namespace {
 
@@ -27,4 +28,5 @@ void g_fAttachEditors(CTarvikApp& app)
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
     templates.RegisterEditor(g_fDataBlockEditorFactory());
+    g_fRegisterSystemBlockSheet();
 }
