@@ -431,6 +431,9 @@ void CPLCTextView::undoRedo(bool bUndo)
     m_pCtrl->Send(S::SCI_STARTSTYLING, static_cast<unsigned long>(e), 31);
     m_mapUndoLines.clear();
     m_bAutoCheck = 1;
+    // Where undo or redo put the caret is no move of the user's: the undone
+    // line stays check-only until the user leaves it.
+    m_nCaretLine = m_pCtrl->LineFromPosition(m_pCtrl->CurrentPos());
 }
 
 void CPLCTextView::Undo() { undoRedo(true); }
