@@ -1,5 +1,7 @@
 #include "PLCTextView.h"
 
+#include "model/ErrorCenter.h"
+
 #include <algorithm>
 
 #include "PLCTextCtrl.h"
@@ -208,6 +210,23 @@ bool CPLCTextView::CheckLine(int line, bool bCheckOnly)
         m_pCtrl->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(normal.size()), normal.c_str());
     }
     return true;
+}
+
+std::string CPLCTextView::VerifierErrorText(const structCheckResult& result)
+{
+    std::string text;
+    for (size_t i = 0; i < result.arrErrorCode.size(); ++i) {
+        structErrorMessage record;
+        record.strCode = result.arrErrorCode[i];
+        const std::string argument = i < result.arrErrorText.size() ? result.arrErrorText[i] : std::string();
+        const int number = i < result.arrErrorNumber.size() ? result.arrErrorNumber[i] : -1;
+        if (CErrorCenter::GetMessage(record))
+            text += CErrorCenter::FormatMessageText(record.strMessage, argument, number, number != -1);
+        else
+            text += record.strCode + " " + argument;
+        text += "\n";
+    }
+    return text.empty() ? std::string("\n") : text;
 }
 
 void CPLCTextView::CheckAllLines()

@@ -53,6 +53,8 @@ public:
     virtual void OnCaretLineChanged(int newLine, int oldLine);
 
     void CheckAllLines();
+    // The tip of a line the verifier refused: each error's message, one a line.
+    static std::string VerifierErrorText(const structCheckResult& result);
     void UpdateLineNumberMargin();
     // Commands.
     void ToggleBookmark();
