@@ -5,10 +5,16 @@
 #include "TestTempDir.h"
 
 #include "editors/text/ProjectFind.h"
+#include "editors/text/ProjectFindDlg.h"
+#include "model/ErrorCenter.h"
+#include "platform/Prompter.h"
 #include "model/ILData.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "model/TextBaseData.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -183,4 +189,54 @@ TEST(ProjectFindSettings, SevenOptionsStoredInOrderAndReadBack)
     store.Set("FindOption", 7);
     CProjectFind::LoadSettings(&store, back);
     EXPECT_EQ(back.nScope, 0);
+}
+
+TEST_F(ProjectFindTest, TheReplaceDialogSavesFirstReportsOnTheFindPageAndReloads)
+{
+    CSimpleDatas store;
+    CResourceCenter::m_pSimpleDatas = &store;
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    std::vector<std::string> calls;
+    structProjectFindServices services;
+    services.fnSaveAll = [&calls] { calls.push_back("save"); return true; };
+    services.fnProgramPaths = [&](int scope) { calls.push_back("list " + std::to_string(scope)); return paths; };
+    services.fnReloadOpenPrograms = [&calls] { calls.push_back("reload"); };
+    {
+        CProjectFindDlg dialog(true, services);
+        dialog.FindEdit()->setText("X0");
+        dialog.ReplaceEdit()->setText("X0");
+        EXPECT_FALSE(dialog.Run()); // the same texts
+        EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{g_fLoadString(63138)});
+        EXPECT_TRUE(calls.empty());
+        dialog.ReplaceEdit()->setText("X5");
+        dialog.SetScope(PROJECT_FIND_CURRENT);
+        EXPECT_FALSE(dialog.KindBox(0)->isEnabled());
+        dialog.SetScope(PROJECT_FIND_ALL);
+        EXPECT_TRUE(dialog.KindBox(0)->isEnabled());
+        ASSERT_TRUE(dialog.Run());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"save", "list 0", "reload"}));
+    ASSERT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_FIND), 2u);
+    structErrorMessage line;
+    ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_FIND, line));
+    EXPECT_EQ(line.strMessage, "替换 \"X0\"...");
+    ASSERT_TRUE(CErrorCenter::GetMessage(1, ERROR_PAGE_FIND, line));
+    EXPECT_EQ(line.strMessage, "替换完成，共找到 \"X0\" 3 次。(3 个文件中)");
+    EXPECT_EQ(textOf(il1), "LD X5\nOUT Y0 // X5 start\n");
+    std::string stored;
+    EXPECT_TRUE(store.Get("FindWhat", stored));
+    EXPECT_EQ(stored, "X0");
+    EXPECT_FALSE(store.Get("ReplaceWith", stored));
+    // A failed save stops the run: nothing searched, nothing reported.
+    calls.clear();
+    services.fnSaveAll = [&calls] { calls.push_back("save"); return false; };
+    CProjectFindDlg again(false, services);
+    EXPECT_EQ(again.FindEdit()->text(), "X0"); // from the settings
+    EXPECT_FALSE(again.Run());
+    EXPECT_EQ(calls, std::vector<std::string>{"save"});
+    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_FIND), 2u);
+    CErrorCenter::ClearMessage(ERROR_PAGE_FIND);
+    platform::g_fSetPrompter(nullptr);
+    CResourceCenter::m_pSimpleDatas = nullptr;
 }
