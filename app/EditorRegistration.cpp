@@ -3,6 +3,7 @@
 #include "TarvikApp.h"
 
 #include "compiler/Creater.h"
+#include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 
@@ -28,5 +29,6 @@ void g_fAttachEditors(CTarvikApp& app)
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
     templates.RegisterEditor(g_fDataBlockEditorFactory());
+    templates.RegisterEditor(g_fLadderEditorFactory());
     g_fRegisterSystemBlockSheet();
 }
