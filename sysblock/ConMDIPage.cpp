@@ -22,7 +22,7 @@ std::string Trimmed(const std::string& text)
 
 bool RowEmpty(const CGridModel& grid, int row)
 {
-    for (int c = 0; c < 3; ++c)
+    for (int c = CconMDIPage::COL_STATION; c <= CconMDIPage::COL_PORT; ++c)
         if (!Trimmed(grid.Text(row, c)).empty())
             return false;
     return true;
@@ -64,12 +64,12 @@ std::optional<long> g_fStationNumber(const std::string& text)
 
 CconMDIPage::CconMDIPage(CLinkedData* linked) : m_pLinked(linked)
 {
-    m_grid.SetTitles("站号|型号|连接的串口");
-    m_grid.SetRows(1);
-    m_grid.SetColWidth(COL_STATION, 1500);
-    m_grid.SetColWidth(COL_SERIES, 1500);
-    m_grid.SetComboList(COL_SERIES, "VQ3100|VQ3200|ZJQ");
-    m_grid.SetComboList(COL_PORT, "COM1|COM2");
+    Grid().SetTitles("|站号|型号|连接的串口");
+    Grid().SetRows(1);
+    Grid().SetColWidth(COL_STATION, 1500);
+    Grid().SetColWidth(COL_SERIES, 1500);
+    Grid().SetComboList(COL_SERIES, "VQ3100|VQ3200|ZJQ");
+    Grid().SetComboList(COL_PORT, "COM1|COM2");
 }
 
 int CconMDIPage::SeriesCode(const std::string& name)
@@ -98,15 +98,15 @@ void CconMDIPage::Load(const structSysBlockInfo&)
         if (d.nPort != 1)
             devices.push_back(&d);
     const int rows = devices.empty() ? k_nEmptyRows : static_cast<int>(devices.size());
-    m_grid.SetRows(1 + std::min(rows, k_nMaxRows - 1));
-    for (int r = 1; r < m_grid.Rows(); ++r)
-        for (int c = 0; c < 3; ++c)
-            m_grid.SetText(r, c, "");
-    for (size_t i = 0; i < devices.size() && static_cast<int>(i) + 1 < m_grid.Rows(); ++i) {
+    Grid().SetRows(1 + std::min(rows, k_nMaxRows - 1));
+    for (int r = 1; r < Grid().Rows(); ++r)
+        for (int c = COL_STATION; c <= COL_PORT; ++c)
+            Grid().SetText(r, c, "");
+    for (size_t i = 0; i < devices.size() && static_cast<int>(i) + 1 < Grid().Rows(); ++i) {
         const int row = static_cast<int>(i) + 1;
-        m_grid.SetText(row, COL_STATION, std::to_string(devices[i]->nStation));
-        m_grid.SetText(row, COL_SERIES, SeriesName(SeriesCode(devices[i]->strModel)));
-        m_grid.SetText(row, COL_PORT, devices[i]->nPort == 1 ? "COM1" : "COM2");
+        Grid().SetText(row, COL_STATION, std::to_string(devices[i]->nStation));
+        Grid().SetText(row, COL_SERIES, SeriesName(SeriesCode(devices[i]->strModel)));
+        Grid().SetText(row, COL_PORT, devices[i]->nPort == 1 ? "COM1" : "COM2");
     }
 }
 
@@ -118,28 +118,28 @@ std::optional<structPageError> CconMDIPage::Validate() const
         error->nRow = row;
         return error;
     };
-    for (int r = 1; r < m_grid.Rows(); ++r) {
-        if (RowEmpty(m_grid, r))
+    for (int r = 1; r < Grid().Rows(); ++r) {
+        if (RowEmpty(Grid(), r))
             continue;
-        const std::string station = Trimmed(m_grid.Text(r, COL_STATION));
+        const std::string station = Trimmed(Grid().Text(r, COL_STATION));
         if (station.empty())
             return fail(63248, {r}, r, COL_STATION);
         const std::optional<long> number = g_fStationNumber(station);
         if (!number || *number < 1 || *number > 247)
             return fail(63250, {r, 1, 247}, r, COL_STATION);
-        if (Trimmed(m_grid.Text(r, COL_SERIES)).empty())
+        if (Trimmed(Grid().Text(r, COL_SERIES)).empty())
             return fail(63249, {r}, r, COL_SERIES);
-        if (Trimmed(m_grid.Text(r, COL_PORT)).empty())
+        if (Trimmed(Grid().Text(r, COL_PORT)).empty())
             return fail(63261, {r}, r, COL_PORT);
     }
     // Every row now has a valid station: compare the numbers that are stored.
     std::map<std::pair<int, long>, int> seen; // (port, station) -> first row
     int perPort[3] = {0, 0, 0};
-    for (int r = 1; r < m_grid.Rows(); ++r) {
-        if (RowEmpty(m_grid, r))
+    for (int r = 1; r < Grid().Rows(); ++r) {
+        if (RowEmpty(Grid(), r))
             continue;
-        const int port = PortOf(m_grid.Text(r, COL_PORT));
-        const long station = *g_fStationNumber(m_grid.Text(r, COL_STATION));
+        const int port = PortOf(Grid().Text(r, COL_PORT));
+        const long station = *g_fStationNumber(Grid().Text(r, COL_STATION));
         const auto [at, inserted] = seen.emplace(std::make_pair(port, station), r);
         if (!inserted)
             return fail(63262, {at->second, r}, r, COL_STATION);
@@ -159,13 +159,13 @@ void CconMDIPage::Store(structSysBlockInfo&) const
     for (const structLinkedDevice& d : m_pLinked->Devices())
         names.emplace(std::make_pair(d.nPort, d.nStation), d.strName);
     std::vector<structLinkedDevice> lists[2];
-    for (int r = 1; r < m_grid.Rows(); ++r) {
-        if (RowEmpty(m_grid, r))
+    for (int r = 1; r < Grid().Rows(); ++r) {
+        if (RowEmpty(Grid(), r))
             continue;
         structLinkedDevice d;
-        d.nPort = PortOf(m_grid.Text(r, COL_PORT));
-        d.nStation = static_cast<int>(g_fStationNumber(m_grid.Text(r, COL_STATION)).value_or(0));
-        d.strModel = SeriesName(SeriesCode(m_grid.Text(r, COL_SERIES)));
+        d.nPort = PortOf(Grid().Text(r, COL_PORT));
+        d.nStation = static_cast<int>(g_fStationNumber(Grid().Text(r, COL_STATION)).value_or(0));
+        d.strModel = SeriesName(SeriesCode(Grid().Text(r, COL_SERIES)));
         if (auto it = names.find({d.nPort, d.nStation}); it != names.end())
             d.strName = it->second;
         lists[d.nPort - 1].push_back(d);
@@ -177,49 +177,49 @@ void CconMDIPage::Store(structSysBlockInfo&) const
 
 std::optional<structPageError> CconMDIPage::AddRow()
 {
-    if (m_grid.Rows() >= k_nMaxRows)
+    if (Grid().Rows() >= k_nMaxRows)
         return CellError(63251, {}, -1);
-    m_grid.AppendRows(1);
+    Grid().AppendRows(1);
     return std::nullopt;
 }
 
 std::optional<structPageError> CconMDIPage::InsertRow()
 {
-    if (m_grid.Rows() >= k_nMaxRows)
+    if (Grid().Rows() >= k_nMaxRows)
         return CellError(63251, {}, -1);
-    const int row = std::max(1, m_grid.RowSel());
-    if (row >= m_grid.Rows())
-        m_grid.AppendRows(1);
+    const int row = std::max(1, Grid().RowSel());
+    if (row >= Grid().Rows())
+        Grid().AppendRows(1);
     else
-        m_grid.InsertRow(row);
+        Grid().InsertRow(row);
     return std::nullopt;
 }
 
 void CconMDIPage::DeleteRows()
 {
-    int first = std::min(m_grid.Row(), m_grid.RowSel());
-    const int last = std::max(m_grid.Row(), m_grid.RowSel());
+    int first = std::min(Grid().Row(), Grid().RowSel());
+    const int last = std::max(Grid().Row(), Grid().RowSel());
     first = std::max(first, 1);
-    for (int r = std::min(last, m_grid.Rows() - 1); r >= first; --r)
-        m_grid.RemoveRow(r);
+    for (int r = std::min(last, Grid().Rows() - 1); r >= first; --r)
+        Grid().RemoveRow(r);
 }
 
 void CconMDIPage::ClearSelection()
 {
     int top = 0, bottom = 0, left = 0, right = 0;
-    m_grid.GetSelection(top, bottom, left, right);
-    for (int r = std::max(top, 1); r <= bottom && r < m_grid.Rows(); ++r)
-        for (int c = std::max(left, 0); c <= right && c < m_grid.Cols(); ++c)
-            m_grid.SetText(r, c, "");
+    Grid().GetSelection(top, bottom, left, right);
+    for (int r = std::max(top, 1); r <= bottom && r < Grid().Rows(); ++r)
+        for (int c = std::max(left, int{COL_STATION}); c <= right && c < Grid().Cols(); ++c)
+            Grid().SetText(r, c, "");
 }
 
 std::optional<structPageError> CconMDIPage::DownArrow()
 {
-    if (m_grid.Row() != m_grid.Rows() - 1)
+    if (Grid().Row() != Grid().Rows() - 1)
         return std::nullopt;
-    const int col = m_grid.Col();
+    const int col = Grid().Col();
     if (std::optional<structPageError> full = AddRow())
         return full;
-    m_grid.SetCurrent(m_grid.Rows() - 1, col);
+    Grid().SetCurrent(Grid().Rows() - 1, col);
     return std::nullopt;
 }

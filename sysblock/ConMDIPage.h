@@ -10,7 +10,7 @@
 // the same port.
 
 #include "sysblock/SysBlockPage.h"
-#include "tables/grid/GridModel.h"
+#include "tables/grid/TableView.h"
 
 #include <string>
 
@@ -18,7 +18,8 @@ class CLinkedData;
 
 class CconMDIPage : public CSysBlockPage {
 public:
-    enum EnumColumn { COL_STATION = 0, COL_SERIES = 1, COL_PORT = 2 };
+    // Column 0 is the grid's row-header column.
+    enum EnumColumn { COL_STATION = 1, COL_SERIES = 2, COL_PORT = 3 };
     static constexpr int k_nMaxRows = 61; // the header row included
     static constexpr int k_nMaxPerPort = 30;
     static constexpr int k_nEmptyRows = 5;
@@ -37,8 +38,10 @@ public:
     // The page has no defaults: the grid keeps its rows.
     void Defaults() override {}
 
-    CGridModel& Grid() { return m_grid; }
-    const CGridModel& Grid() const { return m_grid; }
+    // The table logic the grid widget works on, and its grid.
+    CTableView& Table() { return m_table; }
+    CGridModel& Grid() { return m_table.Grid(); }
+    const CGridModel& Grid() const { return m_table.Grid(); }
 
     // The row commands; each refuses with 63251 when the grid is full.
     std::optional<structPageError> AddRow();
@@ -57,7 +60,7 @@ public:
 
 private:
     CLinkedData* m_pLinked;
-    CGridModel m_grid;
+    CTableView m_table;
 };
 
 // A station text as the page reads it: the number's whole part, when the

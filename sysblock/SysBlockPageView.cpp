@@ -2,6 +2,7 @@
 
 #include "sysblock/SysBlockPage.h"
 
+#include "sysblock/ConMDIPageView.h"
 #include "sysblock/GaojishezhiPageView.h"
 #include "sysblock/InFiPageView.h"
 #include "sysblock/InPtPageView.h"
@@ -62,5 +63,7 @@ CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* paren
         return new CInPtPageView(*p, parent);
     if (auto* p = dynamic_cast<CgaojishezhiPage*>(&page))
         return new CgaojishezhiPageView(*p, parent);
+    if (auto* p = dynamic_cast<CconMDIPage*>(&page))
+        return new CconMDIPageView(*p, parent);
     return nullptr;
 }

@@ -26,9 +26,9 @@ protected:
         page.Grid().SetRows(1 + static_cast<int>(rows.size()));
         int r = 1;
         for (const structRow& row : rows) {
-            page.Grid().SetText(r, 0, row.station);
-            page.Grid().SetText(r, 1, row.series);
-            page.Grid().SetText(r, 2, row.port);
+            page.Grid().SetText(r, 1, row.station);
+            page.Grid().SetText(r, 2, row.series);
+            page.Grid().SetText(r, 3, row.port);
             ++r;
         }
     }
@@ -48,16 +48,15 @@ TEST_F(ConMDIPageTest, EmptyListOpensWithFiveRowsAndStoresNothing)
 {
     linked.Devices().push_back({"", "ZJQ", 2, 9});
     page.Load({});
-    page.Grid().SetText(1, 0, "");
-    page.Grid().SetText(1, 1, "");
-    page.Grid().SetText(1, 2, "");
+    for (int c = 1; c <= 3; ++c)
+        page.Grid().SetText(1, c, "");
     EXPECT_FALSE(page.Validate());
     structSysBlockInfo none;
     page.Store(none);
     EXPECT_TRUE(linked.Devices().empty());
     page.Load({});
     EXPECT_EQ(page.Grid().Rows(), 1 + CconMDIPage::k_nEmptyRows);
-    EXPECT_EQ(page.Grid().Titles(), "站号|型号|连接的串口");
+    EXPECT_EQ(page.Grid().Titles(), "|站号|型号|连接的串口");
 }
 
 TEST_F(ConMDIPageTest, WritesComOneFirstAndReopensInThatOrder)
@@ -70,8 +69,8 @@ TEST_F(ConMDIPageTest, WritesComOneFirstAndReopensInThatOrder)
     EXPECT_EQ(Stored(), (std::vector<T>{{5, "VQ3200", 1}, {5, "VQ3100", 2}, {7, "ZJQ", 2}}));
     page.Load({});
     ASSERT_EQ(page.Grid().Rows(), 4);
-    EXPECT_EQ(page.Grid().Text(1, 0) + page.Grid().Text(1, 1) + page.Grid().Text(1, 2), "5VQ3200COM1");
-    EXPECT_EQ(page.Grid().Text(3, 0) + page.Grid().Text(3, 1) + page.Grid().Text(3, 2), "7ZJQCOM2");
+    EXPECT_EQ(page.Grid().Text(1, 1) + page.Grid().Text(1, 2) + page.Grid().Text(1, 3), "5VQ3200COM1");
+    EXPECT_EQ(page.Grid().Text(3, 1) + page.Grid().Text(3, 2) + page.Grid().Text(3, 3), "7ZJQCOM2");
 }
 
 TEST_F(ConMDIPageTest, RefusesEachFaultAtItsCell)
@@ -89,16 +88,16 @@ TEST_F(ConMDIPageTest, RefusesEachFaultAtItsCell)
         return e;
     };
     const structCase cases[] = {
-        {{{"", "", "COM1"}}, err(63248, {1}, 1, 0)},
-        {{{"1", "VQ3100", "COM1"}, {"0", "VQ3100", "COM1"}}, err(63250, {2, 1, 247}, 2, 0)},
-        {{{"248", "VQ3100", "COM1"}}, err(63250, {1, 1, 247}, 1, 0)},
-        {{{"abc", "VQ3100", "COM1"}}, err(63250, {1, 1, 247}, 1, 0)},
-        {{{"3", "", "COM1"}}, err(63249, {1}, 1, 1)},
-        {{{"3", "ZJQ", ""}}, err(63261, {1}, 1, 2)},
-        {{{"12", "ZJQ", "COM1"}, {"12", "VQ3100", "COM1"}}, err(63262, {1, 2}, 2, 0)},
+        {{{"", "", "COM1"}}, err(63248, {1}, 1, 1)},
+        {{{"1", "VQ3100", "COM1"}, {"0", "VQ3100", "COM1"}}, err(63250, {2, 1, 247}, 2, 1)},
+        {{{"248", "VQ3100", "COM1"}}, err(63250, {1, 1, 247}, 1, 1)},
+        {{{"abc", "VQ3100", "COM1"}}, err(63250, {1, 1, 247}, 1, 1)},
+        {{{"3", "", "COM1"}}, err(63249, {1}, 1, 2)},
+        {{{"3", "ZJQ", ""}}, err(63261, {1}, 1, 3)},
+        {{{"12", "ZJQ", "COM1"}, {"12", "VQ3100", "COM1"}}, err(63262, {1, 2}, 2, 1)},
         // The same stored station written differently is still a repeat.
-        {{{"3", "ZJQ", "COM1"}, {"3.7", "ZJQ", "COM1"}}, err(63262, {1, 2}, 2, 0)},
-        {{{"05", "ZJQ", "COM2"}, {" 5 ", "ZJQ", "COM2"}}, err(63262, {1, 2}, 2, 0)},
+        {{{"3", "ZJQ", "COM1"}, {"3.7", "ZJQ", "COM1"}}, err(63262, {1, 2}, 2, 1)},
+        {{{"05", "ZJQ", "COM2"}, {" 5 ", "ZJQ", "COM2"}}, err(63262, {1, 2}, 2, 1)},
     };
     for (const structCase& c : cases) {
         Fill(c.rows);
@@ -118,13 +117,13 @@ TEST_F(ConMDIPageTest, ThirtyPerPort)
     page.Load({});
     page.Grid().SetRows(61);
     for (int r = 1; r <= 60; ++r) {
-        page.Grid().SetText(r, 0, std::to_string((r - 1) % 30 + 1));
-        page.Grid().SetText(r, 1, "VQ3100");
-        page.Grid().SetText(r, 2, r <= 30 ? "COM1" : "COM2");
+        page.Grid().SetText(r, 1, std::to_string((r - 1) % 30 + 1));
+        page.Grid().SetText(r, 2, "VQ3100");
+        page.Grid().SetText(r, 3, r <= 30 ? "COM1" : "COM2");
     }
     EXPECT_FALSE(page.Validate());
-    page.Grid().SetText(31, 0, "31");
-    page.Grid().SetText(31, 2, "COM1");
+    page.Grid().SetText(31, 1, "31");
+    page.Grid().SetText(31, 3, "COM1");
     const std::optional<structPageError> error = page.Validate();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->nStringId, 62806u);
@@ -143,22 +142,22 @@ TEST_F(ConMDIPageTest, RowLimitAndRowCommands)
     EXPECT_EQ(page.AddRow()->nStringId, 63251u);
     EXPECT_EQ(page.InsertRow()->nStringId, 63251u);
 
-    page.Grid().SetText(3, 0, "3");
-    page.Grid().Select(4, 0, 2, 2); // selected upwards
+    page.Grid().SetText(3, 1, "3");
+    page.Grid().Select(4, 1, 2, 3); // selected upwards
     page.DeleteRows();
     EXPECT_EQ(page.Grid().Rows(), 58);
-    page.Grid().SetText(1, 0, "1");
-    page.Grid().SetText(2, 1, "ZJQ");
-    page.Grid().Select(0, 0, 2, 2);
+    page.Grid().SetText(1, 1, "1");
+    page.Grid().SetText(2, 2, "ZJQ");
+    page.Grid().Select(0, 1, 2, 3);
     page.ClearSelection();
-    EXPECT_EQ(page.Grid().Text(0, 0), "站号");
-    EXPECT_EQ(page.Grid().Text(1, 0) + page.Grid().Text(2, 1), "");
+    EXPECT_EQ(page.Grid().Text(0, 1), "站号");
+    EXPECT_EQ(page.Grid().Text(1, 1) + page.Grid().Text(2, 2), "");
 
-    page.Grid().SetCurrent(57, 2);
+    page.Grid().SetCurrent(57, 3);
     ASSERT_FALSE(page.DownArrow());
     EXPECT_EQ(page.Grid().Rows(), 59);
     EXPECT_EQ(page.Grid().Row(), 58);
-    EXPECT_EQ(page.Grid().Col(), 2);
+    EXPECT_EQ(page.Grid().Col(), 3);
 }
 
 TEST(ConMDISheetTest, SheetOkWritesTheProjectTable)
@@ -174,16 +173,16 @@ TEST(ConMDISheetTest, SheetOkWritesTheProjectTable)
             continue;
         sheet.ShowPage(i);
         auto& page = dynamic_cast<CconMDIPage&>(sheet.Page(i));
-        ASSERT_EQ(page.Grid().Text(1, 0), "7");
+        ASSERT_EQ(page.Grid().Text(1, 1), "7");
         page.Grid().SetRows(3);
-        page.Grid().SetText(2, 0, "7");
-        page.Grid().SetText(2, 1, "VQ3100");
-        page.Grid().SetText(2, 2, "COM2");
+        page.Grid().SetText(2, 1, "7");
+        page.Grid().SetText(2, 2, "VQ3100");
+        page.Grid().SetText(2, 3, "COM2");
         CSysBlockSheet::structOkResult refused = sheet.OnOK();
         EXPECT_FALSE(refused.bStored);
         EXPECT_EQ(refused.error.nStringId, 63262u);
         EXPECT_EQ(centre.GetLinkedData()->Devices().size(), 1u);
-        page.Grid().SetText(2, 2, "COM1");
+        page.Grid().SetText(2, 3, "COM1");
         EXPECT_TRUE(sheet.OnOK().bStored);
         ASSERT_EQ(centre.GetLinkedData()->Devices().size(), 2u);
         EXPECT_EQ(centre.GetLinkedData()->Devices()[0].nPort, 1);
