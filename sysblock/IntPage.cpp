@@ -14,11 +14,6 @@ CintPage::CintPage(IHWLexer* hardware) : m_pHardware(hardware)
     grid.SetComboList(COL_PRIORITY, g_fLoadString(62995) + "|" + g_fLoadString(62996));
 }
 
-void CintPage::Load(const std::vector<uint8_t>& list)
-{
-    Fill(list);
-}
-
 void CintPage::Defaults()
 {
     std::vector<unsigned char> priorities;

@@ -5,6 +5,7 @@
 // writes elements of it and never changes its size, so a row whose number
 // lies beyond the list is skipped. Only the priority column can be edited.
 
+#include "sysblock/SysBlockPage.h"
 #include "tables/grid/TableView.h"
 
 #include <cstdint>
@@ -12,16 +13,21 @@
 
 class IHWLexer;
 
-class CintPage {
+class CintPage : public CSysBlockPage {
 public:
     enum EnumColumn { COL_NUMBER = 1, COL_EVENT = 2, COL_PRIORITY = 3 };
 
     explicit CintPage(IHWLexer* hardware);
 
-    // Rows for the events of `list` the model uses.
-    void Load(const std::vector<uint8_t>& list);
+    unsigned CaptionId() const override { return 63355; }
+    std::set<EnumSysBlockPart> Parts() const override { return {SBPART_INTPRIORITY}; }
+    // Rows for the events of the record's list the model uses.
+    void Load(const structSysBlockInfo& info) override { Fill(info.IntPriority.byList); }
     // The model definition's default priorities into the rows only.
-    void Defaults();
+    void Defaults() override;
+    void Store(structSysBlockInfo& info) const override { Store(info.IntPriority.byList); }
+
+    void Load(const std::vector<uint8_t>& list) { Fill(list); }
     void Store(std::vector<uint8_t>& list) const;
 
     CTableView& Table() { return m_table; }

@@ -5,6 +5,7 @@
 #include "sysblock/GaojishezhiPage.h"
 #include "sysblock/InFiPage.h"
 #include "sysblock/InPtPage.h"
+#include "sysblock/IntPage.h"
 #include "sysblock/OutTPage.h"
 #include "sysblock/SavePage.h"
 #include "sysblock/SysBlockPages.h"
@@ -26,6 +27,7 @@ std::unique_ptr<CSysBlockPage> MakePage(unsigned id, CDCenter& centre)
     case 63350: return std::make_unique<CInFiPage>(f.FilterMode);
     case 63352: return std::make_unique<CInPtPage>(f.InputPoint0to17 != 0);
     case 63353: return std::make_unique<CgaojishezhiPage>(f.BatterySupport != 0, f.FormatForbid != 0);
+    case 63355: return std::make_unique<CintPage>(centre.GetHardwareLexer());
     case 63358: return std::make_unique<CconMDIPage>(centre.GetLinkedData());
     default: return nullptr;
     }
