@@ -89,8 +89,12 @@ void CExecUCode::ScanThreadBody(std::stop_token stop)
 
 void CExecUCode::OnMMTimer(int id)
 {
-    if (id == 1)
-        m_nPendingTicks.fetch_add(1, std::memory_order_relaxed);
+    if (id != 1)
+        return;
+    m_nPendingTicks.fetch_add(1, std::memory_order_relaxed);
+    env.Attend(ATTN_TICK);
+    m_nTicks.fetch_add(1, std::memory_order_release);
+    m_pSleeper->Wake();
 }
 
 void CExecUCode::DrainTicks()
@@ -145,7 +149,7 @@ void CExecUCode::RunPass()
         if (comm)
             comm->comm_exe(1);
         inter_task_manage();
-        m_pSleeper->SleepOneMs();
+        PassPause();
         DrainTicks();
         if (scantime() != 1)
             break;
@@ -156,6 +160,20 @@ void CExecUCode::RunPass()
     if (env.run_state == 3 && env.prev_state == 2 && !(env.sys_opt & OPT_KEEP_ELEMENTS))
         elems.x_y_ini();
     env.prev_state = static_cast<uint8_t>(env.run_state);
+}
+
+void CExecUCode::PassPause()
+{
+    // The pass ends at the next tick; until then the tool is answered as
+    // its bytes arrive, not a pass later.
+    const uint32_t seen = m_nTicks.load(std::memory_order_acquire);
+    pollfd fds[4];
+    for (;;) {
+        const size_t n = comm ? comm->WaitDescriptors(fds, std::size(fds)) : 0;
+        if (m_pSleeper->WaitForTick(std::span<pollfd>(fds, n), m_nTicks, seen))
+            return;
+        comm->comm_exe(1);
+    }
 }
 
 void CExecUCode::EndExecute()
@@ -385,6 +403,9 @@ void CExecUCode::jdg_run_ovt()
 
 void CExecUCode::ErrDisps(uint8_t code)
 {
+    // The dispatcher clears SM20..SM22 after the next instruction that
+    // completes without error, and acts on an error stop at once.
+    env.Attend(ATTN_ERROR_FLAGS);
     elems.Set_SM(20, 1);
     switch (code) {
     case 60: case 61: case 62: case 63:

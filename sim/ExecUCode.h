@@ -10,6 +10,7 @@
 // thread out: BeginExecute, then RunPass as often as they like, with a manual
 // tick source and a sleeper that advances it.
 
+#include "sim/BasicInstruction.h"
 #include "sim/Communication.h"
 #include "sim/ExecContext.h"
 #include "sim/ExecEnv.h"
@@ -143,6 +144,10 @@ public:
     void rst_counter(uint8_t n);
     void cnt_init();
     void AdvanceTimer(unsigned n);
+
+    // The bit areas of the basic instructions as they are now (the areas
+    // are sized once, by Initialize).
+    structBitAreas BitAreas();
 
     // Handlers.
     uint8_t f_CI_SIMPLE(EXC_ENV* e);
@@ -365,6 +370,8 @@ private:
     static constexpr unsigned k_nCodeTable = 0x1000; // codes 0xF000..0xFFFF
     void BuildTables();
     void DrainTicks();
+    // The pause at the end of a pass (to the next tick), answering the tool.
+    void PassPause();
     void ScanThreadBody(std::stop_token stop);
     // Index of a code in the handler table.
     static unsigned CodeIndex(uint16_t code) { return code - 0xF000u; }
@@ -436,6 +443,7 @@ private:
     std::unique_ptr<ITickSource> m_pTicks;
     std::unique_ptr<ISleeper> m_pSleeper;
     std::atomic<uint32_t> m_nPendingTicks{0};
+    std::atomic<uint32_t> m_nTicks{0}; // every tick since construction
     std::function<int64_t()> m_fLocalNow;
     std::jthread m_thread;
     std::atomic<bool> m_bScanning{false};
