@@ -2,11 +2,15 @@
 // left out, a click chooses, empty space gives -1, header clicks turn round.
 
 #include "defs/XHWLexer.h"
+#include "docview/IntEventChooserHook.h"
 #include "sysblock/IntListSetDlg.h"
+#include "sysblock/SysBlockRegistration.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -48,4 +52,25 @@ TEST(IntListSetDlg, ChoosesAFreeEvent)
         EXPECT_EQ(free->topLevelItem(0)->text(0), QStringLiteral("-1"));
     }
     lexer->ReleaseLexer();
+}
+
+TEST(IntListSetDlg, TheRegisteredChooserAnswersThePropertiesDialog)
+{
+    g_fRegisterSystemBlockSheet();
+    ASSERT_TRUE(g_fHasIntEventChooser());
+    int event = 4;
+    // Without a model the lists are empty: OK keeps the number.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<CIntListSetDlg*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    EXPECT_TRUE(g_fChooseIntEvent("INT_1", nullptr, {{"INT_1", 4}}, event));
+    EXPECT_EQ(event, 4);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<CIntListSetDlg*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_FALSE(g_fChooseIntEvent("INT_1", nullptr, {}, event));
+    g_fSetIntEventChooser({});
+    EXPECT_FALSE(g_fChooseIntEvent("INT_1", nullptr, {}, event));
 }
