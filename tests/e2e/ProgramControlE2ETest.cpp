@@ -29,9 +29,9 @@ const char* const k_strMain =
     "LD SM0\nCALL TALLY\n"                    // D10 + 1 per scan, in the subroutine
     "LD SM0\nFOR 4\nLD SM0\nINC D20\nNEXT\n"  // D20 + 4 per scan
     "LD X1\nCJ 1\nLD SM0\nINC D30\nLBL 1\n"   // D30 + 1 per scan while X1 is off
-    "STL S0\nLD SM0\nOUT Y0\nLD X2\nSET S1\n"
-    "STL S1\nLD SM0\nOUT Y1\nLD X3\nSET S2\n"
-    "STL S2\nLD SM0\nOUT Y2\nMOV 99 D40\nLD X4\nSET S0\n"
+    "STL S0\nLD SM0\nOUT Y0\nLD X2\nSET S20\n"
+    "STL S20\nLD SM0\nOUT Y1\nLD X3\nSET S21\n"
+    "STL S21\nLD SM0\nOUT Y2\nMOV 99 D40\nLD X4\nSET S0\n"
     "RET\n"
     "LD X0\nTON T0 10\nLD T0\nOUT Y5\n";   // Y5 a second after X0
 const char* const k_strTally = "LD SM0\nINC D10\n";
@@ -90,15 +90,15 @@ protected:
         return words;
     }
     static uint16_t D(const std::vector<uint16_t>& words, unsigned n) { return words.at(n - 10); }
-    // The ladder's steps and outputs, "S0 Y0 S1 Y1 S2 Y2" as 0/1 digits.
+    // The ladder's steps and outputs, "S0 Y0 S20 Y1 S21 Y2" as 0/1 digits.
     std::string Ladder()
     {
         std::vector<structSoftAddr> list;
-        for (const char* name : {"S0", "Y0", "S1", "Y1", "S2", "Y2"})
+        for (const char* name : {"S0", "Y0", "S20", "Y1", "S21", "Y2"})
             list.push_back(Elem(name, softaddr::kBool));
         const auto values = Watch(list);
         std::string out;
-        for (const char* name : {"S0", "Y0", "S1", "Y1", "S2", "Y2"}) {
+        for (const char* name : {"S0", "Y0", "S20", "Y1", "S21", "Y2"}) {
             const auto it = values.find(name);
             out += it == values.end() ? "?" : it->second == "ON" ? "1" : "0";
         }
@@ -160,7 +160,7 @@ TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
     ASSERT_NO_FATAL_FAILURE(Force("X0", true));
     const auto timerStart = std::chrono::steady_clock::now();
 
-    // The step ladder: S0 -X2-> S1 -X3-> S2 -X4-> S0, each step's coil on
+    // The step ladder: S0 -X2-> S20 -X3-> S21 -X4-> S0, each step's coil on
     // only while the step is.
     EXPECT_TRUE(LadderBecomes("110000")) << Ladder();
     ASSERT_NO_FATAL_FAILURE(Force("X2", true));
