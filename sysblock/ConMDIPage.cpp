@@ -98,11 +98,13 @@ void CconMDIPage::Load(const structSysBlockInfo&)
         if (d.nPort != 1)
             devices.push_back(&d);
     const int rows = devices.empty() ? k_nEmptyRows : static_cast<int>(devices.size());
-    Grid().SetRows(1 + std::min(rows, k_nMaxRows - 1));
+    // Every inverter gets its row, also beyond the rows a user may add: a
+    // table read from a file is never cut short (OK then refuses a full port).
+    Grid().SetRows(1 + rows);
     for (int r = 1; r < Grid().Rows(); ++r)
         for (int c = COL_STATION; c <= COL_PORT; ++c)
             Grid().SetText(r, c, "");
-    for (size_t i = 0; i < devices.size() && static_cast<int>(i) + 1 < Grid().Rows(); ++i) {
+    for (size_t i = 0; i < devices.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         Grid().SetText(row, COL_STATION, std::to_string(devices[i]->nStation));
         Grid().SetText(row, COL_SERIES, SeriesName(SeriesCode(devices[i]->strModel)));

@@ -128,6 +128,15 @@ TEST_F(ConMDIPageTest, ThirtyPerPort)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->nStringId, 62806u);
     EXPECT_EQ(error->args, std::vector<int>{30});
+
+    // A table read from a file with more than the page lets one add is shown
+    // whole, and OK refuses it rather than dropping inverters.
+    linked.Devices().clear();
+    for (int i = 1; i <= 31; ++i)
+        linked.Devices().push_back({"", "ZJQ", 1, i});
+    page.Load({});
+    EXPECT_EQ(page.Grid().Rows(), 32);
+    EXPECT_EQ(page.Validate()->nStringId, 62806u);
 }
 
 TEST_F(ConMDIPageTest, RowLimitAndRowCommands)
