@@ -196,7 +196,7 @@ int CSFCDoc::FindElements(const std::string& text, CKeySet* keys, bool matchCase
     };
     const std::string needle = matchCase ? text : lower(text);
     for (const auto& [key, e] : m_pData->GetSFCMap()->Elements()) {
-        if (!e->HasSoftAddr()) continue;
+        if (e->GetType() == SFC_LINE) continue;
         const std::string hay = matchCase ? e->GetSoftAddr(false, nullptr) : lower(e->GetSoftAddr(false, nullptr));
         if (wholeWord ? hay == needle : hay.find(needle) != std::string::npos) keys->insert(key);
     }
