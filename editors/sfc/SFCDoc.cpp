@@ -3,6 +3,7 @@
 #include "compiler/StringChecker.h"
 #include "docview/EditorHost.h"
 #include "model/DCenter.h"
+#include "model/SimpleDatas.h"
 #include "model/StringHelpers.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
@@ -63,6 +64,29 @@ bool CSFCDoc::LoadFile(const std::string& path)
     CMDIDocBase::SetModifiedFlag(false);
     UpdateViews();
     return true;
+}
+
+bool CSFCDoc::OnOpenDocument(const std::string& path)
+{
+    if (!CMDIDocBase::OnOpenDocument(path)) return false;
+    long show = 0;
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
+    if ((show != 0 ? 1 : 0) != m_pData->GetAddressingWay()) SetShowSymbol(show != 0);
+    UpdateViews();
+    return true;
+}
+
+void CSFCDoc::SetShowSymbol(bool show)
+{
+    if (IsLocked()) return;
+    const int way = show ? 1 : 0;
+    if (m_pData->GetAddressingWay() == way) return;
+    IEditorHost* host = g_fEditorHost();
+    CDCenter* dc = host ? host->DataCenter() : nullptr;
+    if (!dc) return;
+    m_pData->SetAddressingWay(way, dc->GetGVTList());
+    // The texts are part of the stored program.
+    SetModifiedFlag(true);
 }
 
 bool CSFCDoc::OnSaveDocument(const std::string& path)

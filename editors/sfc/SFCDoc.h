@@ -38,6 +38,11 @@ public:
     void SetPassword(const std::string& password) override { m_pData->SetPassword(password); }
     bool IsLocked() const override { return m_pData->IsLocked(); }
     bool CanSave() const override { return !IsLocked() && CMDIDocBase::CanSave(); }
+    // Opens the program and aligns its texts with the "bShowSymbol" setting.
+    bool OnOpenDocument(const std::string& path) override;
+    // Element texts and inner ladders between symbol names and addresses;
+    // a change marks the program modified.
+    void SetShowSymbol(bool show) override;
 
     // ---- history
     // Empties the redo list, runs the command and keeps it; a failing command is deleted.

@@ -3,6 +3,9 @@
 
 #include "SFCTestSupport.h"
 
+#include "model/DCenter.h"
+#include "model/SimpleDatas.h"
+
 namespace {
 
 using CSFCDocTest = CSFCFixture;
@@ -91,6 +94,33 @@ TEST_F(CSFCDocTest, TheProgramFileRoundTripsAndABadFileChangesNothing)
     std::filesystem::resize_file(path, size / 2);
     EXPECT_FALSE(other.OnOpenDocument(path));
     EXPECT_EQ(other.GetSFCMap()->GetCount(), 3);
+}
+
+TEST_F(CSFCDocTest, OpeningAlignsTheTextsWithTheSymbolSetting)
+{
+    CDCenter dc;
+    dc.GetGVTList()->Add({"Fill", "S20", "", 0, 0});
+    m_host.pDataCenter = &dc;
+    CSimpleDatas store;
+    store.Set("bShowSymbol", 1L);
+    CResourceCenter::m_pSimpleDatas = &store;
+    CSFCTempDir dir;
+    const std::string path = (dir.path / "chart.pg").string();
+    Put(SFC_STEP, 0, 0, "S20");
+    m_doc.SetShowSymbol(true);
+    EXPECT_EQ(At(0, 0)->GetText(), "Fill");
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+
+    CTestSFCDoc same;
+    ASSERT_TRUE(same.OnOpenDocument(path));
+    EXPECT_FALSE(same.IsModified());
+    store.Set("bShowSymbol", 0L);
+    CTestSFCDoc other;
+    ASSERT_TRUE(other.OnOpenDocument(path));
+    EXPECT_EQ(other.GetSFCMap()->Lookup(0, 0)->GetText(), "S20");
+    EXPECT_TRUE(other.IsModified());
+    CResourceCenter::m_pSimpleDatas = nullptr;
+    m_host.pDataCenter = nullptr;
 }
 
 TEST_F(CSFCDocTest, PlacingAGroupReplacesOccupantsDropsOffGridElementsAndUndoesAtOnce)
