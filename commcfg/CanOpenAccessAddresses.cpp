@@ -9,20 +9,6 @@
 
 #include <set>
 
-namespace {
-
-uint8_t SizeOfLength(uint32_t entry)
-{
-    switch (entry & 0xFF) {
-    case 8: return 1;
-    case 16: return 2;
-    case 32: return 4;
-    default: return 0;
-    }
-}
-
-} // namespace
-
 int CCanOpenSheet::CountMapEntries(bool receiveMap) const
 {
     int n = 0;
@@ -31,7 +17,7 @@ int CCanOpenSheet::CountMapEntries(bool receiveMap) const
         int count = receiveMap ? s.txCount : s.rxCount;
         for (int k = 0; k < count && k < k_nCanOpenPdosPerDirection; ++k)
             for (int i = 0; i < pdos[k].mappedCount && i < k_nCanOpenPdoEntries; ++i)
-                if (SizeOfLength(pdos[k].mapping[i])) ++n;
+                if (g_fCanOpenEntrySize(pdos[k].mapping[i])) ++n;
     }
     return n;
 }
@@ -46,7 +32,7 @@ bool CCanOpenSheet::AssignMap(structCanOpenVarMap& map, bool transmitPdos, int k
         for (int k = 0; k < count && k < k_nCanOpenPdosPerDirection; ++k) {
             structPdoParam_Cfg& p = pdos[k];
             for (int i = 0; i < p.mappedCount && i < k_nCanOpenPdoEntries; ++i) {
-                uint8_t size = SizeOfLength(p.mapping[i]);
+                uint8_t size = g_fCanOpenEntrySize(p.mapping[i]);
                 if (!size) continue;
                 p.entrySize[i] = size;
                 if (e >= k_nCanOpenMapEntries) {

@@ -32,16 +32,6 @@ unsigned long ReadDefault(CEdsCfgData& eds, const std::string& section)
     return v;
 }
 
-uint8_t SizeOfLength(uint32_t entry)
-{
-    switch (entry & 0xFF) {
-    case 8: return 1;
-    case 16: return 2;
-    case 32: return 4;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 bool CCanOpenSheet::ComputeCobId(const structSLAVEINFO& slave, CEdsCfgData& eds, unsigned index,
@@ -165,7 +155,7 @@ void CCanOpenSheet::ReadDefaultMapping(structPdoParam_Cfg& pdo, CEdsCfgData& eds
         std::string section = SubSectionName(mapIndex, s);
         uint32_t v = static_cast<uint32_t>(ReadDefault(eds, section));
         if (v == 0) continue;
-        uint8_t size = SizeOfLength(v);
+        uint8_t size = g_fCanOpenEntrySize(v);
         if (!size) {
             char buf[128];
             std::snprintf(buf, sizeof buf, "%s%s%x", section.c_str(), g_fLoadString(63332).c_str(), v & 0xFF);

@@ -13,6 +13,18 @@ constexpr int k_nCanOpenPdoBits = 64;
 constexpr int k_nCanOpenMapEntries = 256;
 constexpr uint16_t k_nNoAccessAddress = 0xFFFF;
 
+// Bytes an object of a mapping entry takes (its length in bits in the low
+// byte): 1, 2 or 4; 0 for lengths the master does not support.
+inline uint8_t g_fCanOpenEntrySize(uint32_t entry)
+{
+    switch (entry & 0xFF) {
+    case 8: return 1;
+    case 16: return 2;
+    case 32: return 4;
+    default: return 0;
+    }
+}
+
 struct structPdoParam_Cfg {
     uint8_t marker = 127;
     uint8_t direction = 0;          // 1 receive PDO, 0 transmit PDO (slave's side)
