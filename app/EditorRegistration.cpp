@@ -3,6 +3,7 @@
 #include "TarvikApp.h"
 
 #include "compiler/Creater.h"
+#include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 
@@ -27,5 +28,6 @@ void g_fAttachEditors(CTarvikApp& app)
     CDocTemplateTable& templates = app.Templates();
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
+    templates.RegisterEditor(g_fLadderEditorFactory());
     g_fRegisterSystemBlockSheet();
 }

@@ -4,6 +4,7 @@
 // default blocks and the simulated clock offset.
 
 #include "sim/DefaultBlocks.h"
+#include "sim/MotionState.h"
 
 #include <array>
 #include <atomic>
@@ -159,6 +160,8 @@ public:
     int64_t rtc_offset = 0;
 
     std::array<structHourMeter, 256> hour_meter{};
+    // Fast inputs and outputs, and the waveform generators.
+    CMotionState motion;
     CDefaultBlocks defaults;
 };
 

@@ -50,8 +50,22 @@ void CExecUCode::BuildTables()
     };
     bind(bindings);
     for (auto family : {ControlBindings(), StepLadderBindings(), CompareBindings(), MoveBindings(), ArithmeticBindings(), ShiftBindings(), ConvertBindings(),
-                        TableBindings()})
+                        TableBindings(), ClockBindings(), WaveBindings(), PulseBindings(), HighSpeedBindings()})
         bind(family);
+}
+
+bool CExecUCode::Executes(uint16_t code) const
+{
+    if (code >= 0xF000)
+        return m_handlers[CodeIndex(code)] != nullptr &&
+               (m_lengths[CodeIndex(code)] != 0 || m_movesIp[CodeIndex(code)] != 0);
+    // Stack instructions (0xA0..0xA6) and the basic ones: their operation
+    // in the high nibble of the first byte, the element class beside it.
+    const uint8_t first = static_cast<uint8_t>(code >> 8);
+    if (first >= 0xA0 && first <= 0xA6)
+        return true;
+    const unsigned op = (code & 0xF0) >> 4;
+    return first == 0 && op >= 1 && op <= 9;
 }
 
 uint8_t CExecUCode::pou_excuter(uint32_t start)
@@ -197,8 +211,10 @@ int CExecUCode::ci_ins_jmp(const uint8_t* program, size_t& cursor, size_t end, i
                 refused = true;
                 return 1;
             }
-            if (registering)
+            if (registering) {
                 env.intr_entry[number].entry = static_cast<uint32_t>(cursor);
+                ArmInput(static_cast<uint8_t>(number));
+            }
         }
         cursor += 4;
         return 0;
