@@ -13,7 +13,8 @@
 
 class IHWLexer;
 
-using EdsCatalogue = std::map<std::string, CEdsCfgData*, structCaseLess>;
+// EDS file name (without folder, case counts) to the loaded file; owned by the caller.
+using EdsCatalogue = std::map<std::string, CEdsCfgData*>;
 
 class CCanOpenSheet {
 public:

@@ -42,7 +42,7 @@ TEST_F(CanOpenSheet, FindsTheEdsOfEverySlaveBuiltFromOne)
     structSLAVEINFO& a = AddSlave("example.eds");
     structSLAVEINFO& b = AddSlave("other.eds");
     structSLAVEINFO& c = AddSlave("bare.eds");
-    EXPECT_EQ(sheet.FindSlaveEds(a), catalogue.at("EXAMPLE.EDS"));
+    EXPECT_EQ(sheet.FindSlaveEds(a), catalogue.at("example.eds"));
     EXPECT_EQ(sheet.FindSlaveEds(b), catalogue.at("other.eds"));
     EXPECT_EQ(sheet.FindSlaveEds(c), catalogue.at("bare.eds"));
     // A slave of an older configuration (no file name) is found by identity.
