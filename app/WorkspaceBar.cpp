@@ -5,6 +5,8 @@
 #include "MainFrame.h"
 #include "docview/MDIDocBase.h"
 #include "TarvikApp.h"
+#include "WizardCommands.h"
+#include "wizards/host/BuildZhiLing.h"
 
 #include "model/StringTable.h"
 
@@ -223,4 +225,23 @@ void CWorkspaceBar::UpdateRenamedProgram(int fileId, const std::string& path)
     document->SetTitle("");
     if (!path.empty()) document->SetPathName(path, false);
     document->UpdateTitle();
+}
+
+std::vector<std::string> CWorkspaceBar::WizardNames()
+{
+    std::vector<std::string> names;
+    if (auto guide = g_fMakeWizardHost(this)) guide->ScanGuides(names);
+    return names;
+}
+
+bool CWorkspaceBar::RunWizard(const std::string& name)
+{
+    auto guide = g_fMakeWizardHost(this);
+    return guide && guide->RunInstruction(name);
+}
+
+bool CWorkspaceBar::ModifyWizardUnit(const std::string& caption, const std::string& path, int fileId)
+{
+    auto guide = g_fMakeWizardHost(this);
+    return guide && guide->ModifyGuide(caption, path, fileId);
 }
