@@ -215,6 +215,10 @@ public:
     // transition stop at once. Messages are located at the SFC element and the
     // ladder cell (source kind 2).
     bool BuildLadderTrees(CLDData* ladder, TreeList& trees, CSFCElemBase* owner);
+    // A ladder program as one ladder block "LAD0" of the SFC model, checked
+    // and written as IL (messages at the ladder cells); the error count
+    // starts again. false after a reported fault.
+    bool ConvertLDToIL(CLDData* ladder, CILData* il);
 
     // ---- Network checks (LadderChecks.cpp) ----
     // Short circuits ("E1004") and backflow or bridges ("E1006") of the whole ladder.

@@ -150,12 +150,12 @@ TEST_F(CompilerJobTest, TwoJobsEachPostTheirOwnMessage)
     EXPECT_EQ(seen, (std::vector<std::pair<platform::WPARAM, platform::LPARAM>>{{1, 0}, {1, 1}}));
 }
 
-TEST_F(CompilerJobTest, ALadderUnitFailsWithAClearMessageUntilItCanBeConverted)
+TEST_F(CompilerJobTest, AnSFCUnitFailsWithAClearMessageUntilItCanBeConverted)
 {
     CRecordingTarget target;
-    structFileProp ladder = ILFile("LD X0", "NET");
-    ladder.FileType = k_nFileLD;
-    FilePropList files{ladder};
+    structFileProp chart = ILFile("LD X0", "NET");
+    chart.FileType = k_nFileSFC;
+    FilePropList files{chart};
     ICreater creater;
     IExecuter* job = creater.CreateCompiler(&files, target.Id(), CMP_COMPILE, &env.dc);
     ASSERT_EQ(job->ExecuteCompile(), 1);
@@ -165,6 +165,20 @@ TEST_F(CompilerJobTest, ALadderUnitFailsWithAClearMessageUntilItCanBeConverted)
     structErrorMessage m;
     ASSERT_TRUE(FirstCoded(m));
     EXPECT_EQ(m.strArgument, "NET");
+}
+
+TEST_F(CompilerJobTest, ALadderUnitThatCannotBeReadIsReportedByName)
+{
+    CRecordingTarget target;
+    structFileProp ladder = ILFile("LD X0", "NET"); // IL bytes: no ladder file
+    ladder.FileType = k_nFileLD;
+    FilePropList files{ladder};
+    ICreater creater;
+    IExecuter* job = creater.CreateCompiler(&files, target.Id(), CMP_COMPILE, &env.dc);
+    ASSERT_EQ(job->ExecuteCompile(), 1);
+    WaitFor(target, 1);
+    EXPECT_EQ(target.Records()[0].lParam, 1);
+    EXPECT_EQ(CompileCodes(), (std::vector<std::string>{"E0039"}));
 }
 
 TEST_F(CompilerJobTest, LeadingEmptyLinesCountTowardsTheLineNumber)
