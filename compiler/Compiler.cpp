@@ -246,6 +246,7 @@ bool CCompiler::CompileFile()
         m_pGrafcomp->SetFileProp(m_CurFile);
         m_pGrafcomp->SetInJob(false);
         m_pGrafcomp->SetLineFaultQuiet(false);
+        m_pGrafcomp->ResetErrorCount();
         if (!m_pGrafcomp->ReadSourceFile(ladder, m_CurFile.FileName)) {
             m_nCompileErrors += m_pGrafcomp->GetErrorCount();
             return true;
@@ -261,10 +262,23 @@ bool CCompiler::CompileFile()
         }
         return CompileILUnit(unit);
     }
-    case k_nFileSFC:
-        // SFC units are compiled through their conversion to IL.
-        fail("E1147", m_CurFile.Caption);
-        return false;
+    case k_nFileSFC: {
+        CSFCData chart;
+        m_pGrafcomp->SetFileProp(m_CurFile);
+        m_pGrafcomp->SetInJob(false);
+        m_pGrafcomp->SetLineFaultQuiet(false);
+        m_pGrafcomp->ResetErrorCount();
+        if (!m_pGrafcomp->ReadSourceFile(chart, m_CurFile.FileName)) {
+            m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+            return true;
+        }
+        CILData unit;
+        if (!m_pGrafcomp->ConvertSFCToIL(&chart, &unit)) {
+            m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+            return false;
+        }
+        return CompileILUnit(unit);
+    }
     default:
         return true;
     }

@@ -20,3 +20,26 @@ bool CGrafcomp::ConvertLDToIL(CLDData* ladder, CILData* il)
     if (!CheckModel(model.GetSFCMap(), CONVERT_SRC_LD)) return false;
     return EmitIL(&model, il, CONVERT_SRC_LD);
 }
+
+bool CGrafcomp::PrepareInnerLadders(CSFCData* chart)
+{
+    bool ok = true;
+    for (const auto& [key, elem] : chart->GetSFCMap()->Elements()) {
+        (void)key;
+        if (!elem->HasInnerLAD()) continue;
+        elem->GetInnerLDTreeList().clear();
+        TreeList trees;
+        if (!BuildLadderTrees(elem->GetLDData(), trees, elem.Get())) ok = false;
+        elem->GetInnerLDTreeList().splice(elem->GetInnerLDTreeList().end(), trees);
+    }
+    return ok;
+}
+
+bool CGrafcomp::ConvertSFCToIL(CSFCData* chart, CILData* il)
+{
+    // CheckSFC starts the error count again.
+    if (!CheckSFC(chart)) return false;
+    if (!PrepareInnerLadders(chart)) return false;
+    if (!CheckModel(chart->GetSFCMap(), CONVERT_SRC_SFC)) return false;
+    return EmitIL(chart, il, CONVERT_SRC_SFC);
+}

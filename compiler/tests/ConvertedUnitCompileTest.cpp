@@ -1,5 +1,5 @@
-// A ladder unit of a project goes the compile road: converted to IL, it
-// gives the image of the hand-written IL, and the image runs as drawn.
+// Ladder and SFC units of a project go the compile road: converted to IL,
+// they give the image of the hand-written IL, and the image runs as drawn.
 
 #include "JobTestBase.h"
 #include "SimHarness.h"
@@ -10,6 +10,7 @@
 #include "model/LDData.h"
 #include "model/LDGridNotation.h"
 #include "model/PLCFile.h"
+#include "model/SFCData.h"
 #include "platform/PathUtil.h"
 #include "platform/AtomicFile.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-class LDUnitCompileTest : public CJobTestBase {
+class ConvertedUnitCompileTest : public CJobTestBase {
 protected:
     void SetUp() override
     {
@@ -50,6 +51,30 @@ protected:
         EXPECT_TRUE(platform::g_fReadWholeFile(dir.File("ReleaseUncryption/PLCAPP.UCD"), bytes));
         return bytes;
     }
+    // A chart of the notation; inner ladders by cell ("row,col" → ladder notation).
+    structFileProp SFCFile(const std::string& grid, const std::map<std::pair<int, int>, std::string>& inner,
+                           int kind, int number, const std::string& caption)
+    {
+        CSFCData chart;
+        std::string error;
+        EXPECT_TRUE(g_fParseSFCGrid(grid, *chart.GetSFCMap(), &error)) << error;
+        for (const auto& [cell, ladder] : inner) {
+            SFCElemPtr e = chart.GetSFCMap()->Lookup(cell.first, cell.second);
+            EXPECT_TRUE(e && e->HasInnerLAD()) << cell.first << "," << cell.second;
+            if (!e || !e->HasInnerLAD()) continue;
+            e->GetLDData()->Clear();
+            EXPECT_TRUE(g_fParseLDGrid(ladder, *e->GetLDData(), &error)) << error;
+        }
+        const std::string path = dir.File(caption + ".sfc");
+        EXPECT_TRUE(chart.SaveFile(path));
+        structFileProp file;
+        file.FileType = k_nFileSFC;
+        file.ProgType = kind;
+        file.FileName = path;
+        file.Caption = caption;
+        file.POUID = number;
+        return file;
+    }
     std::vector<structMessage> Messages() { return CompileMessages(); }
 };
 
@@ -60,7 +85,7 @@ const char* const k_szLadder = "[X0] [/X1] (Y0)\n"
                                "[C0] (Y2)\n"
                                "[X4] {RST C0}\n";
 
-TEST_F(LDUnitCompileTest, ADrawnLadderGivesTheImageOfItsILAndRunsAsDrawn)
+TEST_F(ConvertedUnitCompileTest, ADrawnLadderGivesTheImageOfItsILAndRunsAsDrawn)
 {
     const std::string fromIL = Image({ILFile("LD X0\nANI X1\nOUT Y0\nLD X2\nTON T0 5\nLD T0\nOUT Y1\n"
                                              "LD X3\nEU\nCTU C0 2\nLD C0\nOUT Y2\nLD X4\nRST C0")});
@@ -100,7 +125,7 @@ TEST_F(LDUnitCompileTest, ADrawnLadderGivesTheImageOfItsILAndRunsAsDrawn)
     EXPECT_EQ(plc.Elems().Get_Y(2), 0);
 }
 
-TEST_F(LDUnitCompileTest, AFaultyLadderIsNotCompiledAndItsMessageStandsAtTheCell)
+TEST_F(ConvertedUnitCompileTest, AFaultyLadderIsNotCompiledAndItsMessageStandsAtTheCell)
 {
     // The second row's contact has no output.
     EXPECT_TRUE(Image({LDFile("[X0] (Y0)\n. [X1]\n")}).empty());
@@ -114,6 +139,25 @@ TEST_F(LDUnitCompileTest, AFaultyLadderIsNotCompiledAndItsMessageStandsAtTheCell
     EXPECT_EQ(m.strFile, dir.File("MAIN.ld"));
     EXPECT_EQ(m.nLDRow, 1);
     EXPECT_EQ(m.nLDCol, 1);
+}
+
+TEST_F(ConvertedUnitCompileTest, AnSFCMainProgramGivesTheImageOfItsIL)
+{
+    // Step sections belong to the main program (a subroutine refuses STL).
+    const std::string fromIL =
+        Image({ILFile("STL S0\nLD X2\nOUT Y0\nLD X3\nSET S20\nSTL S20\nLD X4\nOUT Y1\n"
+                                    "LD X5\nOUT S0\nRET",
+                                    k_nProgMain, 0, "MAIN")});
+    ASSERT_FALSE(fromIL.empty()) << (Messages().empty() ? "" : Messages().front().code + " " + Messages().front().argument);
+    const std::string fromSFC =
+        Image({SFCFile("=S0\nT\nS20\nT\n>S0\n",
+                                     {{{0, 0}, "[X2] (Y0)"},
+                                      {{1, 0}, "[X3] {TRANS}"},
+                                      {{2, 0}, "[X4] (Y1)"},
+                                      {{3, 0}, "[X5] {TRANS}"}},
+                                     k_nProgMain, 0, "MAIN")});
+    ASSERT_FALSE(fromSFC.empty()) << (Messages().empty() ? "" : Messages().front().code);
+    EXPECT_EQ(Hex(fromSFC), Hex(fromIL));
 }
 
 } // namespace
