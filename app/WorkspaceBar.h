@@ -35,6 +35,9 @@ public:
     // The serial configuration: the frame's command 32892.
     void OpenCommConfigDlg() override;
     void UpdateRenamedProgram(int fileId, const std::string& path) override;
+    std::vector<std::string> WizardNames() override;
+    bool RunWizard(const std::string& name) override;
+    bool ModifyWizardUnit(const std::string& caption, const std::string& path, int fileId) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

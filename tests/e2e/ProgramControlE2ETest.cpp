@@ -6,15 +6,9 @@
 // walks a three-step step ladder driven by X2, X3 and X4; beside them an
 // on-delay timer on X0.
 
-#include "JobTestBase.h"
-#include "SimProcess.h"
-#include "SimToolLink.h"
-#include "UnitsEnv.h"
+#include "SimRoadTest.h"
 
-#include "compiler/Compiler.h"
-#include "model/UCodeCrypt.h"
 #include "platform/PathUtil.h"
-#include "platform/Prompter.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -36,45 +30,8 @@ const char* const k_strMain =
     "LD X0\nTON T0 10\nLD T0\nOUT Y5\n";   // Y5 a second after X0
 const char* const k_strTally = "LD SM0\nINC D10\n";
 
-class ProgramControlE2E : public CJobTestBase, public simtest::CSimToolLink {
+class ProgramControlE2E : public CSimRoadTest {
 protected:
-    void SetUp() override
-    {
-        CJobTestBase::SetUp();
-        env.dc.SetProjectPath(dir.File("Road.tvp"));
-        // As the IDE does on opening a project: the model's features give
-        // the image its byte order and layouts.
-        structModCharacter features{};
-        ASSERT_EQ(env.hw->GetModCharacter(&features), 1);
-        env.dc.SetModCharacter(features);
-        platform::g_fSetPrompter(&prompter);
-        CComm::Destroy();
-        CComm::SetTimings(structCommTimings{});
-        CComm::m_nPLCVersion = 1;
-    }
-    void TearDown() override
-    {
-        CComm::Destroy();
-        CComm::m_nPLCVersion = 0;
-        platform::CMessagePort::Instance().ProcessPending();
-        registry.reset();
-        platform::g_fSetPrompter(nullptr);
-        CJobTestBase::TearDown();
-    }
-
-
-    // The build command's image, opened as the download opens it.
-    std::string BuildProgramImage(const FilePropList& files)
-    {
-        CCompiler job(&files, 0, CMP_BUILD, &env.dc);
-        if (!job.BuildDownloadImage())
-            return {};
-        const std::string plain = dir.File("PLCAPP.UCD");
-        if (!CUCodeCrypt::UCodeDecrypt(dir.File("Release/PLCAPP.UCD"), plain))
-            return {};
-        return plain;
-    }
-
     void Force(const std::string& input, bool on)
     {
         auto forces = std::make_unique<CSoftAddrMap>();
@@ -114,8 +71,6 @@ protected:
         }
         return false;
     }
-
-    platform::CScriptedPrompter prompter;
 };
 
 TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
@@ -125,16 +80,7 @@ TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
     const std::string image = BuildProgramImage(files);
     ASSERT_FALSE(image.empty()) << ::testing::PrintToString(CompileCodes());
 
-    simtest::CSimProcess sim({"--port", "0", "--model", "QX310KA", "--data", dir.File("simdata")}, TARVIK_CONFIG_DIR,
-                             dir.File("sim.err"));
-    ASSERT_NE(sim.Port(), 0);
-    ASSERT_NO_FATAL_FAILURE(Connect(sim.Port(), dir.File("registry.txt")));
-    ASSERT_EQ(CComm::Download(image, 0x5D, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    ASSERT_EQ(CComm::SingleCommand(0x54, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    EnumPLCState state = PLC_STOP;
-    for (int i = 0; i < 200 && state != PLC_RUN; ++i)
-        ASSERT_EQ(CComm::GetVKRState(&state, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    ASSERT_EQ(state, PLC_RUN);
+    ASSERT_NO_FATAL_FAILURE(RunInSimulator(image));
 
     // Scans go by: the call counts them, the loop adds four each, the rung
     // the jump guards runs in every one of them, no run error.
@@ -189,7 +135,7 @@ TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
     EXPECT_EQ(Watch({Elem("T0", softaddr::kBool)})["T0"], "ON");
 
     CComm::Destroy();
-    EXPECT_TRUE(sim.End());
+    EXPECT_TRUE(sim->End());
 }
 
 } // namespace
