@@ -240,48 +240,47 @@ bool CCompiler::CompileFile()
     case k_nFileSysBlock:
         return CompileSysBlockFile();
     case k_nFileLD: {
-        // A ladder unit is compiled through its conversion to IL; the
-        // conversion's messages stand at the ladder cells.
         CLDData ladder;
-        m_pGrafcomp->SetFileProp(m_CurFile);
-        m_pGrafcomp->SetInJob(false);
-        m_pGrafcomp->SetLineFaultQuiet(false);
-        m_pGrafcomp->ResetErrorCount();
-        if (!m_pGrafcomp->ReadSourceFile(ladder, m_CurFile.FileName)) {
-            m_nCompileErrors += m_pGrafcomp->GetErrorCount();
-            return true;
-        }
-        CILData unit;
-        if (!m_pGrafcomp->ConvertLDToIL(&ladder, &unit)) {
-            m_nCompileErrors += m_pGrafcomp->GetErrorCount();
-            return false;
-        }
-        if (unit.GetText().find_first_not_of(" \t\r\n") == std::string::npos && kind == k_nProgMain) {
-            fail("E0066", m_CurFile.Caption);
-            return false;
-        }
-        return CompileILUnit(unit);
+        return ConvertAndCompile(ladder, [this](CILData& il, CLDData& source) {
+            return m_pGrafcomp->ConvertLDToIL(&source, &il);
+        });
     }
     case k_nFileSFC: {
         CSFCData chart;
-        m_pGrafcomp->SetFileProp(m_CurFile);
-        m_pGrafcomp->SetInJob(false);
-        m_pGrafcomp->SetLineFaultQuiet(false);
-        m_pGrafcomp->ResetErrorCount();
-        if (!m_pGrafcomp->ReadSourceFile(chart, m_CurFile.FileName)) {
-            m_nCompileErrors += m_pGrafcomp->GetErrorCount();
-            return true;
-        }
-        CILData unit;
-        if (!m_pGrafcomp->ConvertSFCToIL(&chart, &unit)) {
-            m_nCompileErrors += m_pGrafcomp->GetErrorCount();
-            return false;
-        }
-        return CompileILUnit(unit);
+        return ConvertAndCompile(chart, [this](CILData& il, CSFCData& source) {
+            return m_pGrafcomp->ConvertSFCToIL(&source, &il);
+        });
     }
     default:
         return true;
     }
+}
+
+template <class Source, class Convert>
+bool CCompiler::ConvertAndCompile(Source& source, Convert convert)
+{
+    // A ladder or SFC unit is compiled through its conversion to IL; the
+    // conversion's messages stand at the ladder cells or SFC elements.
+    m_pGrafcomp->SetFileProp(m_CurFile);
+    m_pGrafcomp->SetInJob(false);
+    m_pGrafcomp->SetLineFaultQuiet(false);
+    m_pGrafcomp->ResetErrorCount();
+    if (!m_pGrafcomp->ReadSourceFile(source, m_CurFile.FileName)) {
+        m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+        return true;
+    }
+    CILData unit;
+    if (!convert(unit, source)) {
+        m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+        return false;
+    }
+    if (unit.GetText().find_first_not_of(" \t\r\n") == std::string::npos && m_CurFile.ProgType == k_nProgMain) {
+        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0066", m_CurFile.Caption,
+                              ERROR_PAGE_COMPILE);
+        ++m_nCompileErrors;
+        return false;
+    }
+    return CompileILUnit(unit);
 }
 
 bool CCompiler::CompileILUnit(CILData& unit)

@@ -91,6 +91,9 @@ protected:
     bool CheckILStructure(const CILData& unit);
     // The unit checked and compiled: an IL unit, or the IL of a converted one.
     bool CompileILUnit(CILData& unit);
+    // A ladder or SFC unit read, converted to IL by convert(il, source) and compiled.
+    template <class Source, class Convert>
+    bool ConvertAndCompile(Source& source, Convert convert);
     bool CompileILText(const std::string& text);
     void ShowBanner();
     // The data-block entry in m_CurFile: compiled, checked against the
