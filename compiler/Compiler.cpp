@@ -9,6 +9,7 @@
 #include "model/ErrorCenter.h"
 #include "model/Crypter.h"
 #include "model/ILData.h"
+#include "model/LDData.h"
 #include "model/SFCData.h"
 #include "model/StringTable.h"
 
@@ -232,33 +233,72 @@ bool CCompiler::CompileFile()
                                   ERROR_PAGE_COMPILE);
             return true;
         }
-        // An IL unit has no local variable table of its own.
-        if (m_pDCenter)
-            m_pDCenter->SetLVTListForCompile(nullptr);
-        // Only a unit whose structure reads into the SFC model is compiled.
-        if (!CheckILStructure(unit))
-            return false;
-        // An encrypted unit carries its lock into the program-unit table.
-        structProgramLock lock;
-        const bool locked = unit.IsEncrypted() && CCrypter::GetLock(m_CurFile.FileName, lock);
-        m_pLexer->BeginPOU(m_CurFile, locked ? &lock : nullptr);
-        m_pLexer->SetConvertedProgram(&unit);
-        bool ok = CompileILText(unit.GetText());
-        m_pLexer->SetConvertedProgram(nullptr);
-        return ok;
+        return CompileILUnit(unit);
     }
     case k_nFileDataBlock:
         return CompileDataBlockFile();
     case k_nFileSysBlock:
         return CompileSysBlockFile();
-    case k_nFileLD:
-    case k_nFileSFC:
-        // Ladder and SFC units are compiled through their conversion to IL.
-        fail("E1147", m_CurFile.Caption);
-        return false;
+    case k_nFileLD: {
+        CLDData ladder;
+        return ConvertAndCompile(ladder, [this](CILData& il, CLDData& source) {
+            return m_pGrafcomp->ConvertLDToIL(&source, &il);
+        });
+    }
+    case k_nFileSFC: {
+        CSFCData chart;
+        return ConvertAndCompile(chart, [this](CILData& il, CSFCData& source) {
+            return m_pGrafcomp->ConvertSFCToIL(&source, &il);
+        });
+    }
     default:
         return true;
     }
+}
+
+template <class Source, class Convert>
+bool CCompiler::ConvertAndCompile(Source& source, Convert convert)
+{
+    // A ladder or SFC unit is compiled through its conversion to IL; the
+    // conversion's messages stand at the ladder cells or SFC elements.
+    m_pGrafcomp->SetFileProp(m_CurFile);
+    m_pGrafcomp->SetInJob(false);
+    m_pGrafcomp->SetLineFaultQuiet(false);
+    m_pGrafcomp->ResetErrorCount();
+    if (!m_pGrafcomp->ReadSourceFile(source, m_CurFile.FileName)) {
+        m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+        return true;
+    }
+    CILData unit;
+    if (!convert(unit, source)) {
+        m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+        return false;
+    }
+    if (unit.GetText().find_first_not_of(" \t\r\n") == std::string::npos && m_CurFile.ProgType == k_nProgMain) {
+        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0066", m_CurFile.Caption,
+                              ERROR_PAGE_COMPILE);
+        ++m_nCompileErrors;
+        return false;
+    }
+    return CompileILUnit(unit);
+}
+
+bool CCompiler::CompileILUnit(CILData& unit)
+{
+    // An IL unit has no local variable table of its own.
+    if (m_pDCenter)
+        m_pDCenter->SetLVTListForCompile(nullptr);
+    // Only a unit whose structure reads into the SFC model is compiled.
+    if (!CheckILStructure(unit))
+        return false;
+    // An encrypted unit carries its lock into the program-unit table.
+    structProgramLock lock;
+    const bool locked = unit.IsEncrypted() && CCrypter::GetLock(m_CurFile.FileName, lock);
+    m_pLexer->BeginPOU(m_CurFile, locked ? &lock : nullptr);
+    m_pLexer->SetConvertedProgram(&unit);
+    bool ok = CompileILText(unit.GetText());
+    m_pLexer->SetConvertedProgram(nullptr);
+    return ok;
 }
 
 bool CCompiler::CheckILStructure(const CILData& unit)

@@ -89,6 +89,11 @@ protected:
     // stacks, MC labels); false after the converter reported, its errors
     // added to the total.
     bool CheckILStructure(const CILData& unit);
+    // The unit checked and compiled: an IL unit, or the IL of a converted one.
+    bool CompileILUnit(CILData& unit);
+    // A ladder or SFC unit read, converted to IL by convert(il, source) and compiled.
+    template <class Source, class Convert>
+    bool ConvertAndCompile(Source& source, Convert convert);
     bool CompileILText(const std::string& text);
     void ShowBanner();
     // The data-block entry in m_CurFile: compiled, checked against the

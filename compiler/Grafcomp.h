@@ -215,6 +215,17 @@ public:
     // transition stop at once. Messages are located at the SFC element and the
     // ladder cell (source kind 2).
     bool BuildLadderTrees(CLDData* ladder, TreeList& trees, CSFCElemBase* owner);
+    // A ladder program as one ladder block "LAD0" of the SFC model, checked
+    // and written as IL (messages at the ladder cells); the error count
+    // starts again. false after a reported fault.
+    bool ConvertLDToIL(CLDData* ladder, CILData* il);
+    // Every inner ladder of the chart (steps, transitions, ladder blocks)
+    // read into the trees of its element; a faulty one is reported at its
+    // element and cell, and the others are still read. false after a fault.
+    bool PrepareInnerLadders(CSFCData* chart);
+    // A drawn chart checked as SFC, its inner ladders read, the model checked
+    // and written as IL (messages at the SFC elements and their cells).
+    bool ConvertSFCToIL(CSFCData* chart, CILData* il);
 
     // ---- Network checks (LadderChecks.cpp) ----
     // Short circuits ("E1004") and backflow or bridges ("E1006") of the whole ladder.

@@ -150,21 +150,26 @@ TEST_F(CompilerJobTest, TwoJobsEachPostTheirOwnMessage)
     EXPECT_EQ(seen, (std::vector<std::pair<platform::WPARAM, platform::LPARAM>>{{1, 0}, {1, 1}}));
 }
 
-TEST_F(CompilerJobTest, ALadderUnitFailsWithAClearMessageUntilItCanBeConverted)
+TEST_F(CompilerJobTest, ALadderOrSFCUnitThatCannotBeReadIsReportedByName)
 {
-    CRecordingTarget target;
-    structFileProp ladder = ILFile("LD X0", "NET");
-    ladder.FileType = k_nFileLD;
-    FilePropList files{ladder};
-    ICreater creater;
-    IExecuter* job = creater.CreateCompiler(&files, target.Id(), CMP_COMPILE, &env.dc);
-    ASSERT_EQ(job->ExecuteCompile(), 1);
-    WaitFor(target, 1);
-    EXPECT_EQ(target.Records()[0].lParam, 1);
-    EXPECT_EQ(CompileCodes(), (std::vector<std::string>{"E1147"}));
-    structErrorMessage m;
-    ASSERT_TRUE(FirstCoded(m));
-    EXPECT_EQ(m.strArgument, "NET");
+    for (int type : {k_nFileLD, k_nFileSFC}) {
+        SCOPED_TRACE(type);
+        CErrorCenter::ClearAllMessage();
+        CRecordingTarget target;
+        structFileProp unit = ILFile("LD X0", "NET"); // IL bytes: no ladder or chart file
+        unit.FileType = type;
+        FilePropList files{unit};
+        ICreater creater;
+        IExecuter* job = creater.CreateCompiler(&files, target.Id(), CMP_COMPILE, &env.dc);
+        ASSERT_EQ(job->ExecuteCompile(), 1);
+        WaitFor(target, 1);
+        EXPECT_EQ(target.Records()[0].lParam, 1);
+        EXPECT_EQ(CompileCodes(), (std::vector<std::string>{"E0039"}));
+        structErrorMessage m;
+        ASSERT_TRUE(FirstCoded(m));
+        EXPECT_EQ(m.strFile, unit.FileName);
+        EXPECT_NE(m.strMessage.find("NET.il"), std::string::npos) << m.strMessage;
+    }
 }
 
 TEST_F(CompilerJobTest, LeadingEmptyLinesCountTowardsTheLineNumber)
