@@ -4,6 +4,7 @@
 
 #include "compiler/Creater.h"
 #include "editors/text/TextEditorRegistration.h"
+#include "tables/vartables/VarTableRegistration.h"
 
 namespace {
 
@@ -26,4 +27,5 @@ void g_fAttachEditors(CTarvikApp& app)
     CDocTemplateTable& templates = app.Templates();
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
+    templates.RegisterEditor(g_fGlobalTableFactory());
 }

@@ -33,6 +33,7 @@ public:
     bool RunFilePropSet(CFilePropSet& dialog) override;
     void ChangeProjectPLCType() override;
     void UpdateRenamedProgram(int fileId, const std::string& path) override;
+    void OpenGlobalTable(int fileType, int tableId, const std::string& name) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
