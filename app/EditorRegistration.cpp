@@ -27,5 +27,5 @@ void g_fAttachEditors(CTarvikApp& app)
     CDocTemplateTable& templates = app.Templates();
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
-    templates.RegisterEditor(g_fGlobalTableFactory());
+    g_fAttachVarTables(templates);
 }

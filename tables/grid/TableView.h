@@ -85,6 +85,8 @@ public:
     virtual void CheckCell(int row, int col) {}
     virtual void CheckAll(int row) {}
     virtual bool IsCellEditable(int row, int col) { return true; }
+    // Whether the in-cell editor (or a cell's drop-down list) may open on the cell.
+    virtual bool CanOpenEditor(int row, int col) { return IsCellEditable(row, col); }
     virtual bool IsColumnCopyable(int col, int firstCol) { return true; }
     virtual bool CanEdit() { return true; }
     virtual bool CanReplace() { return true; }
@@ -122,7 +124,7 @@ public:
 
     // ---- the user's hand (the Qt view calls these) ----
     // A button at (row, col) of the grid; ignored while CanEdit() is false.
-    void OnLeftButtonDown(int row, int col);
+    virtual void OnLeftButtonDown(int row, int col);
     void OnRightButtonUp(int row, int col);
     // The in-cell editor opens on a cell: the old text is taken.
     void OnBeforeEdit(int row, int col);

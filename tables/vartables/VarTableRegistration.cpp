@@ -1,8 +1,11 @@
 #include "tables/vartables/VarTableRegistration.h"
 
+#include "docview/DocTemplateTable.h"
+#include "docview/LocalVarPane.h"
 #include "model/FileProp.h"
 #include "tables/vartables/GTableDoc.h"
 #include "tables/vartables/GTableWidget.h"
+#include "tables/vartables/LTableWidget.h"
 
 structEditorFactory g_fGlobalTableFactory()
 {
@@ -16,4 +19,10 @@ structEditorFactory g_fGlobalTableFactory()
         return doc ? new CGTableWidget(*doc) : nullptr;
     };
     return factory;
+}
+
+void g_fAttachVarTables(CDocTemplateTable& templates)
+{
+    templates.RegisterEditor(g_fGlobalTableFactory());
+    g_fSetLocalVarPaneFactory([](CMDIDocBase& document) -> QWidget* { return new CLTableWidget(document); });
 }
