@@ -134,7 +134,7 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
 
     // The frame's own bars, panes and windows.
     if (contains({59392, 59393, 32959, 32854, 32972, 32917, 33011, 33016, 32803, 32804, 32805, 32770, 32823,
-                  57664, 33052, 62854, 62752, 33022},
+                  57664, 33052, 62854, 62752, 33022, 32974},
                  id))
         return true;
     if (inRange(id, 32793, 32802)) return true;             // user toolbars (when they exist)
@@ -163,7 +163,9 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     if (contains({32867, 32868, 32869}, id)) return s.bHasActiveChild && (view == 0 || view == 1 || view == 2);
 
     // Window commands need a window.
-    if (contains({32989, 33015, 33008, 57603, 57607, 57609, 57606}, id)) return s.bHasActiveChild;
+    if (contains({32989, 33015, 33008, 57603, 57607, 57609}, id)) return s.bHasActiveChild;
+    // The printer setup needs no window; not while monitoring.
+    if (id == 57606) return !s.bMonitoring;
     // Editing commands act on the active editor.
     if (contains({57643, 57644, 57635, 57634, 57637, 57632, 57642, 33055, 33123, 33124, 33125}, id))
         return s.bHasActiveChild;

@@ -48,6 +48,7 @@ structJobFactory g_fDefaultJobFactory()
         ICreater creater;
         return creater.CreateCompiler(files, window, option, center);
     };
+    factory.fnCanCompile = [](EnumCmpOption option) { return ICreater::CanRun(option); };
     return factory;
 }
 
@@ -62,6 +63,7 @@ structSwitchUI g_fEditorSwitchUI(int target, const structSwitchState& s)
         return ui;
     }
     if (s.nActiveViewType < 0 || s.nActiveViewType > 2) return ui;
+    if (!s.bCanConvert) return ui; // no converter: the program stays in its editor
     if (s.bMonitoring || !s.bProgramEditable || s.bPending) return ui;
     if (target == 2 && s.nActiveProgType != k_nProgMain) return ui;
     if (target == 0 && s.nActiveViewType == 1 && s.bInnerLadder) return ui;
@@ -155,6 +157,7 @@ structSwitchState CCompileDispatch::SwitchState(bool monitoring) const
     structSwitchState state;
     state.bMonitoring = monitoring;
     state.bPending = HasPendingAction();
+    state.bCanConvert = CanConvert();
     IDocumentHost* host = m_app.DocumentHost();
     CMDIDocBase* document = host ? host->ActiveDocument() : nullptr;
     if (!document) return state;

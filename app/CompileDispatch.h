@@ -52,6 +52,8 @@ struct structJobFactory {
     // type: 0 instruction list, 1 ladder, 2 SFC.
     std::function<IExecuter*(const FilePropList* files, platform::TargetId window, int type, CDCenter* center)>
         fnCreateConverter;
+    // Whether fnCreateCompiler makes a job that does the work of that kind (none: every kind).
+    std::function<bool(EnumCmpOption option)> fnCanCompile;
 };
 // The compiler library's factory (no converter yet: the conversion is not part of the library).
 structJobFactory g_fDefaultJobFactory();
@@ -82,6 +84,7 @@ struct structSwitchUI {
 struct structSwitchState {
     bool bHasActiveChild = false;
     int nActiveViewType = 9;      // 0 IL, 1 LD, 2 SFC ...
+    bool bCanConvert = true;      // a converter is there
     int nActiveProgType = 3;      // ProgType of the active document's entry
     bool bInnerLadder = false;    // the active ladder is the inner ladder of an SFC element
     bool bMonitoring = false;
@@ -101,6 +104,13 @@ public:
     // The window the jobs report to.
     platform::TargetId Target() const { return m_nTarget; }
     void SetJobFactory(structJobFactory factory) { m_factory = std::move(factory); }
+    // Whether the factory converts programs between the editors.
+    bool CanConvert() const { return static_cast<bool>(m_factory.fnCreateConverter); }
+    // Whether the factory's compile jobs do the work of that kind.
+    bool CanCompile(EnumCmpOption option) const
+    {
+        return m_factory.fnCreateCompiler && (!m_factory.fnCanCompile || m_factory.fnCanCompile(option));
+    }
     void SetHooks(structDispatchHooks hooks) { m_hooks = std::move(hooks); }
     // The hooks in place (one owner fills its own slots without touching the others).
     structDispatchHooks& Hooks() { return m_hooks; }

@@ -4,6 +4,7 @@
 // frame implements it; headless tests put a plain list of documents behind it.
 
 #include "docview/EditorLocation.h"
+#include "docview/SystemBlockHook.h"
 #include "platform/MessagePort.h"
 
 #include <string>
@@ -44,7 +45,8 @@ public:
     virtual int IsMonitoring() const = 0;
     virtual bool IsOnlineModify() const = 0;
     virtual void FocusActiveChildFrame() {}
-    virtual void ShowSystemBlock(int /*page*/) {}
+    // The system-block sheet on a page (the sheet's library installs it).
+    virtual void ShowSystemBlock(int page) { g_fShowSystemBlockSheet(page); }
 
     // ---- what the editors ask of the window (through the editor host) ----
     // The window's target on the message port (0 without one).

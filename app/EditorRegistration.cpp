@@ -5,6 +5,7 @@
 #include "compiler/Creater.h"
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
+#include "sysblock/SysBlockRegistration.h"
 
 namespace {
 
@@ -28,4 +29,5 @@ void g_fAttachEditors(CTarvikApp& app)
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
     g_fAttachVarTables(templates);
+    g_fRegisterSystemBlockSheet();
 }

@@ -283,6 +283,14 @@ void CFRDlg::SelectPage(int page)
     if (page >= 0 && page < 3) m_pPages->setCurrentIndex(page);
 }
 
+void CFRDlg::FocusField()
+{
+    const int page = Page();
+    if (page < 0 || page >= 3 || !m_controls[page].pFind) return;
+    m_controls[page].pFind->setFocus(Qt::OtherFocusReason);
+    m_controls[page].pFind->selectAll();
+}
+
 QWidget* CFRDlg::PageWidget(int page) const { return page >= 0 && page < 3 ? m_controls[page].pPage : nullptr; }
 
 QWidget* CFRDlg::Control(int page, int id) const

@@ -49,6 +49,8 @@ public:
     void EnableReplace(int allowed);
     int Page() const;
     void SelectPage(int page);
+    // The field of the page on show takes the keyboard, its text chosen for typing over.
+    void FocusField();
 
     // The window: set up at the stored place and shown, or stored and closed.
     bool HasWindow() const { return m_bHasWindow; }

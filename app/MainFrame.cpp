@@ -12,6 +12,7 @@
 #include "LanguageList.h"
 #include "ModelLibraryQuery.h"
 #include "OutputBar.h"
+#include "QtTranslation.h"
 #include "SettingsDefaults.h"
 #include "SplashWnd.h"
 #include "TarvikApp.h"
@@ -68,6 +69,7 @@ bool isBarToggle(int id)
 }
 
 constexpr int k_zoomPercents[] = {50, 75, 100, 125, 150, 175, 200};
+constexpr int k_nSymbolCommand = 32938;
 
 QTreeWidget* makeTree(QWidget* parent)
 {
@@ -109,6 +111,8 @@ CMainFrame::~CMainFrame()
 bool CMainFrame::Create()
 {
     if (m_bCreated) return true;
+    // Qt's own texts speak the UI language too.
+    g_fInstallQtTranslation(static_cast<int>(g_fGetUILangID()));
     setWindowIcon(CToolbarIcons::ProgramIcon());
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
 
@@ -326,6 +330,7 @@ bool CMainFrame::createPanes()
     m_pOutputBar->setProperty("barId", cmd::ID_VIEW_OUTPUT);
     m_pOutputBar->setFeatures(features);
     m_pOutputBar->SetFrame(this);
+    m_pOutputBar->SetHideCommand([this] { ExecuteCommand(32974); });
     CErrorCenter::SetOutputWnd(m_pOutputBar->Target());
     return true;
 }
@@ -415,6 +420,7 @@ void CMainFrame::registerHandlers()
     registerTransferHandlers();
     registerMonitorHandlers();
     registerInfoHandlers();
+    registerWindowHandlers();
     registerModemHandlers();
 }
 
@@ -455,7 +461,7 @@ structFrameState CMainFrame::FrameState() const
     state.nPendingAction = GetPendingAction();
     state.bMonitoring = m_nMonitoring != 0;
     state.bOnlineModify = m_bOnlineModify != 0;
-    state.bHasActiveChild = m_pMdiArea && m_pMdiArea->activeSubWindow() != nullptr;
+    state.bHasActiveChild = ActiveChild() != nullptr;
     state.nActiveViewType = const_cast<CMainFrame*>(this)->GetActiveViewType();
     state.bActiveProgramEditable = false;
     if (app && app->IsProjectOpen())
@@ -517,6 +523,7 @@ void CMainFrame::UpdateCommandUI()
                 a->setChecked(g_fEditorSwitchUI(type, switchState).bChecked);
     }
     updateMonitorCommandUI();
+    if (QAction* symbols = Action(k_nSymbolCommand)) symbols->setChecked(IsShowSymbol());
     Action(cmd::ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
     Action(cmd::ID_VIEW_WORKSPACE)->setChecked(m_pWorkspaceBar->isVisible());
     Action(cmd::ID_VIEW_INSTRUCTIONS)->setChecked(m_pInstructionBar->isVisible());

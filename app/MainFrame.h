@@ -38,6 +38,7 @@ class CZhiLingBar;
 class IViewCommandTarget;
 
 class CPLCControl;
+class CLVTList;
 class CFrameTransfer;
 
 class CMainFrame : public QMainWindow, public IDocumentHost, public IOnlineFrame {
@@ -91,6 +92,22 @@ public:
     void OpenElementValueDialog(int mode, const CSoftAddrMap* elements) override { OpenDebugSetDlg(mode, elements); }
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
+    // ---- the window commands (MainFrameWindows.cpp) ----
+    // 32989 and 33015: every document window from the active one on (the
+    // active one kept when asked), each after its save question; inner
+    // ladders of SFC programs are left to their program.
+    void CloseAllDocuments(bool keepActive);
+    // The last opened window becomes the current one when none is (once the frame shows and has the focus).
+    void ActivateFirstChildIfNone();
+    // Closes one window after its document's save question; false when kept.
+    bool CloseChildAsking(CChildFrame* child);
+    // 32938: flips "bShowSymbol" and tells every open document.
+    void OnSymbolAddressing();
+    bool IsShowSymbol() const;
+    // Whether the toolbars' buttons carry their text beside the icon (kept with the layout).
+    void SetToolbarTextLabels(bool on);
+    // The local variable list of the open window of that project file, or null.
+    CLVTList* GetFileWindowLVTList(int fileId);
     int ToggleOverwriteMode();
     int IsOverwriteMode() const { return m_nOverwriteMode; }
 
@@ -212,6 +229,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Once the frame has the focus, a window opened while it was hidden becomes the current one.
+    void changeEvent(QEvent* event) override;
 
 private:
     void createActions();
@@ -235,6 +254,7 @@ private:
     void syncMonitorState();
     void updateMonitorCommandUI();
     void registerInfoHandlers();
+    void registerWindowHandlers();
     void registerModemHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 

@@ -3,6 +3,7 @@
 
 #include "docview/ChildFrame.h"
 #include "docview/CommandIds.h"
+#include "CommandTable.h"
 #include "MainFrame.h"
 #include "docview/MDIDocBase.h"
 #include "docview/PlaceholderDoc.h"
@@ -34,7 +35,9 @@ QList<CChildFrame*> CMainFrame::Children() const
 
 CChildFrame* CMainFrame::ActiveChild() const
 {
-    return m_pMdiArea ? qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()) : nullptr;
+    // The current window also while another top-level window (the splash, a
+    // dialog, another program) has the focus: the area's active one is null then.
+    return m_pMdiArea ? qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow()) : nullptr;
 }
 
 CChildFrame* CMainFrame::childOf(const CMDIDocBase* document) const
@@ -176,7 +179,7 @@ void CMainFrame::registerProjectHandlers()
     m_router.SetHandler(cmd::ID_FILE_OPEN_PROJECT, [app](int) {
         std::string path;
         const std::vector<platform::structFileFilter> filters = {{"Tarvik", "*.tvp"}};
-        if (app() && platform::g_fPrompter().OpenFile(g_fLoadString(32859), filters, "", path)) app()->OpenProject(path);
+        if (app() && platform::g_fPrompter().OpenFile(g_fCommandTip(32859), filters, "", path)) app()->OpenProject(path);
     });
     m_router.SetHandler(cmd::ID_FILE_SAVE_PROJECT, [app](int) {
         if (app()) app()->SaveCurrentProject();
@@ -230,6 +233,7 @@ void CMainFrame::ShowFindReplaceDlg(int page)
     m_pFindSheet->SelectPage(page);
     m_pFindSheet->raise();
     m_pFindSheet->activateWindow();
+    m_pFindSheet->FocusField();
 }
 
 void CMainFrame::UpdateFindReplaceDlg(CMDIDocBase* document)

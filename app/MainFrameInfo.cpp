@@ -113,7 +113,9 @@ void CMainFrame::registerInfoHandlers()
                                            [this] { ExecuteCommand(k_nMonitorCommand); });
         showSimulating();
     });
-    m_router.SetHandler(33103, [this](int) { m_pInfoCommands->tools->OnPowerBudget(); });
+    // The power budget tool only while its program is there.
+    m_router.SetHandler(33103, [this](int) { m_pInfoCommands->tools->OnPowerBudget(); },
+                        [this] { return m_pInfoCommands->tools->HasPowerProgram(); });
     m_router.SetHandler(33119, [this](int) {
         m_pInfoCommands->tools->OnTemperatureTool([] {
             CTarvikApp* app = CTarvikApp::Instance();

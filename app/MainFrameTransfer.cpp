@@ -184,7 +184,9 @@ void CMainFrame::registerTransferHandlers()
     }
     m_router.SetHandler(32882, [transfer](int) { transfer->Download().OnDownload(); });
     m_router.SetHandler(33130, [transfer](int) { transfer->Download().OnDownloadBox(); });
-    m_router.SetHandler(32881, [transfer](int) { transfer->Upload().OnUpload(); });
+    // An upload becomes a project through the conversion of the uploaded image: without it, no upload.
+    m_router.SetHandler(32881, [transfer](int) { transfer->Upload().OnUpload(); },
+                        [this] { return m_pDispatch && m_pDispatch->CanCompile(CMP_UPLOAD_CONVERT); });
     m_router.SetHandler(33129, [transfer](int) { transfer->Upload().OnUpload(); });
     m_router.SetHandler(32883, [transfer](int) { transfer->Compare().OnCompareProgram(); });
     // 33100 download, 33101 upload, 33102 monitor password.

@@ -122,7 +122,10 @@ void COutputBar::showContextMenu(QListWidget* list, const QPoint& at)
     QAction* go = menu.addAction(text(32996), [this, page] { m_model.GotoLocation(page); });
     go->setEnabled(m_model.IsGotoEnabled(page));
     menu.addSeparator();
-    menu.addAction(text(33035), [this] { hide(); });
+    menu.addAction(text(33035), [this] {
+        if (m_fnHide) m_fnHide();
+        else hide();
+    });
     menu.exec(at);
     list->setFocus();
 }

@@ -9,6 +9,8 @@
 
 #include <QDockWidget>
 
+#include <functional>
+
 class QListWidget;
 class QTabWidget;
 class QMainWindow;
@@ -23,6 +25,8 @@ public:
     platform::TargetId Target() const { return m_target; }
     // The frame whose pane this is (its hide command).
     void SetFrame(QMainWindow* frame) { m_pFrame = frame; }
+    // The frame's hide command (32974), which the context menu's "hide" runs; none: the pane hides itself.
+    void SetHideCommand(std::function<void()> hide) { m_fnHide = std::move(hide); }
     // True while a line is being inserted; a close request then is dropped once.
     bool& BusyFlag() { return m_model.BusyFlag(); }
     COutputPaneModel& Model() { return m_model; }
@@ -49,6 +53,7 @@ private:
     QListWidget* m_pCompile;
     QListWidget* m_pFind;
     QMainWindow* m_pFrame = nullptr;
+    std::function<void()> m_fnHide;
     platform::TargetId m_target = 0;
     std::string m_strHelpPath;
     bool m_bSyncing = false;

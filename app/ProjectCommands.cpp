@@ -4,6 +4,7 @@
 
 #include "TarvikApp.h"
 
+#include "CommandTable.h"
 #include "DocumentHost.h"
 #include "KeyWord.h"
 #include "ModelHardware.h"
@@ -114,27 +115,32 @@ bool CTarvikApp::LoadProjectData()
 CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
 {
     platform::IPrompter& prompter = platform::g_fPrompter();
-    // 1. The open project: the same one again changes nothing.
+    // 1. The same project again changes nothing.
+    if (m_pProjCenter && path == GetProjectFilePath()) return nullptr;
+    // 2. The project file is read first (version gate, upgrade question,
+    // password): a file that cannot be read leaves the open project as it is
+    // and says why.
+    auto incoming = std::make_unique<CProjCenter>();
+    incoming->SetProjectFilePath(path);
+    int version = k_nProjectFileVersion;
+    if (!incoming->Read(path, version)) {
+        std::string text = g_fLoadString(62204);
+        if (!incoming->GetLastError().empty()) text += "\n" + incoming->GetLastError();
+        prompter.Message(text, platform::EnumPromptIcon::Error);
+        return nullptr;
+    }
+    // 3. The open project goes, after its save question.
     if (m_pProjCenter) {
-        if (path == GetProjectFilePath()) return nullptr;
         if (!SaveModifiedProject()) return nullptr;
         CloseProject(false, true);
     }
-    // 2. The centres.
-    m_pProjCenter = std::make_unique<CProjCenter>();
-    m_pProjCenter->SetProjectFilePath(path);
+    // The centres.
+    m_pProjCenter = std::move(incoming);
     m_pDCenter = std::make_unique<CDCenter>();
     m_pProjCenter->SetDCenter(m_pDCenter.get());
     if (m_pDocHost) m_pProjCenter->SetOpenDocumentsModified([this] { return m_pDocHost->AnyDocumentModified(); });
     CSFCElemBase::SetGVTList(m_pDCenter->GetGVTList());
     m_pDCenter->SetProjectPath(path);
-    // 3. The project file (version gate, upgrade question, password).
-    int version = k_nProjectFileVersion;
-    if (!m_pProjCenter->Read(path, version)) {
-        prompter.Message(g_fLoadString(62204), platform::EnumPromptIcon::Error);
-        deleteProjectObjects();
-        return nullptr;
-    }
     // 4. Older versions are brought up to date and written at once.
     switch (version) {
     case 10:
@@ -257,7 +263,7 @@ bool CTarvikApp::SaveProject(int mode)
             std::vector<platform::structFileFilter> filters;
             if (parts.size() > 4) filters.push_back({parts[3], "*" + parts[4]});
             filters.push_back({g_fLoadString(61442), "*"});
-            ok = prompter.SaveFile(g_fLoadString(32862), filters, start, "", chosen);
+            ok = prompter.SaveFile(g_fCommandTip(32862), filters, start, "", chosen);
         }
         if (!ok || chosen.empty()) return false;
         if (chosen.size() > 4 && platform::g_fEqualsNoCase(chosen.substr(chosen.size() - 4), ".tvp"))

@@ -2,7 +2,7 @@
 
 #include "WorkSpaceTreeCtrl.h"
 
-#include "SBSetPages.h"
+#include "sysblock/SysBlockPages.h"
 #include "TarvikApp.h"
 
 #include "model/DCenter.h"

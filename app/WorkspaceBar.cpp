@@ -202,6 +202,10 @@ bool CWorkspaceBar::RunFilePropSet(CFilePropSet& logic)
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+constexpr int k_nCommConfigCommand = 32892; // "串口配置(&F)"
+} // namespace
+
 void CWorkspaceBar::ChangeProjectPLCType()
 {
     if (m_pFrame) m_pFrame->Router().Execute(cmd::ID_CHANGE_PLC_TYPE, m_pFrame->FrameState());
@@ -229,6 +233,11 @@ void CWorkspaceBar::OpenGlobalTable(int fileType, int tableId, const std::string
     document->RefreshAll();
     document->SetTitle("");
     document->UpdateTitle();
+}
+
+void CWorkspaceBar::OpenCommConfigDlg()
+{
+    if (m_pFrame) m_pFrame->ExecuteCommand(k_nCommConfigCommand);
 }
 
 void CWorkspaceBar::UpdateRenamedProgram(int fileId, const std::string& path)

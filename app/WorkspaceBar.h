@@ -32,6 +32,8 @@ public:
     // IProjectTreeHost
     bool RunFilePropSet(CFilePropSet& dialog) override;
     void ChangeProjectPLCType() override;
+    // The serial configuration: the frame's command 32892.
+    void OpenCommConfigDlg() override;
     void UpdateRenamedProgram(int fileId, const std::string& path) override;
     void OpenGlobalTable(int fileType, int tableId, const std::string& name) override;
 

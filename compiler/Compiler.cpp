@@ -89,6 +89,19 @@ void CCompiler::ShowBanner()
     g_fReportCompileInfo(g_fLoadString(k_nTextCompiling), ERROR_PAGE_COMPILE);
 }
 
+bool CCompiler::RunsOption(EnumCmpOption option)
+{
+    // The kinds RunOption below carries out.
+    switch (option) {
+    case CMP_CHECK_AND_COMPILE:
+    case CMP_COMPILE:
+    case CMP_BUILD:
+    case CMP_UPLOAD_CONVERT:
+    case CMP_IMPORT_FOREIGN: return true;
+    default: return false;
+    }
+}
+
 bool CCompiler::RunOption()
 {
     switch (m_nOption) {

@@ -77,6 +77,9 @@ public:
     // written and the table unchanged.
     bool ImportMitsProgram();
 
+    // Whether RunOption carries the kind out (keep the two together).
+    static bool RunsOption(EnumCmpOption option);
+
 protected:
     bool RunOption();
     bool CompileFile();

@@ -15,6 +15,8 @@ IExecuter* ICreater::CreateCompiler(const FilePropList* files, platform::TargetI
     }
 }
 
+bool ICreater::CanRun(EnumCmpOption option) { return CCompiler::RunsOption(option); }
+
 IExecuter* ICreater::CreateILVerifier(platform::TargetId window, CDCenter* dataCenter)
 {
     try {

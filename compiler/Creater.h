@@ -15,6 +15,9 @@ public:
     // once); null when it cannot be made. The data centre outlives the job.
     IExecuter* CreateCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option,
                               CDCenter* dataCenter);
+    // Whether a compile job of this kind does its work in this library (a kind
+    // whose stage is not here yet makes a job that only fails).
+    static bool CanRun(EnumCmpOption option);
     // The instruction-list line verifier of the editors.
     IExecuter* CreateILVerifier(platform::TargetId window, CDCenter* dataCenter);
 };

@@ -6,9 +6,9 @@ void CLCDCompile::AddScreen(std::unique_ptr<CLCDGraphData> screen)
 {
     if (!screen)
         return;
-    const int number = screen->m_nScreenNo;
+    const int number = screen->m_byScreenID;
     auto at = std::find_if(m_vecScreens.begin(), m_vecScreens.end(),
-                           [number](const std::unique_ptr<CLCDGraphData>& s) { return s->m_nScreenNo > number; });
+                           [number](const std::unique_ptr<CLCDGraphData>& s) { return s->m_byScreenID > number; });
     m_vecScreens.insert(at, std::move(screen));
 }
 

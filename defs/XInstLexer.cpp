@@ -265,7 +265,9 @@ int CXInstLexer::GetInstructionDesc(structCommand* command)
         }
         std::string name = CXmlDocument::NodeName(instruction);
         std::string handled;
-        if (!ChildText(instruction, "shown", handled))
+        // The handled name ("LD=" for a comparison, "RST" for RSTTA); the
+        // shipped sets name that child "shown".
+        if (!ChildText(instruction, "spec", handled) && !ChildText(instruction, "shown", handled))
             handled = name;
         unsigned insType = 0;
         unsigned operandNum = 0;

@@ -67,8 +67,13 @@ void DataObjects()
     for (int i = 0; i < 3; ++i)
         Seed("data_objects", "kind" + std::to_string(others[i]), g_fCreateDataObject(others[i])->SaveToBytes(), 6 + i);
     CLCDGraphData screen;
-    screen.m_vecControls.push_back({0, 0, 0, 48, 8, "Speed"});
-    screen.m_vecControls.push_back({1, 8, 48, 32, 8, "D100"});
+    for (int kind : {LCD_CTRL_TEXT, LCD_CTRL_DATA, LCD_CTRL_INFO, LCD_CTRL_PIC}) {
+        auto control = CCtrlBase::Create(kind);
+        control->m_rect = {16 * kind, 16, 16 * kind + 16, 32};
+        control->m_strText = "Speed";
+        screen.m_arrCtrl.push_back(std::move(control));
+    }
+    static_cast<CtrlInfo&>(*screen.m_arrCtrl[2]).m_arrInfo = {"OFF", "ON"};
     Seed("data_objects", "lcd-screen", screen.SaveToBytes(), 9);
     CLCDCfgData cfg;
     cfg.m_mapParams["nBackLight"] = 1;

@@ -113,49 +113,96 @@ bool CLinkedData::ReadBody(CByteReader& r, uint16_t, std::string& error)
 // --- LCD screen
 void CLCDGraphData::Clear()
 {
-    m_nScreenNo = 1;
-    m_vecControls.clear();
+    m_byScreenID = 1;
+    m_arrCtrl.clear();
+    m_wKey = {};
+    m_byCtrlNum = {};
+}
+
+void CLCDGraphData::CalCtrlNum()
+{
+    m_byCtrlNum = {};
+    for (const auto& control : m_arrCtrl)
+        if (control && control->m_nType >= 1 && control->m_nType <= 4)
+            ++m_byCtrlNum[static_cast<size_t>(control->m_nType)];
 }
 
 void CLCDGraphData::WriteBody(CByteWriter& w) const
 {
-    w.PutI32(m_nScreenNo);
-    w.PutU32(static_cast<uint32_t>(m_vecControls.size()));
-    for (const auto& c : m_vecControls) {
-        w.PutI32(c.nType);
-        w.PutI32(c.nRow);
-        w.PutI32(c.nCol);
-        w.PutI32(c.nWidth);
-        w.PutI32(c.nHeight);
-        w.PutSizedBytes(c.strText);
-    }
+    w.PutU8(m_byScreenID);
+    for (uint16_t key : m_wKey)
+        w.PutU16(key);
+    w.PutU32(static_cast<uint32_t>(m_arrCtrl.size()));
+    for (const auto& control : m_arrCtrl)
+        control->Write(w);
 }
 
-bool CLCDGraphData::ReadBody(CByteReader& r, uint16_t, std::string& error)
+bool CLCDGraphData::ReadBody(CByteReader& r, uint16_t version, std::string& error)
 {
-    int screen = r.GetI32();
+    if (version == 1)
+        return ReadFirstForm(r, error);
+    const uint8_t screen = r.GetU8();
+    std::array<uint16_t, 6> keys{};
+    for (uint16_t& key : keys)
+        key = r.GetU16();
     uint32_t count = 0;
-    if (!r.ok() || screen < 1 || screen > 255 || !GetItemCount(r, count, 24)) {
+    if (!r.ok() || screen < 1 || !GetItemCount(r, count, 25) || count > 4u * k_nLCDMaxPerKind) {
         error = "the LCD screen's header is damaged";
         return false;
     }
-    std::vector<structLCDControl> controls(count);
-    for (auto& c : controls) {
-        c.nType = r.GetI32();
-        c.nRow = r.GetI32();
-        c.nCol = r.GetI32();
-        c.nWidth = r.GetI32();
-        c.nHeight = r.GetI32();
-        c.strText = std::string(r.GetSizedBytes(1u << 20));
-        // The display is 192 x 64 dots.
-        if (!r.ok() || c.nType < 0 || c.nType > 3 || c.nRow < 0 || c.nCol < 0 || c.nWidth < 0 || c.nHeight < 0 ||
-            int64_t{c.nCol} + c.nWidth > 192 || int64_t{c.nRow} + c.nHeight > 64) {
+    std::vector<std::unique_ptr<CCtrlBase>> controls;
+    std::array<uint8_t, 5> counts{};
+    for (uint32_t i = 0; i < count; ++i) {
+        auto control = CCtrlBase::Read(r, error);
+        if (!control)
+            return false;
+        if (++counts[static_cast<size_t>(control->m_nType)] > k_nLCDMaxPerKind) {
+            error = "the LCD screen holds more than 32 boxes of one kind";
+            return false;
+        }
+        controls.push_back(std::move(control));
+    }
+    m_byScreenID = screen;
+    m_wKey = keys;
+    m_arrCtrl = std::move(controls);
+    m_byCtrlNum = counts;
+    return true;
+}
+
+// The first form of a screen file: the screen number and plain boxes
+// (0 text, 1 data, 2 information, 3 picture) with row, column, width,
+// height and text.
+bool CLCDGraphData::ReadFirstForm(CByteReader& r, std::string& error)
+{
+    const int screen = r.GetI32();
+    uint32_t count = 0;
+    if (!r.ok() || screen < 1 || screen > 255 || !GetItemCount(r, count, 24) || count > 4u * k_nLCDMaxPerKind) {
+        error = "the LCD screen's header is damaged";
+        return false;
+    }
+    std::vector<std::unique_ptr<CCtrlBase>> controls;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int type = r.GetI32();
+        const int row = r.GetI32();
+        const int col = r.GetI32();
+        const int width = r.GetI32();
+        const int height = r.GetI32();
+        const std::string text(r.GetSizedBytes(1u << 20));
+        auto control = CCtrlBase::Create(type == 0 ? LCD_CTRL_TEXT : type);
+        // The display is 192 x 64 dots; the extent is compared without sums that could overflow.
+        if (!r.ok() || !control || type > 3 || row < 0 || col < 0 || width <= 0 || height <= 0 ||
+            width > k_nLCDWidth - col || height > k_nLCDHeight - row) {
             error = "an LCD control is damaged or lies off the display";
             return false;
         }
+        control->m_rect = {col, row, col + width, row + height};
+        control->m_strText = text;
+        controls.push_back(std::move(control));
     }
-    m_nScreenNo = screen;
-    m_vecControls = std::move(controls);
+    Clear();
+    m_byScreenID = static_cast<uint8_t>(screen);
+    m_arrCtrl = std::move(controls);
+    CalCtrlNum();
     return true;
 }
 

@@ -85,7 +85,10 @@ bool CSimpleDatas::Contains(const std::string& key) const
 bool CSimpleDatas::Remove(const std::string& key)
 {
     std::lock_guard lock(m_mutex);
-    return m_data.erase(key) != 0;
+    if (m_data.erase(key) == 0)
+        return false;
+    m_setRemoved.insert(key);
+    return true;
 }
 
 std::vector<std::string> CSimpleDatas::Keys() const
@@ -95,6 +98,19 @@ std::vector<std::string> CSimpleDatas::Keys() const
     for (const auto& [key, value] : m_data)
         keys.push_back(key);
     return keys;
+}
+
+long CSimpleDatas::GetNumber(const std::string& key, long fallback) const
+{
+    int i = 0;
+    long l = 0;
+    unsigned long u = 0;
+    bool b = false;
+    if (Get(key, i)) return i;
+    if (Get(key, l)) return l;
+    if (Get(key, u)) return static_cast<long>(u);
+    if (Get(key, b)) return b ? 1 : 0;
+    return fallback;
 }
 
 void CSimpleDatas::Clear()
@@ -163,6 +179,8 @@ void CSimpleDatas::SaveToRegistry(CRegistry& registry, const std::string& keyPat
 {
     std::lock_guard lock(m_mutex);
     platform::CRegistryBatch batch(registry);
+    for (const std::string& name : m_setRemoved)
+        registry.DeleteKey(keyPath + "\\" + name);
     for (const auto& [name, data] : m_data) {
         const std::string key = keyPath + "\\" + name;
         registry.DeleteKey(key);

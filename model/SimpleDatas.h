@@ -7,6 +7,7 @@
 #include "SettingsTypes.h"
 
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -54,10 +55,15 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_data[key].Set(value);
+        m_setRemoved.erase(key);
     }
     void Set(const std::string& key, const char* text) { Set(key, std::string(text)); }
+    // A flag or number stored as int, long, unsigned long or bool, as a
+    // number; fallback when missing or stored as something else.
+    long GetNumber(const std::string& key, long fallback = 0) const;
 
     bool Contains(const std::string& key) const;
+    // Removes the key; the next save deletes it from the registry as well.
     bool Remove(const std::string& key);
     std::vector<std::string> Keys() const;
     void Clear();
@@ -70,6 +76,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::map<std::string, SimpleData> m_data;
+    std::set<std::string> m_setRemoved; // removed since loading: deleted when saving
 };
 
 // Owner of the program's settings store.

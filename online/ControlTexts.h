@@ -19,6 +19,9 @@ inline constexpr const char* kRunStopped = "PLC处于停止状态，确定要将
 inline constexpr const char* kReadState = "读取当前PLC的状态";
 inline constexpr const char* kRunning = "PLC运行中";
 inline constexpr const char* kStopped = "PLC已停止";
+// The output line of a PLC that stopped on an error after RUN: the code and the model's text for it.
+inline constexpr const char* kRunErrorStop = "PLC运行出错已停止: 错误%d, %s";
+inline constexpr const char* kUnknownError = "未知错误";
 inline constexpr const char* kClearPLCErrors = "清除PLC错误";
 inline constexpr const char* kClearInverterErrors = "清除变频器错误";
 inline constexpr const char* kBoxName = "设置操作盒名称";

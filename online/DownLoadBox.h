@@ -3,8 +3,8 @@
 // connected in the PLC's place. The shared options (DownLoadOptions.h)
 // without the LCD screens; no button of either radio group is chosen until
 // the user or a remembered choice picks one. Its clearing buttons read "否"
-// (index 0) then "是" (index 1): a choice remembered by the PLC's dialog
-// opens here with the opposite button. This class is the dialog's logic;
+// (index 0) then "是" (index 1), the opposite order of the PLC's dialog; the
+// remembered meaning chooses the right one in each. This class is the dialog's logic;
 // the Qt dialog (DownLoadBoxDlg.h) is a view over it.
 
 #include <string>
@@ -21,5 +21,5 @@ public:
     // The Download button: true when the dialog closes with IDOK.
     bool OnDownload();
 
-    bool ClearsAfterDownload() const override { return m_nClearAfterDown == 1; }
+    int ClearButtonIndex(bool clear) const override { return clear ? 1 : 0; }
 };

@@ -12,6 +12,11 @@ CDownLoadOptions::CDownLoadOptions(std::string releaseFolder, const structModCha
 {
 }
 
+namespace {
+constexpr const char* k_szClearKey = "bClearAfterDownload";
+constexpr const char* k_szOldClearKey = "ClearAfterDown";
+} // namespace
+
 bool CDownLoadOptions::releaseHas(const char* name) const { return g_fFileExists(m_strRelease + "/" + name); }
 
 bool CDownLoadOptions::anyChosen() const { return m_bProgram || m_bSystemBlock || m_bDataBlock; }
@@ -20,8 +25,15 @@ void CDownLoadOptions::initOptions()
 {
     if (CSimpleDatas* settings = CResourceCenter::m_pSimpleDatas) {
         int value = 0;
-        if (settings->Get("nUploadOption", value)) m_nUploadOption = value;
-        if (settings->Get("ClearAfterDown", value)) m_nClearAfterDown = value;
+        if (settings->Get("nUploadOption", value) && (value == 0 || value == 1)) m_nUploadOption = value;
+        if (settings->Get(k_szOldClearKey, value)) {
+            // Written by an older version as a button index of this dialog.
+            settings->Remove(k_szOldClearKey);
+            if (value == ClearButtonIndex(true) || value == ClearButtonIndex(false))
+                settings->Set(k_szClearKey, value == ClearButtonIndex(true) ? 1 : 0);
+        }
+        if (settings->Get(k_szClearKey, value) && (value == 0 || value == 1))
+            m_nClearAfterDown = ClearButtonIndex(value == 1);
     }
     m_bGVTExists = releaseHas("PLCAPP.GVT") ? 1 : 0;
     if (releaseHas("PLCAPP.UCD") && releaseHas("PLCAPP.POU")) {
@@ -74,8 +86,10 @@ void CDownLoadOptions::OnDataBlockClicked(int checked)
 void CDownLoadOptions::storeChoices() const
 {
     if (CSimpleDatas* settings = CResourceCenter::m_pSimpleDatas) {
-        settings->Set("nUploadOption", m_nUploadOption);
-        settings->Set("ClearAfterDown", m_nClearAfterDown);
+        if (m_nUploadOption == 0 || m_nUploadOption == 1)
+            settings->Set("nUploadOption", m_nUploadOption);
+        if (m_nClearAfterDown == ClearButtonIndex(true) || m_nClearAfterDown == ClearButtonIndex(false))
+            settings->Set(k_szClearKey, ClearsAfterDownload() ? 1 : 0);
     }
 }
 

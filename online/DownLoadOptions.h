@@ -7,9 +7,14 @@
 // in the settings store, and the Download button's checks ending in the
 // download password check.
 //
-// Both dialogs store the index of the chosen button under the same keys,
-// but their clearing buttons stand in opposite order; each dialog says which
-// index means "clear" (ClearsAfterDownload).
+// The choices are remembered by their meaning, shared by both dialogs:
+// "nUploadOption" 0 allow, 1 forbid; "bClearAfterDownload" 1 clear, 0 keep.
+// The clearing buttons stand in opposite order in the two dialogs, so each
+// dialog maps meaning and button (ClearButtonIndex, ClearsAfterDownload).
+// Older versions stored the clearing button's index under "ClearAfterDown";
+// such a value is read once, by the button order of the dialog that reads
+// it, and replaced by its meaning. An unset or unknown value chooses
+// neither clearing nor a change of the upload permission.
 
 #include <string>
 
@@ -26,7 +31,9 @@ public:
     void OnDataBlockClicked(int checked);
 
     // Whether the chosen clearing button asks for the element values to be cleared.
-    virtual bool ClearsAfterDownload() const = 0;
+    bool ClearsAfterDownload() const { return m_nClearAfterDown >= 0 && m_nClearAfterDown == ClearButtonIndex(true); }
+    // The index of the clearing button that means clear (true) or keep.
+    virtual int ClearButtonIndex(bool clear) const = 0;
 
     int m_bProgram = 0, m_bSystemBlock = 0, m_bDataBlock = 0, m_bGVT = 0;
     int m_nUploadOption;    // 0 "允许", 1 "禁止", -1 none chosen

@@ -32,8 +32,8 @@ void CDownLoadSet::OnLCDClicked(int checked)
 bool CDownLoadSet::OnDownload()
 {
     storeChoices();
-    // No button chosen counts as the first from here on.
-    if (m_nUploadOption != 0 && m_nUploadOption != 1) m_nUploadOption = 0;
-    if (m_nClearAfterDown != 0 && m_nClearAfterDown != 1) m_nClearAfterDown = 0;
+    // No button chosen counts as the harmless one: upload forbidden, nothing cleared.
+    if (m_nUploadOption != 0 && m_nUploadOption != 1) m_nUploadOption = 1;
+    if (m_nClearAfterDown != 0 && m_nClearAfterDown != 1) m_nClearAfterDown = ClearButtonIndex(false);
     return checkAndProve();
 }

@@ -22,7 +22,7 @@ public:
 
     // Caption of the clearing group.
     std::string ClearGroupCaption() const;
-    bool ClearsAfterDownload() const override { return m_nClearAfterDown == 0; }
+    int ClearButtonIndex(bool clear) const override { return clear ? 0 : 1; }
 
     int m_bLCD = 0;
     bool m_bLCDEnabled = true;

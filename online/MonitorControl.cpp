@@ -26,9 +26,7 @@ bool isWriteCode(int code) { return code == 85 || code == 89 || code == 124 || c
 
 bool showSymbol()
 {
-    bool on = false;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", on);
-    return on;
+    return CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") != 0;
 }
 
 } // namespace

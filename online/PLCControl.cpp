@@ -6,10 +6,15 @@
 #include "OnlineFrame.h"
 
 #include "comm/Comm.h"
+#include "comm/CommRecords.h"
+#include "defs/HWLexer.h"
+#include "model/ErrorCenter.h"
 #include "model/DCenter.h"
 #include "platform/Prompter.h"
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -126,6 +131,33 @@ void CPLCControl::OnPLCRun()
     if (result == comm_result::kSuccess && (m_frame.IsOnlineModify() || m_frame.IsMonitoring()) && m_hooks.fnShowRunState)
         m_hooks.fnShowRunState(true);
     m_frame.ReportCommResult(result, control_text::kRun);
+    if (result == comm_result::kSuccess) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(k_nRunSettleMs));
+        CheckRunError();
+    }
+}
+
+int CPLCControl::CheckRunError()
+{
+    structPLCInfo info;
+    if (CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT) != comm_result::kSuccess) return -1;
+    // The execution error first (it stops the program), then the system error.
+    const int code = info.wData[4] != 0 ? info.wData[4] : info.wData[3];
+    if (code == 0) return 0;
+    std::string text, level;
+    CDCenter* data = m_frame.DataCenter();
+    IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
+    if (!hardware || !hardware->GetRunErrorInfo(code, text, level) || text.empty()) text = control_text::kUnknownError;
+    if (m_hooks.fnShowRunState) m_hooks.fnShowRunState(false);
+    std::string line = control_text::kRunErrorStop;
+    if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(code));
+    if (const size_t at = line.find("%s"); at != std::string::npos) line.replace(at, 2, text);
+    auto* record = new structErrorMessage;
+    record->strMessage = line;
+    record->nKind = 1;
+    record->nDisplayPage = ERROR_PAGE_COMM;
+    CErrorCenter::AddMessage(record);
+    return code;
 }
 
 void CPLCControl::OnPLCStop()

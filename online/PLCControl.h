@@ -55,6 +55,13 @@ public:
     static bool RunPLCIfStopped(IOnlineFrame& frame);
 
     void OnPLCRun();
+    // After a RUN: when the PLC tells that it stopped on an error, the run
+    // state shows it stopped and the output pane says which error, with the
+    // model's text for it. The error's code (0 none, -1 the state could not
+    // be read).
+    int CheckRunError();
+    // How long the PLC is given to run its first scans before it is asked.
+    static constexpr int k_nRunSettleMs = 200;
     void OnPLCStop();
     void OnPLCReset();
     // Stop when running, the data-loss question, the confirmation code, the command, the report.

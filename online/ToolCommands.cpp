@@ -15,11 +15,20 @@
 CToolCommands::CToolCommands(IOnlineFrame& frame, ILinkControl& link, ProcessStarter starter, std::string programDir)
     : m_frame(frame), m_link(link),
       m_starter(starter ? std::move(starter)
-                        : ProcessStarter([](const std::string& p, const std::vector<std::string>& a) {
-                              return g_fStartProcess(p, a);
+                        : ProcessStarter([](const std::string& p, const std::vector<std::string>& a, int* pid) {
+                              // A program followed by its id (the simulator) lives no longer than the IDE.
+                              return pid ? g_fStartChildProcess(p, a, pid) : g_fStartProcess(p, a);
                           })),
       m_strProgramDir(programDir.empty() ? platform::g_fExecutableDirectory() : std::move(programDir))
 {
+}
+
+CToolCommands::~CToolCommands() { endSim(); }
+
+void CToolCommands::endSim()
+{
+    if (m_nSimPid > 0) g_fEndProcess(m_nSimPid);
+    m_nSimPid = 0;
 }
 
 bool CToolCommands::CanSimulate() const
@@ -64,6 +73,8 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
         if (!m_frame.IsOnlineModify() && m_frame.IsMonitoring() && stopMonitoring) stopMonitoring();
         if (m_frame.IsOnlineModify() || m_frame.IsMonitoring()) return;
         if (!m_link.CloseCPPSerialPort()) return;
+        // The simulator started for this session goes with it: no state is carried into the next.
+        endSim();
         state.m_nInterface = INTERFACE_SERIAL;
         state.m_nProtocal = state.m_nSavedProtocal;
         m_link.SetProtocal(state.m_nProtocal);
@@ -77,15 +88,21 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
     state.m_nInterface = INTERFACE_TCP_CLIENT;
     m_link.SetInterface(state.m_nInterface);
     if (m_link.OpenCPPSerialPort(state.m_SerialInfo)) return; // the link's notice reports it
+    endSim(); // one of ours that no longer answers
     CDCenter* data = m_frame.DataCenter();
     IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
     std::string module, mainModule;
     if (hardware && hardware->GetModuleName(module) && !module.empty() && hardware->GetDefMainModule(mainModule)
-        && !mainModule.empty() && m_starter && m_starter(SimProgram(), SimArguments(module))) {
-        // The host needs a moment before it listens: a few bounded tries.
-        for (int i = 0; i < k_nSimConnectTries; ++i) {
-            if (m_link.OpenCPPSerialPort(state.m_SerialInfo)) return;
-            m_link.Pause(100);
+        && !mainModule.empty() && m_starter) {
+        int pid = 0;
+        if (m_starter(SimProgram(), SimArguments(module), &pid)) {
+            m_nSimPid = pid;
+            // The host needs a moment before it listens: a few bounded tries.
+            for (int i = 0; i < k_nSimConnectTries; ++i) {
+                if (m_link.OpenCPPSerialPort(state.m_SerialInfo)) return;
+                m_link.Pause(100);
+            }
+            endSim(); // started but never listening
         }
     }
     restoreSaved();
@@ -100,18 +117,30 @@ void CToolCommands::OnTcpClientLink(int connected)
     }
     structPCLinkState& state = m_frame.LinkState();
     if (state.m_nInterface == INTERFACE_TCP_CLIENT) restoreSaved();
+    endSim(); // the host closed the link: whatever is left of it goes
     m_frame.ReportCommResult(10, k_strSimOperation);
+}
+
+bool CToolCommands::HasPowerProgram() const
+{
+    return platform::g_fPathIsFile(m_strProgramDir + "/" + k_strPowerProgram);
 }
 
 bool CToolCommands::CanPowerBudget() const
 {
     CDCenter* data = m_frame.DataCenter();
-    return !data || data->GetModCharacter().MenuVQCUPRG == 0;
+    return HasPowerProgram() && (!data || data->GetModCharacter().MenuVQCUPRG == 0);
 }
 
 void CToolCommands::OnPowerBudget()
 {
-    if (m_starter) m_starter(m_strProgramDir + "/Power", {}); // a missing program gives no message
+    const std::string program = m_strProgramDir + "/" + k_strPowerProgram;
+    // The power budget tool goes on by itself once started.
+    if (!m_starter || !m_starter(program, {}, nullptr)) {
+        std::string text = g_fLoadString(62800); // "文件不存在 %s"
+        if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, program);
+        platform::g_fPrompter().Warn(text);
+    }
 }
 
 bool CToolCommands::CanTemperatureTool() const

@@ -4,6 +4,9 @@
 // Sim over loopback TCP, Sim started when nothing answers), the power budget
 // tool (33103, the program Power) and the temperature-controller tool
 // (33119, the library kelvo, loaded by name). None waits for what it starts.
+// The simulator started here lives no longer than its use: leaving the
+// simulation ends it, so that entering again starts a fresh one, and so do
+// the end of these commands (the IDE's exit) and the IDE's crash.
 
 #include "online/ProcessLauncher.h"
 
@@ -24,6 +27,9 @@ public:
     // the folder of Sim and Power (default the IDE's own folder).
     CToolCommands(IOnlineFrame& frame, ILinkControl& link, ProcessStarter starter = nullptr,
                   std::string programDir = std::string());
+    ~CToolCommands();
+    CToolCommands(const CToolCommands&) = delete;
+    CToolCommands& operator=(const CToolCommands&) = delete;
 
     // 33112. stopOnlineModify and stopMonitoring run the frame's online
     // modify and monitor commands when leaving while they are on.
@@ -37,9 +43,14 @@ public:
     std::string SimProgram() const;
     std::vector<std::string> SimArguments(const std::string& moduleName) const;
 
-    // 33103.
+    // The process id of the simulator these commands started and that still runs, or 0.
+    int SimProcess() const { return m_nSimPid; }
+
+    // 33103. Allowed only while the program is there; its name is k_strPowerProgram.
     void OnPowerBudget();
     bool CanPowerBudget() const;
+    bool HasPowerProgram() const;
+    static constexpr const char* k_strPowerProgram = "Power";
 
     // 33119. saveProject saves the open project (false: no project or failed).
     void OnTemperatureTool(const std::function<bool()>& saveProject);
@@ -49,9 +60,11 @@ public:
 
 private:
     void restoreSaved();
+    void endSim();
 
     IOnlineFrame& m_frame;
     ILinkControl& m_link;
     ProcessStarter m_starter;
     std::string m_strProgramDir;
+    int m_nSimPid = 0;
 };

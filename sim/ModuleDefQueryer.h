@@ -1,8 +1,9 @@
 #pragma once
 // The module-definition queryer the simulator receives from its host. The
 // engine asks it for the soft-element ranges of a model, the model's code
-// and, where the model's definition states it, its factory system block.
-// The host owns the object; the engine never releases it.
+// its program capacity and, where the model's definition states it, its
+// factory system block. The host owns the object; the engine never
+// releases it.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,9 @@ public:
     virtual int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) = 0;
     // The model code of `series` ("ModuleID"); false, `id` untouched, when missing.
     virtual bool GetModuleID(const std::string& series, int& id) = 0;
+    // The program capacity of `series` in steps (what its programs are
+    // compiled against); false, `steps` untouched, when unknown.
+    virtual bool GetProgramCapacity(const std::string& /*series*/, uint32_t& /*steps*/) { return false; }
     // The records of the model's factory system block (its payload, every
     // word most significant byte first); false, `records` untouched, when the
     // definition states none (the engine keeps its built-in block).

@@ -97,7 +97,12 @@ void CPLCElems::sm_sd_initial()
     Set_SD(0, static_cast<uint16_t>(id));
     m_nLayout = g_fLayoutCode(id, m_strModel);
     Set_SD(1, 2001);
-    Set_SD(2, 12);
+    // SD2: the program capacity in K steps, the model's own when its definition gives it.
+    uint32_t steps = 0;
+    if (m_pQueryer && m_pQueryer->GetProgramCapacity(m_strModel, steps) && steps >= 1024)
+        Set_SD(2, static_cast<uint16_t>(std::min<uint32_t>(steps / 1024, 0xFFFF)));
+    else
+        Set_SD(2, 12);
     for (const structClearRange& range : ClearTable(m_nLayout)) {
         const unsigned last = std::min<size_t>(range.last, m_SD.size() ? m_SD.size() - 1 : 0);
         for (unsigned i = range.first; i <= last && i < m_SD.size(); ++i)

@@ -2,6 +2,7 @@
 // without widgets: scripted jobs that write files on their own thread and
 // report like the compiler library's, the continuations recorded.
 
+#include "compiler/Creater.h"
 #include "ProjectTestHost.h"
 
 #include "app/CommSettings.h"
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <thread>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -244,7 +246,7 @@ TEST_F(CompileDispatchTest, AJobThatIsNotMadeOrNotStartedLeavesNoActionPending)
         EXPECT_EQ(alive.load(), 0);
         const std::vector<std::string> lines = CompilePage();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "编译任务无法启动，操作取消");
+        EXPECT_EQ(g_fLastOf(lines), "编译任务无法启动，操作取消");
         // The next command may start a job again.
         dispatch->OnCompile();
         EXPECT_FALSE(dispatch->HasPendingAction());
@@ -345,6 +347,37 @@ TEST_F(CompileDispatchTest, AFailedConversionLeavesTheProjectUnchanged)
     EXPECT_FALSE(dispatch->HasPendingAction());
 }
 
+TEST(EditorSwitch, WhatTheFactoryCanDoDecidesTheSwitchAndTheUploadConversion)
+{
+    CTarvikApp app;
+    CCompileDispatch dispatch(app);
+    // The compiler library's factory: whatever it makes, the state follows.
+    EXPECT_EQ(dispatch.CanConvert(), static_cast<bool>(g_fDefaultJobFactory().fnCreateConverter));
+    EXPECT_EQ(dispatch.CanCompile(CMP_UPLOAD_CONVERT), ICreater::CanRun(CMP_UPLOAD_CONVERT));
+    EXPECT_TRUE(dispatch.CanCompile(CMP_BUILD));
+    EXPECT_TRUE(dispatch.CanCompile(CMP_IMPORT_FOREIGN));
+    // A factory with a converter and an upload conversion offers both.
+    structJobFactory full;
+    full.fnCreateCompiler = [](const FilePropList*, platform::TargetId, EnumCmpOption, CDCenter*) -> IExecuter* {
+        return nullptr;
+    };
+    full.fnCreateConverter = [](const FilePropList*, platform::TargetId, int, CDCenter*) -> IExecuter* {
+        return nullptr;
+    };
+    dispatch.SetJobFactory(full);
+    EXPECT_TRUE(dispatch.CanConvert());
+    EXPECT_TRUE(dispatch.CanCompile(CMP_UPLOAD_CONVERT));
+    EXPECT_TRUE(dispatch.SwitchState(false).bCanConvert);
+    // One that says which kinds it does.
+    full.fnCreateConverter = nullptr;
+    full.fnCanCompile = [](EnumCmpOption option) { return option != CMP_UPLOAD_CONVERT; };
+    dispatch.SetJobFactory(full);
+    EXPECT_FALSE(dispatch.CanConvert());
+    EXPECT_FALSE(dispatch.SwitchState(false).bCanConvert);
+    EXPECT_FALSE(dispatch.CanCompile(CMP_UPLOAD_CONVERT));
+    EXPECT_TRUE(dispatch.CanCompile(CMP_BUILD));
+}
+
 TEST(EditorSwitch, SFCOnlyForAMainProgramAndNoInstructionListForAnInnerLadder)
 {
     structSwitchState ladder;
@@ -369,6 +402,7 @@ TEST(EditorSwitch, SFCOnlyForAMainProgramAndNoInstructionListForAnInnerLadder)
          true, true, false},
         {"no window", [](structSwitchState& s) { s.bHasActiveChild = false; }, false, false, false},
         {"data block", [](structSwitchState& s) { s.nActiveViewType = 4; }, false, false, false},
+        {"no converter", [](structSwitchState& s) { s.bCanConvert = false; }, false, true, false},
     };
     for (const Case& c : cases) {
         structSwitchState s = ladder;
@@ -416,7 +450,7 @@ TEST_F(CompileResultFileTest, AfterABuildTheFileHoldsTheHeadAndTheFiveImageFiles
     WaitIdle();
     EXPECT_EQ((std::vector<std::string>{"ask"}), ran);
     EXPECT_EQ(Read(resultPath), Expected(108, 1));
-    EXPECT_EQ(m_prompter.MessageTexts().back(), "保存文件成功");
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "保存文件成功");
     EXPECT_FALSE(dispatch->HasPendingAction());
 }
 
@@ -442,13 +476,13 @@ TEST_F(CompileResultFileTest, AMissingImageFileOrAnUnwritableTargetLeavesNoFile)
     std::filesystem::remove(gvt);
     EXPECT_FALSE(dispatch->WriteCompileResultFile());
     EXPECT_FALSE(Exists(resultPath));
-    EXPECT_EQ(m_prompter.MessageTexts().back(), "读取文件失败：" + gvt);
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "读取文件失败：" + gvt);
 
     Write(gvt, "");
     resultPath = m_dir.File("no-such-folder/out.cmf");
     EXPECT_FALSE(dispatch->WriteCompileResultFile());
     EXPECT_FALSE(Exists(resultPath));
-    EXPECT_EQ(m_prompter.MessageTexts().back(), "写入文件失败：" + resultPath);
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "写入文件失败：" + resultPath);
 
     // Cancelled: nothing is written.
     resultPath.clear();

@@ -38,7 +38,7 @@ inline const CTestTempDir& g_fGuiTestHome()
 // One started program: application object and main frame.
 class CStartedApp {
 public:
-    explicit CStartedApp(int uiLanguage = 2052)
+    explicit CStartedApp(int uiLanguage = 2052, std::vector<std::string> arguments = {})
     {
         const CTestTempDir& home = g_fGuiTestHome();
         platform::g_fSetPrompter(&m_prompter);
@@ -52,6 +52,7 @@ public:
         options.strProgramPath = bin + "/Tarvik";
         options.nStartPauseMs = 0;
         options.nSystemLangID = 2052;
+        options.arguments = std::move(arguments);
         m_bStarted = m_app.InitInstance(m_host, options);
         CSplashWnd::HideSplashScreen();
         QApplication::processEvents();
@@ -67,6 +68,7 @@ public:
     CMainFrame* Frame() const { return m_host.Frame(); }
     CMainFrameHost& Host() { return m_host; }
     CTarvikApp& App() { return m_app; }
+    platform::CScriptedPrompter& Prompter() { return m_prompter; }
 
 private:
     platform::CScriptedPrompter m_prompter;

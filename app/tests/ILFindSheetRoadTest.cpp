@@ -105,6 +105,8 @@ TEST_F(FindSheetRoadTest, TheFindCommandOpensTheSheetAndItsButtonsDriveTheView)
     EXPECT_TRUE(sheet()->isVisible());
     EXPECT_EQ(sheet()->Page(), 0);
     EXPECT_EQ(sheet()->NeedFindFirst(), 1);
+    // The find field takes the keyboard at once.
+    EXPECT_EQ(sheet()->focusWidget(), sheet()->Control(FIND_PAGE_FIND, 1121));
 
     type(FIND_PAGE_FIND, 1121, "X0");
     click(FIND_PAGE_FIND, FIND_BTN_FIND_NEXT);
@@ -121,6 +123,7 @@ TEST_F(FindSheetRoadTest, TheFindCommandOpensTheSheetAndItsButtonsDriveTheView)
     settle();
     ASSERT_EQ(sheet()->Page(), 1);
     EXPECT_EQ(qobject_cast<QLineEdit*>(sheet()->Control(FIND_PAGE_REPLACE, 1121))->text(), "X0");
+    EXPECT_EQ(sheet()->focusWidget(), sheet()->Control(FIND_PAGE_REPLACE, 1121));
     type(FIND_PAGE_REPLACE, 1057, "X2");
     click(FIND_PAGE_REPLACE, FIND_BTN_REPLACE_ALL);
     EXPECT_EQ(view->GetCtrl()->GetText(), "LD\t\t X2\nLD\t\t X1\nLD\t\t X2\n");
@@ -247,7 +250,7 @@ TEST_F(FindSheetRoadTest, TheLineNumberCommandTogglesTheSettingAndCarriesItsChec
     EXPECT_TRUE(action->isEnabled());
     EXPECT_FALSE(action->isChecked());
     action->trigger();
-    long value = 0;
+    int value = 0; // the type of its default, kept across starts
     ASSERT_TRUE(store.Get("bLineNumber", value));
     EXPECT_EQ(value, 1);
     EXPECT_TRUE(action->isChecked());

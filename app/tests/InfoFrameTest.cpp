@@ -11,6 +11,7 @@
 #include "comm/Comm.h"
 #include "comm/XThread.h"
 #include "model/SimpleDatas.h"
+#include "platform/AtomicFile.h"
 #include "online/CommConfigDlg.h"
 #include "online/PLCErrInfoSet.h"
 #include "online/PLCInfoSet.h"
@@ -116,7 +117,7 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     frame.LinkState().m_nInterface = 0;
 
     CSimProcess sim;
-    frame.SetToolProcessStarter([&sim](const std::string& program, const std::vector<std::string>& arguments) {
+    frame.SetToolProcessStarter([&sim](const std::string& program, const std::vector<std::string>& arguments, int*) {
         sim.strProgram = program;
         sim.arguments = arguments;
         return g_fStartProcess(program, arguments, &sim.nPid);
@@ -147,7 +148,8 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
         // The simulator reports the product code of the project's model library.
         EXPECT_EQ(rowValue(list, "版本", "CPU类型"), "QX310KE");
         EXPECT_EQ(rowValue(list, "版本", "版本号"), "2.001");
-        EXPECT_EQ(rowValue(list, "程序容量", "程序容量"), "12K步");
+        // The simulated model's capacity, the one the compile checks against (16384 steps).
+        EXPECT_EQ(rowValue(list, "程序容量", "程序容量"), "16K步");
         EXPECT_EQ(rowValue(list, "运行错误信息", "系统错误描述"), "无系统错误");
         dialog->accept();
     });
@@ -225,7 +227,7 @@ TEST(InfoFrame, ASimulatorThatCannotStartLeavesTheLinkAsItWas)
     frame.LinkState().m_SerialInfo.nTCPPort = port;
     platform::CRegistry::CurrentUser().SetDWORD("Software\\Halvex", "SocketPort", port);
     int starts = 0;
-    frame.SetToolProcessStarter([&starts](const std::string&, const std::vector<std::string>&) {
+    frame.SetToolProcessStarter([&starts](const std::string&, const std::vector<std::string>&, int*) {
         ++starts;
         return false;
     });
@@ -274,6 +276,15 @@ TEST(InfoFrame, TheCommandsAreInTheMenusAndFollowTheProjectsModel)
     frame.UpdateCommandUI();
     EXPECT_FALSE(frame.Action(33108)->isEnabled());
     frame.LinkState().m_nProtocal = 0;
+    // The power budget tool is offered only while its program is beside the IDE.
+    const std::string power = g_fGuiTestHome().Path() + "/bin/Power";
+    std::filesystem::remove(power);
+    frame.UpdateCommandUI();
+    EXPECT_FALSE(frame.Action(33103)->isEnabled());
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(power, "#!/bin/sh\n"));
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(frame.Action(33103)->isEnabled());
+    std::filesystem::remove(power);
 }
 
 TEST(InfoFrame, TheSerialConfigurationGoesToTheStoreAndTheLibrary)

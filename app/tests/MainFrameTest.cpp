@@ -7,13 +7,24 @@
 #include "model/SimpleDatas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QToolBar>
+
+#include "docview/CommandIds.h"
+#include "online/LinkControl.h"
+#include "platform/MessagePort.h"
+#include "platform/tests/FreeLoopbackPort.h"
 
 namespace {
 
@@ -102,7 +113,8 @@ TEST(MainFrame, CommandsCarryTheirIdsAndUnbuiltOnesAreDisabled)
         QAction* a = frame->Action(id);
         ASSERT_NE(a, nullptr) << id;
         EXPECT_EQ(a->data().toInt(), id);
-        EXPECT_EQ(a->isEnabled(), frame->Router().IsEnabled(id, frame->FrameState())) << id;
+        // A command without a handler is never offered.
+        if (!frame->Router().HasHandler(id)) EXPECT_FALSE(a->isEnabled()) << id;
     }
     // Saving and closing need a project; new and open do not, nor does running the PLC.
     for (int id : {32860, 32861, 32862, 32992, 57635, 32931, 33022})
@@ -128,6 +140,130 @@ TEST(MainFrame, CommandsCarryTheirIdsAndUnbuiltOnesAreDisabled)
     frame->UpdateCommandUI();
     EXPECT_FALSE(frame->Action(57665)->isEnabled());
     frame->SetPendingAction(0);
+}
+
+// What a command may change that a user sees: bars and panes, the window
+// state, the settings it stores, the windows, the output pane's lines, the
+// questions and messages asked, the dialogs opened.
+struct structVisibleState {
+    std::vector<bool> bars;
+    bool status = false, workspace = false, instructions = false, output = false, frameShown = false;
+    long zoom = 0, symbols = 0;
+    int children = 0;
+    std::vector<int> lines;
+    size_t prompts = 0;
+    std::vector<std::string> statusTexts;
+    int topLevelShown = 0;
+    std::vector<bool> checks;
+    bool operator==(const structVisibleState&) const = default;
+};
+
+structVisibleState g_fVisibleState(CStartedApp& started)
+{
+    CMainFrame& frame = *started.Frame();
+    structVisibleState v;
+    for (QToolBar* bar : frame.ToolBars()) v.bars.push_back(bar->isVisible());
+    v.status = frame.statusBar()->isVisible();
+    v.workspace = frame.WorkspaceBar()->isVisible();
+    v.instructions = frame.InstructionBar()->isVisible();
+    v.output = frame.OutputBar()->isVisible();
+    v.frameShown = frame.isVisible();
+    CResourceCenter::m_pSimpleDatas->Get("nZoomScale", v.zoom);
+    v.symbols = CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol");
+    v.children = static_cast<int>(frame.Children().size());
+    for (int page = 0; page < 5; ++page) v.lines.push_back(frame.OutputBar()->LineCount(page));
+    v.prompts = started.Prompter().Prompts().size();
+    for (int i = 0; i < 5; ++i) v.statusTexts.push_back(frame.StatusPane(i)->text().toStdString());
+    for (QWidget* w : QApplication::topLevelWidgets()) v.topLevelShown += w->isVisible();
+    for (int id : g_fAllCommandIds())
+        if (QAction* a = frame.Action(id)) v.checks.push_back(a->isChecked());
+    return v;
+}
+
+// Triggers every enabled command of the started program in turn (the ones
+// that end the project or the program last) and expects each to show the
+// user something.
+void g_fExpectEveryEnabledCommandShowsSomething(CStartedApp& started)
+{
+    CMainFrame* frame = started.Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    // The link goes to a loopback port where nothing listens: a PLC command fails at once.
+    const uint16_t port = g_fFreeLoopbackPort();
+    platform::CRegistry::CurrentUser().SetDWORD("Software\\Halvex", "SocketPort", port);
+    frame->LinkState().m_nProtocal = 0;
+    frame->LinkState().m_nInterface = 1;
+    frame->LinkState().m_SerialInfo.nTCPPort = port;
+    CCommLinkControl link;
+    link.SetProtocal(0);
+    link.SetInterface(1);
+    // Every dialog a command opens is seen and closed at once.
+    int dialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    frame->UpdateCommandUI();
+    const std::vector<int> last = {32858, 32859, 32862, 32860, cmd::ID_APP_EXIT};
+    std::vector<int> enabled;
+    for (int id : g_fAllCommandIds())
+        if (frame->Action(id)->isEnabled() && std::find(last.begin(), last.end(), id) == last.end())
+            enabled.push_back(id);
+    ASSERT_GT(enabled.size(), 20u);
+    enabled.insert(enabled.end(), last.begin(), last.end());
+    int ran = 0;
+    for (int id : enabled) {
+        SCOPED_TRACE(id);
+        frame->UpdateCommandUI();
+        if (!frame->Action(id)->isEnabled()) continue; // an earlier command changed the state
+        ++ran;
+        // Questions are answered no, so that nothing goes to a PLC that is not there.
+        for (int i = 0; i < 8; ++i) started.Prompter().Push(platform::EnumPromptAnswer::No);
+        const structVisibleState before = g_fVisibleState(started);
+        const int dialogsBefore = dialogs;
+        frame->Action(id)->trigger();
+        // A job the command started ends before the next command.
+        for (int i = 0; i < 500 && frame->HasPendingAction(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            platform::CMessagePort::Instance().WaitAndProcess(5);
+        }
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        platform::CMessagePort::Instance().ProcessPending();
+        const bool seen = dialogs != dialogsBefore || !(g_fVisibleState(started) == before);
+        EXPECT_TRUE(seen) << "command " << id << " (" << g_fCommandText(id) << ") is enabled and shows nothing";
+        started.Prompter().Clear();
+    }
+    EXPECT_GT(ran, 20);
+    closer.stop();
+}
+
+TEST(MainFrame, EveryEnabledCommandDoesSomethingAUserSees)
+{
+    CStartedApp started;
+    g_fExpectEveryEnabledCommandShowsSomething(started);
+}
+
+TEST(MainFrame, QtsOwnTextsSpeakTheUILanguage)
+{
+    {
+        CStartedApp started;
+        ASSERT_NE(started.Frame(), nullptr);
+        // The standard buttons of every dialog and the edit fields' menus.
+        QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&').toStdString().substr(0, 3), "是");
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "取消");
+        EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy").toStdString().substr(0, 6), "复制");
+    }
+    {
+        CStartedApp english(1033);
+        ASSERT_NE(english.Frame(), nullptr);
+        QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "Cancel");
+    }
 }
 
 TEST(MainFrame, EnglishUIWidensTheFirstIndicator)

@@ -14,6 +14,7 @@
 #include "project/ProjCenter.h"
 
 #include <sys/stat.h>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -106,6 +107,51 @@ TEST_F(CProjectCommandTest, OpeningTheOpenProjectAgainAsksNothingAndChangesNothi
     EXPECT_EQ(m_app.OpenProject(project), nullptr);
     EXPECT_TRUE(m_prompter.Prompts().empty());
     EXPECT_EQ(m_app.GetProjCenter(), centre);
+}
+
+TEST_F(CProjectCommandTest, ADamagedProjectFileKeepsTheOpenProjectAndSaysWhy)
+{
+    const std::string project = NewProject();
+    std::string good;
+    ASSERT_TRUE(platform::g_fReadWholeFile(project, good));
+    std::string text;
+    ASSERT_TRUE(platform::g_fUtf16LEToUtf8(good, text));
+    const size_t list = text.find("<file ");
+    ASSERT_NE(list, std::string::npos);
+    std::string noVersion = text;
+    noVersion.replace(noVersion.find("<Version>252</Version>"), 22, "");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason; // a piece of the reader's own reason
+    } cases[] = {
+        {"empty", "", "cannot read the project file"},
+        {"random", std::string("\x13\x9c\xff\x00\x41\xfe\x7f\x80", 8), "cannot read the project file"},
+        {"plain text", "this is no project\n", "cannot read the project file"},
+        {"truncated", platform::g_fUtf8ToUtf16LEWithBom(text.substr(0, list + 10)), "cannot read the project file"},
+        {"no version", platform::g_fUtf8ToUtf16LEWithBom(noVersion), "has no Version"},
+    };
+    const std::string damaged = m_dir.File("Other/damaged.tvp");
+    std::filesystem::create_directories(m_dir.File("Other"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::g_fWriteFileAtomic(damaged, c.bytes)) << c.name;
+        m_app.SetProjectModified(true);
+        CProjCenter* centre = m_app.GetProjCenter();
+        m_prompter.Clear();
+        EXPECT_EQ(m_app.OpenProject(damaged), nullptr) << c.name;
+        // The open project is still open, unasked and unchanged.
+        EXPECT_EQ(m_app.GetProjCenter(), centre) << c.name;
+        EXPECT_EQ(m_app.GetProjectFilePath(), project) << c.name;
+        EXPECT_TRUE(centre->IsModified()) << c.name;
+        const std::vector<std::string> messages = m_prompter.MessageTexts();
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].rfind(Text(62204) + "\n", 0), 0u) << c.name << ": " << messages[0];
+        EXPECT_NE(messages[0].find(c.reason), std::string::npos) << c.name << ": " << messages[0];
+    }
+    // The project's own file stays as it was.
+    std::string after;
+    ASSERT_TRUE(platform::g_fReadWholeFile(project, after));
+    EXPECT_EQ(after, good);
 }
 
 TEST_F(CProjectCommandTest, OlderVersionsAreBroughtUpToDateWhenOpened)
@@ -222,7 +268,7 @@ TEST_F(CProjectCommandTest, ACopyFailureOfSaveAsKeepsTheOldPath)
     });
     EXPECT_FALSE(m_app.SaveProject(1));
     ASSERT_FALSE(m_prompter.MessageTexts().empty());
-    EXPECT_EQ(m_prompter.MessageTexts().back().rfind("保存工程失败，错误原因为：", 0), 0u);
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()).rfind("保存工程失败，错误原因为：", 0), 0u);
     EXPECT_EQ(m_app.GetProjectFilePath(), project);
     for (const structFileProp& e : *m_app.GetFileList())
         if (!e.FileName.empty()) {
@@ -306,7 +352,7 @@ TEST_F(CProjectCommandTest, MonitorTableMenuAndAddingAnElement)
     EXPECT_EQ(m_app.MonitorMenuSlots()[menu.size() - 1].nFileId, table);
     EXPECT_EQ(m_app.MonitorMenuSlots()[7].nFileId, 0);
     EXPECT_FALSE(m_app.AddToMonitorTable(33081, "D0", 0)); // a slot without a table
-    ASSERT_TRUE(m_app.AddToMonitorTable(menu.back().nCommandId, "D10", 1));
+    ASSERT_TRUE(m_app.AddToMonitorTable(g_fLastOf(menu).nCommandId, "D10", 1));
     std::string path;
     ASSERT_TRUE(m_app.GetFilePathByID(table, path));
     auto data = m_app.CreateDataObject(k_nFileMonitor);
@@ -421,6 +467,6 @@ TEST_F(CProjectCommandTest, AProjectNamedOnTheCommandLineOpensAndOneThatFailsEnd
     CTarvikApp app;
     m_prompter.Clear();
     EXPECT_FALSE(app.InitInstance(host, options));
-    EXPECT_EQ(m_prompter.MessageTexts().back(), Text(62204));
+    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()).rfind(Text(62204) + "\n", 0), 0u);
     app.ExitInstance();
 }

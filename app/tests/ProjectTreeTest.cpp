@@ -11,6 +11,7 @@
 #include "model/ModCharacter.h"
 #include "model/VarTable.h"
 #include "project/ProjCenter.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -278,7 +279,7 @@ TEST_F(CProjectTreeTest, RenamingRefusesDuplicatesAndTheDefaultNameAndEscapeRena
     ASSERT_TRUE(m_tree->BeginRename(text));
     EXPECT_TRUE(m_tree->EndRename(&typed));
     EXPECT_EQ(tables->children.back()->strText, "Motors");
-    EXPECT_EQ(m_app.GetDCenter()->GetGVTList()->Tables().back().strName, "Motors");
+    EXPECT_EQ(g_fLastOf(m_app.GetDCenter()->GetGVTList()->Tables()).strName, "Motors");
 
     // Monitor tables: another table's caption names an existing file.
     m_tree->OnAddMonitorTable();
@@ -307,7 +308,7 @@ TEST_F(CProjectTreeTest, RenamingRefusesDuplicatesAndTheDefaultNameAndEscapeRena
     EXPECT_TRUE(Exists(newPath));
     EXPECT_EQ(m_tree->FindFileItem(id)->strText, "Pumps");
     ASSERT_FALSE(m_treeHost.renamed.empty());
-    EXPECT_EQ(m_treeHost.renamed.back(), std::make_pair(id, newPath));
+    EXPECT_EQ(g_fLastOf(m_treeHost.renamed), std::make_pair(id, newPath));
 }
 
 TEST_F(CProjectTreeTest, EncryptionOnAModelWithoutItGoesToTheOutputPane)

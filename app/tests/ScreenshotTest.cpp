@@ -1,6 +1,9 @@
 #include "GuiTestSupport.h"
 
+#include "ReferenceImage.h"
+
 #include "app/OutputBar.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -24,6 +27,8 @@ bool rendersAll(const QFont& font, const QString& text)
 
 TEST(Screenshot, MainWindowAt1280x800WithChineseCaptions)
 {
+    // The layout of a first start, whatever an earlier test of this run left.
+    platform::CRegistry::CurrentUser().DeleteKey(CMainFrame::k_strWorkspaceKey);
     CStartedApp started;
     CMainFrame* frame = started.Frame();
     ASSERT_NE(frame, nullptr);
@@ -55,6 +60,10 @@ TEST(Screenshot, MainWindowAt1280x800WithChineseCaptions)
     for (int y = 0; y < title.height(); ++y)
         for (int x = 0; x < title.width(); ++x) dark += qGray(title.pixel(x, y)) < 110;
     EXPECT_GT(dark, 20);
+
+    // The whole window as it was drawn when last looked at: bars, panes, captions, icons.
+    EXPECT_TRUE(g_fMatchesReference(shot, QString(TARVIK_APP_TEST_DATA) + "/main-window.png",
+                                    folder + "/main-window-mismatch"));
 }
 
 } // namespace

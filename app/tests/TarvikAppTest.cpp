@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(TarvikAppTest, StartsInOrderWithoutAProjectAndExitsSavingTheSettings)
     ASSERT_NE(CResourceCenter::m_pSimpleDatas, nullptr);
     CResourceCenter::m_pSimpleDatas->Set("nZoomScale", 175L);
     app.ExitInstance();
-    EXPECT_EQ(m_host.calls.back(), "destroy");
+    EXPECT_EQ(g_fLastOf(m_host.calls), "destroy");
     EXPECT_EQ(CResourceCenter::m_pSimpleDatas, nullptr);
     EXPECT_EQ(g_fGetLanguageList(), nullptr);
 
@@ -133,7 +134,7 @@ TEST_F(TarvikAppTest, AProjectThatDoesNotOpenEndsTheStartAfterItsMessage)
     EXPECT_EQ(asked, m_dir.File("missing.tvp"));
     EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{"打开工程失败"});
     EXPECT_FALSE(m_host.frameAlive);
-    EXPECT_EQ(m_host.calls.back(), "destroy");
+    EXPECT_EQ(g_fLastOf(m_host.calls), "destroy");
     EXPECT_EQ(std::count(m_host.calls.begin(), m_host.calls.end(), "show"), 0);
 }
 
@@ -142,7 +143,10 @@ TEST_F(TarvikAppTest, WithoutProjectCommandsAnOpenFailsWithTheOpenMessage)
     m_options.arguments = {m_dir.File("p.tvp")};
     CTarvikApp app;
     EXPECT_FALSE(app.InitInstance(m_host, m_options));
-    EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{"打开工程失败"});
+    // The open message, with the reader's reason on its next line.
+    ASSERT_EQ(m_prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(m_prompter.MessageTexts()[0].rfind("打开工程失败\n", 0), 0u) << m_prompter.MessageTexts()[0];
+    EXPECT_NE(m_prompter.MessageTexts()[0].find("No such file"), std::string::npos);
 }
 
 TEST_F(TarvikAppTest, AFrameThatCannotBeCreatedEndsTheStart)

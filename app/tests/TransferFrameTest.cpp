@@ -223,15 +223,16 @@ TEST_F(TransferFrameTest, TheOperationBoxDownloadSendsTheImageWithoutTheModelChe
     ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(*frame), "W2001", "下载"));
     clearCommPage();
 
-    // The box's clearing buttons stand in the opposite order: the PLC
-    // dialog's remembered "否" (index 1) opens the box with "是".
+    // The box's clearing buttons stand in the opposite order, yet the choice
+    // is remembered by its meaning: the PLC dialog's "否" (keep the values)
+    // opens the box with its own "否".
     int boxShown = 0;
     frame->Transfer()->m_fnRunDownLoadBox = [this, &boxShown](CDownLoadBox& logic) {
         ++boxShown;
         CDownLoadBoxDlg dialog(logic, frame);
         EXPECT_TRUE(dialog.ProgramBox()->isChecked());
-        EXPECT_TRUE(dialog.ClearYesButton()->isChecked()); // the PLC dialog's "否", index 1
-        dialog.ClearNoButton()->setChecked(true);
+        EXPECT_TRUE(dialog.ClearNoButton()->isChecked());
+        EXPECT_FALSE(dialog.ClearYesButton()->isChecked());
         dialog.DownloadButton()->click();
         return dialog.result() == QDialog::Accepted ? 1 : 2;
     };

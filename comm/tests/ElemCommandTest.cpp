@@ -5,6 +5,7 @@
 #include "FakeElemPLC.h"
 #include "comm/ElemCmdResult.h"
 #include "model/MonitElemBuffer.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_P(ElemTest, ElementReadUpdatesTheCallersRecordsOnly)
     EXPECT_EQ(map.GetCount(), 1);
     EXPECT_EQ(value(map, softaddr::kWord, "D7"), "1234");
     EXPECT_EQ(map.Lookup(CSoftAddrMap::MakeKey(softaddr::kWord, "D7"))->nValid, 1);
-    EXPECT_EQ(requests().back().data, (Bytes{1, 2, 9, 0, 7}));
+    EXPECT_EQ(g_fLastOf(requests()).data, (Bytes{1, 2, 9, 0, 7}));
 }
 
 TEST_P(ElemTest, RunOfWords)
@@ -296,11 +297,11 @@ TEST_P(ElemTest, VersionTwoCodes)
     CRecordingTarget window;
     ASSERT_EQ(CComm::Force(mapOf({{"M1", "ON", softaddr::kBool}}), window.Id(), nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
     EXPECT_EQ(takeElemResult(window, 1).record->nCmdCode, 86);
-    EXPECT_EQ(requests().back().nCmd, 86);
+    EXPECT_EQ(g_fLastOf(requests()).nCmd, 86);
     std::vector<uint16_t> words(1);
     uint16_t count = 1;
     EXPECT_EQ(CComm::ReadSeriesWordElem("D0", count, &words, EXECUTE_WAIT, LEVEL_URGENT), 1);
-    EXPECT_EQ(requests().back().nCmd, 71);
+    EXPECT_EQ(g_fLastOf(requests()).nCmd, 71);
 }
 
 TEST_P(ElemTest, RefusedTimedOutAndClosed)

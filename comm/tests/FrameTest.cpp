@@ -7,6 +7,7 @@
 #include "comm/Crc16.h"
 #include "comm/Frame.h"
 #include "comm/ProCPP.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -169,9 +170,9 @@ TEST(Frame, Segmentation)
             joined.insert(joined.end(), frames[n].data.begin(), frames[n].data.end());
         }
         EXPECT_EQ(joined, data) << c.length;
-        EXPECT_EQ(frames.back().nCmd, 5);
-        EXPECT_EQ(frames.back().nLen, 0);
-        EXPECT_EQ(frames.back().nSeq, c.closingSeq) << c.length;
+        EXPECT_EQ(g_fLastOf(frames).nCmd, 5);
+        EXPECT_EQ(g_fLastOf(frames).nLen, 0);
+        EXPECT_EQ(g_fLastOf(frames).nSeq, c.closingSeq) << c.length;
     }
     // No data at all: nothing to send.
     CProCPPBuffer buffer;

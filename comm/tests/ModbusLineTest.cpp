@@ -18,6 +18,7 @@
 #include "model/MonitElemBuffer.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessagePort.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -365,7 +366,7 @@ TEST_F(ModbusLine, ElementWritesAndForcesThroughTheFacade)
               0);
     EXPECT_EQ(elemResult(window, 2), 1);
     ASSERT_FALSE(slave.Requests().empty());
-    EXPECT_EQ(slave.Requests().back().data, (Bytes{153, 1, 0, 2, 1}));
+    EXPECT_EQ(g_fLastOf(slave.Requests()).data, (Bytes{153, 1, 0, 2, 1}));
 
     // An element without a Modbus address fails the command before anything is sent.
     size_t sent = slave.Requests().size();
@@ -414,7 +415,7 @@ TEST_F(ModbusLine, FileDownloadInPiecesAndUpload)
     std::string back;
     ASSERT_TRUE(platform::g_fReadWholeFile(target, back));
     EXPECT_EQ(back, content.substr(0, 300));
-    EXPECT_EQ(slave.Requests().back().data, (Bytes{93, 2})); // 33 goes as 93
+    EXPECT_EQ(g_fLastOf(slave.Requests()).data, (Bytes{93, 2})); // 33 goes as 93
 }
 
 TEST_F(ModbusLine, FacadeResultCodes)
@@ -435,9 +436,9 @@ TEST_F(ModbusLine, FacadeResultCodes)
     EnumPLCState state = PLC_STOP;
     EXPECT_EQ(CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT), 1);
     EXPECT_EQ(state, PLC_RUN);
-    EXPECT_EQ(slave.Requests().back().data, (Bytes{49})); // version 2
+    EXPECT_EQ(g_fLastOf(slave.Requests()).data, (Bytes{49})); // version 2
     EXPECT_EQ(CComm::SingleCommand(84, 0, EXECUTE_WAIT, LEVEL_URGENT), 1);
-    EXPECT_EQ(slave.Requests().back().data, (Bytes{3}));
+    EXPECT_EQ(g_fLastOf(slave.Requests()).data, (Bytes{3}));
 
     size_t sent = slave.Requests().size();
     EXPECT_EQ(CComm::SingleCommand(157, 0, EXECUTE_WAIT, LEVEL_URGENT), 2); // no Modbus form
@@ -459,7 +460,7 @@ TEST_F(ModbusLine, FacadeResultCodes)
         return mbtest::Frame(r.nStation, r.nFunction | 0x80, {4});
     });
     EXPECT_EQ(CComm::CheckPassword(64, "1234", EXECUTE_WAIT, LEVEL_URGENT), comm_result::kPasswordRefused);
-    EXPECT_EQ(slave.Requests().back().data, (Bytes{64, '1', '2', '3', '4'}));
+    EXPECT_EQ(g_fLastOf(slave.Requests()).data, (Bytes{64, '1', '2', '3', '4'}));
 
     // With the port closed, commands find the link not open.
     EXPECT_EQ(CComm::CloseModbusSerialPort(), 1);

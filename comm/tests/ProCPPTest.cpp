@@ -9,6 +9,7 @@
 #include "FakePLC.h"
 #include "comm/ProCPP.h"
 #include "platform/Registry.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST_P(Exchange, BadCrcAcksGiveCancelAfterFourSendings)
     });
     EXPECT_EQ(protocol->ExecCommand(0x74, nullptr, 0, 2, true), -6);
     ASSERT_TRUE(plc->WaitForFrames(5));
-    EXPECT_EQ(sent().back(), P(24, 255));
+    EXPECT_EQ(g_fLastOf(sent()), P(24, 255));
 }
 
 TEST_P(Exchange, ErrorStatusWithOtherSeqIsResentThenCancelled)

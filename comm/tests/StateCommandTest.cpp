@@ -1,6 +1,7 @@
 // Run state, PLC information, clock, passwords, baud rate and single
 // commands against the fake PLC, over a pty and over loopback TCP.
 #include "CommandFixture.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_P(StateTest, InformationRepliesOfEachLengthFillTheWordsAndSetTheVersion)
             EXPECT_EQ(record.wData[w], w <= c.lastFilled ? 0x0100 * (w + 1) + w : 0) << c.length << " word " << w;
         EXPECT_EQ(CComm::m_nPLCVersion, 2);
     }
-    EXPECT_EQ(requests().back().nCmd, 116);
+    EXPECT_EQ(g_fLastOf(requests()).nCmd, 116);
 }
 
 TEST_P(StateTest, VersionRuleFromProductAndFirmware)
@@ -217,7 +218,7 @@ TEST_P(StateTest, CodesFollowTheProtocolVersion)
         CComm::m_nPLCVersion = c.version;
         EnumPLCState state;
         EXPECT_EQ(CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT), 1);
-        EXPECT_EQ(requests().back().nCmd, c.code) << c.version;
+        EXPECT_EQ(g_fLastOf(requests()).nCmd, c.code) << c.version;
     }
 }
 
@@ -253,7 +254,7 @@ TEST_P(StateTest, ModbusOnlyCommandsAndExtensionExchanges)
     answer(139, {9, 8, 7});
     uint8_t buffer[240] = {1, 2};
     ASSERT_EQ(CComm::ExtendCommSend(buffer, 2, EXECUTE_WAIT, LEVEL_URGENT), 1);
-    EXPECT_EQ(requests().back().data, (Bytes{1, 2}));
+    EXPECT_EQ(g_fLastOf(requests()).data, (Bytes{1, 2}));
     EXPECT_EQ(Bytes(buffer, buffer + 3), (Bytes{9, 8, 7}));
     responder.Define(140, {});
     EXPECT_EQ(CComm::ExtendCommRev(buffer, EXECUTE_WAIT, LEVEL_URGENT), 2); // no data came

@@ -5,6 +5,7 @@
 #include "compiler/CallTree.h"
 
 #include <gtest/gtest.h>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(CallTreeTest, ManyPathsToOneUnitReportItOnce)
     auto messages = CompileMessages();
     ASSERT_EQ(messages.size(), n - 6);
     EXPECT_EQ(messages.front().argument, "S6");
-    EXPECT_EQ(messages.back().argument, "S39");
+    EXPECT_EQ(g_fLastOf(messages).argument, "S39");
 }
 
 } // namespace

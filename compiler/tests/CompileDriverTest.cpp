@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(CompileDriverTest, ProgramOfSeveralUnitsIsLinkedAndWritten)
     files.reverse();
     CCompiler job(&files, 0, CMP_BUILD, &env.dc);
     CUCodeStream stream(true);
-    ASSERT_TRUE(job.CompileProgram(stream)) << Page().back();
+    ASSERT_TRUE(job.CompileProgram(stream)) << g_fLastOf(Page());
     EXPECT_EQ(job.GetCompileErrors(), 0);
     std::string hex;
     char buffer[4];

@@ -12,6 +12,7 @@
 #include "platform/MessagePort.h"
 
 #include <gtest/gtest.h>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(CompilerJobTest, TheJobKeepsItsOwnCopyOfTheFileList)
     files.reset();
     ASSERT_EQ(job->GetFileList().size(), 2u);
     EXPECT_EQ(job->GetFileList().front().Caption, "MAIN");
-    EXPECT_EQ(job->GetFileList().back().Caption, "SUB");
+    EXPECT_EQ(g_fLastOf(job->GetFileList()).Caption, "SUB");
     // The job works with readers of its own.
     EXPECT_TRUE(job->GetLexer()->OwnsReaders());
     EXPECT_NE(job->GetLexer()->GetHWLexer(), env.hw);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include "platform/tests/TestCaseName.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       structWidthCase{"D0 4.0e39", 0, "E0009"}, structWidthCase{"D0 -", 0, "E0015"},
                       structWidthCase{"D0 D5", 0, "E0015"}, structWidthCase{"DD0 1", 8, ""},
                       structWidthCase{"DD0 16#1", 8, ""}, structWidthCase{"D8000 1", 0, "E0006"},
-                      structWidthCase{"Dx 1", 0, "E0015"}, structWidthCase{"R0 1", 0, "E0015"}));
+                      structWidthCase{"Dx 1", 0, "E0015"}, structWidthCase{"R0 1", 0, "E0015"}),
+    TARVIK_CASE_NAME(line));
 
 TEST_F(DBParserTest, WideValuesPutTheHighWordFirst)
 {

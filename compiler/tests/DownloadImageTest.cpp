@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ public:
     int Compile(const std::string& path, unsigned& size) override
     {
         for (const auto& screen : m_vecScreens)
-            m_record.screens.push_back(screen->m_nScreenNo);
+            m_record.screens.push_back(screen->m_byScreenID);
         size = m_record.size;
         EXPECT_TRUE(platform::g_fWriteFileAtomic(path, std::string(m_record.size, 'L')));
         return m_record.errors;
@@ -136,7 +137,7 @@ protected:
     structFileProp Screen(int number)
     {
         CLCDGraphData screen;
-        screen.m_nScreenNo = number;
+        screen.m_byScreenID = static_cast<uint8_t>(number);
         const std::string path = dir.File("Screen" + std::to_string(number) + ".lcd");
         EXPECT_TRUE(screen.SaveFile(path));
         structFileProp file;
@@ -297,7 +298,7 @@ TEST_F(DownloadImageTest, ProgramOfExactlyTheCapacityPassesAndOneStepMoreIsRefus
         EXPECT_EQ(g_fFileExists(Plain("PLCAPP.UCD")), c.ok);
         const std::vector<std::string> page = Page();
         const std::string errors = c.ok ? "0" : "1";
-        EXPECT_EQ(page.back(), "程序块  统计 - (" + errors + ")错误,(" + std::to_string(steps) + ")步占用/(" +
+        EXPECT_EQ(g_fLastOf(page), "程序块  统计 - (" + errors + ")错误,(" + std::to_string(steps) + ")步占用/(" +
                                    std::to_string(c.capacity) + ")总容量");
         EXPECT_EQ(std::count(page.begin(), page.end(), "E0113 "), c.ok ? 0 : 1);
     }
@@ -319,7 +320,7 @@ TEST_F(DownloadImageTest, EncryptingModelGetsLayoutTwoWithAZeroWordBeforeTheReco
     EXPECT_EQ(layoutTwo.substr(CPLCFile::k_nHeadSize + 2, layoutTwo.size() - CPLCFile::k_nHeadSize - 6),
               layoutOne.substr(CPLCFile::k_nHeadSize, layoutOne.size() - CPLCFile::k_nHeadSize - 4));
     // The zero word is not a step.
-    EXPECT_NE(Page().back().find(",(" + std::to_string(Steps(layoutOne)) + ")步占用"), std::string::npos);
+    EXPECT_NE(g_fLastOf(Page()).find(",(" + std::to_string(Steps(layoutOne)) + ")步占用"), std::string::npos);
 }
 
 TEST_F(DownloadImageTest, CapacityBeyondSixteenBitsGivesTheWideLengthField)
@@ -345,7 +346,7 @@ TEST_F(DownloadImageTest, ReleaseThatCannotBeEmptiedCancelsTheBuild)
 
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
     EXPECT_EQ(prompter.MessageTexts()[0], "删除临时文件失败：\n" + Release("HELD.BIN"));
-    EXPECT_EQ(Page().back(), "操作取消");
+    EXPECT_EQ(g_fLastOf(Page()), "操作取消");
     EXPECT_EQ(platform::g_fFindFiles(dir.File("Release"), "*"), std::vector<std::string>{"HELD.BIN"});
     EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.UCD")));
 }
@@ -376,7 +377,7 @@ TEST_F(DownloadImageTest, DataBlockCompilesToEncryptedAndPlainBlock)
     std::string opened;
     ASSERT_TRUE(CUCodeCrypt::DecryptBytes(sealed, g_fGetImageCipherKey(), opened));
     EXPECT_EQ(opened, plain);
-    EXPECT_EQ(Page().back(), "PLCAPP.DB  统计 - (0)错误");
+    EXPECT_EQ(g_fLastOf(Page()), "PLCAPP.DB  统计 - (0)错误");
 }
 
 TEST_F(DownloadImageTest, DataBlockOfExactlyTheCapacityPassesAndOneByteMoreIsRefused)
@@ -400,7 +401,7 @@ TEST_F(DownloadImageTest, DataBlockOfExactlyTheCapacityPassesAndOneByteMoreIsRef
         EXPECT_EQ(g_fFileExists(Plain("PLCAPP.DB")), c.ok);
         const std::vector<std::string> page = Page();
         EXPECT_EQ(std::count(page.begin(), page.end(), "E0117 " + std::to_string((size - 1) / 1024)), c.ok ? 0 : 1);
-        EXPECT_EQ(page.back(), std::string("PLCAPP.DB  统计 - (") + (c.ok ? "0" : "1") + ")错误");
+        EXPECT_EQ(g_fLastOf(page), std::string("PLCAPP.DB  统计 - (") + (c.ok ? "0" : "1") + ")错误");
     }
 }
 
@@ -411,7 +412,7 @@ TEST_F(DownloadImageTest, WrongDataBlockRemovesTheEarlierBlockFromBothFolders)
     EXPECT_FALSE(CompileData("D0 1\nD0 2\n"));
     EXPECT_FALSE(g_fFileExists(Release("PLCAPP.DB")));
     EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.DB")));
-    EXPECT_EQ(Page().back(), "PLCAPP.DB  统计 - (1)错误");
+    EXPECT_EQ(g_fLastOf(Page()), "PLCAPP.DB  统计 - (1)错误");
 }
 
 TEST_F(DownloadImageTest, DataBlockThatCannotBeStoredIsAnError)
@@ -423,7 +424,7 @@ TEST_F(DownloadImageTest, DataBlockThatCannotBeStoredIsAnError)
     const std::vector<std::string> page = Page();
     ASSERT_GE(page.size(), 2u);
     EXPECT_EQ(page.end()[-2], "打开文件失败: " + Release("PLCAPP.DB"));
-    EXPECT_EQ(page.back(), "PLCAPP.DB  统计 - (1)错误");
+    EXPECT_EQ(g_fLastOf(page), "PLCAPP.DB  统计 - (1)错误");
 }
 
 TEST_F(DownloadImageTest, ImageBuildCompilesTheDataBlockToo)
@@ -506,7 +507,7 @@ TEST_F(DownloadImageTest, GlobalVariablesBeyondTheCapacityStayOutOfTheImageWithA
         const std::vector<std::string> page = Page();
         EXPECT_EQ(std::count(page.begin(), page.end(), "W2010 " + std::to_string((size - 1) / 1024)),
                   c.inImage ? 0 : 1);
-        EXPECT_EQ(page.back().rfind("程序块  统计 - (0)错误", 0), 0u) << page.back();
+        EXPECT_EQ(g_fLastOf(page).rfind("程序块  统计 - (0)错误", 0), 0u) << g_fLastOf(page);
     }
 }
 
@@ -543,7 +544,7 @@ TEST_F(DownloadImageTest, ProgramUnitTableBeyondTheCapacityFailsTheBuild)
         EXPECT_EQ(g_fFileExists(Plain("PLCAPP.POU")), c.ok);
         const std::vector<std::string> page = Page();
         EXPECT_EQ(std::count(page.begin(), page.end(), "E0115 " + std::to_string((size - 1) / 1024)), c.ok ? 0 : 1);
-        EXPECT_EQ(page.back().rfind(std::string("程序块  统计 - (") + (c.ok ? "0" : "1") + ")错误,", 0), 0u)
+        EXPECT_EQ(g_fLastOf(page).rfind(std::string("程序块  统计 - (") + (c.ok ? "0" : "1") + ")错误,", 0), 0u)
             << page.back();
     }
 }
@@ -555,9 +556,9 @@ TEST_F(DownloadImageTest, EncryptedUnitLeavesOnlyItsVerifierInTheProgramUnitTabl
     const std::string password = "Geheim-42";
     {
         CILData sub;
-        ASSERT_TRUE(sub.OpenFile(files.back().FileName));
+        ASSERT_TRUE(sub.OpenFile(g_fLastOf(files).FileName));
         sub.SetPassword(password);
-        ASSERT_TRUE(sub.SaveFile(files.back().FileName));
+        ASSERT_TRUE(sub.SaveFile(g_fLastOf(files).FileName));
     }
     ASSERT_TRUE(Build(files)) << ::testing::PrintToString(Page());
     const std::string image = Read(Plain("PLCAPP.POU"));
@@ -574,7 +575,7 @@ TEST_F(DownloadImageTest, EncryptedUnitLeavesOnlyItsVerifierInTheProgramUnitTabl
     EXPECT_TRUE(CCrypter::LockMatches(*units.Items()[1].lock, password));
     EXPECT_FALSE(CCrypter::LockMatches(*units.Items()[1].lock, "other"));
     structProgramLock fileLock;
-    ASSERT_TRUE(CCrypter::GetLock(files.back().FileName, fileLock));
+    ASSERT_TRUE(CCrypter::GetLock(g_fLastOf(files).FileName, fileLock));
     EXPECT_EQ(fileLock.verifier, units.Items()[1].lock->verifier);
     // Nothing in the image gives the password back.
     EXPECT_EQ(image.find(password), std::string::npos);
@@ -646,9 +647,9 @@ TEST_F(DownloadImageTest, SystemBlockThatCannotBeUsedFailsTheBuild)
         if (!c.record.empty())
             files.back() = SysBlock({{"Retention", c.record}});
         else if (c.fileBytes.empty())
-            ASSERT_TRUE(g_fSafeDelFile(files.back().FileName));
+            ASSERT_TRUE(g_fSafeDelFile(g_fLastOf(files).FileName));
         else
-            ASSERT_TRUE(platform::g_fWriteFileAtomic(files.back().FileName, c.fileBytes));
+            ASSERT_TRUE(platform::g_fWriteFileAtomic(g_fLastOf(files).FileName, c.fileBytes));
         CErrorCenter::ClearAllMessage();
         // No system block, not the earlier one and not an empty default, is the image's.
         EXPECT_FALSE(Build(files));
@@ -733,7 +734,7 @@ TEST_F(DisplayModelImageTest, ScreensReachTheLcdCompilerInAscendingNumber)
     EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.LCD")));
     const std::vector<std::string> page = Page();
     ASSERT_GE(page.size(), 4u);
-    EXPECT_EQ(page.back(), "LCD  统计 - (0)错误,(321)占用/(38000)总容量");
+    EXPECT_EQ(g_fLastOf(page), "LCD  统计 - (0)错误,(321)占用/(38000)总容量");
     EXPECT_EQ(page.end()[-2].rfind("程序块  统计 - (0)错误,", 0), 0u);
 }
 
@@ -746,17 +747,17 @@ TEST_F(DisplayModelImageTest, LcdErrorsFailTheBuildAndRemoveTheImage)
     const std::vector<std::string> page = Page();
     // The errors count in the program block; the LCD line shows none.
     EXPECT_EQ(page.end()[-2].rfind("程序块  统计 - (2)错误,", 0), 0u) << page.end()[-2];
-    EXPECT_EQ(page.back().rfind("LCD  统计 - (0)错误", 0), 0u);
+    EXPECT_EQ(g_fLastOf(page).rfind("LCD  统计 - (0)错误", 0), 0u);
 }
 
 TEST_F(DisplayModelImageTest, ScreenThatDoesNotOpenFailsTheBuild)
 {
     structLcdRecord lcd;
     FilePropList files = WithScreens();
-    ASSERT_TRUE(platform::g_fWriteFileAtomic(files.back().FileName, "not a screen"));
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(g_fLastOf(files).FileName, "not a screen"));
     EXPECT_FALSE(BuildDisplay(files, &lcd));
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], "打开文件失败" + files.back().FileName);
+    EXPECT_EQ(prompter.MessageTexts()[0], "打开文件失败" + g_fLastOf(files).FileName);
     // Nothing was compiled without the screen.
     EXPECT_TRUE(lcd.screens.empty());
     EXPECT_FALSE(g_fFileExists(Release("PLCAPP.LCD")));
@@ -779,7 +780,7 @@ TEST_F(DownloadImageTest, OtherModelsHaveNoLcdImageOrLine)
     ASSERT_TRUE(BuildWith(files, {}, &lcd));
     EXPECT_FALSE(lcd.created);
     EXPECT_FALSE(g_fFileExists(Release("PLCAPP.LCD")));
-    EXPECT_EQ(Page().back().rfind("程序块", 0), 0u);
+    EXPECT_EQ(g_fLastOf(Page()).rfind("程序块", 0), 0u);
 }
 
 } // namespace

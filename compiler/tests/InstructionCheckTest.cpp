@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include "platform/tests/TestCaseName.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -177,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(ModelRules, RuleTable,
         RuleCase{"QXFREE", "EROMWR D7599 400", {}, {}},
         RuleCase{"QXFREE", "REFF 61", {"E0060 60"}, {"E0060 60"}},
         RuleCase{"QX310KA", "REFF 64", {}, {}},
-        RuleCase{"QX310KA", "REFF 65", {"E0060 64"}, {"E0060 64"}}));
+        RuleCase{"QX310KA", "REFF 65", {"E0060 64"}, {"E0060 64"}}),
+    TARVIK_CASE_NAME(lines));
 
 INSTANTIATE_TEST_SUITE_P(ValueRules, RuleTable,
     ::testing::Values(
@@ -214,7 +217,54 @@ INSTANTIATE_TEST_SUITE_P(ValueRules, RuleTable,
         RuleCase{"QX310KA", "ITA D0 D10 257", {"E1135 257"}, {"E1135 257"}},
         RuleCase{"QX310KA", "ASC AB~ D0", {}, {}},
         RuleCase{"QX310KA", "ASC A\x01" "B D0", {"E1124 "}, {"E1124 "}},
-        RuleCase{"QX310KA", "ASC A\x7f D0", {"E1124 "}, {"E1124 "}}));
+        RuleCase{"QX310KA", "ASC A\x7f D0", {"E1124 "}, {"E1124 "}}),
+    TARVIK_CASE_NAME(lines));
+
+// Every rule code of the rule table that a shipped instruction can reach,
+// with the value on each side of its bound (the QX380 limits on a QX380
+// model, the others on QX310KA). Where the operand's kind check speaks
+// first, the compile still reaches the rule (both go on).
+INSTANTIATE_TEST_SUITE_P(Bounds, RuleTable,
+    ::testing::Values(
+        RuleCase{"QX310KA", "PLSY 100000 10 Y0", {}, {}},
+        RuleCase{"QX310KA", "PLSY 100001 10 Y0", {"E0046 100001"}, {"E0046 100001"}},
+        RuleCase{"QX380W", "PLSY 200000 10 Y0", {}, {}},
+        RuleCase{"QX380W", "PLSY 200001 10 Y0", {"E0120 200001"}, {"E0120 200001"}},
+        RuleCase{"QX310KA", "PLSR 30000 12 1000 Y0", {}, {}},
+        RuleCase{"QX310KA", "PLSR 30000 11 1000 Y0", {"E0050 11"}, {"E0050 11"}},
+        RuleCase{"QX310KA", "PWM 0 1 Y0", {}, {}},
+        RuleCase{"QX310KA", "PWM -1 1 Y0", {"E0004 -1", "E0069 -1"}, {"E0004 -1"}},
+        RuleCase{"QX310KA", "PWM 0 0 Y0", {"E0054 0"}, {"E0054 0"}},
+        RuleCase{"QX310KA", "ZRN 100000 10 X0 Y0", {}, {}},
+        RuleCase{"QX310KA", "ZRN 100001 10 X0 Y0", {"E1136 100001"}, {"E1136 100001"}},
+        RuleCase{"QX310KA", "ZRN 9 10 X0 Y0", {"E1136 9"}, {"E1136 9"}},
+        RuleCase{"QX310KA", "PLSV -100000 Y0 Y2", {}, {}},
+        RuleCase{"QX310KA", "PLSV -100001 Y0 Y2", {"E1136 -100001"}, {"E1136 -100001"}},
+        RuleCase{"QX380W", "PLSV 200000 Y0 Y2", {}, {}},
+        RuleCase{"QX380W", "PLSV 200001 Y0 Y2", {"E1145 200001"}, {"E1145 200001"}},
+        RuleCase{"QX310KA", "DRVI 1000 100000 Y0 Y2", {}, {}},
+        RuleCase{"QX310KA", "DRVI 1000 100001 Y0 Y2", {"E1136 100001"}, {"E1136 100001"}},
+        RuleCase{"QX310KA", "DRVA 1000 10 Y0 Y2", {}, {}},
+        RuleCase{"QX310KA", "DRVA 1000 9 Y0 Y2", {"E1136 9"}, {"E1136 9"}},
+        RuleCase{"QX380W", "DRVI 1000 200000 Y0 Y2", {}, {}},
+        RuleCase{"QX380W", "DRVI 1000 200001 Y0 Y2", {"E0119 200001"}, {"E0119 200001"}},
+        RuleCase{"QX380W", "DRVA 1000 100001 Y0 Y2", {}, {}},
+        RuleCase{"QX310KA", "PLS D0 255 Y0", {}, {}},
+        RuleCase{"QX310KA", "PLS D0 256 Y0", {"E0068 256"}, {"E0068 256"}},
+        RuleCase{"QX310KA", "XMT D0 10 2", {}, {}},
+        RuleCase{"QX310KA", "XMT 3 10 2", {"E0064 3", "E0063 3"}, {"E0064 3"}},
+        RuleCase{"QX310KA", "RCV D0 10 -1", {"E0004 -1", "E0069 -1"}, {"E0004 -1"}},
+        RuleCase{"QX310KA", "DROR K8M0 D0 5", {}, {}},
+        RuleCase{"QX310KA", "DROR K4M0 D0 5", {"E0004 K4M0", "E0084 K4M0"}, {"E0004 K4M0"}},
+        RuleCase{"QX310KA", "SUM D0 255 D10", {}, {}},
+        RuleCase{"QX310KA", "SUM D0 256 D10", {"E0068 256"}, {"E0068 256"}},
+        RuleCase{"QX310KA", "VQFWD 1 247", {}, {}},
+        RuleCase{"QX310KA", "VQFWD 1 248", {"E1125 248"}, {"E1125 248"}},
+        RuleCase{"QX310KA", "VQSTOP 1 1 2", {}, {}},
+        RuleCase{"QX310KA", "VQSTOP 1 1 3", {"E1127 3"}, {"E1127 3"}},
+        RuleCase{"QX310KA", "VQRDST 1 1 6 D0", {}, {}},
+        RuleCase{"QX310KA", "VQRDST 1 1 7 D0", {"E1128 7"}, {"E1128 7"}}),
+    TARVIK_CASE_NAME(lines));
 
 TEST_F(InstructionCheckTest, AscCharacterCodesOtherThanZeroAndPrintableAreRefused)
 {
@@ -259,7 +309,7 @@ TEST_F(InstructionCheckTest, AFailedHighSpeedInstructionStillTakesItsNumber)
     CompileLines(lexer, "DHST D0 0 C260\nDHST D0 5 C240\nDHSCS 100 C236 M0");
     ASSERT_EQ(lexer.GetCommandCount(), 2);
     EXPECT_EQ(lexer.GetCommands().front()->nLine, 2);
-    EXPECT_EQ(lexer.GetCommands().back()->nLine, 3);
+    EXPECT_EQ(g_fLastOf(lexer.GetCommands())->nLine, 3);
 }
 
 TEST_F(InstructionCheckTest, TheHighSpeedLimitIsTheModelsMaxHcnt)
@@ -271,7 +321,7 @@ TEST_F(InstructionCheckTest, TheHighSpeedLimitIsTheModelsMaxHcnt)
     lexer.BeginUnit("MAIN.il");
     for (int i = 0; i < 255; ++i)
         ASSERT_EQ(lexer.CompileLine("DHSCS 100 C236 M0"), 1) << i;
-    EXPECT_EQ(lexer.GetCommands().back()->nLine, 255);
+    EXPECT_EQ(g_fLastOf(lexer.GetCommands())->nLine, 255);
     EXPECT_EQ(lexer.CompileLine("DHSCS 100 C236 M0"), 0);
     EXPECT_EQ(CompileCodes(), (Codes{"E0082 DHSCS"}));
 }
@@ -284,7 +334,7 @@ TEST_F(InstructionCheckTest, TheSeventeenthEromWriteIsOverTheLimit)
     lexer.BeginUnit("MAIN.il");
     for (int i = 0; i < 16; ++i)
         ASSERT_EQ(lexer.CompileLine("EROMWR D7000 10"), 1) << i;
-    EXPECT_EQ(lexer.GetCommands().back()->nLine, 15);
+    EXPECT_EQ(g_fLastOf(lexer.GetCommands())->nLine, 15);
     EXPECT_EQ(lexer.CompileLine("EROMWR D7000 10"), 0);
     std::vector<structMessage> messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -343,7 +393,7 @@ TEST_P(ConflictTable, TheLaterUserReportsTheSharedInput)
     CompileLines(lexer, c.lines);
     EXPECT_EQ(CompileCodes(), c.compile) << c.lines;
     if (!c.compile.empty()) {
-        EXPECT_EQ(Messages().back().nLine, c.line) << c.lines;
+        EXPECT_EQ(g_fLastOf(Messages()).nLine, c.line) << c.lines;
     }
 }
 
@@ -358,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ConflictTable,
         ConflictCase{"QXWIDE", "HCNT C236 100\nHCNT C256 100\nSPD X6 100 D10", {}, 0},
         ConflictCase{"QXNWIDE", "HCNT C269 100\nHCNT C256 100", {"E0077 X8"}, 2},
         ConflictCase{"QXNWIDE", "HCNT C256 100\nHCNT C269 100", {}, 0},
-        ConflictCase{"QX310", "HCNT C236 100\nSPD X0 100 D10", {}, 0}));
+        ConflictCase{"QX310", "HCNT C236 100\nSPD X0 100 D10", {}, 0}),
+    TARVIK_CASE_NAME(lines));
 
 TEST_F(InstructionCheckTest, AnInterruptHeadingBeforeAnHcntReportsOnTheHcntLine)
 {
@@ -408,7 +459,7 @@ TEST_F(InstructionCheckTest, OnQxnwModelsInterrupt20AndInputX8Conflict)
         CompileLines(lexer, "SPD X10 100 D10");
         lexer.CheckInterruptHeading(20);
         EXPECT_EQ(CompileCodes(), (Codes{"E0077 X8"}));
-        EXPECT_EQ(Messages().back().nPosKind, 5);
+        EXPECT_EQ(g_fLastOf(Messages()).nPosKind, 5);
     }
 }
 

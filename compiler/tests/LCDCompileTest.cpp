@@ -4,6 +4,7 @@
 #include "compiler/LCDCompile.h"
 
 #include <gtest/gtest.h>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -23,14 +24,16 @@ TEST(LCDCompileScreens, ScreensAreOrderedByNumberAndEqualNumbersKeepTheirOrder)
     const std::vector<std::pair<int, int>> added{{3, 0}, {1, 1}, {3, 2}, {2, 3}, {1, 4}};
     for (const auto& [number, mark] : added) {
         auto screen = std::make_unique<CLCDGraphData>();
-        screen->m_nScreenNo = number;
-        screen->m_vecControls.push_back(structLCDControl{4, mark, 0, 0, 0, ""});
+        screen->m_byScreenID = static_cast<uint8_t>(number);
+        auto text = CCtrlBase::Create(LCD_CTRL_TEXT);
+        text->m_rect.top = mark; // tells equal numbers apart
+        screen->m_arrCtrl.push_back(std::move(text));
         compiler.AddScreen(std::move(screen));
     }
     compiler.AddScreen(nullptr);
     std::vector<std::pair<int, int>> order;
     for (const auto& screen : compiler.GetScreens())
-        order.emplace_back(screen->m_nScreenNo, screen->m_vecControls[0].nRow);
+        order.emplace_back(screen->m_byScreenID, screen->m_arrCtrl[0]->m_rect.top);
     EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1, 1}, {1, 4}, {2, 3}, {3, 0}, {3, 2}}));
 }
 
@@ -45,7 +48,7 @@ TEST(LCDPicLib, HoldsAtMost255PicturesNumberedByIndex)
     // A 256th picture would wrap the image's one-byte count.
     EXPECT_EQ(library.AddToPicLib(CLCDPicLib::Picture{}), -1);
     EXPECT_EQ(library.GetCount(), 255u);
-    EXPECT_EQ(library.Pictures().back()[0], 254);
+    EXPECT_EQ(g_fLastOf(library.Pictures())[0], 254);
     library.RemoveAll();
     EXPECT_EQ(library.AddToPicLib(CLCDPicLib::Picture{}), 0);
 }

@@ -7,6 +7,8 @@
 #include "model/ILData.h"
 
 #include <gtest/gtest.h>
+#include "platform/tests/TestCaseName.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -52,7 +54,8 @@ TEST_P(LineCheckTable, WinningErrorOrDefinition)
     structCheckResult r = VerifyResult(lexer, c.line);
     std::string code = r.arrErrorCode.empty() ? "" : r.arrErrorCode[0];
     EXPECT_EQ(code, c.code) << c.line;
-    if (c.text && !r.arrErrorText.empty()) {
+    if (c.text) {
+        ASSERT_FALSE(r.arrErrorText.empty()) << c.line << " gives no text";
         EXPECT_EQ(r.arrErrorText[0], c.text) << c.line;
     }
     if (c.defName) {
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineCheckTable,
         LineCase{"MITSU 12", "", nullptr, nullptr}, LineCase{"MITSU", "E0002", "MITSU", nullptr},
         LineCase{"MOV X0 D0", "E0004", "X0", nullptr}, LineCase{"MOV D0 X0", "E0004", "X0", nullptr}, LineCase{"MOV D0 16#5", "E0064", "16#5", nullptr},
         LineCase{"OUT SM0", "E0005", "SM0", nullptr}, LineCase{"OUT X0", "E0064", "X0", nullptr},
-        LineCase{"LBL 128", "E0027", "128", nullptr}, LineCase{"LBL 127", "", nullptr, "LBL"}));
+        LineCase{"LBL 128", "E0027", "128", nullptr}, LineCase{"LBL 127", "", nullptr, "LBL"}),
+    TARVIK_CASE_NAME(line));
 
 TEST_F(LineCheckTest, ResetOfALocalVariableFollowsItsAddress)
 {
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, BitFormTable,
                       BitFormCase{"LD X3", 1, 1, 3}, BitFormCase{"OUT Y10", 2, 1, 8},
                       BitFormCase{"LD S5", 7, 11, 5}, BitFormCase{"LD SM10", 5, 11, 10},
                       BitFormCase{"LD C255", 3, 1, 255}, BitFormCase{"LD C300", 271, 11, 300},
-                      BitFormCase{"LD T256", 527, 11, 256}, BitFormCase{"RST C300", 0, 2, 300}, BitFormCase{"LD T5", 4, 1, 5}));
+                      BitFormCase{"LD T256", 527, 11, 256}, BitFormCase{"RST C300", 0, 2, 300}, BitFormCase{"LD T5", 4, 1, 5}),
+    TARVIK_CASE_NAME(line));
 
 TEST_F(LineCheckTest, LabelsInACompileAreNumberedAndUnique)
 {
@@ -169,7 +174,7 @@ TEST_F(LineCheckTest, EdgeInstructionsAreNumberedAcrossUnitsUpToTheModelsLimit)
     EXPECT_EQ(lexer.CompileLine("ED"), 0);
     EXPECT_EQ(CompileCodes(), (std::vector<std::string>{"E0035"}));
     EXPECT_EQ(lexer.GetCommandCount(), 500);
-    EXPECT_EQ(lexer.GetCommands().back()->mapOperand.at(0)->nValue, 499u);
+    EXPECT_EQ(g_fLastOf(lexer.GetCommands())->mapOperand.at(0)->nValue, 499u);
     EXPECT_EQ(lexer.GetCommands().front()->mapOperand.at(0)->nValue, 0u);
 }
 
@@ -205,7 +210,7 @@ TEST_F(LineCheckTest, CompiledLinesAreKeptOnlyWhenErrorFree)
     EXPECT_EQ(lexer.CompileLine("OUT X0"), 0);
     EXPECT_EQ(lexer.CompileLine("OUT Y0"), 1);
     EXPECT_EQ(lexer.GetCommandCount(), 2);
-    EXPECT_EQ(lexer.GetCurCommand(), lexer.GetCommands().back());
+    EXPECT_EQ(lexer.GetCurCommand(), g_fLastOf(lexer.GetCommands()));
     structErrorMessage m;
     ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMPILE, m));
     EXPECT_EQ(m.strCode, "E0064");

@@ -5,6 +5,7 @@
 #include "compiler/Creater.h"
 
 #include <gtest/gtest.h>
+#include "platform/tests/TestCaseName.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, SplitTable,
         SplitCase{"LD \"abc", 2, nullptr, {}, "E1144", "\"abc"},
         SplitCase{"LD X0\nX1", 2, nullptr, {}, "E0001", ""},
         SplitCase{"   ", 0, nullptr, {}, nullptr, nullptr},
-        SplitCase{"//", 0, nullptr, {}, nullptr, nullptr}));
+        SplitCase{"//", 0, nullptr, {}, nullptr, nullptr}),
+    TARVIK_CASE_NAME(line));
 
 TEST_F(LineSplitTest, AscWithAQuotedStringKeepsTwoOperandsAndFailsTheCount)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "platform/tests/TestCaseName.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Operands, OperandCheckTable,
         CheckCase{"DMOV -2147483649 D0", "E0009", nullptr}, CheckCase{"MOV Tank D0", "E0015", "Tank"},
         CheckCase{"MOV #x D0", "E0032", "x"},
         // Shipped models define no string or word-bit classes.
-        CheckCase{"LD D100.5", "E0007", "D100.5"}, CheckCase{"LD D100.16", "E0006", "D100.16"}));
+        CheckCase{"LD D100.5", "E0007", "D100.5"}, CheckCase{"LD D100.16", "E0006", "D100.16"}),
+    TARVIK_CASE_NAME(line));
 
 TEST_F(OperandCheckTest, ElementNumbersAndTexts)
 {

@@ -3,6 +3,7 @@
 #include "ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include "platform/tests/TestCaseName.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, OperandKind,
         KindCase{"#_x", 37, nullptr, nullptr}, KindCase{"#tank", 37, nullptr, nullptr},
         KindCase{"___", 30, nullptr, nullptr}, KindCase{"_x", 19, nullptr, nullptr},
         KindCase{"Start_1", 19, nullptr, nullptr}, KindCase{"\"\"", 41, nullptr, nullptr},
-        KindCase{"\"ABC\"", 41, nullptr, nullptr}, KindCase{"\"", 19, nullptr, nullptr}));
+        KindCase{"\"ABC\"", 41, nullptr, nullptr}, KindCase{"\"", 19, nullptr, nullptr}),
+    TARVIK_CASE_NAME(text));
 
 TEST(OperandLexer, OverlongPartsNeverMakeAValidOperand)
 {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(DeliveredInstructionSet, DividesOnlyTheMArea)
     ASSERT_EQ(Reader()->GetPhaseOffset("M", phases), 1);
     ASSERT_EQ(phases.size(), 6u);
     EXPECT_EQ(phases.front(), (structElemPhaseDiv{0, 255, 8}));
-    EXPECT_EQ(phases.back(), (structElemPhaseDiv{1280, 1535, 13}));
+    EXPECT_EQ(g_fLastOf(phases), (structElemPhaseDiv{1280, 1535, 13}));
     EXPECT_EQ(Reader()->GetPhaseOffset("D", phases), 1);
     EXPECT_TRUE(phases.empty());
     EXPECT_EQ(Reader()->GetPhaseOffset("SM", phases), 1);
@@ -429,6 +430,13 @@ TEST(InstructionSetFixtures, ExtendedClassRowsAreServed)
     ASSERT_EQ(reader->ParseCommand(&command), 1);
     EXPECT_EQ(command.nInsType, 9u);
     EXPECT_EQ(text.nInputType, 8388608u);
+
+    // The handled name comes from the definition's own child for it.
+    structCommand compare;
+    compare.nCode = 0xF039;
+    ASSERT_EQ(reader->GetInstructionDesc(&compare), 1);
+    EXPECT_EQ(compare.strName, "LD=");
+    EXPECT_EQ(compare.strDefName, "LDEQ");
 }
 
 TEST(InstructionSetFixtures, FaultyDefinitionsFailTheQueryThatMeetsTheFault)

@@ -104,7 +104,10 @@ TEST_P(TableAgreesWithModel, EveryInstructionOfTheModelIsInTheTableWithTheSameFa
 
 INSTANTIATE_TEST_SUITE_P(Models, TableAgreesWithModel,
                          ::testing::Combine(::testing::Values("QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN"),
-                                            ::testing::Values(defs::k_nLangIdEnglish, defs::k_nLangIdChinese)));
+                                            ::testing::Values(defs::k_nLangIdEnglish, defs::k_nLangIdChinese)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(InstructionTable, ClassCodesAgreeWithTheReader)
 {

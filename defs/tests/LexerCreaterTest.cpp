@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include "platform/tests/LastOf.h"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +106,7 @@ TEST(SupportedQuery, TwoLibrariesOfOneProductCodeAreBothListed)
     PLCLibList list;
     creater.SupportedQuery(dir.Path(), list);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list.front().nProductCode, list.back().nProductCode);
+    EXPECT_EQ(list.front().nProductCode, g_fLastOf(list).nProductCode);
 }
 
 TEST(SupportedQuery, AnEmptyOrMissingFolderAddsNothing)

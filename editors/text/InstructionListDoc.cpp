@@ -148,8 +148,7 @@ void CInstructionListDoc::afterLoad()
     ctrl->Send(S::SCI_SETSAVEPOINT);
     ctrl->MarkBookmarksSaved();
     ctrl->m_bConverted = false;
-    long showSymbol = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", showSymbol);
+    const long showSymbol = CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") : 0;
     if (!locked && Data()->GetAddressWay() != (showSymbol ? 1 : 0)) {
         // The view's mode follows the stored form first, so that the switch converts.
         m_pView->SetShowSymbol(Data()->GetAddressWay() != 0);

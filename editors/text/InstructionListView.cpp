@@ -27,9 +27,7 @@ using S = QsciScintillaBase;
 CInstructionListView::CInstructionListView(CInstructionListDoc* document, structILServices services, QWidget* parent)
     : CPLCTextView(parent), m_pDocument(document), m_services(std::move(services))
 {
-    long showSymbol = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", showSymbol);
-    m_bShowSymbol = showSymbol != 0;
+    m_bShowSymbol = CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") != 0;
     if (!m_services.fnVerifier)
         m_services.fnVerifier = []() -> IExecuter* { return g_fEditorHost() ? g_fEditorHost()->ILVerifier() : nullptr; };
     if (!m_services.fnMnemonics)

@@ -1,5 +1,7 @@
 #include "PLCTextView.h"
 
+#include <algorithm>
+
 #include "PLCTextCtrl.h"
 
 #include "model/SimpleDatas.h"
@@ -14,16 +16,13 @@
 
 #include <cstdio>
 
-int CPLCTextView::s_nMarginDigits = 2;
 CPLCTextView::structSearchCycle CPLCTextView::s_cycle;
 
 namespace {
 
 long readLineNumberSetting()
 {
-    long value = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bLineNumber", value);
-    return value;
+    return CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bLineNumber") : 0;
 }
 
 int decimalDigits(long n)
@@ -222,10 +221,12 @@ void CPLCTextView::UpdateLineNumberMargin()
 {
     using S = QsciScintillaBase;
     m_bLineNumber = static_cast<int>(readLineNumberSetting());
+    // Room for the digits of the last line number (two at least) and a little more.
+    m_nMarginDigits = std::max(2, decimalDigits(m_pCtrl->LineCount() + 1));
     long width = 0;
     if (m_bLineNumber)
         width = m_pCtrl->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "9") *
-                (decimalDigits(m_pCtrl->LineCount() + 1) + 1);
+                    (m_nMarginDigits + 1) + 4;
     m_pCtrl->Send(S::SCI_SETMARGINWIDTHN, 0, width);
 }
 
@@ -254,8 +255,9 @@ void CPLCTextView::onUpdateUI()
     } else if (c != m_nCaretLine) {
         OnCaretLineChanged(c, m_nCaretLine);
         m_nCaretLine = c;
-        // The flag follows the text changes only: a line undone and left is
-        // checked, not rewritten, however the caret reached it.
+        // The line left was the one undo or redo changed; the next line left
+        // is the user's again (rewritten after its check).
+        m_bUserChange = 1;
     }
 }
 
@@ -294,11 +296,8 @@ void CPLCTextView::onModified(int position, int type, const char* text, int leng
         }
     }
     if (m_bLineNumber && linesAdded != 0) {
-        const int d = decimalDigits(m_pCtrl->LineCount() + 1);
-        if (d != s_nMarginDigits) {
-            s_nMarginDigits = d;
-            UpdateLineNumberMargin();
-        }
+        // This view's own count: another view's lines say nothing of these.
+        if (std::max(2, decimalDigits(m_pCtrl->LineCount() + 1)) != m_nMarginDigits) UpdateLineNumberMargin();
     }
     if ((type & S::SC_MOD_BEFOREINSERT) && (type & S::SC_PERFORMED_USER) && m_bAutoCheck) {
         // The component hands no text with this notice: the typed key tells the byte.
@@ -436,7 +435,7 @@ void CPLCTextView::Redo() { undoRedo(false); }
 
 void CPLCTextView::ToggleLineNumbers()
 {
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("bLineNumber", readLineNumberSetting() ? 0L : 1L);
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("bLineNumber", readLineNumberSetting() ? 0 : 1);
     UpdateLineNumberMargin();
 }
 

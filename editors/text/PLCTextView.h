@@ -69,8 +69,8 @@ public:
     // Status panes: "行: %4d, 列: %4d" and "插入"/"改写".
     std::string StatusPositionText() const;
     std::string StatusModeText() const;
-    // The line-number margin's digit count (one for all views).
-    static int MarginDigits() { return s_nMarginDigits; }
+    // The digits the line-number margin of this view has room for (two at least).
+    int MarginDigits() const { return m_nMarginDigits; }
 
     // ---- find, replace, go to (the sheet's requests) ----
     // The request of the find sheet; nothing without one.
@@ -147,7 +147,7 @@ protected:
     int m_nMargin = 0;
     QRect* m_pPageRect = nullptr;
 
-    static int s_nMarginDigits;
+    int m_nMarginDigits = 2;
     // One search cycle for every view.
     struct structSearchCycle {
         int nPhase = 4;

@@ -13,9 +13,7 @@ using S = QsciScintillaBase;
 
 bool lineNumbersOn()
 {
-    long value = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bLineNumber", value);
-    return value != 0;
+    return CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->GetNumber("bLineNumber") != 0;
 }
 } // namespace
 

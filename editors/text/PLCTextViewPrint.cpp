@@ -13,6 +13,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "docview/SharedPrinter.h"
+
 #include <cstdio>
 
 namespace {
@@ -117,7 +119,7 @@ bool CPLCTextView::PrintTo(QPrinter& printer)
 
 std::unique_ptr<QPrintPreviewDialog> CPLCTextView::CreatePrintPreview()
 {
-    auto dialog = std::make_unique<QPrintPreviewDialog>(this);
+    auto dialog = std::make_unique<QPrintPreviewDialog>(&g_fSharedPrinter(), this);
     // Every page the preview shows comes from the printing steps above.
     connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
         if (printer) PrintTo(*printer);
@@ -127,7 +129,8 @@ std::unique_ptr<QPrintPreviewDialog> CPLCTextView::CreatePrintPreview()
 
 void CPLCTextView::Print()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    // The printer of the print setup, with its paper and orientation.
+    QPrinter& printer = g_fSharedPrinter();
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         PrintTo(printer);

@@ -7,6 +7,9 @@
 #include "model/LDData.h"
 #include "model/LDGridNotation.h"
 #include "model/SFCData.h"
+#include "model/SysBlockData.h"
+#include "model/TextBaseData.h"
+#include "model/VarTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/tests/TestTempDir.h"
 
@@ -33,7 +36,9 @@ CLDData MakeLadder()
 
 } // namespace
 
-TEST(DataObjects, EveryCreatedObjectSavesAnEmptyFileAndReadsItBack)
+// Each created object's empty file is byte for byte the stored one: a change
+// of any file format shows here before it reaches a user's project.
+TEST(DataObjects, EveryCreatedObjectSavesTheStoredEmptyFileAndReadsItBack)
 {
     CTestTempDir dir;
     for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) {
@@ -43,13 +48,63 @@ TEST(DataObjects, EveryCreatedObjectSavesAnEmptyFileAndReadsItBack)
         EXPECT_EQ(data->GetFileType(), type);
         std::string path = dir.File("f" + std::to_string(type));
         ASSERT_TRUE(data->SaveFile(path)) << data->GetLastError();
+        const std::string stored = ReadAll(TARVIK_TEST_DATA_DIR "/empty/type" + std::to_string(type) + ".bin");
+        ASSERT_FALSE(stored.empty());
+        EXPECT_EQ(ReadAll(path), stored);
+        auto back = g_fCreateDataObject(type);
+        ASSERT_TRUE(back->OpenFile(TARVIK_TEST_DATA_DIR "/empty/type" + std::to_string(type) + ".bin"))
+            << back->GetLastError();
+        EXPECT_EQ(back->SaveToBytes(), stored);
+        // The global variable file carries its tables from format version 2 on, the
+        // LCD screen its boxes of four kinds.
+        EXPECT_EQ(back->IsVersion1Dot0(), type != 3 && type != 11);
+    }
+    for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
+}
+
+// A filled object of each kind comes back from its file with its content,
+// and a fresh object's file differs from it.
+TEST(DataObjects, FilledObjectsReadBackWithTheirContent)
+{
+    CTestTempDir dir;
+    CILData il;
+    il.AddNewLine("LD X0");
+    il.AddNewLine("OUT Y0");
+    CDBData db;
+    db.SetText("D0 = 5\n");
+    CGVTTable gvt;
+    gvt.GetList().Add({"Start", "X0", "start button", 0, 0});
+    CSysBlockData sys;
+    sys.SetRecord("Filter", std::string("\x00\x0A", 2));
+    CLDData ld = MakeLadder();
+    CSFCData sfc;
+    ASSERT_TRUE(g_fParseSFCGrid("=S0\nT\nS20\n", *sfc.GetSFCMap()));
+    const std::vector<std::pair<int, CBaseData*>> filled = {
+        {0, &il}, {1, &ld}, {2, &sfc}, {3, &gvt}, {4, &db}, {5, &sys}};
+    for (const auto& [type, data] : filled) {
+        SCOPED_TRACE(type);
+        std::string path = dir.File("full" + std::to_string(type));
+        ASSERT_TRUE(data->SaveFile(path)) << data->GetLastError();
         auto back = g_fCreateDataObject(type);
         ASSERT_TRUE(back->OpenFile(path)) << back->GetLastError();
         EXPECT_EQ(back->SaveToBytes(), data->SaveToBytes());
-        // The global variable file carries its tables from format version 2 on.
-        EXPECT_EQ(back->IsVersion1Dot0(), type != 3);
+        EXPECT_NE(back->SaveToBytes(), g_fCreateDataObject(type)->SaveToBytes());
     }
-    for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
+    CILData ilBack;
+    ASSERT_TRUE(ilBack.OpenFile(dir.File("full0")));
+    EXPECT_EQ(ilBack.GetText(), "LD X0\nOUT Y0\n");
+    CGVTTable gvtBack;
+    ASSERT_TRUE(gvtBack.OpenFile(dir.File("full3")));
+    ASSERT_EQ(gvtBack.GetList().GetCount(), 1);
+    EXPECT_EQ(gvtBack.GetList().Items()[0].strComment, "start button");
+    CSysBlockData sysBack;
+    ASSERT_TRUE(sysBack.OpenFile(dir.File("full5")));
+    std::string record;
+    ASSERT_TRUE(sysBack.GetRecord("Filter", record));
+    EXPECT_EQ(record, std::string("\x00\x0A", 2));
+    CSFCData sfcBack;
+    ASSERT_TRUE(sfcBack.OpenFile(dir.File("full2")));
+    EXPECT_EQ(sfcBack.GetSFCMap()->GetCount(), 3);
 }
 
 TEST(DataObjects, ObjectOfAnotherKindRefusesTheFile)

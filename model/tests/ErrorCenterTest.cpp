@@ -6,6 +6,7 @@
 #include <future>
 #include <map>
 #include <thread>
+#include "platform/tests/LastOf.h"
 
 using platform::CMessagePort;
 using platform::LPARAM;
@@ -97,13 +98,13 @@ TEST_F(ErrorCenterTest, UIThreadMessageIsDeliveredDirectly)
     auto* info = record("", ERROR_PAGE_COMM);
     info->strMessage = "....编译结果(工程:Demo)....";
     CErrorCenter::AddMessage(info);
-    EXPECT_EQ(pane.seen.back().text, "....编译结果(工程:Demo)....");
+    EXPECT_EQ(g_fLastOf(pane.seen).text, "....编译结果(工程:Demo)....");
 }
 
 TEST_F(ErrorCenterTest, CodeMissingFromTheTableStillShowsCodeAndArgument)
 {
     CErrorCenter::AddMessage(record("E0043", ERROR_PAGE_COMPILE), "C300");
-    EXPECT_EQ(pane.seen.back().text, "E0043: C300");
+    EXPECT_EQ(g_fLastOf(pane.seen).text, "E0043: C300");
     structErrorMessage lookup;
     lookup.strCode = "E0043";
     EXPECT_FALSE(CErrorCenter::GetMessage(lookup));

@@ -19,6 +19,19 @@ std::string Framed(int kind, uint16_t format, int headByte, const std::string& d
 
 uint8_t B(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
+// CRC-16/XMODEM bit by bit, written apart from the product's table so a
+// fault in either shows.
+uint16_t ReferenceXmodem(const std::string& bytes, size_t count)
+{
+    uint16_t crc = 0;
+    for (size_t i = 0; i < count; ++i) {
+        crc ^= static_cast<uint16_t>(B(bytes, i) << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+    }
+    return crc;
+}
+
 } // namespace
 
 TEST(PLCFile, HeadAndTailFrameTheData)
@@ -117,7 +130,8 @@ TEST(PLCFile, FileCrcOfAStoredFile)
     ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("PLCAPP.POU"), bytes));
     uint16_t crc = 0;
     ASSERT_TRUE(CPLCFile::GetFileCRCValue(dir.File("PLCAPP.POU"), crc));
-    EXPECT_EQ(crc, (B(bytes, bytes.size() - 4) << 8) | B(bytes, bytes.size() - 3));
+    EXPECT_EQ(ReferenceXmodem("123456789", 9), 0x31C3); // the reference itself
+    EXPECT_EQ(crc, ReferenceXmodem(bytes, bytes.size() - 4));
     ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("bad"), bytes.substr(1)));
     EXPECT_FALSE(CPLCFile::GetFileCRCValue(dir.File("bad"), crc));
     EXPECT_FALSE(CPLCFile::GetFileCRCValue(dir.File("missing"), crc));

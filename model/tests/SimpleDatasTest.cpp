@@ -33,6 +33,22 @@ TEST(SimpleDatas, TypedGetAndSet)
     EXPECT_TRUE(flag);
 }
 
+TEST(SimpleDatas, AFlagReadsAsANumberWhateverItsIntegerType)
+{
+    CSimpleDatas store;
+    store.Set("a", 1);
+    store.Set("b", 2L);
+    store.Set("c", 3UL);
+    store.Set("d", true);
+    store.Set("e", std::string("7"));
+    EXPECT_EQ(store.GetNumber("a"), 1);
+    EXPECT_EQ(store.GetNumber("b"), 2);
+    EXPECT_EQ(store.GetNumber("c"), 3);
+    EXPECT_EQ(store.GetNumber("d"), 1);
+    EXPECT_EQ(store.GetNumber("e", -1), -1); // text is no number
+    EXPECT_EQ(store.GetNumber("missing", -2), -2);
+}
+
 TEST(SimpleDatas, EveryValueTypeSurvivesSaveAndRestart)
 {
     CTestTempDir dir;

@@ -7,6 +7,7 @@
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
 #include "online/DownLoadBox.h"
+#include "online/DownLoadSet.h"
 #include "online/Download.h"
 
 namespace {
@@ -95,14 +96,65 @@ TEST_F(DownLoadBoxTest, NothingRememberedChoosesNoButtonAndSendsNoFollowUp)
     EXPECT_EQ(frame.pendingHistory, (std::vector<int>{4, 0}));
     // The box is told the project's model.
     const Bytes model = responder.ReceivedData(153);
+    ASSERT_GE(model.size(), 7u);
     EXPECT_EQ(std::string(model.begin(), model.begin() + 7), "QX310KE");
-    // The unchosen buttons are remembered as they are.
-    int stored = 0;
-    EXPECT_TRUE(settings.Get("ClearAfterDown", stored));
-    EXPECT_EQ(stored, -1);
+    // Unchosen buttons leave nothing to remember.
+    EXPECT_FALSE(settings.Contains("bClearAfterDownload"));
+    EXPECT_FALSE(settings.Contains("nUploadOption"));
 }
 
-TEST_F(DownLoadBoxTest, TheClearingIndexMeansTheOppositeOfThePLCDialogs)
+// The meaning chosen in one dialog opens the other on the button of the same
+// meaning, whichever order their buttons stand in.
+TEST_F(DownLoadBoxTest, TheRememberedMeaningChoosesTheSameMeaningInBothDialogs)
+{
+    for (bool clear : {true, false}) {
+        SCOPED_TRACE(clear);
+        CDownLoadSet plcDialog(host->strFolder + "/Release", "QX310KA", features);
+        plcDialog.OnInitDialog();
+        plcDialog.m_nClearAfterDown = plcDialog.ClearButtonIndex(clear);
+        plcDialog.m_nUploadOption = 1;
+        plcDialog.OnDownload(); // the choice is stored before the password check
+        int stored = -1;
+        ASSERT_TRUE(settings.Get("bClearAfterDownload", stored));
+        EXPECT_EQ(stored, clear ? 1 : 0);
+
+        CDownLoadBox box(host->strFolder + "/Release", features);
+        box.OnInitDialog();
+        EXPECT_EQ(box.ClearsAfterDownload(), clear);
+        EXPECT_EQ(box.m_nClearAfterDown, clear ? 1 : 0); // "否" then "是" in the box
+        CDownLoadSet again(host->strFolder + "/Release", "QX310KA", features);
+        again.OnInitDialog();
+        EXPECT_EQ(again.ClearsAfterDownload(), clear);
+        EXPECT_EQ(again.m_nClearAfterDown, clear ? 0 : 1); // "是" then "否" in the PLC dialog
+    }
+}
+
+// Unknown remembered values choose neither clearing nor allowing the upload.
+TEST_F(DownLoadBoxTest, UnknownRememberedValuesChooseTheHarmlessButtons)
+{
+    settings.Set("bClearAfterDownload", 7);
+    settings.Set("nUploadOption", -1);
+    CDownLoadSet plcDialog(host->strFolder + "/Release", "QX310KA", features);
+    plcDialog.OnInitDialog();
+    EXPECT_FALSE(plcDialog.ClearsAfterDownload());
+    EXPECT_EQ(plcDialog.m_nUploadOption, 1);
+    CDownLoadBox box(host->strFolder + "/Release", features);
+    box.OnInitDialog();
+    EXPECT_FALSE(box.ClearsAfterDownload());
+    EXPECT_EQ(box.m_nUploadOption, -1);
+    // An older version's "nothing chosen" (-1) is no clearing either.
+    settings.Set("ClearAfterDown", -1);
+    CDownLoadSet older(host->strFolder + "/Release", "QX310KA", features);
+    older.OnInitDialog();
+    older.OnDownload();
+    EXPECT_FALSE(older.ClearsAfterDownload());
+    EXPECT_EQ(older.m_nUploadOption, 1);
+    EXPECT_FALSE(settings.Contains("ClearAfterDown"));
+}
+
+// A clearing index stored by an older version is read by the box's own
+// button order, once, and kept from then on as its meaning.
+TEST_F(DownLoadBoxTest, AnOlderClearingIndexIsReadByTheBoxsButtonOrder)
 {
     struct structCase { int stored; bool clears; std::vector<int> codes; };
     const structCase cases[] = {

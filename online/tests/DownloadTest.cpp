@@ -5,6 +5,7 @@
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
 #include "online/Download.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(DownloadTest, PersistingFollowsTheLastAnswerInBothVersions)
     setFeatures();
     download();
     EXPECT_EQ(sentAfterInfo(), (std::vector<int>{93, 96, 97, 129}));
-    EXPECT_EQ(steps.back(), "固化");
+    EXPECT_EQ(g_fLastOf(steps), "固化");
     EXPECT_EQ(percents, (std::vector<int>{25, 50, 75, 100}));
     EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "下载"}}));
 
@@ -212,7 +213,7 @@ TEST_F(DownloadTest, OneFailedFileOfFiveWaitsForAllThenFailsWithNoFollowUp)
     };
     download();
     EXPECT_EQ(end, k_nIDCANCEL);
-    EXPECT_EQ(messages().back(), "下载失败");
+    EXPECT_EQ(g_fLastOf(messages()), "下载失败");
     EXPECT_EQ(sentAfterInfo(), (std::vector<int>{93, 96, 97, 94, 95}));
     EXPECT_TRUE(frame.reports.empty());
     EXPECT_EQ(frame.nPending, 0);
@@ -264,7 +265,7 @@ TEST_F(DownloadTest, AFailedFollowUpNamesTheCommandAndLeavesOutTheSuccess)
     settings.Set("nUploadOption", 1);
     settings.Set("ClearAfterDown", 1);
     download();
-    EXPECT_EQ(messages().back(), "下载成功，但是“禁止上载”命令执行失败");
+    EXPECT_EQ(g_fLastOf(messages()), "下载成功，但是“禁止上载”命令执行失败");
     EXPECT_TRUE(frame.reports.empty());
 }
 
@@ -279,7 +280,7 @@ TEST_F(DownloadTest, AllowingUploadNeedsEveryContent)
         options.OnDataBlockClicked(0);
     };
     download();
-    EXPECT_EQ(messages().back(), "必须同时选中所有下载内容，才能选择允许上载");
+    EXPECT_EQ(g_fLastOf(messages()), "必须同时选中所有下载内容，才能选择允许上载");
     EXPECT_EQ(sentAfterInfo(), std::vector<int>{});
     EXPECT_EQ(frame.nPending, 0);
 }

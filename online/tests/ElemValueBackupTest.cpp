@@ -11,6 +11,7 @@
 #include "online/ReadDelemLogic.h"
 #include "online/WrtElemLogic.h"
 #include "platform/Prompter.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_P(ElemValueTest, ARestoreGoesOutInListsOfAtMost255AndGivesTheSameRegisters)
     std::vector<int> counts = memory.WriteListCounts();
     ASSERT_EQ(counts.size(), 9u);
     for (int c : counts) EXPECT_LE(c, 255);
-    EXPECT_EQ(counts.back(), 3);
+    EXPECT_EQ(g_fLastOf(counts), 3);
     for (uint32_t n = 0; n <= 2000; ++n) ASSERT_EQ(memory.Get(CFakeElemMemory::Plain(9, static_cast<int>(n))), file.values[n]) << n;
     ASSERT_EQ(frame.reports.size(), 9u);
     EXPECT_EQ(frame.reports[0].result, 1);

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <thread>
 #include <vector>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(ModbusLinkTest, TheSettingsDialogOpensTheMasterOnThePortAndRegistersReadT
     EXPECT_EQ(changed, 1);
     const std::string port = dialog.Ports().Entries()[0].strText;
     ASSERT_FALSE(prompter.MessageTexts().empty());
-    EXPECT_EQ(prompter.MessageTexts().back(),
+    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()),
               g_fLoadString(62895) + port + g_fLoadString(62896) + g_fLoadString(63393));
 
     // The frame and the library both work with the new record and Modbus.

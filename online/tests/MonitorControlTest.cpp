@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <thread>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_P(MonitorTest, StartChecksTheProgramAndPasswordReadsTheForceTableThenRegist
     std::vector<int> codes = requestCodes();
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(codes.front(), 76);
-    EXPECT_EQ(codes.back(), 72);
+    EXPECT_EQ(g_fLastOf(codes), 72);
     ASSERT_EQ(memory.Watched().size(), 2u);
     EXPECT_EQ(memory.Watched()[0].first, CFakeElemMemory::Plain(1, 8)); // X10 sent in decimal
     EXPECT_EQ(memory.Watched()[1].first, CFakeElemMemory::Plain(9, 0));
@@ -117,7 +118,7 @@ TEST_P(MonitorTest, RefusedPasswordOrStaleImageStartNothing)
     control.OnMonitor();
     EXPECT_EQ(control.IsMonitoring(), 0);
     EXPECT_EQ(frame.pending, CMonitorControl::kPendingStartMonitoring);
-    EXPECT_EQ(host.log.back(), "Compile");
+    EXPECT_EQ(g_fLastOf(host.log), "Compile");
     EXPECT_TRUE(requests().empty());
 }
 
@@ -143,7 +144,7 @@ TEST_P(MonitorTest, ReadsQueueOnWatchTicksAndValuesReachTheDocumentOnRedrawTicks
     const size_t before = requests().size();
     control.OnTimer(CMonitorControl::TIMER_WATCH);
     drain();
-    EXPECT_EQ(requestCodes().back(), 73);
+    EXPECT_EQ(g_fLastOf(requestCodes()), 73);
     EXPECT_EQ(requests().size(), before + 1);
     doc.Show({{"D5", "", softaddr::kInt}});
     memory.Set(CFakeElemMemory::Plain(9, 5), 0xFFFF);
@@ -210,7 +211,7 @@ TEST_P(MonitorTest, AFailedReadStopsMonitoringOnlineModifyKeepsTimerThree)
     // Without online modify the state timer goes as well and the pane is cleared.
     ASSERT_TRUE(control.SetOnlineModifyState(false));
     EXPECT_FALSE(timers.IsSet(3));
-    EXPECT_EQ(host.pane.back(), -1);
+    EXPECT_EQ(g_fLastOf(host.pane), -1);
 }
 
 TEST_P(MonitorTest, StopDuringOnlineModifyAsksAboutPersistingOnceWhileMoreStopsArrive)
@@ -242,7 +243,7 @@ TEST_P(MonitorTest, StopDuringOnlineModifyAsksAboutPersistingOnceWhileMoreStopsA
     prompter.Push(platform::EnumPromptAnswer::Ok);    // its notice
     control.OnOnlineModify();
     ASSERT_TRUE(control.IsOnlineModify());
-    EXPECT_EQ(frame.reports.back().operation, "进入在线修改状态");
+    EXPECT_EQ(g_fLastOf(frame.reports).operation, "进入在线修改状态");
 
     platform::g_fSetPrompter(&reentrant);
     reentrant.Push(platform::EnumPromptAnswer::Yes); // persist
@@ -268,8 +269,8 @@ TEST_P(MonitorTest, AMissingStateLeavesOnlineModifyWithItsMessage)
     control.OnPLCStateResult(-1);
     EXPECT_FALSE(control.IsOnlineModify());
     EXPECT_FALSE(timers.IsSet(3));
-    EXPECT_EQ(host.onlineModes.back(), false);
-    EXPECT_EQ(prompter.MessageTexts().back(), "由于与PLC通讯时超时或者发生错误，已经退出在线修改");
+    EXPECT_EQ(g_fLastOf(host.onlineModes), false);
+    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "由于与PLC通讯时超时或者发生错误，已经退出在线修改");
     const std::vector<int> codes = requestCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 131), 0); // no leave command
 
@@ -303,8 +304,8 @@ TEST_P(MonitorTest, AForceResultEntersTheForceTableAndNamesXInOctal)
     second->AddElem({"M5", "", softaddr::kBool});
     control.OnCommandResult(second, release);
     EXPECT_TRUE(control.GetForceTable().GetForcedResult({"X8", "", softaddr::kBool}));
-    EXPECT_EQ(frame.reports.back().operation, "取消强制");
-    EXPECT_EQ(frame.reports.back().first, "X10,M5");
+    EXPECT_EQ(g_fLastOf(frame.reports).operation, "取消强制");
+    EXPECT_EQ(g_fLastOf(frame.reports).first, "X10,M5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, MonitorTest, ::testing::Values(EnumLine::Tcp), lineName);

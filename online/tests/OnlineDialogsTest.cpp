@@ -17,6 +17,7 @@
 #include "online/SetPassWordDlg.h"
 #include "platform/AtomicFile.h"
 #include "platform/qt/QtMessagePortBinding.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(DialogsTest, ThePasswordEditsTakeEightHiddenCharacters)
     // A confirmation mismatch keeps the dialog open and sends nothing.
     QTest::keyClicks(set.ConfirmEdit(), "abc");
     set.OnOK();
-    EXPECT_EQ(messages().back(), "新密码和确认密码不一致，请重新输入");
+    EXPECT_EQ(g_fLastOf(messages()), "新密码和确认密码不一致，请重新输入");
     EXPECT_TRUE(requests().empty());
 }
 

@@ -2,9 +2,15 @@
 // TCP through the real communication library, with scripted answers.
 #include "PLCLinkFixture.h"
 
+#include "defs/HWLexer.h"
+#include "defs/InstLexer.h"
+#include "defs/LexerCreater.h"
+#include "defs/ThreadLanguage.h"
 #include "model/DCenter.h"
+#include "model/ErrorCenter.h"
 #include "online/ControlTexts.h"
 #include "online/KeptPasswords.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -143,7 +149,7 @@ TEST_F(PLCControlTest, EachErasingCommandSendsItsCodeAndReportsItsOperation)
             frame.reports.clear();
             prompter.Push(EnumPromptAnswer::Ok);
             control().RunErasing(c.kind);
-            EXPECT_EQ(sentCodes().back(), code) << c.operation;
+            EXPECT_EQ(g_fLastOf(sentCodes()), code) << c.operation;
             EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, c.operation}}));
         }
 }
@@ -214,6 +220,61 @@ TEST_F(PLCControlTest, RunRefusedByTheModeSwitchShowsTheSwitchMessageAndNoLine)
     plc->ClearLog();
     control().OnPLCRun();
     EXPECT_TRUE(sentCodes().empty());
+}
+
+TEST_F(PLCControlTest, APLCThatStopsOnAnErrorAfterRunShowsItAtOnceWithTheModelsText)
+{
+    // The model's readers, in Chinese: its error list names the codes.
+    defs::g_fSetThreadLangID(2052);
+    ILexerCreater creater;
+    IHWLexer* hardware = nullptr;
+    IInstLexer* instructions = nullptr;
+    ASSERT_TRUE(creater.CreateVKRLexer(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hardware, instructions));
+    CDCenter centre;
+    centre.SetHardwareFile(std::string(TARVIK_BIN_DIR) + "/Config/QX310KA.so", hardware);
+    centre.SetLexer(hardware, instructions, nullptr);
+    frame.pDCenter = &centre;
+    CErrorCenter::ClearAllMessage();
+    struct Case {
+        uint16_t systemError, runError;
+        int shown;          // the code on the line, 0 for no line
+        const char* text;   // the model's text of it
+    } cases[] = {{0, 60, 60, "非法指令"}, {10, 0, 10, "SRAM错误"}, {0, 0, 0, ""}, {0, 250, 250, "未知错误"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        // A fresh link for each case (the fake PLC serves one information reply a link).
+        DisconnectPLC();
+        ConnectPLC();
+        std::vector<uint8_t> info(58, 0);
+        info[6] = static_cast<uint8_t>(c.systemError >> 8);
+        info[7] = static_cast<uint8_t>(c.systemError);
+        info[8] = static_cast<uint8_t>(c.runError >> 8);
+        info[9] = static_cast<uint8_t>(c.runError);
+        responder.Define(116, {.replies = {info}, .bNoStatus = true});
+        accept({84});
+        shownStates.clear();
+        CErrorCenter::ClearAllMessage();
+        prompter.Push(EnumPromptAnswer::Yes);
+        control().OnPLCRun();
+        const size_t lines = CErrorCenter::GetMessageCount(ERROR_PAGE_COMM);
+        if (c.shown == 0) {
+            EXPECT_EQ(lines, 0u);
+            EXPECT_TRUE(shownStates.empty());
+            continue;
+        }
+        // The status bar's run state and one line with the code and the model's text.
+        EXPECT_EQ(shownStates, std::vector<bool>{false});
+        ASSERT_EQ(lines, 1u);
+        structErrorMessage line;
+        ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMM, line));
+        EXPECT_NE(line.strMessage.find("错误" + std::to_string(c.shown)), std::string::npos) << line.strMessage;
+        EXPECT_NE(line.strMessage.find(c.text), std::string::npos) << line.strMessage << " / " << c.text;
+    }
+    CErrorCenter::ClearAllMessage();
+    frame.pDCenter = nullptr;
+    centre.SetLexer(nullptr, nullptr, nullptr);
+    instructions->ReleaseLexer();
+    hardware->ReleaseLexer();
 }
 
 TEST_F(PLCControlTest, StopInOnlineModifyAsksAboutPersistingEvenWhenTheStopFailed)

@@ -5,6 +5,7 @@
 #include "online/CommResultReporter.h"
 #include "online/PasswordCheck.h"
 #include "online/SetPassWord.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(PasswordTest, ClearingTheLocalPasswordsWithYesMakesTheNextCheckAsk)
 
     prompter.Push(EnumPromptAnswer::Yes);
     g_fOnClearLocalPasswords();
-    EXPECT_EQ(messages().back(), "您确认要清空本机密码吗？");
+    EXPECT_EQ(g_fLastOf(messages()), "您确认要清空本机密码吗？");
     EXPECT_TRUE(g_strMonitorPassword.empty());
     EXPECT_EQ(g_bMonitorPasswordOK, 0);
     prompter.PushText("mon");
@@ -144,13 +145,13 @@ TEST_F(PasswordTest, FirstCheckFailuresFailTheCheck)
     // A PLC that answers every check with a malformed status: command failed (2).
     responder.Define(90, {.nEndStatus = 99});
     EXPECT_FALSE(frame.CheckDownloadPassword());
-    EXPECT_EQ(messages().back(), "校验下载密码命令执行错误");
+    EXPECT_EQ(g_fLastOf(messages()), "校验下载密码命令执行错误");
 
     // No link: 4.
     CComm::CloseCPPSerialPort();
     registry->SetDWORD("Software\\Halvex", "SocketPort", 1);
     EXPECT_FALSE(CPasswordCheck(PASSWORD_MONITOR).CheckDialog());
-    EXPECT_EQ(messages().back(), "计算机串口设置失败,请检查计算机串口是否被占用或损坏 ");
+    EXPECT_EQ(g_fLastOf(messages()), "计算机串口设置失败,请检查计算机串口是否被占用或损坏 ");
     EXPECT_EQ(passwordPrompts(), 0u);
 }
 

@@ -13,6 +13,7 @@
 #include "project/ProjCenter.h"
 
 #include <filesystem>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_P(RegReadTest, ReadsUpTo8000RegistersOfTheModelsRange)
     memory.Set(CFakeElemMemory::Plain(9, 7999), 0xFFFF);
     ASSERT_TRUE(logic->OnReadFromRAM(0, 7999));
     ASSERT_EQ(logic->Values().size(), 8000u);
-    EXPECT_EQ(logic->Values().back(), 0xFFFF);
+    EXPECT_EQ(g_fLastOf(logic->Values()), 0xFFFF);
     EXPECT_TRUE(logic->CanMerge());
 
     struct Case {

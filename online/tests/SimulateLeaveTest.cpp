@@ -17,7 +17,7 @@ TEST(SimulateLeaveTest, OnlineModifyIsLeftThenMonitoringStoppedThenTheLinkCloses
     frame.bOnlineModify = true;
     frame.nMonitoring = 1;
     std::vector<std::string> order;
-    CToolCommands commands(frame, link, [](const std::string&, const std::vector<std::string>&) { return false; });
+    CToolCommands commands(frame, link, [](const std::string&, const std::vector<std::string>&, int*) { return false; });
     commands.OnSimulate(
         [&] {
             order.push_back("modify");
@@ -41,7 +41,7 @@ TEST(SimulateLeaveTest, AKeptOnlineModifyStopsNothingElse)
     frame.bOnlineModify = true;
     frame.nMonitoring = 1;
     int monitorStops = 0;
-    CToolCommands commands(frame, link, [](const std::string&, const std::vector<std::string>&) { return false; });
+    CToolCommands commands(frame, link, [](const std::string&, const std::vector<std::string>&, int*) { return false; });
     commands.OnSimulate([] {}, [&] { ++monitorStops; });
     EXPECT_EQ(monitorStops, 0);
     EXPECT_TRUE(commands.IsSimulating());

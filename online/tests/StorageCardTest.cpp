@@ -2,6 +2,7 @@
 #include "PLCLinkFixture.h"
 
 #include "online/StorageCardLogic.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(StorageCardTest, NothingTickedARunningPLCKeptAndAFailureKeepTheDialogOpen
     responder.Define(120, {.replies = {{0}}, .bNoStatus = true});
     responder.Define(147, {.nEndStatus = 52});
     EXPECT_FALSE(logic.Run(frame, Action::Clear));
-    EXPECT_EQ(requests().back().data, std::vector<uint8_t>{31});
+    EXPECT_EQ(g_fLastOf(requests()).data, std::vector<uint8_t>{31});
     EXPECT_EQ(frame.reports, (std::vector<structReport>{{2, "清除存储卡"}}));
 }
 

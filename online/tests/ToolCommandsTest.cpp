@@ -9,6 +9,7 @@
 #include "comm/XThread.h"
 #include "model/DCenter.h"
 #include "model/StringTable.h"
+#include "online/ProcessLauncher.h"
 #include "online/ToolCommands.h"
 #include "platform/MessagePort.h"
 #include "platform/Prompter.h"
@@ -26,7 +27,12 @@
 
 #include "../../platform/tests/FreeLoopbackPort.h"
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
 #include <thread>
+#include "platform/AtomicFile.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -47,7 +53,29 @@ protected:
     CFakeOnlineFrame frame;
 };
 
-TEST_F(ToolCommandsTest, TheRealSimulatorHostIsStartedAndConnected)
+// Whether a process has ended (gone, or a zombie nobody collected yet).
+bool HasEnded(int pid)
+{
+    if (::kill(pid, 0) != 0) return true;
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!stat) return true;
+    int id = 0;
+    char name[256] = {}, state = 0;
+    const int read = std::fscanf(stat, "%d %255s %c", &id, name, &state);
+    std::fclose(stat);
+    return read == 3 && state == 'Z';
+}
+
+bool EndsWithin(int pid, int ms)
+{
+    for (int i = 0; i < ms / 10; ++i) {
+        if (HasEnded(pid)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return HasEnded(pid);
+}
+
+TEST_F(ToolCommandsTest, TheRealSimulatorHostIsStartedConnectedAndEndedWithItsUse)
 {
     platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
     CComm::Destroy();
@@ -59,25 +87,28 @@ TEST_F(ToolCommandsTest, TheRealSimulatorHostIsStartedAndConnected)
     frame.linkState.m_SerialInfo.nTCPPort = port;
     frame.linkState.m_nProtocal = 1;
 
-    int pid = 0;
+    std::vector<int> pids;
     std::vector<std::string> started;
     CCommLinkControl link;
-    CToolCommands commands(
+    auto commands = std::make_unique<CToolCommands>(
         frame, link,
-        [&](const std::string& program, const std::vector<std::string>& arguments) {
+        [&](const std::string& program, const std::vector<std::string>& arguments, int* pid) {
             started = arguments;
             started.insert(started.begin(), program);
             std::vector<std::string> withData = arguments;
             withData.insert(withData.end(), {"--data", dir.Path()});
-            return g_fStartProcess(program, withData, &pid);
+            const bool ok = g_fStartChildProcess(program, withData, pid);
+            if (ok && pid) pids.push_back(*pid);
+            return ok;
         },
         TARVIK_BIN_DIR);
-    ASSERT_TRUE(commands.CanSimulate());
-    commands.OnSimulate({}, {});
-    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(commands->CanSimulate());
+    commands->OnSimulate({}, {});
+    ASSERT_EQ(pids.size(), 1u);
+    EXPECT_EQ(commands->SimProcess(), pids[0]);
     EXPECT_EQ(started, (std::vector<std::string>{std::string(TARVIK_BIN_DIR) + "/Sim", "--port", std::to_string(port),
                                                  "--model", "QX310KE"}));
-    EXPECT_TRUE(commands.IsSimulating());
+    EXPECT_TRUE(commands->IsSimulating());
     EXPECT_TRUE(frame.reports.empty());
     EXPECT_EQ(frame.linkState.m_nSavedProtocal, 1);
     EXPECT_EQ(frame.linkState.m_nProtocal, 0);
@@ -85,13 +116,45 @@ TEST_F(ToolCommandsTest, TheRealSimulatorHostIsStartedAndConnected)
     structPLCInfo info;
     EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
 
-    // Leaving puts the saved protocol back and the serial interface.
-    commands.OnSimulate({}, {});
-    EXPECT_FALSE(commands.IsSimulating());
+    // Leaving puts the saved protocol back and the serial interface, and ends the simulator.
+    commands->OnSimulate({}, {});
+    EXPECT_FALSE(commands->IsSimulating());
     EXPECT_EQ(frame.linkState.m_nProtocal, 1);
+    EXPECT_TRUE(EndsWithin(pids[0], 3000));
+    EXPECT_EQ(commands->SimProcess(), 0);
+
+    // Entering again starts a fresh simulator, which answers too.
+    commands->OnSimulate({}, {});
+    ASSERT_EQ(pids.size(), 2u);
+    EXPECT_NE(pids[1], pids[0]);
+    EXPECT_TRUE(commands->IsSimulating());
+    EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    // The end of the commands (the IDE's exit) ends it as well.
+    link.CloseCPPSerialPort();
+    commands.reset();
+    EXPECT_TRUE(EndsWithin(pids[1], 3000));
     CComm::Destroy();
-    ::kill(pid, SIGTERM);
     platform::CMessagePort::Instance().ProcessPending();
+}
+
+TEST(ProcessLauncher, AChildProcessEndsWhenTheThreadThatStartedItEnds)
+{
+    // A thread stands in for the IDE: its end is what a crash of the IDE is to the child.
+    CTestTempDir dir;
+    const uint16_t port = g_fFreeLoopbackPort();
+    int child = 0, independent = 0;
+    std::thread([&] {
+        ASSERT_TRUE(g_fStartChildProcess(std::string(TARVIK_BIN_DIR) + "/Sim",
+                                         {"--port", std::to_string(port), "--data", dir.Path()}, &child));
+        ASSERT_TRUE(g_fStartProcess("/bin/sleep", {"30"}, &independent));
+    }).join();
+    ASSERT_GT(child, 0);
+    ASSERT_GT(independent, 0);
+    EXPECT_TRUE(EndsWithin(child, 3000));
+    // A process started to go on by itself does go on, until it is ended.
+    EXPECT_FALSE(HasEnded(independent));
+    EXPECT_TRUE(g_fEndProcess(independent));
+    EXPECT_TRUE(HasEnded(independent));
 }
 
 TEST_F(ToolCommandsTest, ASimulatorThatNeitherAnswersNorStartsLeavesTheLinkAsItWas)
@@ -100,7 +163,7 @@ TEST_F(ToolCommandsTest, ASimulatorThatNeitherAnswersNorStartsLeavesTheLinkAsItW
     link.nOpenCPP = 0;
     frame.linkState.m_nProtocal = 1;
     int starts = 0;
-    CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&) {
+    CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&, int*) {
         ++starts;
         return false;
     });
@@ -117,7 +180,7 @@ TEST_F(ToolCommandsTest, ASimulatorThatNeitherAnswersNorStartsLeavesTheLinkAsItW
     lexer.moduleName.clear();
     commands.OnSimulate({}, {});
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(frame.reports.back().nResult, 9);
+    EXPECT_EQ(g_fLastOf(frame.reports).nResult, 9);
 }
 
 TEST_F(ToolCommandsTest, LeavingStopsMonitoringFirstAndStaysWhenOnlineModifyIsKept)
@@ -126,7 +189,7 @@ TEST_F(ToolCommandsTest, LeavingStopsMonitoringFirstAndStaysWhenOnlineModifyIsKe
     frame.linkState.m_nInterface = 1;
     frame.bOnlineModify = true;
     int modifyAsked = 0;
-    CToolCommands commands(frame, link, [](const std::string&, const std::vector<std::string>&) { return false; });
+    CToolCommands commands(frame, link, [](const std::string&, const std::vector<std::string>&, int*) { return false; });
     commands.OnSimulate([&] { ++modifyAsked; }, {}); // the user keeps online modify
     EXPECT_EQ(modifyAsked, 1);
     EXPECT_TRUE(commands.IsSimulating());
@@ -150,20 +213,34 @@ TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
 {
     CRecordingLink link;
     std::vector<std::string> programs;
-    CToolCommands commands(frame, link, [&](const std::string& p, const std::vector<std::string>& a) {
+    CTestTempDir tools;
+    CToolCommands commands(frame, link, [&](const std::string& p, const std::vector<std::string>& a, int* pid) {
         programs.push_back(p);
         EXPECT_TRUE(a.empty());
+        EXPECT_EQ(pid, nullptr); // the tool goes on by itself
         return false;
-    }, "/opt/tarvik");
+    }, tools.Path());
     EXPECT_TRUE(commands.CanSimulate());
     project.SetProjectInfo("QX380", "", "", 0);
     EXPECT_FALSE(commands.CanSimulate());
     project.SetProjectInfo("QX320", "", "", 0);
     frame.linkState.m_nInterface = 2;
     EXPECT_FALSE(commands.CanSimulate());
-    commands.OnPowerBudget();
-    EXPECT_EQ(programs, (std::vector<std::string>{"/opt/tarvik/Power"}));
+    // Without its program the power tool is not offered.
+    EXPECT_FALSE(commands.HasPowerProgram());
+    EXPECT_FALSE(commands.CanPowerBudget());
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(tools.File("Power"), "#!/bin/sh\n"));
     EXPECT_TRUE(commands.CanPowerBudget());
+    {
+        // A start that fails says so, with the program it looked for.
+        platform::CScriptedPrompter prompter;
+        platform::g_fSetPrompter(&prompter);
+        commands.OnPowerBudget();
+        platform::g_fSetPrompter(nullptr);
+        EXPECT_EQ(programs, (std::vector<std::string>{tools.File("Power")}));
+        ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+        EXPECT_NE(prompter.MessageTexts()[0].find(tools.File("Power")), std::string::npos);
+    }
     EXPECT_FALSE(commands.CanTemperatureTool());
     structModCharacter f{};
     f.MenuVQCUPRG = 1;

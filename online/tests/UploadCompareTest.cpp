@@ -7,6 +7,7 @@
 #include "online/ProgramCompare.h"
 #include "online/UpLoadDlg.h"
 #include "online/Upload.h"
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(UploadTest, AFailedFileClosesTheProjectAndRemovesOnlyWhatTheUploadMade)
     responder.Define(100, {.nEndStatus = 52});
     CUpload upload(frame, *host);
     upload.OnUpload();
-    EXPECT_EQ(messages().back(), "上载失败");
+    EXPECT_EQ(g_fLastOf(messages()), "上载失败");
     EXPECT_TRUE(host->compileJobs.empty());
     EXPECT_EQ(host->closes, (std::vector<std::pair<bool, bool>>{{false, true}}));
     EXPECT_EQ(frame.nPending, 0);
@@ -140,7 +141,7 @@ TEST_F(UploadTest, AProtectedPLCAsksForTheUploadPassword)
     passwords.SetPassword(1, "up");
     prompter.PushText("bad");
     CUpload(frame, *host).OnUpload();
-    EXPECT_EQ(messages().back(), "本机上载密码和下位机上载密码校验不一致，请重新输入");
+    EXPECT_EQ(g_fLastOf(messages()), "本机上载密码和下位机上载密码校验不一致，请重新输入");
     EXPECT_EQ(uploadCodes(), std::vector<int>{});
     EXPECT_EQ(host->closes.size(), 1u);
 }
@@ -187,7 +188,7 @@ TEST_F(CompareTest, DifferentChecksumsAreShownAndMonitoringMayGoOn)
     plcReports(static_cast<uint16_t>(crc + 1));
     CProgramCompare compare(frame, *host);
     EXPECT_FALSE(compare.ValidatePLCProgram(false));
-    EXPECT_EQ(messages().back(), "本地文件和控制器中文件不相同");
+    EXPECT_EQ(g_fLastOf(messages()), "本地文件和控制器中文件不相同");
     prompter.Push(EnumPromptAnswer::Ok);
     EXPECT_TRUE(compare.ValidatePLCProgram(true));
     prompter.Push(EnumPromptAnswer::Cancel);
@@ -212,7 +213,7 @@ TEST_F(CompareTest, AMissingOrDamagedProgramAsksForACompile)
     image[image.size() / 2] ^= 0x55;
     ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("Demo/Release/PLCAPP.UCD"), image));
     EXPECT_FALSE(CProgramCompare(frame, *host).ValidatePLCProgram(false));
-    EXPECT_EQ(messages().back(), "ucode程序不存在或已经被损坏，请重新编译工程");
+    EXPECT_EQ(g_fLastOf(messages()), "ucode程序不存在或已经被损坏，请重新编译工程");
     EXPECT_EQ(requestCodes(), std::vector<int>{});
 }
 

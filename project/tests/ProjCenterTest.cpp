@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <vector>
+#include "platform/tests/LastOf.h"
 
 namespace {
 
@@ -145,9 +146,9 @@ TEST_F(CProjectTest, TheLcdModelAlsoGetsAScreenAndTheLcdConfiguration)
     EXPECT_EQ("画面_1", screen->Caption);
     EXPECT_EQ(1, screen->POUID);
     EXPECT_EQ(m_project.File("DATA/LcdWnd1.LSC"), screen->FileName);
-    EXPECT_EQ(k_nFileLcdConfig, list.back().FileType);
-    EXPECT_EQ("系统设定", list.back().Caption);
-    EXPECT_EQ(m_project.File("DATA/LcdCfg.LSC"), list.back().FileName);
+    EXPECT_EQ(k_nFileLcdConfig, g_fLastOf(list).FileType);
+    EXPECT_EQ("系统设定", g_fLastOf(list).Caption);
+    EXPECT_EQ(m_project.File("DATA/LcdCfg.LSC"), g_fLastOf(list).FileName);
 }
 
 TEST_F(CProjCenterList, SubroutineCaptionIsTheFirstFreeIgnoringCase)

@@ -96,6 +96,8 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
             continue;
         ranges[area] = (end << 16) | start;
     }
+    unsigned capacities[k_nVkrCapabilityCount] = {};
+    const uint32_t programCapacity = hardware->GetVkrCapability(capacities) ? capacities[k_nUcdCapability] : 0;
     // The factory system block, record by record, when the definition states it.
     std::string records;
     for (int i = 1;; ++i) {
@@ -118,6 +120,7 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
     m_strModuleName = found->strModuleName;
     m_strLibrary = found->strLibraryPath;
     m_nProductCode = found->nProductCode;
+    m_nProgramCapacity = programCapacity;
     m_ranges = std::move(ranges);
     m_strSysRecords = std::move(records);
     m_bLoaded = true;
@@ -136,6 +139,13 @@ int CDefinitionQueryer::GetSoftElementRange(const std::string& series, std::map<
         return 0;
     ranges = m_ranges;
     return 1;
+}
+
+bool CDefinitionQueryer::GetProgramCapacity(const std::string& series, uint32_t& steps)
+{
+    if (!m_bLoaded || !Names(series) || m_nProgramCapacity == 0) return false;
+    steps = m_nProgramCapacity;
+    return true;
 }
 
 bool CDefinitionQueryer::GetDefaultSysBlock(const std::string& series, std::string& records)

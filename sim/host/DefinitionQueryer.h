@@ -33,6 +33,9 @@ public:
     int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) override;
     // The library's product code for the loaded model; false otherwise.
     bool GetModuleID(const std::string& series, int& id) override;
+    // The capacity of the program area of the library's hardware definition
+    // (the one the compiler checks a program against).
+    bool GetProgramCapacity(const std::string& series, uint32_t& steps) override;
     // The records of the model's factory system block ("SysBlockDefault" of
     // the hardware definition); false when the definition has none.
     bool GetDefaultSysBlock(const std::string& series, std::string& records) override;
@@ -45,6 +48,7 @@ private:
     std::string m_strModuleName;
     std::string m_strLibrary;
     int m_nProductCode = 0;
+    uint32_t m_nProgramCapacity = 0;
     std::map<std::string, uint32_t> m_ranges;
     std::string m_strSysRecords;
 };

@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                         {3, 4, 202, 205, 207, 209, 212, 215, 217, 219, 255}},
         structStartCase{110, 110, {}, {3, 4, 5, 6, 20, 24, 30, 56, 99, 108, 200, 255}},
         // A product code of the QX310 series: reported as it is, cleared as code 10.
-        structStartCase{108, 108, {3, 6, 20, 24, 27, 49, 56, 83, 88, 99, 108, 255}, {7, 19, 25, 26, 50, 55, 84, 87, 100, 107}}));
+        structStartCase{108, 108, {3, 6, 20, 24, 27, 49, 56, 83, 88, 99, 108, 255}, {7, 19, 25, 26, 50, 55, 84, 87, 100, 107}}),
+    [](const auto& info) {
+        return info.param.moduleId < 0 ? std::string("NoModule") : "Module" + std::to_string(info.param.moduleId);
+    });
 
 TEST(ScanCycle, SameCommandSequenceIsTakenOnce)
 {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include "platform/tests/LastOf.h"
 
 using namespace simtest;
 using Bytes = std::vector<uint8_t>;
@@ -149,7 +150,7 @@ TEST_F(CServerTest, RefusedDownloadsLeaveTheStoredBlock)
     std::vector<uint8_t> early;
     EXPECT_EQ(Send(0x5E, Bytes(9000, 0xAA), &early), 52);
     ASSERT_FALSE(early.empty());
-    EXPECT_EQ(early.back(), 52);
+    EXPECT_EQ(g_fLastOf(early), 52);
 }
 
 TEST_F(CServerTest, ReadsSplitIntoFramesOf240)

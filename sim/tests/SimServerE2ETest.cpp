@@ -269,6 +269,17 @@ TEST_F(SimServerE2E, TheSimProgramServesAToolAndRelaysRunAndStop)
         execl(sim.c_str(), "Sim", "--port", "0", "--data", data.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    // A failed assertion below must not leave the child running (it holds the test's output open).
+    struct ChildGuard {
+        pid_t pid;
+        ~ChildGuard()
+        {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } guard{pid};
     close(out[1]);
     std::string line;
     for (int i = 0; i < 500 && line.find('\n') == std::string::npos; ++i) {
@@ -302,6 +313,7 @@ TEST_F(SimServerE2E, TheSimProgramServesAToolAndRelaysRunAndStop)
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    guard.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     sim::CFlashBuffers image;
     EXPECT_TRUE(sim::CFlashImageFile::Load(data + "/SimFlash.img", image));
@@ -453,6 +465,8 @@ TEST_F(SimServerE2E, TheSimProgramIsTheModelOfItsLibrary)
     structPLCInfo info;
     ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
     EXPECT_EQ(info.ProductCode(), 108);
+    // The program capacity in K steps is the one the library's programs are compiled against.
+    EXPECT_EQ(info.wData[2], 16384 / 1024);
     // The areas end where the hardware definition ends them: SD0..SD320,
     // S0..S1023 and D0..D7999 (the built-in ranges end SD at 255, S at 999).
     EXPECT_EQ(ServedElements({"SD300", "SD320", "SD321", "S1010", "S1023", "S1024"}),
@@ -475,6 +489,7 @@ TEST_F(SimServerE2E, AModelWithoutLibraryRunsWithTheBuiltInDefinitionsAndSaysSo)
     structPLCInfo info;
     ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
     EXPECT_EQ(info.ProductCode(), 10);
+    EXPECT_EQ(info.wData[2], 12); // the built-in capacity
     EXPECT_EQ(ServedElements({"SD255", "SD256", "S999", "S1010"}), (std::set<std::string>{"SD255", "S999"}));
     CComm::Destroy();
     EXPECT_TRUE(sim.End());

@@ -27,6 +27,8 @@
 #include "platform/PathUtil.h"
 #include "platform/qt/QtMessagePortBinding.h"
 #include "project/ProjCenter.h"
+#include "sysblock/GaojishezhiPage.h"
+#include "sysblock/SysBlockRecords.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -63,8 +65,6 @@ constexpr int k_nLineY0 = 2, k_nLineY1 = 5, k_nLineTimer = 7, k_nLineY2 = 9, k_n
               k_nLineY4 = 15;
 // D100, D101 and the 32-bit 70000 in D102 (high word 1) and D103 (low word 4464).
 constexpr const char* k_strDataBlock = "D100 1234 5678 70000\n";
-// System-block record 7, the run options: 0x08 loads the data block's D values at STOP->RUN.
-const std::string k_strRunOptions("\x00\x07\x00\x08", 4);
 
 void pump()
 {
@@ -185,7 +185,10 @@ private:
         CDBData data;
         data.SetText(k_strDataBlock);
         ASSERT_TRUE(data.SaveFile(block->FileName));
-        centre.GetSysBlockInfoPtr()->SetRecord("RunOptions", k_strRunOptions);
+        // The advanced switch "数据块有效": the data block's D values are loaded at STOP->RUN.
+        structSysBlockInfo switches;
+        switches.Advanced.bySwitch = CgaojishezhiPage::SWITCH_DATA_BLOCK;
+        g_fStoreSysBlockParts(*centre.GetSysBlockInfoPtr(), switches, {SBPART_ADVANCED});
         ASSERT_TRUE(App().SaveCurrentProject());
         m_pDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(main->nFileID));
         ASSERT_NE(m_pDoc, nullptr);

@@ -1,6 +1,7 @@
 // The IL language rules of the editor: word styles, the normal form of a
 // line, word positions and the undo grouping of typing.
 
+#include "platform/tests/TestCaseName.h"
 #include "editors/text/ILSyntax.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Words, WordStyle,
                                            StyleCase{"K4M0Z1", 7}, StyleCase{"D10Z2", 7}, StyleCase{"SM8000", 7},
                                            StyleCase{"SD12", 7}, StyleCase{"Z0Z1", 11}, StyleCase{"SD0Z1", 11},
                                            StyleCase{"K10", 11}, StyleCase{"ld", 10}, StyleCase{"x0", 7},
-                                           StyleCase{"Q5", 11}));
+                                           StyleCase{"Q5", 11}),
+                         TARVIK_CASE_NAME(word));
 
 std::vector<uint8_t> styles(const std::string& line, bool symbols = false, int state = 1)
 {

@@ -159,11 +159,42 @@ TEST(PLCTextView, MarginWidensWithTheDigitsOfTheLineCount)
     setText(view, text, 0);
     view.UpdateLineNumberMargin();
     const long digit = view.GetCtrl()->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "9");
-    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 3 * digit);
+    // Room for one digit more than the last line number has, and a little padding.
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 3 * digit + 4);
     view.GetCtrl()->Send(S::SCI_DOCUMENTEND);
     view.GetCtrl()->SendScintilla(S::SCI_ADDTEXT, static_cast<uintptr_t>(1), "\n");
     EXPECT_EQ(view.GetCtrl()->LineCount(), 99);
-    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 4 * digit);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 4 * digit + 4);
+}
+
+TEST(PLCTextView, AProgramGrowingFromOneLineKeepsRoomForTwoDigitNumbers)
+{
+    CSettings settings;
+    settings.store.Set("bLineNumber", 1L);
+    // Another view with many lines says nothing of this one's margin.
+    CDoubleView other;
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "LD\n";
+    setText(other, many, 0);
+    CDoubleView view;
+    setText(view, "LD", 0);
+    view.UpdateLineNumberMargin();
+    const long digit = view.GetCtrl()->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "9");
+    const long ten = view.GetCtrl()->SendScintilla(S::SCI_TEXTWIDTH, static_cast<uintptr_t>(S::STYLE_LINENUMBER), "10");
+    for (int i = 0; i < 12; ++i) {
+        view.GetCtrl()->Send(S::SCI_DOCUMENTEND);
+        view.GetCtrl()->SendScintilla(S::SCI_ADDTEXT, static_cast<uintptr_t>(3), "\nLD");
+    }
+    ASSERT_EQ(view.GetCtrl()->LineCount(), 13);
+    EXPECT_GE(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), ten + digit);
+    EXPECT_EQ(view.MarginDigits(), 2);
+    // A hundred lines and more widen it.
+    for (int i = 0; i < 90; ++i) {
+        view.GetCtrl()->Send(S::SCI_DOCUMENTEND);
+        view.GetCtrl()->SendScintilla(S::SCI_ADDTEXT, static_cast<uintptr_t>(3), "\nLD");
+    }
+    EXPECT_EQ(view.MarginDigits(), 3);
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMARGINWIDTHN, 0), 4 * digit + 4);
 }
 
 TEST(PLCTextView, StatusTexts)
@@ -321,7 +352,8 @@ TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
     CInstructionListDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     CInstructionListView view(&doc, model.services());
-    if (!doc.IsLocked()) GTEST_SKIP() << "the stored program opens unlocked";
+    // A program stored with a password opens locked: anything else is a fault of the locking.
+    ASSERT_TRUE(doc.IsLocked());
     EXPECT_EQ(view.GetCtrl()->GetText(), g_fLoadString(62841));
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETREADONLY), 1);
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETCARETWIDTH), 0);
@@ -336,6 +368,33 @@ TEST_F(ILViewTest, LockedProgramShowsTheNoticeReadOnlyAndNeverModified)
     }
     view.OnViewCommand(32918);
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_MARKERGET, 0), 0);
+}
+
+TEST_F(ILViewTest, SymbolAddressingShowsTheNamesOfTheGlobalTableAndBack)
+{
+    CGVTList globals;
+    globals.Add(CGVTItem{"Start", "X0", "", 1, 0});
+    globals.Add(CGVTItem{"Lamp", "Y0", "", 1, 0});
+    structILServices services = model.services();
+    services.fnGlobals = [&globals]() -> CGVTList* { return &globals; };
+    CInstructionListDoc doc;
+    CInstructionListView view(&doc, services);
+    setText(view, "LD\t\t X0\nOUT\t\t Y0\nLD\t\t X1\n", 0);
+    doc.SetShowSymbol(true);
+    settle();
+    EXPECT_TRUE(view.GetShowSymbol());
+    const std::string named = view.GetCtrl()->GetText();
+    // Where the table names an address the name stands; other addresses stay.
+    EXPECT_NE(named.find("Start"), std::string::npos) << named;
+    EXPECT_NE(named.find("Lamp"), std::string::npos) << named;
+    EXPECT_EQ(named.find(" X0"), std::string::npos) << named;
+    EXPECT_NE(named.find("X1"), std::string::npos) << named;
+    doc.SetShowSymbol(false);
+    settle();
+    const std::string addressed = view.GetCtrl()->GetText();
+    EXPECT_EQ(addressed.find("Start"), std::string::npos) << addressed;
+    EXPECT_NE(addressed.find("X0"), std::string::npos) << addressed;
+    EXPECT_NE(addressed.find("Y0"), std::string::npos) << addressed;
 }
 
 TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)

@@ -1,0 +1,137 @@
+#include "sysblock/SysBlockInfo.h"
+
+#include "platform/ByteStream.h"
+
+using platform::CByteReader;
+using platform::CByteWriter;
+
+bool structSysBlockInfo::operator==(const structSysBlockInfo& other) const
+{
+    return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other);
+}
+
+size_t g_fSysBlockPartSize(EnumSysBlockPart part)
+{
+    switch (part) {
+    case SBPART_SAVEAREA: return 2 + 20 * 2;
+    case SBPART_OUTSTATE: return 2 + 2 + 8 * 2;
+    case SBPART_WATCHDOG:
+    case SBPART_CONSTSCAN:
+    case SBPART_POWERLOSS:
+    case SBPART_RUNINPUT:
+    case SBPART_ADVANCED: return 4;
+    case SBPART_INPUTFILTER: return 6;
+    }
+    return 0;
+}
+
+std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPart part)
+{
+    CByteWriter w;
+    switch (part) {
+    case SBPART_SAVEAREA:
+        w.PutU16(info.SaveArea.wHead);
+        for (int16_t v : info.SaveArea.nValues)
+            w.PutI16(v);
+        break;
+    case SBPART_OUTSTATE:
+        w.PutU16(info.OutState.wHead);
+        w.PutI16(info.OutState.nMode);
+        for (uint16_t v : info.OutState.wOutputs)
+            w.PutU16(v);
+        break;
+    case SBPART_WATCHDOG:
+    case SBPART_CONSTSCAN:
+    case SBPART_POWERLOSS: {
+        const structTimeItem& item =
+            part == SBPART_WATCHDOG ? info.Watchdog : part == SBPART_CONSTSCAN ? info.ConstScan : info.PowerLoss;
+        w.PutU16(item.wHead);
+        w.PutU16(item.wValue);
+        break;
+    }
+    case SBPART_INPUTFILTER:
+        w.PutU16(info.InputFilter.wHead);
+        w.PutU8(info.InputFilter.byReserved1);
+        w.PutU8(info.InputFilter.byGroup1);
+        w.PutU8(info.InputFilter.byReserved2);
+        w.PutU8(info.InputFilter.byGroup2);
+        break;
+    case SBPART_RUNINPUT:
+        w.PutU16(info.RunInput.wHead);
+        w.PutU16(info.RunInput.wMask);
+        break;
+    case SBPART_ADVANCED:
+        w.PutU16(info.Advanced.wHead);
+        w.PutU8(info.Advanced.bySwitch);
+        w.PutU8(info.Advanced.bySecond);
+        break;
+    }
+    return w.Take();
+}
+
+bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSysBlockInfo& info)
+{
+    const size_t size = g_fSysBlockPartSize(part);
+    if (size == 0 || bytes.size() != size)
+        return false;
+    CByteReader r(bytes);
+    if (r.GetU16() != part)
+        return false;
+    switch (part) {
+    case SBPART_SAVEAREA:
+        for (int16_t& v : info.SaveArea.nValues)
+            v = r.GetI16();
+        break;
+    case SBPART_OUTSTATE:
+        info.OutState.nMode = r.GetI16();
+        for (uint16_t& v : info.OutState.wOutputs)
+            v = r.GetU16();
+        break;
+    case SBPART_WATCHDOG: info.Watchdog.wValue = r.GetU16(); break;
+    case SBPART_CONSTSCAN: info.ConstScan.wValue = r.GetU16(); break;
+    case SBPART_POWERLOSS: info.PowerLoss.wValue = r.GetU16(); break;
+    case SBPART_INPUTFILTER:
+        info.InputFilter.byReserved1 = r.GetU8();
+        info.InputFilter.byGroup1 = r.GetU8();
+        info.InputFilter.byReserved2 = r.GetU8();
+        info.InputFilter.byGroup2 = r.GetU8();
+        break;
+    case SBPART_RUNINPUT: info.RunInput.wMask = r.GetU16(); break;
+    case SBPART_ADVANCED:
+        info.Advanced.bySwitch = r.GetU8();
+        info.Advanced.bySecond = r.GetU8();
+        break;
+    }
+    return r.ok();
+}
+
+std::string g_fSerialiseSysBlockInfo(const structSysBlockInfo& info)
+{
+    std::string out;
+    for (EnumSysBlockPart part : k_sysBlockParts)
+        out += g_fSysBlockPartBytes(info, part);
+    return out;
+}
+
+bool g_fParseSysBlockInfo(std::string_view bytes, structSysBlockInfo& info, std::string* error)
+{
+    structSysBlockInfo read = info;
+    size_t at = 0;
+    for (EnumSysBlockPart part : k_sysBlockParts) {
+        const size_t size = g_fSysBlockPartSize(part);
+        if (at + size > bytes.size() || !g_fReadSysBlockPart(bytes.substr(at, size), part, read)) {
+            if (error)
+                *error = "the system block is damaged at byte " + std::to_string(at) + " (record " +
+                         std::to_string(static_cast<int>(part)) + ")";
+            return false;
+        }
+        at += size;
+    }
+    if (at != bytes.size()) {
+        if (error)
+            *error = "the system block has " + std::to_string(bytes.size() - at) + " bytes too many";
+        return false;
+    }
+    info = read;
+    return true;
+}

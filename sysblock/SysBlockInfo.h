@@ -1,0 +1,103 @@
+#pragma once
+// structSysBlockInfo: the PLC's system block as the property sheet edits it,
+// its parts in the record's order. Every part starts with its 16-bit type
+// word (the PLC's record number), which no page changes.
+//
+// Two byte forms:
+// - the record form (g_fSerialiseSysBlockInfo): every part in order, every
+//   multi-byte field least significant byte first, exactly the layout of the
+//   fields below;
+// - the PLC's form (SysBlockRecords.h): one record per part, the same
+//   16-bit words most significant byte first, as the image carries them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Type words of the parts (the PLC's record numbers).
+enum EnumSysBlockPart : uint16_t {
+    SBPART_SAVEAREA = 1,
+    SBPART_OUTSTATE = 2,
+    SBPART_WATCHDOG = 3,
+    SBPART_CONSTSCAN = 4,
+    SBPART_POWERLOSS = 5,
+    SBPART_INPUTFILTER = 6,
+    SBPART_ADVANCED = 7,
+    SBPART_RUNINPUT = 8,
+};
+
+// Retention ranges: first element and count of group 1 and group 2 of
+// M, S, C, T and D, in that order (index = 4 × class + 2 × group + field).
+struct structSaveArea {
+    uint16_t wHead = SBPART_SAVEAREA;
+    int16_t nValues[20] = {};
+};
+
+// Outputs at STOP: mode 0 freeze, 1 all off, 2 marked outputs on. Output
+// word k (0-7) holds row 2k in its high byte and row 2k+1 in its low byte;
+// output 8 × row + column is bit 7 - column of its row.
+struct structOutputState {
+    uint16_t wHead = SBPART_OUTSTATE;
+    int16_t nMode = 1;
+    uint16_t wOutputs[8] = {};
+};
+
+// Watchdog, constant scan and power-loss detection time, in ms.
+struct structTimeItem {
+    uint16_t wHead = 0;
+    uint16_t wValue = 0;
+};
+
+struct structInputFilter {
+    uint16_t wHead = SBPART_INPUTFILTER;
+    uint8_t byReserved1 = 0;
+    uint8_t byGroup1 = 0; // ms
+    uint8_t byReserved2 = 0;
+    uint8_t byGroup2 = 0; // ms
+};
+
+// Bit k set: entry k of the model's RUN input list; 0 = no RUN input.
+struct structRunInput {
+    uint16_t wHead = SBPART_RUNINPUT;
+    uint16_t wMask = 0;
+};
+
+// Switch bits: 0 no-battery mode, 2 element values kept STOP->RUN, 3 data
+// block valid, 4 formatting forbidden; the second byte is always 0.
+struct structAdvancedSwitch {
+    uint16_t wHead = SBPART_ADVANCED;
+    uint8_t bySwitch = 0;
+    uint8_t bySecond = 0;
+};
+
+// The factory values of the shipped models' definitions.
+struct structSysBlockInfo {
+    structSaveArea SaveArea;
+    structOutputState OutState;
+    structTimeItem Watchdog{SBPART_WATCHDOG, 200};
+    structTimeItem ConstScan{SBPART_CONSTSCAN, 0};
+    structTimeItem PowerLoss{SBPART_POWERLOSS, 20};
+    structInputFilter InputFilter;
+    structRunInput RunInput;
+    structAdvancedSwitch Advanced;
+
+    bool operator==(const structSysBlockInfo& other) const;
+};
+
+// The parts in record order.
+constexpr EnumSysBlockPart k_sysBlockParts[] = {SBPART_SAVEAREA,  SBPART_OUTSTATE,    SBPART_WATCHDOG,
+                                                SBPART_CONSTSCAN, SBPART_POWERLOSS,   SBPART_INPUTFILTER,
+                                                SBPART_RUNINPUT,  SBPART_ADVANCED};
+
+// One part in the record form (type word included); "" for an unknown part.
+std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPart part);
+// Reads one part from its record form; false (the part unchanged) when the
+// bytes are not that part: wrong length or another type word.
+bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSysBlockInfo& info);
+// Length of a part in bytes (0 for an unknown part).
+size_t g_fSysBlockPartSize(EnumSysBlockPart part);
+
+// The whole record form, parts in record order.
+std::string g_fSerialiseSysBlockInfo(const structSysBlockInfo& info);
+// False, with a reason and `info` unchanged, for bytes that are not a whole record.
+bool g_fParseSysBlockInfo(std::string_view bytes, structSysBlockInfo& info, std::string* error = nullptr);

@@ -1,0 +1,39 @@
+#include "sysblock/SysBlockPage.h"
+
+#include "model/StringTable.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+std::string structPageError::Text() const
+{
+    const std::string format = g_fLoadString(nStringId);
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'd') {
+            out += next < args.size() ? std::to_string(args[next]) : std::string();
+            ++next;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+std::optional<long> g_fPageNumber(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return std::nullopt;
+    const size_t end = text.find_last_not_of(" \t");
+    const std::string digits = text.substr(begin, end - begin + 1);
+    size_t at = digits[0] == '-' || digits[0] == '+' ? 1 : 0;
+    if (at == digits.size() || digits.size() > 10)
+        return std::nullopt;
+    for (size_t i = at; i < digits.size(); ++i)
+        if (digits[i] < '0' || digits[i] > '9')
+            return std::nullopt;
+    return std::strtol(digits.c_str(), nullptr, 10);
+}

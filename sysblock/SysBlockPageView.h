@@ -1,0 +1,33 @@
+#pragma once
+// CSysBlockPageView: the widget of one page of the system-block sheet, thin
+// over the page's logic: Pull shows the page's values, Push hands the
+// controls' values back before OK, FocusField puts the focus on a field a
+// check refused, with its text selected.
+
+#include <QWidget>
+
+class CSysBlockPage;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CSysBlockPageView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void Pull() = 0;
+    virtual void Push() = 0;
+    virtual void FocusField(int /*field*/) {}
+
+protected:
+    // A digits-only edit of at most maxLength characters.
+    static QLineEdit* DigitEdit(int maxLength, QWidget* parent);
+    static void SelectAll(QLineEdit* edit);
+    // The "默认值" button: the page's defaults into the controls only.
+    QPushButton* MakeDefaultsButton(CSysBlockPage& page);
+    // The note that settings take effect only once downloaded.
+    QLabel* MakeDownloadNote();
+};
+
+// The view of a page of this library; null for a page it does not know.
+CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* parent);

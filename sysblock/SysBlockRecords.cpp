@@ -1,0 +1,181 @@
+#include "sysblock/SysBlockRecords.h"
+
+#include "model/SysBlockData.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+uint16_t BigWord(std::string_view bytes, size_t at)
+{
+    return static_cast<uint16_t>((static_cast<uint8_t>(bytes[at]) << 8) | static_cast<uint8_t>(bytes[at + 1]));
+}
+
+// Swaps the bytes of every 16-bit word: the record form and the PLC's form
+// hold the same words in the two byte orders.
+std::string SwapWords(std::string_view bytes)
+{
+    std::string out(bytes);
+    for (size_t i = 0; i + 1 < out.size(); i += 2)
+        std::swap(out[i], out[i + 1]);
+    return out;
+}
+
+// The length in bytes of the PLC record at `at`, 0 when it cannot be told
+// (an unknown type or a record cut short).
+size_t RecordLength(std::string_view data, size_t at)
+{
+    if (at + 2 > data.size())
+        return 0;
+    const uint16_t type = BigWord(data, at);
+    size_t words = 0;
+    switch (type) {
+    case 1: words = 21; break;
+    case 2: words = 10; break;
+    case 3: case 4: case 5: case 7: case 8: words = 2; break;
+    case 6: words = 3; break;
+    case 9: case 10: words = 9; break;
+    case 11: case 12: case 13: case 15: {
+        if (at + 4 > data.size())
+            return 0;
+        const size_t n = BigWord(data, at + 2);
+        words = type == 11 || type == 15 ? 2 + n : 2 + (n + 1) / 2;
+        break;
+    }
+    case 14: {
+        if (at + 4 > data.size())
+            return 0;
+        const size_t count = BigWord(data, at + 2);
+        size_t end = at + 4;
+        for (size_t i = 0; i < count; ++i) {
+            if (end + 6 > data.size())
+                return 0;
+            end += 6 + 2 * size_t{BigWord(data, end + 4)};
+        }
+        words = (end - at) / 2;
+        break;
+    }
+    default: return 0;
+    }
+    return at + words * 2 <= data.size() ? words * 2 : 0;
+}
+
+// Splits a record's bytes into PLC records; what cannot be walked stays as
+// one opaque tail (type 0).
+struct structPiece {
+    uint16_t type;
+    std::string bytes;
+};
+std::vector<structPiece> Split(std::string_view data)
+{
+    std::vector<structPiece> pieces;
+    size_t at = 0;
+    while (at < data.size()) {
+        const size_t length = RecordLength(data, at);
+        if (length == 0) {
+            pieces.push_back({0, std::string(data.substr(at))});
+            break;
+        }
+        pieces.push_back({BigWord(data, at), std::string(data.substr(at, length))});
+        at += length;
+    }
+    return pieces;
+}
+
+bool IsPartName(const std::string& name)
+{
+    for (EnumSysBlockPart part : k_sysBlockParts)
+        if (name == g_fSysBlockRecordName(part))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const char* g_fSysBlockRecordName(EnumSysBlockPart part)
+{
+    switch (part) {
+    case SBPART_SAVEAREA: return "01 SaveArea";
+    case SBPART_OUTSTATE: return "02 OutputState";
+    case SBPART_WATCHDOG: return "03 Watchdog";
+    case SBPART_CONSTSCAN: return "04 ConstantScan";
+    case SBPART_POWERLOSS: return "05 PowerLoss";
+    case SBPART_INPUTFILTER: return "06 InputFilter";
+    case SBPART_ADVANCED: return "07 AdvancedSwitch";
+    case SBPART_RUNINPUT: return "08 RunInput";
+    }
+    return "";
+}
+
+std::string g_fSysBlockRecord(const structSysBlockInfo& info, EnumSysBlockPart part)
+{
+    return SwapWords(g_fSysBlockPartBytes(info, part));
+}
+
+bool g_fReadSysBlockRecord(const std::string& record, EnumSysBlockPart part, structSysBlockInfo& info)
+{
+    return g_fReadSysBlockPart(SwapWords(record), part, info);
+}
+
+std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, structSysBlockInfo& info)
+{
+    std::set<EnumSysBlockPart> found;
+    auto take = [&](EnumSysBlockPart part, const std::string& bytes) {
+        if (!found.count(part) && g_fReadSysBlockRecord(bytes, part, info))
+            found.insert(part);
+    };
+    // Records under their own names first: they are what a page wrote last.
+    for (EnumSysBlockPart part : k_sysBlockParts) {
+        std::string bytes;
+        if (block.GetRecord(g_fSysBlockRecordName(part), bytes))
+            take(part, bytes);
+    }
+    for (const auto& [name, bytes] : block.Records()) {
+        if (IsPartName(name))
+            continue;
+        for (const structPiece& piece : Split(bytes))
+            if (piece.type >= SBPART_SAVEAREA && piece.type <= SBPART_RUNINPUT)
+                take(static_cast<EnumSysBlockPart>(piece.type), piece.bytes);
+    }
+    return found;
+}
+
+void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
+                           const std::set<EnumSysBlockPart>& parts)
+{
+    if (parts.empty())
+        return;
+    std::vector<std::pair<std::string, std::string>> rewritten;
+    std::vector<std::string> emptied;
+    for (const auto& [name, bytes] : block.Records()) {
+        if (IsPartName(name))
+            continue;
+        std::string kept;
+        bool changed = false;
+        for (const structPiece& piece : Split(bytes)) {
+            if (piece.type != 0 && parts.count(static_cast<EnumSysBlockPart>(piece.type)))
+                changed = true;
+            else
+                kept += piece.bytes;
+        }
+        if (!changed)
+            continue;
+        if (kept.empty())
+            emptied.push_back(name);
+        else
+            rewritten.emplace_back(name, kept);
+    }
+    CSysBlockData result;
+    for (const auto& [name, bytes] : block.Records())
+        if (std::find(emptied.begin(), emptied.end(), name) == emptied.end())
+            result.SetRecord(name, bytes);
+    for (const auto& [name, bytes] : rewritten)
+        result.SetRecord(name, bytes);
+    for (EnumSysBlockPart part : parts)
+        result.SetRecord(g_fSysBlockRecordName(part), g_fSysBlockRecord(info, part));
+    block.Clear();
+    for (const auto& [name, bytes] : result.Records())
+        block.SetRecord(name, bytes);
+}

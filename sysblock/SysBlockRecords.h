@@ -1,0 +1,32 @@
+#pragma once
+// The system block's parts as records of the project's block (CSysBlockData):
+// the one place that names them. A record is a part in the PLC's form, its
+// 16-bit words most significant byte first; the image carries the records in
+// name order, so the names keep the PLC's record order (the retention ranges
+// first, where the PLC looks for them) and sort before any other record.
+
+#include "sysblock/SysBlockInfo.h"
+
+#include <set>
+#include <string>
+
+class CSysBlockData;
+
+// The record name of a part ("" for an unknown part).
+const char* g_fSysBlockRecordName(EnumSysBlockPart part);
+
+// A part in the PLC's form, and back (false, the part unchanged, for bytes
+// that are not the part).
+std::string g_fSysBlockRecord(const structSysBlockInfo& info, EnumSysBlockPart part);
+bool g_fReadSysBlockRecord(const std::string& record, EnumSysBlockPart part, structSysBlockInfo& info);
+
+// Reads the parts the block holds, wherever they are: under their own names
+// or inside a record of several (an uploaded image is one record). Parts the
+// block does not hold keep their values in `info`. Returns the parts found.
+std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, structSysBlockInfo& info);
+
+// Writes the parts into the block under their names; an earlier copy of one
+// of them in another record is taken out of that record, so the image holds
+// each part once. Every other record stays as it was.
+void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
+                           const std::set<EnumSysBlockPart>& parts);

@@ -1,0 +1,6 @@
+#pragma once
+// The system-block sheet's one registration: app/ calls it once at start;
+// from then on the application's system-block command opens the sheet on
+// the open project (through the editor host), modal.
+
+void g_fRegisterSystemBlockSheet();

@@ -1,0 +1,147 @@
+// The system block record: its byte forms, and its parts as records of the
+// project's block as the image and the simulated PLC read them.
+
+#include "model/SysBlockData.h"
+#include "sim/DefaultBlocks.h"
+#include "sysblock/SysBlockInfo.h"
+#include "sysblock/SysBlockRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out.push_back(static_cast<char>(v));
+    return out;
+}
+
+structSysBlockInfo Sample()
+{
+    structSysBlockInfo info;
+    for (int i = 0; i < 20; ++i)
+        info.SaveArea.nValues[i] = static_cast<int16_t>(i * 300 - 1000);
+    info.OutState.nMode = 2;
+    for (int k = 0; k < 8; ++k)
+        info.OutState.wOutputs[k] = static_cast<uint16_t>(0x0102 * (k + 1));
+    info.Watchdog.wValue = 350;
+    info.ConstScan.wValue = 40;
+    info.PowerLoss.wValue = 70;
+    info.InputFilter = {SBPART_INPUTFILTER, 0xA1, 16, 0xB2, 32};
+    info.RunInput.wMask = 0x8000;
+    info.Advanced = {SBPART_ADVANCED, 0x0C, 0};
+    return info;
+}
+
+} // namespace
+
+TEST(SysBlockInfo, RecordFormIsTheFieldsInOrderLeastSignificantByteFirst)
+{
+    const structSysBlockInfo info = Sample();
+    const std::string bytes = g_fSerialiseSysBlockInfo(info);
+    ASSERT_EQ(bytes.size(), 42u + 20u + 4u * 3u + 6u + 4u + 4u);
+    // Retention: the type word, then twenty signed 16-bit values.
+    EXPECT_EQ(bytes.substr(0, 6), Bytes({0x01, 0x00, 0x18, 0xFC, 0x44, 0xFD})); // -1000, -700
+    // Output states: type, mode, word 1 (row 1's byte, then row 0's).
+    EXPECT_EQ(bytes.substr(42, 6), Bytes({0x02, 0x00, 0x02, 0x00, 0x02, 0x01}));
+    EXPECT_EQ(bytes.substr(62, 12), Bytes({0x03, 0, 0x5E, 0x01, 0x04, 0, 40, 0, 0x05, 0, 70, 0}));
+    EXPECT_EQ(bytes.substr(74, 6), Bytes({0x06, 0, 0xA1, 16, 0xB2, 32}));
+    EXPECT_EQ(bytes.substr(80, 8), Bytes({0x08, 0, 0x00, 0x80, 0x07, 0, 0x0C, 0}));
+
+    structSysBlockInfo back;
+    ASSERT_TRUE(g_fParseSysBlockInfo(bytes, back));
+    EXPECT_EQ(back, info);
+    EXPECT_EQ(g_fSerialiseSysBlockInfo(back), bytes);
+}
+
+TEST(SysBlockInfo, DamagedRecordFormIsRefusedAndChangesNothing)
+{
+    const std::string good = g_fSerialiseSysBlockInfo(Sample());
+    std::string wrongType = good;
+    wrongType[42] = 9;
+    for (const std::string& bad : {good.substr(0, good.size() - 1), good + "xx", wrongType, std::string()}) {
+        structSysBlockInfo info;
+        std::string error;
+        EXPECT_FALSE(g_fParseSysBlockInfo(bad, info, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(info, structSysBlockInfo{});
+    }
+}
+
+TEST(SysBlockInfo, TheDefaultsAreTheShippedModelsFactoryRecords)
+{
+    // The factory block of the QX310 series: head, records 1 to 14, tail.
+    const std::string factory = sim::CDefaultBlocks::SystemBlock('A');
+    std::string ours;
+    for (EnumSysBlockPart part : {SBPART_SAVEAREA, SBPART_OUTSTATE, SBPART_WATCHDOG, SBPART_CONSTSCAN,
+                                  SBPART_POWERLOSS, SBPART_INPUTFILTER, SBPART_ADVANCED, SBPART_RUNINPUT})
+        ours += g_fSysBlockRecord(structSysBlockInfo{}, part);
+    EXPECT_EQ(factory.substr(24, ours.size()), ours);
+}
+
+TEST(SysBlockRecords, PartsBecomeNamedRecordsInThePLCsOrder)
+{
+    const structSysBlockInfo info = Sample();
+    CSysBlockData block;
+    block.SetRecord("Other", Bytes({0x00, 0x0B, 0x00, 0x00}));
+    std::set<EnumSysBlockPart> all(std::begin(k_sysBlockParts), std::end(k_sysBlockParts));
+    g_fStoreSysBlockParts(block, info, all);
+    // Most significant byte first; the filter word's high byte is group 1.
+    std::string filter;
+    ASSERT_TRUE(block.GetRecord(g_fSysBlockRecordName(SBPART_INPUTFILTER), filter));
+    EXPECT_EQ(filter, Bytes({0, 0x06, 16, 0xA1, 32, 0xB2}));
+    std::string outputs;
+    ASSERT_TRUE(block.GetRecord(g_fSysBlockRecordName(SBPART_OUTSTATE), outputs));
+    EXPECT_EQ(outputs.substr(0, 6), Bytes({0, 0x02, 0, 0x02, 0x01, 0x02}));
+    // The image: retention first, where the PLC reads it, the other record kept after ours.
+    std::string image;
+    ASSERT_TRUE(block.BuildVKRFile(image));
+    EXPECT_EQ(image.substr(24, 4), Bytes({0, 0x01, 0xFC, 0x18}));
+    EXPECT_EQ(block.Records().rbegin()->first, "Other");
+
+    structSysBlockInfo back;
+    EXPECT_EQ(g_fLoadSysBlockInfo(block, back), all);
+    EXPECT_EQ(back, info);
+}
+
+TEST(SysBlockRecords, AnUploadedImageIsReadAndOnlyTheStoredPartsLeaveIt)
+{
+    // An uploaded block is one record: the factory block's records 1 to 14.
+    const std::string factory = sim::CDefaultBlocks::SystemBlock('A');
+    std::string records = factory.substr(24, factory.size() - 28);
+    records.replace(42 + 20 + 2, 2, Bytes({0x01, 0x2C})); // the watchdog record: 300 ms
+    CSysBlockData block;
+    block.SetRecord(CSysBlockData::k_strImageRecord, records);
+
+    structSysBlockInfo info;
+    const std::set<EnumSysBlockPart> found = g_fLoadSysBlockInfo(block, info);
+    EXPECT_EQ(found.size(), 8u);
+    EXPECT_EQ(info.Watchdog.wValue, 300);
+
+    info.Watchdog.wValue = 500;
+    g_fStoreSysBlockParts(block, info, {SBPART_WATCHDOG});
+    std::string rest;
+    ASSERT_TRUE(block.GetRecord(CSysBlockData::k_strImageRecord, rest));
+    EXPECT_EQ(rest.size(), records.size() - 4);
+    EXPECT_EQ(rest.find(Bytes({0, 3, 0x01, 0x2C})), std::string::npos);
+    std::string image;
+    ASSERT_TRUE(block.BuildVKRFile(image));
+    // Every record once: the block is as long as before.
+    EXPECT_EQ(image.size(), factory.size());
+    structSysBlockInfo again;
+    g_fLoadSysBlockInfo(block, again);
+    EXPECT_EQ(again.Watchdog.wValue, 500);
+}
+
+TEST(SysBlockRecords, RecordsThatAreNotThePartKeepTheDefaults)
+{
+    CSysBlockData block;
+    block.SetRecord(g_fSysBlockRecordName(SBPART_WATCHDOG), Bytes({0, 3, 0x01}));        // cut short
+    block.SetRecord(g_fSysBlockRecordName(SBPART_CONSTSCAN), Bytes({0, 5, 0x00, 0x10})); // another type
+    block.SetRecord("Junk", Bytes({0x7F, 0x7F, 1, 2, 3, 4}));
+    structSysBlockInfo info;
+    EXPECT_TRUE(g_fLoadSysBlockInfo(block, info).empty());
+    EXPECT_EQ(info, structSysBlockInfo{});
+}
