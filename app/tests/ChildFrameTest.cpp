@@ -1,7 +1,6 @@
 #include "GuiTestSupport.h"
 
 #include "docview/ChildFrame.h"
-#include "docview/MDIDocBase.h"
 #include "app/OutputBar.h"
 #include "docview/PlaceholderDoc.h"
 #include "app/ProjProperty.h"
@@ -49,10 +48,6 @@ TEST_F(ChildFrameTest, AProgramOpensMaximisedWithItsTablePaneAboveTheActiveEdito
     ASSERT_NE(child->Splitter(), nullptr);
     EXPECT_EQ(child->Splitter()->count(), 2);
     EXPECT_EQ(child->Splitter()->widget(0), child->TableView());
-    // The pane is the variable tables' grid pane, which the program document drives.
-    auto* pane = dynamic_cast<ILocalVarPane*>(child->TableView());
-    ASSERT_NE(pane, nullptr);
-    EXPECT_EQ(child->GetActiveDocument()->GetTableView(), pane);
     EXPECT_EQ(child->Splitter()->widget(1), child->EditorView());
     EXPECT_EQ(child->Splitter()->sizes().value(0), 80);
     EXPECT_EQ(child->ActiveView(), child->EditorView());

@@ -8,6 +8,7 @@
 #include "tables/grid/ElementAddress.h"
 #include "tables/grid/GridSpreadsheet.h"
 #include "tables/vartables/VarNameCheck.h"
+#include "tables/vartables/VarTableEdits.h"
 
 #include <cstdlib>
 
@@ -18,14 +19,6 @@ constexpr int k_nCheck = 4;
 constexpr int k_nBitsName = 0x1 | 0x2 | 0x4 | 0x8;
 constexpr int k_nBitsAddress = 0x10 | 0x20;
 constexpr int k_nBitsComment = 0x40;
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 } // namespace
 
@@ -172,19 +165,14 @@ void CGTableView::ShowCheckResult(int row, int col, int bits)
 {
     int mask = col == 1 ? k_nBitsName : col == 2 ? k_nBitsAddress : col == 3 ? k_nBitsComment : 0;
     if (mask == 0) return;
-    structGridCellStyle style = m_grid.CellStyle(row, col);
-    const bool bad = (bits & mask) != 0;
-    style.bHasTextColor = true;
-    style.clrText = bad ? k_nColor_Bad : 0x000000;
-    style.bBold = bad;
-    m_grid.SetCellStyle(row, col, row, col, style);
+    g_fMarkVarCell(*this, row, col, (bits & mask) != 0);
 }
 
 void CGTableView::OnAfterEdit(int row, int col, const std::string& text)
 {
     if (!CanEdit() || !IsCellEditable(row, col) || row < 1 || row >= m_grid.Rows()) return;
     m_grid.SetCurrent(row, col);
-    m_grid.SetText(row, col, trimmed(text));
+    m_grid.SetText(row, col, g_fTrimVarText(text));
     RecordCellEdit();
     CheckCell(row, col);
     if (!m_pList) return;
@@ -292,30 +280,9 @@ void CGTableView::OnInsertRow()
 void CGTableView::OnDeleteRows()
 {
     if (!CanEdit() || !m_pList || m_grid.Rows() < 2) return;
-    int r1 = m_grid.Row(), r2 = m_grid.RowSel();
-    if (r1 > r2) std::swap(r1, r2);
-    r1 = std::max(r1, 1);
-    r2 = std::min(r2, m_grid.Rows() - 1);
-    if (r1 > r2) return;
-    std::vector<int> rows;
-    CGridCellList cells;
-    for (int i = r2; i >= r1; --i) {
-        if (m_grid.Rows() > 2) {
-            for (int col = 1; col <= k_nCheck; ++col)
-                cells.push_back({col, i, m_grid.Text(i, col), m_grid.Text(i, col)});
-            rows.insert(rows.begin(), i);
-            DeleteRow(i);
-        } else {
-            for (int col = 1; col < k_nCols; ++col) {
-                if (!IsCellEditable(i, col)) continue;
-                cells.push_back({col, i, "", m_grid.Text(i, col)});
-                m_grid.SetText(i, col, "");
-                CheckCell(i, col);
-            }
-        }
-    }
-    AddCommand(CCmdGrid::KIND_ROWS_DELETED, std::move(rows), std::move(cells));
-    CheckAll(-1);
+    const int r1 = std::max(1, std::min(m_grid.Row(), m_grid.RowSel()));
+    // The table never loses its last row: it is emptied instead.
+    g_fDeleteVarRows(*this, 1, k_nCheck, [this](int) { return m_grid.Rows() > 2; });
     NumberRows(r1);
     ResetSelection();
 }

@@ -33,7 +33,6 @@ enum EnumVarTableKey { k_nKeyReturn = 0x0D, k_nKeyDown = 0x28 };
 class CGTableView : public CTableView {
 public:
     static constexpr unsigned k_nMsgImportFailed = 62862;
-    static constexpr unsigned k_nColor_Bad = 0x7D0000; // RGB(125, 0, 0)
 
     CGTableView();
 

@@ -6,6 +6,7 @@
 #include "tables/grid/CmdGrid.h"
 #include "tables/vartables/GTableView.h"
 #include "tables/vartables/VarNameCheck.h"
+#include "tables/vartables/VarTableEdits.h"
 
 #include <cstdlib>
 
@@ -13,14 +14,6 @@ namespace {
 
 constexpr int k_nCols = 6;
 constexpr int k_nCheck = 5;
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 } // namespace
 
@@ -156,12 +149,7 @@ void CLTableLogic::ShowCheckResult(int row, int col, int bits)
 {
     const int mask = col == 1 ? 0xF : col == 4 ? 0x10 : 0;
     if (mask == 0) return;
-    structGridCellStyle style = m_grid.CellStyle(row, col);
-    const bool bad = (bits & mask) != 0;
-    style.bHasTextColor = true;
-    style.clrText = bad ? CGTableView::k_nColor_Bad : 0x000000;
-    style.bBold = bad;
-    m_grid.SetCellStyle(row, col, row, col, style);
+    g_fMarkVarCell(*this, row, col, (bits & mask) != 0);
 }
 
 void CLTableLogic::OnAfterEdit(int row, int col, const std::string& text)
@@ -170,7 +158,7 @@ void CLTableLogic::OnAfterEdit(int row, int col, const std::string& text)
     if (col == 3) return OnDataTypeChosen(row, text);
     if (!IsCellEditable(row, col)) return;
     m_grid.SetCurrent(row, col);
-    m_grid.SetText(row, col, trimmed(text));
+    m_grid.SetText(row, col, g_fTrimVarText(text));
     RecordCellEdit();
     CheckCell(row, col);
     if (col == 1) CheckAll(row);
@@ -279,30 +267,7 @@ bool CLTableLogic::OnAddLine()
 void CLTableLogic::OnDeleteRows()
 {
     if (!CanEdit() || !m_pList || m_grid.Rows() < 2) return;
-    int r1 = m_grid.Row(), r2 = m_grid.RowSel();
-    if (r1 > r2) std::swap(r1, r2);
-    r1 = std::max(r1, 1);
-    r2 = std::min(r2, m_grid.Rows() - 1);
-    if (r1 > r2) return;
-    std::vector<int> rows;
-    CGridCellList cells;
-    for (int i = r2; i >= r1; --i) {
-        if (m_pList->CanDelLine(i - 1)) {
-            for (int col = 0; col <= k_nCheck; ++col)
-                cells.push_back({col, i, m_grid.Text(i, col), m_grid.Text(i, col)});
-            rows.insert(rows.begin(), i);
-            DeleteRow(i);
-        } else {
-            for (int col = 1; col < k_nCols; ++col) {
-                if (!IsCellEditable(i, col)) continue;
-                cells.push_back({col, i, "", m_grid.Text(i, col)});
-                m_grid.SetText(i, col, "");
-                CheckCell(i, col);
-            }
-        }
-    }
-    AddCommand(CCmdGrid::KIND_ROWS_DELETED, std::move(rows), std::move(cells));
-    CheckAll(-1);
+    g_fDeleteVarRows(*this, 0, k_nCheck, [this](int row) { return m_pList->CanDelLine(row - 1); });
     ResetSelection();
 }
 

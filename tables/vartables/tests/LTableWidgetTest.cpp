@@ -1,7 +1,11 @@
 // The local variable pane offscreen over a program document's list: the
 // variable-type column never opens an editor, the data type does, and the
 // chosen type gives the variable its address at once.
+#include "docview/ChildFrame.h"
+#include "docview/DocTemplateTable.h"
+#include "docview/LocalVarPane.h"
 #include "docview/MDIDocBase.h"
+#include "tables/vartables/VarTableRegistration.h"
 #include "model/VarTable.h"
 #include "tables/vartables/LTableWidget.h"
 
@@ -57,4 +61,24 @@ TEST(LTableWidget, DataTypeChoiceAssignsAddressesAndMarksTheProgram)
     document.GetTableView()->SetOnlineModify(true);
     EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
     document.SetTableView(nullptr);
+}
+
+TEST(LTableWidget, AProgramWindowGetsThePaneOnceTheTablesAreAttached)
+{
+    CDocTemplateTable templates;
+    templates.RegisterAll();
+    g_fAttachVarTables(templates);
+    structDocTemplate program = *templates.GetDocTemplate(0);
+    auto document = std::make_unique<CProgramDoc>();
+    CProgramDoc* shown = document.get();
+    shown->list.Add(CLVTItem{});
+    {
+        CChildFrame child(std::move(document), program);
+        auto* pane = dynamic_cast<CLTableWidget*>(child.TableView());
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(shown->GetTableView(), static_cast<ILocalVarPane*>(pane));
+        EXPECT_EQ(pane->model()->rowCount(), 1);
+        EXPECT_EQ(templates.EditorOf(3), "CGTableView");
+    }
+    g_fSetLocalVarPaneFactory({});
 }
