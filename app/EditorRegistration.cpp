@@ -3,6 +3,7 @@
 #include "TarvikApp.h"
 
 #include "compiler/Creater.h"
+#include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
@@ -28,6 +29,7 @@ void g_fAttachEditors(CTarvikApp& app)
     CDocTemplateTable& templates = app.Templates();
     // One line per editor.
     templates.RegisterEditor(g_fTextEditorFactory());
+    templates.RegisterEditor(g_fLadderEditorFactory());
     g_fAttachVarTables(templates);
     g_fRegisterSystemBlockSheet();
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The frame transport the engine polls between two passes. The transport
+// The frame transport the engine serves between two passes. The transport
 // owns the connection and the frame codec: it checks each received frame,
 // acknowledges it the way the programming tool expects, hands it to the
 // frame callback and sends back the frame the callback returns (none for a
 // null result). The engine never owns the transport.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+
+#include <poll.h>
 
 namespace sim {
 
@@ -36,6 +39,14 @@ public:
     virtual bool Init(FrameCallback callback) = 0;
     // One poll: received frames are answered through the callback.
     virtual void comm_exe(int mode) = 0;
+    // The descriptors whose readiness means work for comm_exe (at most
+    // `max`), for the engine to wait on between two passes; none by default.
+    virtual size_t WaitDescriptors(pollfd* fds, size_t max)
+    {
+        (void)fds;
+        (void)max;
+        return 0;
+    }
     // Sends a frame record unchanged.
     virtual void SendData(const S_FRAME_SHEET* frame) = 0;
 

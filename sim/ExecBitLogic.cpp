@@ -2,6 +2,7 @@
 
 #include "sim/ExecUCode.h"
 
+#include "sim/BasicInstruction.h"
 #include "sim/FlashBlock.h"
 
 #include "defs/InstructionTable.h"
@@ -25,64 +26,26 @@ inline void Pop(EXC_ENV* e) { e->logic >>= 1; }
 
 } // namespace
 
+structBitAreas CExecUCode::BitAreas()
+{
+    structBitAreas areas;
+    std::vector<uint8_t>* vectors[BASIC_AREAS] = {&elems.XArea(), &elems.YArea(), &elems.CArea(), &elems.TArea(),
+                                                  &elems.SMArea(), &elems.MArea(), &elems.SArea()};
+    for (unsigned i = 0; i < BASIC_AREAS; ++i) {
+        areas.data[i] = vectors[i]->data();
+        areas.size[i] = static_cast<uint32_t>(vectors[i]->size());
+    }
+    return areas;
+}
+
 uint8_t CExecUCode::f_CI_SIMPLE(EXC_ENV* e)
 {
-    const uint8_t code = e->ip[0];
-    if (code >= 0xA0) {
-        const uint32_t t = e->logic & 1;
-        switch (code) {
-        case 0xA0: Result(e, t ^ 1); break;                     // INV
-        case 0xA1: Pop(e); Result(e, t & e->logic); break;      // ANB
-        case 0xA2: Pop(e); Result(e, t | e->logic); break;      // ORB
-        case 0xA3: Push(e, t); break;                           // MPS
-        case 0xA4: Result(e, e->logic >> 1); break;             // MRD
-        case 0xA5: Pop(e); break;                                          // MPP
-        case 0xA6: break;                                                  // NOP
-        default: return RUNERR_NOT_EXECUTABLE;
-        }
-        e->ip += 2;
-        return STATUS_DONE;
-    }
-    const unsigned op = code >> 4;
-    const unsigned cls = code & 0x0F;
-    if (op < 1 || op > 9 || cls == 0 || cls == 0xF)
-        return RUNERR_NOT_EXECUTABLE;
-    const bool writes = op >= 7;
-    if (writes && (cls == 0x1 || cls == 0x3 || cls == 0x4 || cls == 0x7))
-        return RUNERR_NOT_EXECUTABLE;
-
-    std::vector<uint8_t>* area = nullptr;
-    unsigned number = e->ip[1];
-    unsigned size = 2;
-    switch (cls) {
-    case 0x1: area = &elems.XArea(); break;
-    case 0x2: area = &elems.YArea(); break;
-    case 0x3: area = &elems.CArea(); break;
-    case 0x4: area = &elems.TArea(); break;
-    case 0x5: area = &elems.SMArea(); break;
-    case 0x6: area = &elems.MArea(); number = g_fReadBE16(e->ip + 2); size = 4; break;
-    case 0x7: area = &elems.SArea(); number = g_fReadBE16(e->ip + 2); size = 4; break;
-    case 0xE: area = &elems.SMArea(); number += 256; break;
-    default: area = &elems.MArea(); number += 256 * (cls - 8); break; // 0x8..0xD
-    }
-    e->ip += size;
-    const bool inside = number < area->size();
-    uint8_t* element = inside ? area->data() + number : nullptr;
-    const uint32_t v = inside ? (*element & 1) : 0;
-    switch (op) {
-    case 1: Push(e, v); break;
-    case 2: Push(e, v ^ 1); break;
-    case 3: Result(e, e->logic & v); break;
-    case 4: Result(e, e->logic & (v ^ 1)); break;
-    case 5: e->logic |= v; break;
-    case 6: e->logic |= v ^ 1; break;
-    case 7: if (element) *element = e->logic & 1; break;
-    case 8: if (element && (e->logic & 1)) *element = 1; break;
-    case 9: if (element && (e->logic & 1)) *element = 0; break;
-    default: break;
-    }
-    // An element outside its area reads as 0 and is never written.
-    return inside ? uint8_t{STATUS_DONE} : uint8_t{RUNERR_ADDRESS};
+    bool errorRelays = false;
+    const uint8_t status = g_fExecBasic(e->ip, e->logic, BitAreas(), errorRelays);
+    // The error relays are the dispatcher's to clear after the instruction.
+    if (errorRelays)
+        env.Attend(ATTN_ERROR_FLAGS);
+    return status;
 }
 
 uint8_t CExecUCode::f_CI_LM(EXC_ENV* e)

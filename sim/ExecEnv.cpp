@@ -29,6 +29,7 @@ uint8_t CExecEnv::add_intr(uint8_t source)
     queue.tail = static_cast<int8_t>((queue.tail + 1) % 8);
     queue.items[queue.tail] = source;
     mirror.store(queue.count, std::memory_order_relaxed);
+    Attend(ATTN_INTR);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // default blocks and the simulated clock offset.
 
 #include "sim/DefaultBlocks.h"
+#include "sim/MotionState.h"
 
 #include <array>
 #include <atomic>
@@ -53,6 +54,17 @@ enum : uint8_t {
     TMR_BASE_MASK = 0x60, TMR_BASE_1MS = 0x20, TMR_BASE_10MS = 0x40, TMR_BASE_100MS = 0x60
 };
 
+// Bits of the attention word: work the dispatcher owes between two
+// instructions. Whoever makes such work sets its bit; while the word is 0
+// the dispatcher goes from one instruction straight to the next.
+enum : uint32_t {
+    ATTN_TICK = 0x01,        // a millisecond tick is pending
+    ATTN_INTR = 0x02,        // a user-interrupt queue holds requests
+    ATTN_WATCHDOG = 0x04,    // the scan watchdog has tolerated one late check
+    ATTN_ERROR_FLAGS = 0x08, // SM20..SM22 or the error stop may have been set
+    ATTN_RECHECK = 0x10      // a unit begins: look at everything once
+};
+
 class CExecEnv {
 public:
     static constexpr unsigned k_nIntrSources = 40;
@@ -73,6 +85,14 @@ public:
     void ResetQueue2();
     // Removes the oldest request of a queue (under the lock).
     void PopQueue(UIQEUE& queue);
+    // Asks the dispatcher for its between-instruction work (any thread).
+    void Attend(uint32_t bits) { attention.fetch_or(bits, std::memory_order_release); }
+
+    // The attention word (ATTN_...), on a line of its own: the tick thread
+    // and the interrupt sources write it, the dispatcher reads it after
+    // every instruction.
+    alignas(64) std::atomic<uint32_t> attention{0};
+    char attention_pad[64 - sizeof(std::atomic<uint32_t>)] = {};
 
     // Run state.
     int16_t run_state = 0;
@@ -95,7 +115,7 @@ public:
     std::array<uint8_t, k_nSubroutines> sbr_known{};
     UIQEUE uiq1;
     UIQEUE uiq2;
-    std::atomic<int8_t> uiq1_count{0}; // mirrors of the counts for the per-instruction check
+    std::atomic<int8_t> uiq1_count{0}; // mirrors of the counts for the dispatcher
     std::atomic<int8_t> uiq2_count{0};
     uint8_t intr_busy1 = 0;
     uint8_t intr_busy2 = 0;
@@ -140,6 +160,8 @@ public:
     int64_t rtc_offset = 0;
 
     std::array<structHourMeter, 256> hour_meter{};
+    // Fast inputs and outputs, and the waveform generators.
+    CMotionState motion;
     CDefaultBlocks defaults;
 };
 

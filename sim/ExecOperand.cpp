@@ -153,6 +153,8 @@ uint8_t CExecUCode::save_char(const uint8_t* op, const uint8_t* src, uint16_t in
         return status;
     bool local = false;
     std::vector<uint8_t>* area = BitArea(elems, kind, local);
+    if (area == &elems.SMArea())
+        env.Attend(ATTN_ERROR_FLAGS); // SM20..SM22 are the dispatcher's to clear
     for (unsigned i = 0; i < count; ++i) {
         const long n = base + index + i;
         uint8_t* slot = local ? elems.LMPtr(env.intr_level, n) : elems.BitPtr(*area, n);

@@ -50,8 +50,22 @@ void CExecUCode::BuildTables()
     };
     bind(bindings);
     for (auto family : {ControlBindings(), StepLadderBindings(), CompareBindings(), MoveBindings(), ArithmeticBindings(), ShiftBindings(), ConvertBindings(),
-                        TableBindings()})
+                        TableBindings(), ClockBindings(), WaveBindings(), PulseBindings(), HighSpeedBindings()})
         bind(family);
+}
+
+bool CExecUCode::Executes(uint16_t code) const
+{
+    if (code >= 0xF000)
+        return m_handlers[CodeIndex(code)] != nullptr &&
+               (m_lengths[CodeIndex(code)] != 0 || m_movesIp[CodeIndex(code)] != 0);
+    // Stack instructions (0xA0..0xA6) and the basic ones: their operation
+    // in the high nibble of the first byte, the element class beside it.
+    const uint8_t first = static_cast<uint8_t>(code >> 8);
+    if (first >= 0xA0 && first <= 0xA6)
+        return true;
+    const unsigned op = (code & 0xF0) >> 4;
+    return first == 0 && op >= 1 && op <= 9;
 }
 
 uint8_t CExecUCode::pou_excuter(uint32_t start)
@@ -64,39 +78,65 @@ uint8_t CExecUCode::pou_excuter(uint32_t start)
     // A unit starts with no loop open on its level.
     if (env.intr_level < env.for_frame.size())
         env.for_frame[env.intr_level] = structForFrame{};
+    // What changed before the unit began (between passes, in the caller) is
+    // looked at after its first instruction.
+    env.Attend(ATTN_RECHECK);
+    uint64_t count = 0;
+    // The basic instructions run here on their own copy of the logic stack
+    // and the instruction pointer; a handler gets them in `e`.
+    const structBitAreas areas = BitAreas();
+    const uint8_t* ip = e.ip;
+    uint32_t logic = e.logic;
     for (;;) {
-        cur_opcode = *e.ip;
         uint8_t status;
-        if (cur_opcode < 0xF0) {
-            status = f_CI_SIMPLE(&e);
+        if (*ip < 0xF0) {
+            bool errorRelays = false;
+            status = g_fExecBasic(ip, logic, areas, errorRelays);
+            if (errorRelays) [[unlikely]]
+                env.Attend(ATTN_ERROR_FLAGS);
         } else {
-            cur_code = static_cast<uint16_t>((e.ip[0] << 8) | e.ip[1]);
+            cur_opcode = *ip;
+            cur_code = static_cast<uint16_t>((ip[0] << 8) | ip[1]);
             const unsigned index = CodeIndex(cur_code);
             const Handler handler = m_handlers[index];
             if (!handler) {
+                executed += count;
                 ins_status = RUNERR_NOT_EXECUTABLE;
                 ErrDisps(RUNERR_NOT_EXECUTABLE);
                 env.intr_enabled = 0;
                 return RUNERR_NOT_EXECUTABLE;
             }
+            e.ip = ip;
+            e.logic = logic;
             status = (this->*handler)(&e);
             if (!m_movesIp[index] && status != STATUS_END_MAIN)
                 e.ip += m_lengths[index];
+            ip = e.ip;
+            logic = e.logic;
         }
-        ++executed;
+        ++count;
+        // The common case: the instruction completed and nothing asks for
+        // attention, so the next one follows at once.
+        if (status <= STATUS_DONE && env.attention.load(std::memory_order_relaxed) == 0) [[likely]]
+            continue;
         ins_status = status;
         if (status <= STATUS_DONE) {
             std::vector<uint8_t>& sm = elems.SMArea();
             if (sm.size() > 22 && (sm[20] | sm[21] | sm[22]))
                 sm[20] = sm[21] = sm[22] = 0;
         } else if (status <= STATUS_END_SBR) {
+            executed += count;
             return status;
         } else if (status == STATUS_STOP) {
+            executed += count;
             env.cmd_flags |= CMD_ERROR_STOP;
             return status;
         } else {
             ErrDisps(status);
         }
+        // Everything asked for so far is dealt with below; what is asked
+        // for meanwhile sets its bit again.
+        env.attention.exchange(0, std::memory_order_acquire);
         if (m_nPendingTicks.load(std::memory_order_relaxed))
             DrainTicks();
         if (env.uiq1_count.load(std::memory_order_relaxed) || env.uiq2_count.load(std::memory_order_relaxed)) {
@@ -106,9 +146,23 @@ uint8_t CExecUCode::pou_excuter(uint32_t start)
         if (env.ms_count.load(std::memory_order_relaxed) - env.scan_start_ms >= 1000 || ovt_count)
             jdg_run_ovt();
         if (env.cmd_flags & CMD_ERROR_STOP) {
+            executed += count;
             env.intr_enabled = 0;
             return STATUS_STOP;
         }
+        // What is still owed after this instruction: the error relays to
+        // clear, queued requests (a routine of the same queue runs, or one
+        // was refused), the watchdog's second check.
+        uint32_t owed = 0;
+        const std::vector<uint8_t>& sm = elems.SMArea();
+        if (sm.size() > 22 && (sm[20] | sm[21] | sm[22]))
+            owed |= ATTN_ERROR_FLAGS;
+        if (env.uiq1_count.load(std::memory_order_relaxed) || env.uiq2_count.load(std::memory_order_relaxed))
+            owed |= ATTN_INTR;
+        if (ovt_count)
+            owed |= ATTN_WATCHDOG;
+        if (owed)
+            env.Attend(owed);
     }
 }
 
@@ -157,8 +211,10 @@ int CExecUCode::ci_ins_jmp(const uint8_t* program, size_t& cursor, size_t end, i
                 refused = true;
                 return 1;
             }
-            if (registering)
+            if (registering) {
                 env.intr_entry[number].entry = static_cast<uint32_t>(cursor);
+                ArmInput(static_cast<uint8_t>(number));
+            }
         }
         cursor += 4;
         return 0;

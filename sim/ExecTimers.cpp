@@ -2,29 +2,20 @@
 
 #include "sim/ExecUCode.h"
 
+#include "sim/OperandFastPath.h"
+
 namespace sim {
 
 namespace {
 
 inline uint8_t SetKind(uint8_t flags, uint8_t kind) { return static_cast<uint8_t>((flags & ~TMR_KIND_MASK) | kind); }
 
-} // namespace
-
-void CExecUCode::judge_tmr_res(uint8_t n)
-{
-    const uint8_t base = n < 210 ? TMR_BASE_100MS : (n < 252 ? TMR_BASE_10MS : TMR_BASE_1MS);
-    env.tmr_flags[n] = static_cast<uint8_t>((env.tmr_flags[n] & ~TMR_BASE_MASK) | base);
-}
-
-void CExecUCode::rst_timer(uint8_t n)
-{
-    elems.Set_TV(n, 0);
-    elems.Set_T(n, 0);
-    env.tmr_flags[n] &= static_cast<uint8_t>(~TMR_RUNNING);
-    env.tmr_mark[n] = env.tmr_now;
-}
-
-void CExecUCode::AdvanceTimer(unsigned n)
+// One timer's advance by the time since its mark; inline in the timer
+// instructions, out of line for the timer pass.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline void AdvanceOne(CExecEnv& env, CPLCElems& elems, unsigned n)
 {
     uint8_t& flags = env.tmr_flags[n];
     if (!(flags & TMR_RUNNING)) {
@@ -65,7 +56,25 @@ void CExecUCode::AdvanceTimer(unsigned n)
     elems.Set_TV(n, static_cast<int16_t>(value));
 }
 
-void CExecUCode::timer_count(uint8_t n) { AdvanceTimer(n); }
+} // namespace
+
+void CExecUCode::judge_tmr_res(uint8_t n)
+{
+    const uint8_t base = n < 210 ? TMR_BASE_100MS : (n < 252 ? TMR_BASE_10MS : TMR_BASE_1MS);
+    env.tmr_flags[n] = static_cast<uint8_t>((env.tmr_flags[n] & ~TMR_BASE_MASK) | base);
+}
+
+void CExecUCode::rst_timer(uint8_t n)
+{
+    elems.Set_TV(n, 0);
+    elems.Set_T(n, 0);
+    env.tmr_flags[n] &= static_cast<uint8_t>(~TMR_RUNNING);
+    env.tmr_mark[n] = env.tmr_now;
+}
+
+void CExecUCode::AdvanceTimer(unsigned n) { AdvanceOne(env, elems, n); }
+
+void CExecUCode::timer_count(uint8_t n) { AdvanceOne(env, elems, n); }
 
 void CExecUCode::rst_counter(uint8_t n)
 {
@@ -84,12 +93,22 @@ void CExecUCode::cnt_init()
         edge |= TMR_PREV;
 }
 
-uint8_t CExecUCode::TimerPreset(EXC_ENV* e, uint8_t& n)
+// Inline in the timer instructions, which are the only callers.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline uint8_t CExecUCode::TimerPreset(EXC_ENV* e, uint8_t& n)
 {
     n = e->ip[5];
+    const uint8_t* op = e->ip + 6;
     uint16_t preset = 0;
-    if (uint8_t status = get_word(e->ip + 6, &preset, 0, 1))
-        return status;
+    // A constant or a plain D register, the usual presets, without the
+    // general operand access.
+    if (const uint16_t* slot = g_fPlainDWord(elems, op, 0))
+        preset = *slot;
+    else if (!g_fWordConstant(op, preset))
+        if (uint8_t status = get_word(op, &preset, 0, 1))
+            return status;
     env.tmr_preset[n] = static_cast<int16_t>(preset);
     return 0;
 }
@@ -97,24 +116,32 @@ uint8_t CExecUCode::TimerPreset(EXC_ENV* e, uint8_t& n)
 uint8_t CExecUCode::f_CI_TON(EXC_ENV* e)
 {
     const uint8_t n = e->ip[5];
-    env.tmr_flags[n] = SetKind(env.tmr_flags[n], TMR_ON_DELAY);
+    uint8_t& stored = env.tmr_flags[n];
+    stored = SetKind(stored, TMR_ON_DELAY);
     uint8_t number;
     if (uint8_t status = TimerPreset(e, number))
         return status;
-    judge_tmr_res(n);
-    if (!(env.tmr_flags[n] & TMR_RUNNING))
+    // The flags in one local, stored once.
+    const uint8_t base = n < 210 ? TMR_BASE_100MS : (n < 252 ? TMR_BASE_10MS : TMR_BASE_1MS);
+    uint8_t flags = static_cast<uint8_t>((stored & ~TMR_BASE_MASK) | base);
+    if (!(flags & TMR_RUNNING))
         env.tmr_mark[n] = env.tmr_now;
     if (e->logic & 1) {
         const int16_t value = elems.Get_TV(n);
         if (value < 0x7FFF)
-            env.tmr_flags[n] |= TMR_RUNNING;
+            flags |= TMR_RUNNING;
         else
-            env.tmr_flags[n] &= static_cast<uint8_t>(~TMR_RUNNING);
+            flags &= static_cast<uint8_t>(~TMR_RUNNING);
         if (value >= env.tmr_preset[n])
             elems.Set_T(n, 1);
     } else {
-        rst_timer(n);
+        // rst_timer
+        elems.Set_TV(n, 0);
+        elems.Set_T(n, 0);
+        flags &= static_cast<uint8_t>(~TMR_RUNNING);
+        env.tmr_mark[n] = env.tmr_now;
     }
+    stored = flags;
     timer_count(n);
     return STATUS_DONE;
 }

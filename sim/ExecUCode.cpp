@@ -89,8 +89,12 @@ void CExecUCode::ScanThreadBody(std::stop_token stop)
 
 void CExecUCode::OnMMTimer(int id)
 {
-    if (id == 1)
-        m_nPendingTicks.fetch_add(1, std::memory_order_relaxed);
+    if (id != 1)
+        return;
+    m_nPendingTicks.fetch_add(1, std::memory_order_relaxed);
+    env.Attend(ATTN_TICK);
+    m_nTicks.fetch_add(1, std::memory_order_release);
+    m_pSleeper->Wake();
 }
 
 void CExecUCode::DrainTicks()
@@ -110,6 +114,13 @@ void CExecUCode::BeginExecute()
     sysblock.Parse();
     slave.LoadRetained();
     hs_input.fill(0);
+    // The ramp of the envelope pulse output: base frequency 5000, maximum
+    // 100000 (SD85 the high word), acceleration 1000 ms. The program may
+    // change them; they are kept from one run to the next.
+    elems.Set_SD(84, 5000);
+    elems.Set_SD(85, 100000 >> 16);
+    elems.Set_SD(86, 100000 & 0xFFFF);
+    elems.Set_SD(87, 1000);
 }
 
 void CExecUCode::RunPass()
@@ -131,6 +142,7 @@ void CExecUCode::RunPass()
             break;
         case 3:
             UpdateSM();
+            highSpeed_Act();
             run_deal();
             ++scan_count;
             break;
@@ -145,7 +157,7 @@ void CExecUCode::RunPass()
         if (comm)
             comm->comm_exe(1);
         inter_task_manage();
-        m_pSleeper->SleepOneMs();
+        PassPause();
         DrainTicks();
         if (scantime() != 1)
             break;
@@ -156,6 +168,20 @@ void CExecUCode::RunPass()
     if (env.run_state == 3 && env.prev_state == 2 && !(env.sys_opt & OPT_KEEP_ELEMENTS))
         elems.x_y_ini();
     env.prev_state = static_cast<uint8_t>(env.run_state);
+}
+
+void CExecUCode::PassPause()
+{
+    // The pass ends at the next tick; until then the tool is answered as
+    // its bytes arrive, not a pass later.
+    const uint32_t seen = m_nTicks.load(std::memory_order_acquire);
+    pollfd fds[4];
+    for (;;) {
+        const size_t n = comm ? comm->WaitDescriptors(fds, std::size(fds)) : 0;
+        if (m_pSleeper->WaitForTick(std::span<pollfd>(fds, n), m_nTicks, seen))
+            return;
+        comm->comm_exe(1);
+    }
 }
 
 void CExecUCode::EndExecute()
@@ -278,6 +304,9 @@ void CExecUCode::stop_to_run_deal()
     env.ClearStepLadder();
     env.cur_call = nullptr;
     cleanup_run_err();
+    // The pre-scan of the program check arms the edge interrupts anew.
+    env.motion.ClearHighSpeed();
+    env.motion.ClearPulses();
     if (ucode_compiler() != 0) {
         env.run_state = 4;
         ErrDisps(RUNERR_PROGRAM_CHECK);
@@ -318,6 +347,11 @@ void CExecUCode::run_deal()
 void CExecUCode::run_to_stop_deal()
 {
     elems.Set_SM(0, 0);
+    // High-speed counting and every pulse job end with RUN.
+    env.motion.ClearHighSpeed();
+    for (unsigned channel = 0; channel < env.motion.pulse.size(); ++channel)
+        if (env.motion.pulse[channel].job != PULSE_IDLE)
+            StopPulse(channel);
     stop_output();
     stop_all_timer();
     env.intr_enabled = 0;
@@ -385,6 +419,9 @@ void CExecUCode::jdg_run_ovt()
 
 void CExecUCode::ErrDisps(uint8_t code)
 {
+    // The dispatcher clears SM20..SM22 after the next instruction that
+    // completes without error, and acts on an error stop at once.
+    env.Attend(ATTN_ERROR_FLAGS);
     elems.Set_SM(20, 1);
     switch (code) {
     case 60: case 61: case 62: case 63:
@@ -465,7 +502,10 @@ void CExecUCode::sys_io_write()
                 const unsigned n = entry->key & 0xFFFF;
                 switch (entry->key >> 16) {
                 case WATCH_X: entry->value = elems.Get_X(n); break;
-                case WATCH_Y: entry->value = elems.Get_Y(n); break;
+                case WATCH_Y:
+                    // An output busy with a pulse job shows as 2.
+                    entry->value = n < env.motion.pulse.size() && PulseRunning(n) ? 2 : elems.Get_Y(n);
+                    break;
                 case WATCH_M: entry->value = elems.Get_M(n); break;
                 case WATCH_SM: entry->value = elems.Get_SM(n); break;
                 case WATCH_T: entry->value = elems.Get_T(n); break;
@@ -488,6 +528,7 @@ void CExecUCode::inter_task_manage()
     task_mgr.ResetOverflow();
     task_mgr.DiagCode();
     task_mgr.ClockBits();
+    hccmd_buf_act();
 }
 
 } // namespace sim

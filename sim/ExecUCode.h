@@ -10,6 +10,7 @@
 // thread out: BeginExecute, then RunPass as often as they like, with a manual
 // tick source and a sleeper that advances it.
 
+#include "sim/BasicInstruction.h"
 #include "sim/Communication.h"
 #include "sim/ExecContext.h"
 #include "sim/ExecEnv.h"
@@ -143,6 +144,10 @@ public:
     void rst_counter(uint8_t n);
     void cnt_init();
     void AdvanceTimer(unsigned n);
+
+    // The bit areas of the basic instructions as they are now (the areas
+    // are sized once, by Initialize).
+    structBitAreas BitAreas();
 
     // Handlers.
     uint8_t f_CI_SIMPLE(EXC_ENV* e);
@@ -328,6 +333,56 @@ public:
     uint8_t f_CI_CRC16(EXC_ENV* e);
     uint8_t f_CI_LRC(EXC_ENV* e);
 
+    // Clock, potentiometers, and the instructions without effect (the
+    // first answers 0, the second 1).
+    uint8_t f_CI_TRD(EXC_ENV* e);
+    uint8_t f_CI_TWR(EXC_ENV* e);
+    uint8_t f_CI_TADD(EXC_ENV* e);
+    uint8_t f_CI_TSUB(EXC_ENV* e);
+    uint8_t f_CI_HOUR(EXC_ENV* e);
+    uint8_t f_CI_VRRD(EXC_ENV* e);
+    uint8_t f_CI_ABS(EXC_ENV* e);
+    uint8_t f_CI_DSZR(EXC_ENV* e);
+
+    // PID and the waveform generators.
+    uint8_t f_CI_PID(EXC_ENV* e);
+    uint8_t f_CI_RAMP(EXC_ENV* e);
+    uint8_t f_CI_HACKLE(EXC_ENV* e);
+    uint8_t f_CI_TRIANGLE(EXC_ENV* e);
+
+    // Pulse outputs.
+    uint8_t f_CI_PLSY(EXC_ENV* e);
+    uint8_t f_CI_PWM(EXC_ENV* e);
+    uint8_t f_CI_PLSR(EXC_ENV* e);
+    uint8_t f_CI_PLS(EXC_ENV* e);
+    // 1 while a job of Y0 or Y1 runs and has not run out.
+    int HasHighOut() const;
+    bool PulseRunning(unsigned channel) const;
+
+    // High-speed counters, compare commands, speed measurement and input
+    // edge interrupts.
+    uint8_t f_CI_HCNT(EXC_ENV* e);
+    uint8_t f_CI_DHSCS(EXC_ENV* e); // also DHSCI
+    uint8_t f_CI_DHSCR(EXC_ENV* e);
+    uint8_t f_CI_DHSZ(EXC_ENV* e);
+    uint8_t f_CI_DHST(EXC_ENV* e); // also DHSP
+    uint8_t f_CI_SPD(EXC_ENV* e);
+    // An edge of input X0..X7 from the host (any thread): level 1 rising,
+    // 0 falling.
+    void Input_Intr(uint16_t input, int level);
+    // Arms the edge interrupt of an input for an interrupt routine of
+    // source 0..7 (rising) or 10..17 (falling); the first arming wins.
+    void ArmInput(uint8_t source);
+    // Once per scan: the host's pulse counts of X0..X5 counted, start
+    // inputs served.
+    void highSpeed_Act();
+    // Carries out the pending compare actions (between scans).
+    void hccmd_buf_act();
+
+    // True when the engine executes the instruction of a definition code:
+    // an application code with a handler, or a basic or stack instruction.
+    bool Executes(uint16_t code) const;
+
     // The handler of each code, with whether it moves `ip` itself. Every
     // family lists its own; the dispatch table is built from the lists.
     struct structBinding {
@@ -343,6 +398,10 @@ public:
     static std::span<const structBinding> ShiftBindings();
     static std::span<const structBinding> ConvertBindings();
     static std::span<const structBinding> TableBindings();
+    static std::span<const structBinding> ClockBindings();
+    static std::span<const structBinding> WaveBindings();
+    static std::span<const structBinding> PulseBindings();
+    static std::span<const structBinding> HighSpeedBindings();
 
     // Engine state.
     int scan_count = 0;
@@ -365,6 +424,8 @@ private:
     static constexpr unsigned k_nCodeTable = 0x1000; // codes 0xF000..0xFFFF
     void BuildTables();
     void DrainTicks();
+    // The pause at the end of a pass (to the next tick), answering the tool.
+    void PassPause();
     void ScanThreadBody(std::stop_token stop);
     // Index of a code in the handler table.
     static unsigned CodeIndex(uint16_t code) { return code - 0xF000u; }
@@ -411,6 +472,28 @@ private:
     bool StepNumberValid(unsigned s) const;
     uint16_t OperandNumber(const uint8_t* op) const { return static_cast<uint16_t>((op[2] << 8) | op[3]); }
 
+    // Waveforms.
+    enum EnumWave { WAVE_RAMP, WAVE_HACKLE, WAVE_TRIANGLE };
+    uint8_t WaveStep(EXC_ENV* e, EnumWave kind);
+
+    // Pulse outputs: the channel of an output operand (63, 65), the rules
+    // the instructions share, start, run-down and stop of a job.
+    uint8_t PulseOutput(const uint8_t* op, unsigned& channel) const;
+    int PulseCommon(EXC_ENV* e, const uint8_t* outputOp, uint8_t job, unsigned& channel, uint8_t& status);
+    void SetPulseY(unsigned channel, uint8_t busy, uint8_t y);
+    void StartPulse(const uint8_t* owner, unsigned channel, uint8_t job, int64_t remaining);
+    void RunDownPulse(unsigned channel);
+    void StopPulse(unsigned channel);
+    void PositionFrq_change(int64_t& base, int64_t& maximum);
+
+    // High-speed counting.
+    void CountInput(unsigned input, uint32_t pulses);
+    void CompareCommands(unsigned channel, int64_t before, int64_t after);
+    void QueueAction(uint8_t target, uint16_t number, uint8_t value);
+    void MarkCounterInputs(unsigned counter, bool on);
+    uint8_t StoreCommand(EXC_ENV* e, const structHsCommand& command, bool keep);
+    void RemoveCommand(uint16_t id);
+
     CPLCElems elems;
     CExecEnv env;
     CSimForceTable force_table;
@@ -436,6 +519,7 @@ private:
     std::unique_ptr<ITickSource> m_pTicks;
     std::unique_ptr<ISleeper> m_pSleeper;
     std::atomic<uint32_t> m_nPendingTicks{0};
+    std::atomic<uint32_t> m_nTicks{0}; // every tick since construction
     std::function<int64_t()> m_fLocalNow;
     std::jthread m_thread;
     std::atomic<bool> m_bScanning{false};

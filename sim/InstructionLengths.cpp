@@ -12,13 +12,26 @@ using namespace inst::Opcode;
 
 // Further codes the program check knows that the instruction definition
 // does not name.
-constexpr uint16_t k_codePR = 0xF137;
 constexpr uint16_t k_codeNoHandler = 0xF0B8;
 constexpr uint16_t k_codeSkip18a = 0xF0BB;
 constexpr uint16_t k_codeSkip18b = 0xF0BC;
 constexpr uint16_t k_codeSkip20a = 0xF0E9;
 constexpr uint16_t k_codeSkip20b = 0xF0EA;
 constexpr uint16_t k_codeSkip10 = 0xF2D5;
+
+// The length of a link instruction (Modbus, inverter and CAN links) from
+// its definition: the code, one operand per defined operand (6 bytes for a
+// 32-bit type, else 4) and the link number the compiler gives each.
+constexpr uint8_t LinkLength(uint16_t code)
+{
+    const inst::structInstructionEntry* entry = inst::g_fFindInstructionByCode(code);
+    unsigned length = 2 + 2;
+    for (unsigned i = 0; entry && i < entry->nOperandNum; ++i)
+        length += (entry->arrDataType[i] & 0x38) ? 6 : 4;
+    return static_cast<uint8_t>(length);
+}
+static_assert(LinkLength(MODBUS) == 16 && LinkLength(VQFWD) == 12 && LinkLength(VQSTOP) == 16 &&
+              LinkLength(VQWRT) == 20);
 
 constexpr structInstructionLength k_arrLengths[] = {
     {CIRET, 2, false}, {EI, 2, false}, {DI, 2, false}, {WDT, 2, false}, {FEND, 2, false}, {RET, 2, false},
@@ -48,7 +61,6 @@ constexpr structInstructionLength k_arrLengths[] = {
 
     {FLT, 12, false}, {INT, 12, false}, {EROMWR, 12, false}, {ITD, 12, false}, {DTI, 12, false},
     {TMON, 12, false}, {DBITS, 12, false},
-    {VQFWD, 12, true}, {VQREV, 12, true}, {VQDFWD, 12, true}, {VQDREV, 12, true},
 
     {DCNT, 14, false}, {DMOV, 14, false}, {BMOV, 14, false}, {FMOV, 14, false}, {DXCH, 14, false},
     {PUSH, 14, false}, {LDD0, 14, false}, {LDD2, 14, false}, {LDD1, 14, false}, {LDD12, 14, false},
@@ -73,7 +85,6 @@ constexpr structInstructionLength k_arrLengths[] = {
     {k_codeCMP, 14, false},
 
     {MUL, 16, false}, {HOUR, 16, false}, {SUM, 16, false}, {ABS, 16, false}, {PLSV, 16, false},
-    {MODBUS, 16, true}, {VQSTOP, 16, true}, {VQFRQ, 16, true},
 
     {DFMOV, 18, false}, {WSFL, 18, false}, {WSFR, 18, false}, {DROR, 18, false}, {DROL, 18, false},
     {DRCR, 18, false}, {DRCL, 18, false}, {DSHR, 18, false}, {DSHL, 18, false}, {SFTR, 18, false},
@@ -85,13 +96,19 @@ constexpr structInstructionLength k_arrLengths[] = {
     {RSUB, 20, false}, {RMUL, 20, false}, {RDIV, 20, false}, {POWER, 20, false}, {DWAND, 20, false},
     {DWOR, 20, false}, {DWXOR, 20, false}, {DHSCS, 20, false}, {DHSCR, 20, false}, {DHSCI, 20, false},
     {DHST, 20, false}, {DHSP, 20, false}, {PLSR, 20, false}, {k_codeSkip20a, 20, true},
-    {k_codeSkip20b, 20, true}, {VQWRT, 20, true}, {VQRDST, 20, true}, {VQRD, 20, true},
+    {k_codeSkip20b, 20, true},
 
     {ZRN, 22, false}, {DRVI, 22, false}, {DRVA, 22, false}, {k_codePR, 22, false}, {k_codeDABSD, 22, false},
     {RAMP, 24, false}, {HACKLE, 24, false}, {TRIANGLE, 24, false}, {PLSB, 24, false},
     {DHSZ, 26, false},
     {MODRW, 28, false},
     {ASC, 38, false},
+
+    // Links whose partners the simulated PLC does not have: stepped over.
+    {MODBUS, LinkLength(MODBUS), true},
+    {VQFWD, LinkLength(VQFWD), true}, {VQREV, LinkLength(VQREV), true}, {VQDFWD, LinkLength(VQDFWD), true},
+    {VQDREV, LinkLength(VQDREV), true}, {VQSTOP, LinkLength(VQSTOP), true}, {VQFRQ, LinkLength(VQFRQ), true},
+    {VQWRT, LinkLength(VQWRT), true}, {VQRDST, LinkLength(VQRDST), true}, {VQRD, LinkLength(VQRD), true},
 };
 
 } // namespace

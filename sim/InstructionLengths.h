@@ -16,6 +16,8 @@ inline constexpr uint16_t k_codeLCMP = 0xF152;
 inline constexpr uint16_t k_codeRCMP = 0xF153;
 inline constexpr uint16_t k_codeABSD = 0xF155;
 inline constexpr uint16_t k_codeDABSD = 0xF156;
+// A positioning instruction of another model, accepted and passed over.
+inline constexpr uint16_t k_codePR = 0xF137;
 
 struct structInstructionLength {
     uint16_t code;

@@ -1,14 +1,19 @@
 #pragma once
 // Time for the simulated PLC. A tick source calls its callback once per
 // elapsed millisecond; the engine counts the calls and does the 1 ms work on
-// its scan thread. A sleeper stands for the 1 ms pause of every pass.
+// its scan thread. A sleeper stands for the pause of every pass, which
+// lasts to the next tick.
 // Production code uses the steady clock; tests drive both by hand, so a test
 // runs a second of PLC time in far less of its own.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <thread>
+
+#include <poll.h>
 
 namespace sim {
 
@@ -21,10 +26,17 @@ public:
     virtual void Stop() = 0;
 };
 
+// The pause at the end of a pass: it lasts until the tick source has
+// ticked, and the engine answers the programming tool meanwhile whenever
+// one of the transport's descriptors becomes readable.
 class ISleeper {
 public:
     virtual ~ISleeper() = default;
-    virtual void SleepOneMs() = 0;
+    // True once `ticks` differs from `seen` (a tick came); false as soon as
+    // one of `fds` is readable first.
+    virtual bool WaitForTick(std::span<pollfd> fds, const std::atomic<uint32_t>& ticks, uint32_t seen) = 0;
+    // Called after every tick, on the tick source's thread.
+    virtual void Wake() {}
 };
 
 // A thread that sleeps to the next steady-clock millisecond and calls the
@@ -53,9 +65,18 @@ private:
     std::function<void()> m_tick;
 };
 
+// Waits on the transport's descriptors and on an event the tick sets.
 class CRealSleeper final : public ISleeper {
 public:
-    void SleepOneMs() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+    CRealSleeper();
+    ~CRealSleeper() override;
+    CRealSleeper(const CRealSleeper&) = delete;
+    CRealSleeper& operator=(const CRealSleeper&) = delete;
+    bool WaitForTick(std::span<pollfd> fds, const std::atomic<uint32_t>& ticks, uint32_t seen) override;
+    void Wake() override;
+
+private:
+    int m_wake = -1; // an eventfd
 };
 
 // A sleeper that advances a manual tick source by one millisecond, so every
@@ -63,7 +84,11 @@ public:
 class CTickingSleeper final : public ISleeper {
 public:
     explicit CTickingSleeper(CManualTickSource& source) : m_source(source) {}
-    void SleepOneMs() override { m_source.Advance(1); }
+    bool WaitForTick(std::span<pollfd>, const std::atomic<uint32_t>&, uint32_t) override
+    {
+        m_source.Advance(1);
+        return true;
+    }
 
 private:
     CManualTickSource& m_source;

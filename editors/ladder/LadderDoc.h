@@ -30,6 +30,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CLadderDoc : public CMDIDocBase {
 public:
@@ -121,6 +123,20 @@ public:
     void MarkAddrListsStale();
     void ClearAddrLists();
 
+    // ---- cell geometry and network labels (LadderDocGeometry.cpp) ----
+    // The geometry of every ladder window from the ladder font's average
+    // character width and height and the settings "bShowSymbol" and
+    // "nElemCommentLine"; false when the font gives a zero width or height.
+    bool CalcGridSize(int aveCharWidth, int fontHeight);
+    int GetLeftMargin() const { return m_nLeftMargin; }
+    // Below 20 becomes 20; false when unchanged.
+    bool SetLeftMargin(int margin);
+    // The start rows of the networks, ascending; null without data.
+    const std::vector<int>* GetNetworks() const;
+    // The first and last network index whose start row lies in [rowFrom,
+    // rowTo]; both -1 when none.
+    std::pair<int, int> GetNetworkRange(int rowFrom, int rowTo) const;
+
     // ---- undo and the saved state ----
     void Undo();
     void Redo();
@@ -196,4 +212,5 @@ private:
     structCoordinate m_caret;  // the caret without a view
     bool m_bOverwrite = true;
     bool m_bMonitoring = false;
+    int m_nLeftMargin = 0;
 };

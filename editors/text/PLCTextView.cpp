@@ -253,11 +253,17 @@ void CPLCTextView::onUpdateUI()
     if (m_nCaretLine == -1) {
         m_nCaretLine = c;
     } else if (c != m_nCaretLine) {
-        OnCaretLineChanged(c, m_nCaretLine);
+        const int left = m_nCaretLine;
+        OnCaretLineChanged(c, left);
         m_nCaretLine = c;
-        // The line left was the one undo or redo changed; the next line left
-        // is the user's again (rewritten after its check).
-        m_bUserChange = 1;
+        // Once the line undo or redo changed has been left (checked, not
+        // rewritten), the next line left is the user's again. Leaving another
+        // line first (undo moves the caret onto the line it restored) keeps
+        // the flag, or that line would be rewritten against the undo.
+        if (m_nUndoRedoLine < 0 || left == m_nUndoRedoLine) {
+            m_bUserChange = 1;
+            m_nUndoRedoLine = -1;
+        }
     }
 }
 
@@ -282,6 +288,7 @@ void CPLCTextView::onModified(int position, int type, const char* text, int leng
     const bool undoRedo = type & (S::SC_PERFORMED_UNDO | S::SC_PERFORMED_REDO);
     if (change) {
         m_bUserChange = undoRedo ? 0 : 1;
+        m_nUndoRedoLine = undoRedo ? static_cast<int>(m_pCtrl->LineFromPosition(position)) : -1;
         if (linesAdded > 0) m_pCtrl->RebuildBookmarkList();
     }
     if (change && !m_bAutoCheck) {

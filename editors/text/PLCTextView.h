@@ -134,6 +134,9 @@ protected:
     int m_nPendingByte = -1; // first byte of the key being typed
     int m_bLineNumber = 0;
     int m_bUserChange = 1;
+    // The line the last undo or redo changed (-1 none): the user-change flag
+    // comes back once that line has been left, so undo never fights the rewrite.
+    int m_nUndoRedoLine = -1;
     int m_bAutoCheck = 1;
     int m_nCaretLine = -1;
     int m_nChangedEnd = -1;

@@ -3,8 +3,11 @@
 #include "model/FileHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
+#include "platform/Registry.h"
 #include "sim/host/FlashImageFile.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace sim {
@@ -40,6 +43,14 @@ bool CSimHostApp::Start(const structSimOptions& options, std::string* error)
         else
             std::fprintf(stderr, "Sim: %s: %s; starting from the built-in blocks\n", m_strImage.c_str(), why.c_str());
     }
+    int idleMs = options.nIdleLinkMs;
+    if (idleMs < 0) {
+        uint32_t stored = 0;
+        idleMs = platform::CRegistry::CurrentUser().QueryDWORD(k_strSimKey, k_strIdleLinkValue, stored)
+                     ? static_cast<int>(std::min<uint32_t>(stored, 24u * 3600u * 1000u))
+                     : k_nDefaultIdleLinkMs;
+    }
+    m_transport.SetIdleTimeout(std::chrono::milliseconds(idleMs));
     if (!m_transport.Listen(options.nPort, &why)) {
         if (error)
             *error = "cannot listen on 127.0.0.1:" + std::to_string(options.nPort) + ": " + why;

@@ -26,7 +26,15 @@ struct structSimOptions {
     std::string strDataDir; // empty: the user data folder
     std::string strModel = "QX310KA";
     std::string strConfigDir; // empty: the configuration folder (g_fGetConfigPath)
+    // How long the tool holding the link may stay silent before another
+    // tool that connects takes the link from it, in ms; 0 never; negative:
+    // the user's setting (k_strSimKey, k_strIdleLinkValue), else 10 s.
+    int nIdleLinkMs = -1;
 };
+
+inline constexpr const char* k_strSimKey = "Software\\Halvex\\Tarvik\\Sim";
+inline constexpr const char* k_strIdleLinkValue = "IdleLinkTimeout";
+inline constexpr int k_nDefaultIdleLinkMs = 10000;
 
 // The element ranges of a generous model and code 10, for a model whose
 // library cannot be found.

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -20,8 +21,10 @@ constexpr uint8_t k_nNak = 21;
 constexpr uint8_t k_nCan = 24;
 constexpr uint8_t k_nRefused = 52;
 constexpr uint8_t k_nCloseFrame = 5;
-// Polls without new bytes after which an incomplete frame is dropped.
-constexpr int k_nStalePolls = 500;
+// Silence after which an incomplete frame is dropped.
+constexpr auto k_staleFrame = std::chrono::milliseconds(500);
+// Tools that may wait for the server to take their connection.
+constexpr int k_nBacklog = 16;
 // Frames answered in one poll at most.
 constexpr int k_nFramesPerPoll = 16;
 constexpr size_t k_nPendingLimit = 64 * 1024;
@@ -56,7 +59,7 @@ bool CSocketComm::Listen(uint16_t port, std::string* error)
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_listen, 1) != 0) {
+    if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_listen, k_nBacklog) != 0) {
         if (error)
             *error = std::strerror(errno);
         close(m_listen);
@@ -82,22 +85,58 @@ void CSocketComm::Drop()
         close(m_client);
     m_client = -1;
     m_pending.clear();
-    m_last.clear();
-    m_nStale = 0;
+    m_nLast = 0;
 }
 
-void CSocketComm::comm_exe(int)
+bool CSocketComm::HolderGone() const
 {
-    if (m_listen < 0)
-        return;
-    if (m_client < 0) {
+    uint8_t byte = 0;
+    const ssize_t n = recv(m_client, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+void CSocketComm::Refuse(int fd)
+{
+    // What the newcomer sent is read first, so that closing sends it our
+    // CAN frame and an orderly end rather than a reset.
+    uint8_t bytes[512];
+    while (recv(fd, bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
+    }
+    S_FRAME_SHEET frame;
+    package(0, k_nCan, 255, nullptr, &frame);
+    const uint8_t wire[k_nOverhead] = {frame.start, 0, frame.cmd, frame.seq, static_cast<uint8_t>(frame.crc >> 8),
+                                       static_cast<uint8_t>(frame.crc), frame.end};
+    [[maybe_unused]] const ssize_t sent = send(fd, wire, sizeof wire, MSG_NOSIGNAL | MSG_DONTWAIT);
+    shutdown(fd, SHUT_WR);
+    close(fd);
+    ++m_nRefused;
+}
+
+void CSocketComm::AcceptWaiting()
+{
+    for (;;) {
         const int fd = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             return;
+        if (m_client >= 0) {
+            const bool silent = m_idleTimeout.count() > 0 &&
+                                std::chrono::steady_clock::now() - m_heard >= m_idleTimeout;
+            if (silent || HolderGone())
+                Drop();
+        }
+        if (m_client >= 0) {
+            Refuse(fd);
+            continue;
+        }
         const int yes = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         m_client = fd;
+        m_heard = std::chrono::steady_clock::now();
     }
+}
+
+void CSocketComm::Receive()
+{
     uint8_t bytes[4096];
     bool got = false;
     for (int round = 0; round < 16; ++round) {
@@ -115,13 +154,37 @@ void CSocketComm::comm_exe(int)
         }
         break;
     }
+    const auto now = std::chrono::steady_clock::now();
     if (got)
-        m_nStale = 0;
-    else if (!m_pending.empty() && ++m_nStale > k_nStalePolls) {
+        m_heard = now;
+    else if (!m_pending.empty() && now - m_heard >= k_staleFrame)
         m_pending.clear();
-        m_nStale = 0;
-    }
-    Extract();
+}
+
+void CSocketComm::comm_exe(int)
+{
+    if (m_listen < 0)
+        return;
+    // The holder first: a tool that went away frees the link for the
+    // tools that wait.
+    if (m_client >= 0)
+        Receive();
+    AcceptWaiting();
+    if (m_client < 0)
+        return;
+    Receive();
+    if (m_client >= 0)
+        Extract();
+}
+
+size_t CSocketComm::WaitDescriptors(pollfd* fds, size_t max)
+{
+    size_t n = 0;
+    if (m_listen >= 0 && n < max)
+        fds[n++] = pollfd{m_listen, POLLIN, 0};
+    if (m_client >= 0 && n < max)
+        fds[n++] = pollfd{m_client, POLLIN | POLLRDHUP, 0};
+    return n;
 }
 
 void CSocketComm::Extract()
@@ -171,8 +234,8 @@ void CSocketComm::Handle(S_FRAME_SHEET& frame)
     ++m_nFrames;
     const bool control = frame.len == 0 && (frame.cmd == k_nAck || frame.cmd == k_nNak || frame.cmd == k_nCan);
     if (control && frame.cmd == k_nNak) {
-        if (!m_last.empty())
-            Write(m_last.data(), m_last.size());
+        if (m_nLast)
+            Write(m_last.data(), m_nLast);
         return;
     }
     const uint8_t seq = frame.seq;
@@ -211,18 +274,17 @@ void CSocketComm::SendData(const S_FRAME_SHEET* frame)
 {
     if (!frame || frame->len > k_nFrameMaxData)
         return;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(frame->len + k_nOverhead);
-    bytes.push_back(frame->start);
-    bytes.push_back(frame->len);
-    bytes.push_back(frame->cmd);
-    bytes.push_back(frame->seq);
-    bytes.insert(bytes.end(), frame->data, frame->data + frame->len);
-    bytes.push_back(static_cast<uint8_t>(frame->crc >> 8));
-    bytes.push_back(static_cast<uint8_t>(frame->crc));
-    bytes.push_back(frame->end);
-    Write(bytes.data(), bytes.size());
-    m_last = std::move(bytes);
+    uint8_t* out = m_last.data();
+    out[0] = frame->start;
+    out[1] = frame->len;
+    out[2] = frame->cmd;
+    out[3] = frame->seq;
+    std::memcpy(out + 4, frame->data, frame->len);
+    out[4 + frame->len] = static_cast<uint8_t>(frame->crc >> 8);
+    out[5 + frame->len] = static_cast<uint8_t>(frame->crc);
+    out[6 + frame->len] = frame->end;
+    m_nLast = frame->len + k_nOverhead;
+    Write(out, m_nLast);
 }
 
 void CSocketComm::Write(const uint8_t* bytes, size_t count)

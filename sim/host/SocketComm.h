@@ -3,6 +3,12 @@
 // serves one programming tool at a time, cuts the byte stream into frames,
 // acknowledges them and hands each to the engine's frame callback.
 //
+// One tool holds the link at a time. A tool that connects meanwhile is
+// answered at once: when the holder has sent nothing for the idle time-out
+// the holder's link is dropped and the newcomer served; otherwise the
+// newcomer gets a CAN frame and its connection is closed. A tool that goes
+// away frees the link at once.
+//
 // On the wire every frame is 0x01, LEN, CMD, SEQ, LEN data bytes, the CRC
 // (high byte first) over LEN, CMD, SEQ and data, and 0x04. A frame from the
 // tool that carries a request or data is answered ACK (or, when the server
@@ -14,6 +20,8 @@
 
 #include "sim/Communication.h"
 
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,17 +42,27 @@ public:
     uint16_t Port() const { return m_nPort; }
     bool HasClient() const { return m_client >= 0; }
 
+    // How long the holder of the link may stay silent before a newcomer
+    // takes the link from it; 0: the holder keeps it while it is connected.
+    void SetIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
+
     bool Init(FrameCallback callback) override;
-    // Accepts a waiting tool, reads what arrived and answers whole frames
+    // Accepts waiting tools, reads what arrived and answers whole frames
     // (a bounded number per call); never blocks.
     void comm_exe(int mode) override;
+    size_t WaitDescriptors(pollfd* fds, size_t max) override;
     void SendData(const S_FRAME_SHEET* frame) override;
 
-    // Polls without the engine (the host's idle loop, tests).
     size_t FramesHandled() const { return m_nFrames; }
+    // Tools refused because another held the link.
+    size_t Refused() const { return m_nRefused; }
 
 private:
     void Drop();
+    void AcceptWaiting();
+    void Refuse(int fd);
+    bool HolderGone() const;
+    void Receive();
     void Extract();
     void Handle(S_FRAME_SHEET& frame);
     void Write(const uint8_t* bytes, size_t count);
@@ -55,9 +73,12 @@ private:
     uint16_t m_nPort = 0;
     FrameCallback m_callback;
     std::vector<uint8_t> m_pending;
-    std::vector<uint8_t> m_last; // last frame sent, for a NAK
-    int m_nStale = 0;
+    std::array<uint8_t, k_nFrameMaxData + 7> m_last{}; // last frame sent, for a NAK
+    size_t m_nLast = 0;
     size_t m_nFrames = 0;
+    size_t m_nRefused = 0;
+    std::chrono::milliseconds m_idleTimeout{10000};
+    std::chrono::steady_clock::time_point m_heard{}; // when the holder last sent bytes
 };
 
 } // namespace sim

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 using namespace simtest;
 using sim::CPLCElems;
@@ -487,4 +492,92 @@ TEST(ScanThread, RunningPLCCountsMilliseconds)
     engine.Stop();
     EXPECT_EQ(engine.Env().run_state, 3);
     EXPECT_GT(engine.Env().ms_count, 0u);
+}
+
+namespace {
+
+// A transport whose only descriptor is the read end of a pipe: comm_exe
+// counts its calls and the writes it found.
+class CPipeTransport : public sim::CCommunication {
+public:
+    CPipeTransport()
+    {
+        if (pipe2(m_fds, O_NONBLOCK | O_CLOEXEC) != 0)
+            m_fds[0] = m_fds[1] = -1;
+    }
+    ~CPipeTransport() override
+    {
+        close(m_fds[0]);
+        close(m_fds[1]);
+    }
+    bool Init(sim::FrameCallback) override { return m_fds[0] >= 0; }
+    void comm_exe(int) override
+    {
+        ++calls;
+        char bytes[64];
+        while (read(m_fds[0], bytes, sizeof bytes) > 0)
+            ++arrivals;
+    }
+    size_t WaitDescriptors(pollfd* fds, size_t max) override
+    {
+        if (max == 0)
+            return 0;
+        fds[0] = pollfd{m_fds[0], POLLIN, 0};
+        return 1;
+    }
+    void SendData(const sim::S_FRAME_SHEET*) override {}
+    void Arrive() { [[maybe_unused]] const ssize_t n = write(m_fds[1], "x", 1); }
+
+    std::atomic<int> calls{0};
+    std::atomic<int> arrivals{0};
+
+private:
+    int m_fds[2] = {-1, -1};
+};
+
+// Waits (boundedly) for a condition another thread makes true.
+template <class F> bool Eventually(F condition)
+{
+    for (int i = 0; i < 20000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    return condition();
+}
+
+} // namespace
+
+TEST(ScanThread, ThePassPauseAnswersTheToolAsBytesArriveAndEndsAtTheTick)
+{
+    // The real wait on a clock that ticks only when the test says so: bytes
+    // that arrive are served at once, and only a tick ends the pass.
+    CStubQueryer queryer;
+    sim::stInputData in;
+    sim::stOutputData out;
+    CThreadHost host(out);
+    sim::CFlashBuffers buffers;
+    CPipeTransport transport;
+    auto ticks = std::make_unique<sim::CManualTickSource>();
+    sim::CManualTickSource* clock = ticks.get();
+    sim::CExecUCode engine(std::move(ticks), std::make_unique<sim::CRealSleeper>());
+    ASSERT_TRUE(engine.Initialize(&queryer, &buffers.flash, &transport, 1, &host, &in, &out, "QX310KA"));
+    engine.Start();
+    ASSERT_TRUE(Eventually([&] { return transport.calls >= 1; }));
+    const int passes = host.outputCalls;
+    for (int n = 1; n <= 3; ++n) {
+        transport.Arrive();
+        ASSERT_TRUE(Eventually([&] { return transport.arrivals >= n; })) << n;
+    }
+    EXPECT_EQ(host.outputCalls, passes); // no tick: the pass goes on
+    clock->Advance(1);
+    EXPECT_TRUE(Eventually([&] { return host.outputCalls > passes; }));
+    // Stopping ends the pass at a tick as well.
+    std::atomic<bool> stopped{false};
+    std::thread ticker([&] {
+        while (!stopped) {
+            clock->Advance(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    engine.Stop();
+    stopped = true;
+    ticker.join();
 }

@@ -324,3 +324,41 @@ TEST(Stop, StopInstructionEndsThePassAndStopsThePLC)
     EXPECT_EQ(plc.Env().run_state, 1);
     EXPECT_EQ(plc.Elems().Get_Y(5), 0); // the STOP outputs (mode 1)
 }
+
+// SM20..SM22 describe the last instruction: whatever sets them (an error,
+// a coil), the next instruction reads them and the dispatcher
+// clears them once it has completed without error.
+struct structRelayCase {
+    const char* name;
+    std::vector<std::string> program;
+    std::vector<int> expected; // Y0..Yn
+    int sm23;                  // SM23 after the scan (not one of the three)
+};
+
+class ErrorRelays : public ::testing::TestWithParam<structRelayCase> {};
+
+TEST_P(ErrorRelays, AreClearedAfterTheNextInstructionWhateverSetThem)
+{
+    const structRelayCase& c = GetParam();
+    std::vector<std::string> program = c.program;
+    program.push_back("FEND");
+    CSimHarness plc;
+    plc.queryer.ranges["M"] = CStubQueryer::Range(0, 1023);
+    plc.BeginWithProgram(ProgramBlock(Code(program)));
+    plc.Run();
+    plc.Pass();
+    for (size_t i = 0; i < c.expected.size(); ++i)
+        EXPECT_EQ(plc.Elems().Get_Y(static_cast<unsigned>(i)), c.expected[i]) << "Y" << i;
+    EXPECT_EQ(plc.Elems().Get_SM(20) | plc.Elems().Get_SM(21) | plc.Elems().Get_SM(22), 0);
+    EXPECT_EQ(plc.Elems().Get_SM(23), c.sm23);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ErrorRelays,
+    ::testing::Values(
+        // The error's relays are seen by the very next instruction, then cleared.
+        structRelayCase{"Error65", {"LD M1500", "LD SM21", "OUT Y0", "LD SM21", "OUT Y1"}, {1, 0}, 0},
+        structRelayCase{"Coil", {"LD SM0", "OUT SM20", "LD SM20", "OUT Y0"}, {0}, 0},
+        structRelayCase{"SetCoil", {"LD SM0", "SET SM22", "LDI SM22", "OUT Y0"}, {1}, 0},
+        structRelayCase{"NoneSet", {"LD SM0", "OUT SM23", "LD SM23", "OUT Y0"}, {1}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });

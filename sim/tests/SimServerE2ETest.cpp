@@ -255,6 +255,87 @@ TEST_F(SimServerE2E, BadAndTruncatedFramesAreRefusedOrIgnored)
     app.Stop();
 }
 
+namespace {
+
+// The state request answered: ACK, then the one-byte state frame.
+bool Served(int fd)
+{
+    const std::vector<uint8_t> request = WireFrame(0x78, 255);
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+        return false;
+    const std::vector<uint8_t> answer = Collect(fd, 15);
+    return answer.size() == 15 && answer[2] == 6 && answer[7 + 2] == 0x78;
+}
+
+// What the server sends before it closes the connection (bounded).
+std::vector<uint8_t> UntilClosed(int fd)
+{
+    std::vector<uint8_t> got;
+    for (int i = 0; i < 300; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0)
+            continue;
+        uint8_t b[64];
+        const ssize_t n = recv(fd, b, sizeof b, 0);
+        if (n <= 0)
+            return got;
+        got.insert(got.end(), b, b + n);
+    }
+    got.push_back(0xEE); // still open
+    return got;
+}
+
+} // namespace
+
+TEST_F(SimServerE2E, ASecondToolIsAnsweredAtOnceWhileTheFirstHoldsTheLink)
+{
+    // The idle time-out comes from the user's settings.
+    platform::CRegistry::CurrentUser().SetDWORD(sim::k_strSimKey, sim::k_strIdleLinkValue, 300);
+    sim::CSimHostApp app;
+    ASSERT_TRUE(app.Start(options));
+    platform::CRegistry::CurrentUser().DeleteValue(sim::k_strSimKey, sim::k_strIdleLinkValue);
+    const int first = ConnectRaw(app.Port());
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(Served(first));
+    // While the first has spoken lately, a second tool is refused with a
+    // CAN frame and a close, and the first keeps its link.
+    const int second = ConnectRaw(app.Port());
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(UntilClosed(second), WireFrame(24, 255));
+    close(second);
+    EXPECT_TRUE(Served(first));
+    // Silent past the time-out, the first loses the link to a newcomer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const int third = ConnectRaw(app.Port());
+    ASSERT_GE(third, 0);
+    EXPECT_TRUE(Served(third));
+    EXPECT_EQ(UntilClosed(first), std::vector<uint8_t>{});
+    close(first);
+    close(third);
+    app.Stop();
+}
+
+TEST_F(SimServerE2E, AToolThatGoesAwayFreesTheLinkForTheNext)
+{
+    options.nIdleLinkMs = 0; // a holder keeps the link while it is connected
+    sim::CSimHostApp app;
+    ASSERT_TRUE(app.Start(options));
+    // Bare connections that end without a word, and ones that ask once:
+    // each next tool is served, never refused.
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        const int fd = ConnectRaw(app.Port());
+        ASSERT_GE(fd, 0);
+        if (cycle % 2)
+            ASSERT_TRUE(Served(fd)) << cycle;
+        close(fd);
+    }
+    const int last = ConnectRaw(app.Port());
+    ASSERT_GE(last, 0);
+    EXPECT_TRUE(Served(last));
+    close(last);
+    app.Stop();
+}
+
 TEST_F(SimServerE2E, TheSimProgramServesAToolAndRelaysRunAndStop)
 {
     int out[2];

@@ -36,16 +36,6 @@ public:
     void Print() override {}
 };
 
-struct CTempDir {
-    std::filesystem::path path;
-    CTempDir()
-    {
-        char pattern[] = "/tmp/ladder-doc-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~CTempDir() { std::filesystem::remove_all(path); }
-};
-
 TEST_F(CLadderDocTest, UndoWithNothingToUndoChangesNothingButRefreshes)
 {
     CRecordingView view;

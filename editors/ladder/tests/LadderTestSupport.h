@@ -13,7 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include <stdlib.h>
+
+// A temporary folder, removed with everything in it.
+struct CTempDir {
+    std::filesystem::path path;
+    CTempDir()
+    {
+        char pattern[] = "/tmp/ladder-editor-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~CTempDir() { std::filesystem::remove_all(path); }
+};
 
 // An owner SFC document as the inner ladder sees it.
 class CFakeLadderOwner : public ILadderOwner {

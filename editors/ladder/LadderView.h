@@ -1,0 +1,122 @@
+#pragma once
+// CLadderView: the window of a ladder document. It owns the caret, the
+// selection and the zoom, draws the visible cells through CLadderPainter
+// (into the window or any paint device), keeps the caret in view and prints
+// (LadderViewPrint.cpp). The document reaches it through ILadderViewLink;
+// the application only through the editor host of docview/.
+//
+// The caret is a cell; the selection is a rectangle in document units that
+// is never empty after the first paint. Every caret move ends in
+// UpdateCaret, which repaints the whole window: the paint visits only the
+// visible cells.
+
+#include "LadderDrawItems.h"
+#include "LadderGeometry.h"
+#include "LadderPagination.h"
+#include "LadderScrollView.h"
+#include "LadderViewLink.h"
+
+#include "model/LDData.h"
+
+#include <string>
+
+class CLadderDoc;
+class QPainter;
+class QPrinter;
+
+class CLadderView : public CLadderScrollView, public ILadderViewLink {
+    Q_OBJECT
+public:
+    explicit CLadderView(CLadderDoc* doc, QWidget* parent = nullptr);
+    ~CLadderView() override;
+
+    CLadderDoc* GetDocument() const { return m_pDoc; }
+    CLadderDrawItems& DrawItems() { return m_items; }
+
+    // ---- ILadderViewLink ----
+    int GetCaretRow() const override { return m_caret.nRow; }
+    int GetCaretCol() const override { return m_caret.nCol; }
+    void MoveCaretTo(int row, int col) override { MoveCaretTo(row, col, false); }
+    void Repaint() override;
+    void UpdateCaretDisplay() override { UpdateCaret(true, true, false); }
+    void UpdateScrollSizes() override { RecalcScrollSizes(); }
+    void FullRefresh() override;
+    void GridSizeChanged() override { RecalcGridSize(false); }
+    void SetZoom(int percent) override { SetZoomPercent(percent); }
+    void SetMonitorView(bool on) override;
+    bool CanDropAt(const std::string& text, int x, int y) override;
+    void DropAt(const std::string& text, int x, int y) override;
+    void InsertAtCaret(const std::string& text) override;
+    void PrintPreview() override;
+    void Print() override;
+
+    // ---- caret and selection ----
+    // The column clamped to the diagram's columns, the row raised to the first row.
+    void MoveCaretTo(int row, int col, bool update);
+    void UpdateCaret(bool resetSelection, bool ensureVisible, bool selecting);
+    void UpdateCaretRect();
+    // The rectangle of a cell, widened to the element covering it; with
+    // snap, the caret moves to that element's first column.
+    structLDRect GetCellRect(structCoordinate& cell, bool snap) const;
+    structLDRect GetSelectionRect(structCoordinate a, structCoordinate b, bool wholeRows) const;
+    const structLDRect& GetSelection() const { return m_selRect; }
+    structCoordinate GetSelectionEnd() const { return m_selEnd; }
+    bool IsSelecting() const { return m_bSelecting; }
+    bool HasSelection() const;
+    void SelectAll();
+    // The caret after an element was placed.
+    void AdvanceCaret(bool downOnly);
+    // Scrolls so that the document rectangle is visible.
+    void EnsureVisible(const structLDRect& r);
+
+    // ---- zoom, geometry ----
+    int GetZoomPercent() const { return m_nZoomPercent; }
+    void SetZoomPercent(int percent);
+    void RecalcScrollSizes();
+    void RecalcGridSize(bool geometryOnly);
+    void UpdateLeftMargin();
+    bool EnsureGridSize();
+
+    // ---- drawing ----
+    // The whole client area of `size` at the current scroll position and
+    // zoom, drawn into the painter (the window, an image in tests).
+    void RenderTo(QPainter& p, const QSize& size, bool printing = false);
+    // The window's status text ("行: %4d, 列: %4d").
+    std::string CaretStatusText() const;
+
+    // ---- printing (LadderViewPrint.cpp) ----
+    // Paginates and prints every page; false when the printer cannot be used.
+    bool PrintTo(QPrinter& printer);
+    const structPrintLayout& GetPrintLayout() const { return m_layout; }
+    // The printer drew the pages' footers: their texts (for the tests).
+    const std::vector<std::string>& GetPrintedFooters() const { return m_vecFooters; }
+    // One page (0-based) of the last pagination, drawn into a painter whose
+    // device has the printer's pixels.
+    void PrintPage(QPainter& p, int page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // Activation: the zoom setting, the watch list and an inner ladder's
+    // local variables are taken over again.
+    void focusInEvent(QFocusEvent* event) override;
+    void OnClientResized() override { RecalcScrollSizes(); }
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    std::vector<std::string> InfoLines() const;
+
+    CLadderDoc* m_pDoc;
+    CLadderDrawItems m_items;
+    structCoordinate m_caret;
+    structCoordinate m_prevCaret;
+    structCoordinate m_selEnd{-1, -1};
+    structLDRect m_selRect;
+    bool m_bSelecting = false;
+    bool m_bMonitoring = false;
+    int m_nZoomPercent = LadderZoom::k_nDefaultPercent;
+    // Printing.
+    structPrintLayout m_layout;
+    structPrintMetrics m_printMetrics;
+    std::vector<std::string> m_vecListing;
+    std::vector<std::string> m_vecFooters;
+};
