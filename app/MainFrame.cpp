@@ -17,6 +17,7 @@
 #include "SplashWnd.h"
 #include "TarvikApp.h"
 #include "ToolbarIcons.h"
+#include "WizardCommands.h"
 #include "WorkspaceBar.h"
 #include "ZhiLingBar.h"
 
@@ -398,6 +399,7 @@ void CMainFrame::registerHandlers()
     m_router.SetHandler(cmd::ID_VIEW_OUTPUT, [this](int) { toggleBar(m_pOutputBar, true); });
     m_router.SetHandler(cmd::ID_APP_ABOUT, [this](int) { onAbout(); });
     m_router.SetHandler(cmd::ID_APP_EXIT, [this](int) { close(); });
+    m_router.SetHandler(33019, [this](int) { g_fRunInstructionWizard(this); });
     m_router.SetHandlerRange(cmd::ID_ZOOM_50, cmd::ID_ZOOM_200, [this](int id) { onZoomScale(id); });
     m_router.SetHandler(
         cmd::ID_ZOOM_COMBO,

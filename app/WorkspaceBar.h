@@ -36,6 +36,9 @@ public:
     void OpenCommConfigDlg() override;
     void UpdateRenamedProgram(int fileId, const std::string& path) override;
     void OpenGlobalTable(int fileType, int tableId, const std::string& name) override;
+    std::vector<std::string> WizardNames() override;
+    bool RunWizard(const std::string& name) override;
+    bool ModifyWizardUnit(const std::string& caption, const std::string& path, int fileId) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

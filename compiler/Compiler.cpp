@@ -2,12 +2,14 @@
 
 #include "compiler/CompileMessages.h"
 #include "compiler/ExecThread.h"
+#include "compiler/Grafcomp.h"
 #include "compiler/MitsUCodeStream.h"
 #include "defs/LexerCreater.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/Crypter.h"
 #include "model/ILData.h"
+#include "model/SFCData.h"
 #include "model/StringTable.h"
 
 #include <map>
@@ -28,6 +30,7 @@ CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumC
     if (files)
         m_lstFile = *files;
     m_pLexer = std::make_unique<CLexer>(window, dataCenter);
+    m_pGrafcomp = std::make_unique<CGrafcomp>(window, dataCenter);
     if (dataCenter) {
         m_strProjectPath = dataCenter->GetProjectPath();
         m_bBigEndian = dataCenter->m_nByteOrder != 0;
@@ -37,6 +40,8 @@ CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumC
         m_GVTTable = *dataCenter->GetGVTTable();
         m_LinkedData = *dataCenter->GetLinkedData();
         m_pLexer->UseGlobalList(&m_GVTTable.GetList());
+        m_pGrafcomp->SetGlobalList(&m_GVTTable.GetList());
+        m_pGrafcomp->SetModelFile(dataCenter->GetHardwareFile());
         // A private reader pair lets the job run beside the editors' verifier.
         ILexerCreater creater;
         IHWLexer* hardware = nullptr;
@@ -230,6 +235,9 @@ bool CCompiler::CompileFile()
         // An IL unit has no local variable table of its own.
         if (m_pDCenter)
             m_pDCenter->SetLVTListForCompile(nullptr);
+        // Only a unit whose structure reads into the SFC model is compiled.
+        if (!CheckILStructure(unit))
+            return false;
         // An encrypted unit carries its lock into the program-unit table.
         structProgramLock lock;
         const bool locked = unit.IsEncrypted() && CCrypter::GetLock(m_CurFile.FileName, lock);
@@ -251,6 +259,21 @@ bool CCompiler::CompileFile()
     default:
         return true;
     }
+}
+
+bool CCompiler::CheckILStructure(const CILData& unit)
+{
+    m_pGrafcomp->SetFileProp(m_CurFile);
+    m_pGrafcomp->SetInJob(false);
+    m_pGrafcomp->SetLineFaultQuiet(true);
+    CSFCData model;
+    if (m_pGrafcomp->BuildModelFromIL(unit, *model.GetSFCMap()))
+        return true;
+    // A line the verifier refuses is reported by the compile, with the others.
+    if (m_pGrafcomp->LineFault())
+        return true;
+    m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+    return false;
 }
 
 bool CCompiler::CompileILText(const std::string& text)

@@ -15,6 +15,8 @@
 #include <memory>
 
 class CDCenter;
+class CGrafcomp;
+class CILData;
 class CLCDCompile;
 class CMitsUCodeStream;
 class CUCodeStream;
@@ -83,6 +85,10 @@ public:
 protected:
     bool RunOption();
     bool CompileFile();
+    // The unit read into the SFC model and checked (step-ladder sections,
+    // stacks, MC labels); false after the converter reported, its errors
+    // added to the total.
+    bool CheckILStructure(const CILData& unit);
     bool CompileILText(const std::string& text);
     void ShowBanner();
     // The data-block entry in m_CurFile: compiled, checked against the
@@ -117,6 +123,8 @@ protected:
     FilePropList m_lstFile;
     platform::TargetId m_pWnd;
     std::unique_ptr<CLexer> m_pLexer;
+    // Rebuilds every IL unit into the SFC model before it is compiled.
+    std::unique_ptr<CGrafcomp> m_pGrafcomp;
     CDCenter* m_pDCenter;
     // What the worker reads of the data centre, copied when the job is made:
     // the centre belongs to the IDE's thread while the job runs.

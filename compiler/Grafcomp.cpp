@@ -120,11 +120,6 @@ int CGrafcomp::GetProgramKind() const { return m_lstFiles.empty() ? k_nProgMain 
 
 bool CGrafcomp::IsStepOperand(const std::string& operand) const
 {
-    const CGVTList* globals = CSFCElemBase::GetGVTList();
-    const CLVTList* locals = nullptr;
-    if (m_pDCenter) {
-        if (!globals) globals = m_pDCenter->GetGVTList();
-        locals = m_pDCenter->GetLVTListForCompile();
-    }
-    return g_fIsStepAddress(operand, globals, locals);
+    const CLVTList* locals = m_pDCenter ? m_pDCenter->GetLVTListForCompile() : nullptr;
+    return g_fIsStepAddress(operand, ProjectGlobals(), locals);
 }

@@ -33,6 +33,7 @@ class CDCenter;
 class CILData;
 class CLDData;
 class CSFCData;
+class CTextBaseData;
 class CGVTList;
 class CLVTList;
 
@@ -128,6 +129,76 @@ public:
     void ReportElementError(const CSFCElemBase* elem, const std::string& code, int source);
     // The keys of the network start elements (initial steps and ladder blocks); their number.
     static int GetStartElements(CKeySet& keys, const CSFCElemMap* map);
+
+    // ---- IL text to the model (ILModelReader.cpp) ----
+    // The classes of IL instructions while an IL text is read into the model.
+    enum EnumILClass {
+        IL_CLASS_STL = 0,
+        IL_CLASS_SET_STEP = 1,
+        IL_CLASS_OUT_STEP = 2,
+        IL_CLASS_RST_STEP = 3,
+        IL_CLASS_RET = 4,
+        IL_CLASS_LOAD = 5,
+        IL_CLASS_MPS = 6,
+        IL_CLASS_MRD = 7,
+        IL_CLASS_MPP = 8,
+        IL_CLASS_OR = 9,
+        IL_CLASS_ORB = 10,
+        IL_CLASS_AND = 11,
+        IL_CLASS_ANB = 12,
+        IL_CLASS_FOR = 13,
+        IL_CLASS_NEXT = 14,
+        IL_CLASS_MC = 15,
+        IL_CLASS_MCR = 16,
+        IL_CLASS_EU = 17,
+        IL_CLASS_ED = 18,
+        IL_CLASS_LBL = 19,
+        IL_CLASS_INV = 20,
+        IL_CLASS_OTHER = 21,
+    };
+    // Reads an IL program into map (the caller's, passed empty): ordinary
+    // code into ladder blocks "LAD0", "LAD1" ..., step-ladder code (STL, SET/
+    // OUT/RST of a step, RET) into SFC networks, every element with its
+    // ladder networks as trees; then the structure and model checks. Resets
+    // the error count; false at the first fault, reported at its IL line
+    // (0-based, blank and comment lines counted). On false the map keeps what
+    // was built and is of no further use. The program kind comes from the
+    // current file (SetFileProp).
+    bool BuildModelFromIL(const CTextBaseData& program, CSFCElemMap& map);
+    bool BuildModelFromIL(const std::string& text, CSFCElemMap& map);
+    // The class of an instruction; stepOperand: its first operand is a step
+    // address (resolved, see IsStepOperand). SET/OUT/RST outside a chart are
+    // the caller's to turn into IL_CLASS_OTHER.
+    static int ClassifyILInstruction(const std::string& name, bool stepOperand);
+    static bool IsLoadInstruction(const std::string& name);
+    static bool IsOrInstruction(const std::string& name);
+    static bool IsAndInstruction(const std::string& name);
+    // A compare or bit contact's name in its load form ("AND>=" -> "LD>=").
+    static std::string LoadFormOf(const std::string& name);
+    // A ladder block "LAD<number>", not yet in any map.
+    static SFCElemPtr CreateLadderBlock(int number);
+    // The first element of the map with this text and type, and of this
+    // chart network unless network is -1.
+    static SFCElemPtr FindElement(const CSFCElemMap& map, const std::string& text, int type, int network);
+    // Links before to after after the link rules; a refused link, a 17th
+    // merge branch ("E1038") or a repeated one ("E1074") is reported at
+    // after's IL line.
+    bool LinkElements(CSFCElemBase* before, CSFCElemBase* after);
+    // The variable list of this job, in place of the data centre's (null:
+    // the centre's). The list is the caller's and must outlive the job.
+    void SetGlobalList(CGVTList* globals) { m_pGlobals = globals; }
+    // The model library the IL line verifier reads its own definition
+    // readers from, in place of the data centre's readers (a compile job
+    // sets it when it is made, so that its worker thread never uses the
+    // readers of the editors).
+    void SetModelFile(const std::string& path) { m_strModelFile = path; }
+    // Inside compiling a line that fails the line verifier is the compiler's
+    // to report (with every other faulty line): the read then stops without
+    // a message and LineFault tells the caller so.
+    void SetLineFaultQuiet(bool quiet) { m_bLineFaultQuiet = quiet; }
+    bool IsLineFaultQuiet() const { return m_bLineFaultQuiet; }
+    bool LineFault() const { return m_bLineFault; }
+    void SetLineFault() { m_bLineFault = true; }
 
     // ---- Network trees (LadderTrees.cpp) ----
     static TreeNodePtr MakeLeafNode(const LDElemPtr& elem) { return CTreeNode::MakeLeaf(elem); }
@@ -268,4 +339,8 @@ private:
     int m_nErrorCount = 0;
     std::string m_strCurrentFile;
     int m_bInJob = 0;
+    CGVTList* m_pGlobals = nullptr;
+    std::string m_strModelFile;
+    bool m_bLineFaultQuiet = false;
+    bool m_bLineFault = false;
 };

@@ -275,6 +275,7 @@ void CGrafcomp::ReportElementError(const CSFCElemBase* elem, const std::string& 
 
 const CGVTList* CGrafcomp::ProjectGlobals() const
 {
+    if (m_pGlobals) return m_pGlobals;
     if (m_pDCenter) return m_pDCenter->GetGVTList();
     return CSFCElemBase::GetGVTList();
 }

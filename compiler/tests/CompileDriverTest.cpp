@@ -163,3 +163,27 @@ TEST_F(CompileDriverTest, ProgramWithRecursionIsNotWritten)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompileDriverTest, AUnitWhoseStructureFailsIsNotCompiledAndItsFaultCounts)
+{
+    auto done = Run(ILFile("STL S0\nLD X0\nSET S20\nSTL S20\nLD X1\nOUT Y0"));
+    auto expected = Banner();
+    expected.push_back("E1078 ");
+    expected.push_back("MAIN  统计 - (1)错误");
+    EXPECT_EQ(Page(), expected);
+    EXPECT_EQ(done.lParam, 1);
+    structErrorMessage m;
+    for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+        if (m.strCode == "E1078") {
+            EXPECT_EQ(m.nILLine, 5);
+            EXPECT_EQ(m.nDisplayPage, ERROR_PAGE_COMPILE);
+        }
+    // With its RET the same chart compiles.
+    CErrorCenter::ClearAllMessage();
+    done = Run(ILFile("STL S0\nLD X0\nSET S20\nSTL S20\nLD X1\nOUT Y0\nRET"));
+    EXPECT_EQ(done.lParam, 0);
+}
+
+} // namespace

@@ -135,7 +135,7 @@ TEST_F(CompilerJobTest, WithoutAPrivateReaderPairTheJobUsesTheDataCentresReaders
 TEST_F(CompilerJobTest, TwoJobsEachPostTheirOwnMessage)
 {
     CRecordingTarget target;
-    FilePropList good{ILFile("LD X0")};
+    FilePropList good{ILFile("LD X0\nOUT Y0")};
     FilePropList none;
     ICreater creater;
     IExecuter* first = creater.CreateCompiler(&good, target.Id(), CMP_COMPILE, &env.dc);

@@ -22,17 +22,7 @@ protected:
         ConvertTest::SetUp();
         ASSERT_TRUE(env.Load(ShippedModel()));
     }
-    // The UCode of a main program of these lines; no compile message allowed.
-    std::string Compile(const std::vector<std::string>& lines)
-    {
-        CErrorCenter::ClearAllMessage();
-        CUnitsDriver d(env);
-        d.Unit(k_nProgMain, 0, "MAIN", lines);
-        std::string code = d.Finish(true);
-        auto seen = CompileMessages();
-        EXPECT_TRUE(seen.empty()) << seen.front().code << " " << seen.front().argument;
-        return code;
-    }
+    std::string Compile(const std::vector<std::string>& lines) { return g_fCompileMainUCode(env, lines); }
     std::vector<std::string> EmitOne(const TreeNodePtr& root, int source = CONVERT_SRC_LD, bool* ok = nullptr)
     {
         CTree tree(root);

@@ -113,3 +113,15 @@ public:
     CLexer lexer;
     int words = 0;
 };
+
+// The UCode of a main program of these lines; no compile message allowed.
+inline std::string g_fCompileMainUCode(CModelEnv& env, const std::vector<std::string>& lines)
+{
+    CErrorCenter::ClearAllMessage();
+    CUnitsDriver d(env);
+    d.Unit(k_nProgMain, 0, "MAIN", lines);
+    std::string code = d.Finish(true);
+    auto seen = CompileMessages();
+    EXPECT_TRUE(seen.empty()) << seen.front().code << " " << seen.front().argument;
+    return code;
+}

@@ -6,15 +6,9 @@
 // walks a three-step step ladder driven by X2, X3 and X4; beside them an
 // on-delay timer on X0.
 
-#include "JobTestBase.h"
-#include "SimProcess.h"
-#include "SimToolLink.h"
-#include "UnitsEnv.h"
+#include "SimRoadTest.h"
 
-#include "compiler/Compiler.h"
-#include "model/UCodeCrypt.h"
 #include "platform/PathUtil.h"
-#include "platform/Prompter.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -29,52 +23,15 @@ const char* const k_strMain =
     "LD SM0\nCALL TALLY\n"                    // D10 + 1 per scan, in the subroutine
     "LD SM0\nFOR 4\nLD SM0\nINC D20\nNEXT\n"  // D20 + 4 per scan
     "LD X1\nCJ 1\nLD SM0\nINC D30\nLBL 1\n"   // D30 + 1 per scan while X1 is off
-    "STL S0\nLD SM0\nOUT Y0\nLD X2\nSET S1\n"
-    "STL S1\nLD SM0\nOUT Y1\nLD X3\nSET S2\n"
-    "STL S2\nLD SM0\nOUT Y2\nMOV 99 D40\nLD X4\nSET S0\n"
+    "STL S0\nLD SM0\nOUT Y0\nLD X2\nSET S20\n"
+    "STL S20\nLD SM0\nOUT Y1\nLD X3\nSET S21\n"
+    "STL S21\nLD SM0\nOUT Y2\nMOV 99 D40\nLD X4\nSET S0\n"
     "RET\n"
     "LD X0\nTON T0 10\nLD T0\nOUT Y5\n";   // Y5 a second after X0
 const char* const k_strTally = "LD SM0\nINC D10\n";
 
-class ProgramControlE2E : public CJobTestBase, public simtest::CSimToolLink {
+class ProgramControlE2E : public CSimRoadTest {
 protected:
-    void SetUp() override
-    {
-        CJobTestBase::SetUp();
-        env.dc.SetProjectPath(dir.File("Road.tvp"));
-        // As the IDE does on opening a project: the model's features give
-        // the image its byte order and layouts.
-        structModCharacter features{};
-        ASSERT_EQ(env.hw->GetModCharacter(&features), 1);
-        env.dc.SetModCharacter(features);
-        platform::g_fSetPrompter(&prompter);
-        CComm::Destroy();
-        CComm::SetTimings(structCommTimings{});
-        CComm::m_nPLCVersion = 1;
-    }
-    void TearDown() override
-    {
-        CComm::Destroy();
-        CComm::m_nPLCVersion = 0;
-        platform::CMessagePort::Instance().ProcessPending();
-        registry.reset();
-        platform::g_fSetPrompter(nullptr);
-        CJobTestBase::TearDown();
-    }
-
-
-    // The build command's image, opened as the download opens it.
-    std::string BuildProgramImage(const FilePropList& files)
-    {
-        CCompiler job(&files, 0, CMP_BUILD, &env.dc);
-        if (!job.BuildDownloadImage())
-            return {};
-        const std::string plain = dir.File("PLCAPP.UCD");
-        if (!CUCodeCrypt::UCodeDecrypt(dir.File("Release/PLCAPP.UCD"), plain))
-            return {};
-        return plain;
-    }
-
     void Force(const std::string& input, bool on)
     {
         auto forces = std::make_unique<CSoftAddrMap>();
@@ -90,15 +47,15 @@ protected:
         return words;
     }
     static uint16_t D(const std::vector<uint16_t>& words, unsigned n) { return words.at(n - 10); }
-    // The ladder's steps and outputs, "S0 Y0 S1 Y1 S2 Y2" as 0/1 digits.
+    // The ladder's steps and outputs, "S0 Y0 S20 Y1 S21 Y2" as 0/1 digits.
     std::string Ladder()
     {
         std::vector<structSoftAddr> list;
-        for (const char* name : {"S0", "Y0", "S1", "Y1", "S2", "Y2"})
+        for (const char* name : {"S0", "Y0", "S20", "Y1", "S21", "Y2"})
             list.push_back(Elem(name, softaddr::kBool));
         const auto values = Watch(list);
         std::string out;
-        for (const char* name : {"S0", "Y0", "S1", "Y1", "S2", "Y2"}) {
+        for (const char* name : {"S0", "Y0", "S20", "Y1", "S21", "Y2"}) {
             const auto it = values.find(name);
             out += it == values.end() ? "?" : it->second == "ON" ? "1" : "0";
         }
@@ -114,8 +71,6 @@ protected:
         }
         return false;
     }
-
-    platform::CScriptedPrompter prompter;
 };
 
 TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
@@ -125,16 +80,7 @@ TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
     const std::string image = BuildProgramImage(files);
     ASSERT_FALSE(image.empty()) << ::testing::PrintToString(CompileCodes());
 
-    simtest::CSimProcess sim({"--port", "0", "--model", "QX310KA", "--data", dir.File("simdata")}, TARVIK_CONFIG_DIR,
-                             dir.File("sim.err"));
-    ASSERT_NE(sim.Port(), 0);
-    ASSERT_NO_FATAL_FAILURE(Connect(sim.Port(), dir.File("registry.txt")));
-    ASSERT_EQ(CComm::Download(image, 0x5D, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    ASSERT_EQ(CComm::SingleCommand(0x54, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    EnumPLCState state = PLC_STOP;
-    for (int i = 0; i < 200 && state != PLC_RUN; ++i)
-        ASSERT_EQ(CComm::GetVKRState(&state, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
-    ASSERT_EQ(state, PLC_RUN);
+    ASSERT_NO_FATAL_FAILURE(RunInSimulator(image));
 
     // Scans go by: the call counts them, the loop adds four each, the rung
     // the jump guards runs in every one of them, no run error.
@@ -160,7 +106,7 @@ TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
     ASSERT_NO_FATAL_FAILURE(Force("X0", true));
     const auto timerStart = std::chrono::steady_clock::now();
 
-    // The step ladder: S0 -X2-> S1 -X3-> S2 -X4-> S0, each step's coil on
+    // The step ladder: S0 -X2-> S20 -X3-> S21 -X4-> S0, each step's coil on
     // only while the step is.
     EXPECT_TRUE(LadderBecomes("110000")) << Ladder();
     ASSERT_NO_FATAL_FAILURE(Force("X2", true));
@@ -189,7 +135,7 @@ TEST_F(ProgramControlE2E, CallLoopJumpAndStepLadderRunAsWrittenInTheSimulator)
     EXPECT_EQ(Watch({Elem("T0", softaddr::kBool)})["T0"], "ON");
 
     CComm::Destroy();
-    EXPECT_TRUE(sim.End());
+    EXPECT_TRUE(sim->End());
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#include "WizardCommands.h"
+
+#include "DocumentHost.h"
+#include "TarvikApp.h"
+
+#include "docview/EditorHost.h"
+#include "model/FileHelpers.h"
+#include "wizards/host/BuildZhiLing.h"
+#include "wizards/host/ZhiLingSet.h"
+
+std::unique_ptr<CBuildZhiLing> g_fMakeWizardHost(QWidget* parent)
+{
+    IEditorHost* host = g_fEditorHost();
+    if (!host) return nullptr;
+    auto guide = std::make_unique<CBuildZhiLing>(*host);
+    std::string folder = g_fGetConfigPath();
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    guide->SetConfigPath(folder);
+    guide->SetSaveProject([] { return CTarvikApp::Instance() && CTarvikApp::Instance()->SaveCurrentProject(); });
+    guide->SetRefresh([] {
+        if (CTarvikApp* app = CTarvikApp::Instance())
+            if (IDocumentHost* frame = app->DocumentHost()) frame->RefreshWorkspaceBars();
+    });
+    guide->SetChooser([host, parent](const std::vector<std::string>& names, std::string& chosen) {
+        return CZhiLingSet::Choose(host->Prompter(), names, chosen, parent);
+    });
+    return guide;
+}
+
+void g_fRunInstructionWizard(QWidget* parent)
+{
+    // The host marks the project modified when it inserted programs.
+    if (auto guide = g_fMakeWizardHost(parent)) guide->RunGuide();
+}

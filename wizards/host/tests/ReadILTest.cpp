@@ -1,0 +1,65 @@
+#include "wizards/host/ReadIL.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+structPOSGuideData parse(const std::vector<std::string>& lines)
+{
+    CReadIL reader;
+    reader.SetCaption("Axis");
+    reader.ParseSteps(lines);
+    return std::move(*reader.TakeGuideData());
+}
+
+TEST(CReadIL, TheFirstMovGivesTheStartRegisterWithOneBlankOrSeveral)
+{
+    for (const char* line : {"MOV 0 D102", "MOV   0    D102", "  MOV 0 D102 // start"}) {
+        structPOSGuideData d = parse({line});
+        EXPECT_EQ(d.nStartD, 100) << line;
+        EXPECT_EQ(d.SubName, "Axis");
+    }
+}
+
+TEST(CReadIL, PairsOfMovLinesGiveThirtyTwoBitValues)
+{
+    struct Case {
+        const char* high;
+        const char* low;
+        int value;
+    };
+    for (const Case& c : {Case{"1", "500", 66036}, Case{"-1", "65535", -1}, Case{"0", "7", 7}}) {
+        // Pair 0 is the configuration code, pair 1 the start speed of the step.
+        structPOSGuideData d = parse({"LD M5", "MOV 1 D102", "MOV 21 D103", std::string("MOV ") + c.high + " D104",
+                                      std::string("MOV ") + c.low + " D105", "LIN Y0 Y1 Y2 Y3"});
+        ASSERT_EQ(d.mapSteps.size(), 1u);
+        const structPOSStepData& s = *d.mapSteps.at(1);
+        EXPECT_EQ(s.nStartSpeed, c.value) << c.high << "/" << c.low;
+        EXPECT_EQ(s.nCenterMode, 1);
+        EXPECT_EQ(s.nType, 1);
+        EXPECT_EQ(d.nActionMode, 2);
+        EXPECT_EQ(d.nPulseMode, 1);
+        EXPECT_EQ(d.nMElement, 5);
+    }
+}
+
+TEST(CReadIL, StepLinesGiveTheKindAndTheOutputs)
+{
+    structPOSGuideData d = parse({"MOV 0 D12", "MOV 1 D13", "CW Y4 Y5 Y6 Y7", "MOV 0 D40", "MOV 1 D41",
+                                  "CCW Y0 Y1 Y2 Y3 // last", "LIN Y9 Y9 Y9 Y9"});
+    ASSERT_EQ(d.mapSteps.size(), 2u); // the last step line has no open record
+    EXPECT_EQ(d.mapSteps.at(1)->nType, 2);
+    EXPECT_EQ(d.mapSteps.at(2)->nType, 3);
+    EXPECT_EQ(d.nXPulsePort, 0);
+    EXPECT_EQ(d.nXDirPort, 1);
+    EXPECT_EQ(d.nYPulsePort, 2);
+    EXPECT_EQ(d.nYDirPort, 3);
+
+    structPOSGuideData plain;
+    CReadIL::ParseOutputs("lin 5 6", plain);
+    EXPECT_EQ(plain.nXPulsePort, 0); // the instruction name reads as 0
+    EXPECT_EQ(plain.nXDirPort, 5);
+    EXPECT_EQ(plain.nYPulsePort, 6);
+}
+
+} // namespace
