@@ -1,6 +1,7 @@
 #include "AppEditorHost.h"
 
 #include "DocumentHost.h"
+#include "KeyWord.h"
 #include "TarvikApp.h"
 
 #include "platform/Prompter.h"
@@ -37,6 +38,12 @@ IExecuter* CAppEditorHost::DBVerifier() { return m_pApp ? m_pApp->GetDBVerifier(
 const std::vector<std::string>* CAppEditorHost::InstructionNames()
 {
     return m_pApp ? &m_pApp->InstructionNames() : nullptr;
+}
+
+bool CAppEditorHost::IsKeyword(const std::string& word)
+{
+    CKeyWord* keywords = m_pApp ? m_pApp->GetKeyWord() : nullptr;
+    return keywords && keywords->IsKeyWord(word);
 }
 
 platform::IPrompter& CAppEditorHost::Prompter() { return platform::g_fPrompter(); }

@@ -25,6 +25,7 @@ public:
     IExecuter* ILVerifier() override;
     IExecuter* DBVerifier() override;
     const std::vector<std::string>* InstructionNames() override;
+    bool IsKeyword(const std::string& word) override;
 
     platform::IPrompter& Prompter() override;
     platform::TargetId FrameTarget() override;

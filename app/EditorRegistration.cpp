@@ -5,6 +5,7 @@
 #include "compiler/Creater.h"
 #include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
+#include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 
 namespace {
@@ -30,5 +31,6 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fTextEditorFactory());
     templates.RegisterEditor(g_fDataBlockEditorFactory());
     templates.RegisterEditor(g_fLadderEditorFactory());
+    g_fAttachVarTables(templates);
     g_fRegisterSystemBlockSheet();
 }

@@ -4,6 +4,7 @@
 #include "docview/IntEventChooserHook.h"
 #include "FilePropSet.h"
 #include "MainFrame.h"
+#include "docview/ChildFrame.h"
 #include "docview/MDIDocBase.h"
 #include "TarvikApp.h"
 #include "WizardCommands.h"
@@ -231,6 +232,30 @@ constexpr int k_nCommConfigCommand = 32892; // "串口配置(&F)"
 void CWorkspaceBar::ChangeProjectPLCType()
 {
     if (m_pFrame) m_pFrame->Router().Execute(cmd::ID_CHANGE_PLC_TYPE, m_pFrame->FrameState());
+}
+
+void CWorkspaceBar::OpenGlobalTable(int fileType, int tableId, const std::string& /*name*/)
+{
+    CTarvikApp* app = CTarvikApp::Instance();
+    if (!m_pFrame || !app) return;
+    const std::string path = app->GetFileNameByType(fileType);
+    // One window per table: an open one comes to the front.
+    for (CChildFrame* child : m_pFrame->Children()) {
+        CMDIDocBase* shown = child->GetActiveDocument();
+        if (shown && shown->m_nTableIndex == tableId && shown->GetPathName() == path) {
+            m_pFrame->ActivateDocument(shown);
+            return;
+        }
+    }
+    structDocTemplate* docTemplate = app->GetDocTemplate(fileType);
+    CMDIDocBase* document = docTemplate ? m_pFrame->OpenDocumentFile(*docTemplate, path) : nullptr;
+    if (!document) return;
+    int fileId = -1;
+    if (app->GetFileIDByName(path, fileId)) document->SetFileID(fileId);
+    document->m_nTableIndex = tableId;
+    document->RefreshAll();
+    document->SetTitle("");
+    document->UpdateTitle();
 }
 
 void CWorkspaceBar::OpenCommConfigDlg()

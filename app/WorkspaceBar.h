@@ -35,6 +35,7 @@ public:
     // The serial configuration: the frame's command 32892.
     void OpenCommConfigDlg() override;
     void UpdateRenamedProgram(int fileId, const std::string& path) override;
+    void OpenGlobalTable(int fileType, int tableId, const std::string& name) override;
     std::vector<std::string> WizardNames() override;
     bool RunWizard(const std::string& name) override;
     bool ModifyWizardUnit(const std::string& caption, const std::string& path, int fileId) override;

@@ -1,6 +1,6 @@
 #include "ChildFrame.h"
 
-#include "LTableView.h"
+#include "LocalVarPane.h"
 #include "MDIDocBase.h"
 #include "EditorHost.h"
 #include "PlaceholderDoc.h"
@@ -60,13 +60,15 @@ CChildFrame::CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocT
     if (isProgramView(m_strViewClass)) {
         m_pSplitter = new QSplitter(Qt::Vertical);
         m_pSplitter->setObjectName("ChildSplitter");
-        m_pTableView = new CLTableView;
+        const FnCreateLocalVarPane& makePane = g_fLocalVarPaneFactory();
+        m_pTableView = makePane ? makePane(*m_pDocument) : nullptr;
+        if (!m_pTableView) m_pTableView = new QWidget;
+        m_pTableView->setObjectName("CLTableView");
         m_pSplitter->addWidget(m_pTableView);
         m_pSplitter->addWidget(view);
         m_pSplitter->setSizes({80, 400});
         m_pSplitter->setStretchFactor(1, 1);
-        m_pTableView->SetLVTList(m_pDocument->GetLVTList());
-        m_pDocument->SetTableView(m_pTableView);
+        m_pDocument->SetTableView(dynamic_cast<ILocalVarPane*>(m_pTableView));
         setWidget(m_pSplitter);
     } else {
         setWidget(view);

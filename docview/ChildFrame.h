@@ -11,7 +11,6 @@
 #include <memory>
 
 class CMDIDocBase;
-class CLTableView;
 class QSplitter;
 
 class CChildFrame : public QMdiSubWindow {
@@ -28,7 +27,8 @@ public:
     void ActivateEditorView();
     QWidget* EditorView() const { return m_pEditorView; }
     QWidget* ActiveView() const { return m_pActiveView; }
-    CLTableView* TableView() const { return m_pTableView; }
+    // The local variable pane (a placeholder when no pane maker is installed); null for other documents.
+    QWidget* TableView() const { return m_pTableView; }
     QSplitter* Splitter() const { return m_pSplitter; }
     // No modified document, or it was saved.
     bool SaveModifiedDocument();
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<CMDIDocBase> m_pDocument;
     std::string m_strViewClass;
     QSplitter* m_pSplitter = nullptr;
-    CLTableView* m_pTableView = nullptr;
+    QWidget* m_pTableView = nullptr;
     QWidget* m_pEditorView = nullptr;
     QWidget* m_pActiveView = nullptr;
     bool m_bForceClose = false;

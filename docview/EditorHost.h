@@ -70,6 +70,8 @@ public:
     virtual IExecuter* DBVerifier() = 0;
     // The instruction names of the project's model; null without a project.
     virtual const std::vector<std::string>* InstructionNames() = 0;
+    // The word is one of the language's keywords (ASCII case ignored), which no variable may be named.
+    virtual bool IsKeyword(const std::string& /*word*/) { return false; }
 
     // ---- the application's windows ----
     // The questions and messages to the user (scripted in tests).

@@ -3,6 +3,9 @@
 #include "platform/ByteStream.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 template <class Item> int FindBy(const std::vector<Item>& items, const std::string& key, std::string& out,
@@ -198,4 +201,214 @@ bool CLVTList::Read(platform::CByteReader& r)
     if (!r.ok()) return false;
     m_vecItems = std::move(items);
     return true;
+}
+
+// ---- the entries of one global table ----
+
+int CGVTList::GetCountOfTable(int table) const
+{
+    return static_cast<int>(std::count_if(m_vecItems.begin(), m_vecItems.end(),
+                                          [table](const CGVTItem& item) { return item.nTableID == table; }));
+}
+
+int CGVTList::GetIndexOf(int table, int place) const
+{
+    if (place < 0) return -1;
+    for (size_t i = 0; i < m_vecItems.size(); ++i)
+        if (m_vecItems[i].nTableID == table && place-- == 0) return static_cast<int>(i);
+    return -1;
+}
+
+CGVTItem* CGVTList::GetTableItem(int table, int place)
+{
+    const int index = GetIndexOf(table, place);
+    return index < 0 ? nullptr : &m_vecItems[static_cast<size_t>(index)];
+}
+
+void CGVTList::InsertEmptyElemAt(int table, int place)
+{
+    int index = GetIndexOf(table, place);
+    if (index < 0) {
+        AddEmptyElemToEnd(table, 1);
+        return;
+    }
+    CGVTItem item;
+    item.nTableID = table;
+    m_vecItems.insert(m_vecItems.begin() + index, item);
+}
+
+void CGVTList::AddEmptyElemToEnd(int table, int count)
+{
+    if (count <= 0) return;
+    // After the table's last entry, so that a table's entries stay together.
+    size_t at = m_vecItems.size();
+    for (size_t i = m_vecItems.size(); i-- > 0;)
+        if (m_vecItems[i].nTableID == table) {
+            at = i + 1;
+            break;
+        }
+    CGVTItem item;
+    item.nTableID = table;
+    m_vecItems.insert(m_vecItems.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(count), item);
+}
+
+void CGVTList::RemoveAt(int table, int place)
+{
+    const int index = GetIndexOf(table, place);
+    if (index >= 0) m_vecItems.erase(m_vecItems.begin() + index);
+}
+
+void CGVTList::DeleteList(int table)
+{
+    std::erase_if(m_vecItems, [table](const CGVTItem& item) { return item.nTableID == table; });
+}
+
+namespace {
+
+// Sets bit on every item whose key (upper case, not empty) occurs twice or more; clears it on the others.
+template <class Item, class Key> void MarkRepeats(std::vector<Item>& items, Key key, int bit)
+{
+    std::map<std::string, int> counts;
+    for (const Item& item : items)
+        if (const std::string k = platform::g_fAsciiUpper(key(item)); !k.empty()) ++counts[k];
+    for (Item& item : items) {
+        const std::string k = platform::g_fAsciiUpper(key(item));
+        if (!k.empty() && counts[k] > 1)
+            item.nCheckResult |= bit;
+        else
+            item.nCheckResult &= ~bit;
+    }
+}
+
+} // namespace
+
+void CGVTList::CheckNameUnique()
+{
+    MarkRepeats(m_vecItems, [](const CGVTItem& item) -> const std::string& { return item.strName; }, 0x1);
+}
+
+void CGVTList::CheckAddressUnique()
+{
+    MarkRepeats(m_vecItems, [](const CGVTItem& item) -> const std::string& { return item.strAddress; }, 0x10);
+}
+
+std::string CGVTList::GetTableName(int table) const
+{
+    for (const auto& info : m_vecTables)
+        if (info.nID == table) return info.strName;
+    return {};
+}
+
+// ---- local variables ----
+
+namespace {
+
+const char* const k_ioTypes[] = {"TEMP", "IN", "OUT", "IN_OUT"};
+struct structDataTypeName {
+    int nMask;
+    const char* strName;
+    int nBits;
+};
+const structDataTypeName k_dataTypes[] = {{1, "BOOL", 1},   {2, "WORD", 16},  {4, "INT", 16},
+                                          {8, "DWORD", 32}, {16, "DINT", 32}, {32, "REAL", 32}};
+
+} // namespace
+
+std::string CLVTItem::GetIOTypeStr() const
+{
+    return nIOType >= LVT_TEMP && nIOType <= LVT_INOUT ? k_ioTypes[nIOType] : "";
+}
+
+void CLVTItem::SetIOTypeStr(const std::string& text)
+{
+    for (int i = LVT_TEMP; i <= LVT_INOUT; ++i)
+        if (platform::g_fEqualsNoCase(text, k_ioTypes[i])) nIOType = i;
+}
+
+std::string CLVTItem::GetDataTypeStr() const
+{
+    for (const auto& type : k_dataTypes)
+        if (type.nMask == nDataType) return type.strName;
+    return {};
+}
+
+void CLVTItem::SetDataTypeStr(const std::string& text)
+{
+    nDataType = 0;
+    for (const auto& type : k_dataTypes)
+        if (platform::g_fEqualsNoCase(text, type.strName)) nDataType = type.nMask;
+}
+
+bool CLVTList::CanAddLine(int count) const
+{
+    return count >= 0 && GetCount() + count <= k_nMaxVariables;
+}
+
+bool CLVTList::CanInsertLine(int index) const
+{
+    if (!CanAddLine(1)) return false;
+    // The new row takes the kind of the row it is put before; a parameter
+    // there would make one parameter more.
+    if (index >= 0 && index < GetCount() && m_vecItems[static_cast<size_t>(index)].nIOType != LVT_TEMP) {
+        const auto parameters = std::count_if(m_vecItems.begin(), m_vecItems.end(),
+                                              [](const CLVTItem& item) { return item.nIOType != LVT_TEMP; });
+        return parameters < k_nMaxParameters;
+    }
+    return true;
+}
+
+bool CLVTList::CanDelLine(int index) const
+{
+    // The last variable stays (it is emptied instead), so the pane always has a row.
+    return index >= 0 && index < GetCount() && GetCount() > 1;
+}
+
+void CLVTList::AddElemAt(int index)
+{
+    CLVTItem item;
+    if (index < 0 || index >= GetCount()) {
+        m_vecItems.push_back(item);
+        return;
+    }
+    item.nIOType = m_vecItems[static_cast<size_t>(index)].nIOType;
+    m_vecItems.insert(m_vecItems.begin() + index, item);
+}
+
+void CLVTList::AddElemToEnd(int count)
+{
+    for (int i = 0; i < count; ++i) m_vecItems.push_back(CLVTItem{});
+}
+
+void CLVTList::RemoveAt(int index)
+{
+    if (index >= 0 && index < GetCount()) m_vecItems.erase(m_vecItems.begin() + index);
+}
+
+void CLVTList::CheckNameUnique()
+{
+    MarkRepeats(m_vecItems, [](const CLVTItem& item) -> const std::string& { return item.strName; }, 0x1);
+}
+
+std::string CLVTList::ReAssignAddress(int /*area*/, int areaBits, int /*fromRow*/)
+{
+    int next = 0;
+    bool full = false;
+    for (CLVTItem& item : m_vecItems) {
+        int bits = 0;
+        for (const auto& type : k_dataTypes)
+            if (type.nMask == item.nDataType) bits = type.nBits;
+        if (bits == 0) {
+            item.strAddress.clear();
+            continue;
+        }
+        const int start = (next + bits - 1) / bits * bits;
+        if (start + bits > areaBits) {
+            item.strAddress.clear();
+            full = true;
+            continue;
+        }
+        item.strAddress = "LM" + std::to_string(start);
+        next = start + bits;
+    }
+    return full ? "局部变量区已满，部分变量没有分配地址" : std::string();
 }

@@ -11,7 +11,11 @@ struct CGVTItem {
     std::string strName;
     std::string strAddress;
     std::string strComment;
-    int nCheckResult = 0; // 0 not checked, 1 valid, 2 invalid
+    // The table's check bits (0 when the entry passed): 0x1 name not unique,
+    // 0x2 bad character, 0x4 name over 16 bytes, 0x8 keyword or element
+    // address, 0x10 address not unique, 0x20 address not valid, 0x40 comment
+    // over 40 bytes.
+    int nCheckResult = 0;
     int nTableID = 0;     // the table the variable belongs to
 };
 
@@ -36,6 +40,25 @@ public:
 
     void Write(platform::CByteWriter& w) const;
     bool Read(platform::CByteReader& r);
+
+    // ---- the entries of one table, by their place in the table (0 first) ----
+    int GetCountOfTable(int table) const;
+    // The index in Items() of the table's entry; -1 when there is none.
+    int GetIndexOf(int table, int place) const;
+    CGVTItem* GetTableItem(int table, int place);
+    // An empty entry before the table's entry at place (after its last for a place past the end).
+    void InsertEmptyElemAt(int table, int place);
+    // count empty entries after the table's last one.
+    void AddEmptyElemToEnd(int table, int count);
+    void RemoveAt(int table, int place);
+    // Removes every entry of the table.
+    void DeleteList(int table);
+    // Bit 0x1 on every entry whose name another entry of any table also has
+    // (case ignored), cleared on the others; 0x10 likewise for addresses.
+    void CheckNameUnique();
+    void CheckAddressUnique();
+    // The table's name ("" for the default table or an unknown id).
+    std::string GetTableName(int table) const;
 
     // ---- the tables the variables are grouped in ----
     const std::vector<structGVTTableInfo>& Tables() const { return m_vecTables; }
@@ -72,8 +95,17 @@ struct CLVTItem {
     std::string strAddress;
     std::string strComment;
     int nIOType = LVT_TEMP;
-    int nDataType = 0;
+    int nDataType = 0;    // EnumPLCDataType mask: 1 BOOL, 2 WORD, 4 INT, 8 DWORD, 16 DINT, 32 REAL; 0 none
+    // The pane's check bits: 0x1 name not unique, 0x2 bad character, 0x4 name
+    // over 16 bytes, 0x8 keyword or element address, 0x10 comment over 40 bytes.
     int nCheckResult = 0;
+
+    // "TEMP", "IN", "OUT", "IN_OUT"; setting an unknown text keeps the kind.
+    std::string GetIOTypeStr() const;
+    void SetIOTypeStr(const std::string& text);
+    // "BOOL", "WORD" ... or "" for none; an unknown text sets none.
+    std::string GetDataTypeStr() const;
+    void SetDataTypeStr(const std::string& text);
 };
 
 class CLVTList {
@@ -89,6 +121,31 @@ public:
     void ReSetIOTypeToTEMP();
     // One printable line per variable: "name<TAB>address<TAB>comment".
     std::vector<std::string> GetPrintStrArray() const;
+
+    // ---- the local variable pane's edits ----
+    static constexpr int k_nMaxVariables = 64;
+    static constexpr int k_nMaxParameters = 16;
+    // Whether count more variables fit (64 at most).
+    bool CanAddLine(int count) const;
+    // Whether a variable may be inserted before index (64 at most; a new
+    // variable takes the kind of its neighbour, and parameters are 16 at most).
+    bool CanInsertLine(int index) const;
+    // Whether the variable at index may be removed (false for an index out of range).
+    bool CanDelLine(int index) const;
+    // A new TEMP variable before index (at the end for an index past it).
+    void AddElemAt(int index);
+    void AddElemToEnd(int count);
+    void RemoveAt(int index);
+    // Bit 0x1 on every variable whose name another one has (case ignored).
+    void CheckNameUnique();
+    // Gives the variables their addresses in the local bit area LM in order,
+    // each aligned to its size (BOOL one bit, WORD and INT 16, DWORD, DINT and
+    // REAL 32); a variable without data type gets none. The message text is
+    // empty unless the area of areaBits bits is too small (the variables that
+    // do not fit get no address). area: 0, the only area; fromRow: the first
+    // pane row (1-based) that changed, or -1; the addresses are recomputed
+    // from the start, so the result does not depend on it.
+    std::string ReAssignAddress(int area, int areaBits, int fromRow);
 
     void Write(platform::CByteWriter& w) const;
     bool Read(platform::CByteReader& r);

@@ -1,7 +1,6 @@
 #include "GuiTestSupport.h"
 
 #include "docview/ChildFrame.h"
-#include "docview/LTableView.h"
 #include "app/OutputBar.h"
 #include "docview/PlaceholderDoc.h"
 #include "app/ProjProperty.h"

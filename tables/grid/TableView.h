@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCmdGrid;
@@ -84,6 +85,8 @@ public:
     virtual void CheckCell(int row, int col) {}
     virtual void CheckAll(int row) {}
     virtual bool IsCellEditable(int row, int col) { return true; }
+    // Whether the in-cell editor (or a cell's drop-down list) may open on the cell.
+    virtual bool CanOpenEditor(int row, int col) { return IsCellEditable(row, col); }
     virtual bool IsColumnCopyable(int col, int firstCol) { return true; }
     virtual bool CanEdit() { return true; }
     virtual bool CanReplace() { return true; }
@@ -121,12 +124,17 @@ public:
 
     // ---- the user's hand (the Qt view calls these) ----
     // A button at (row, col) of the grid; ignored while CanEdit() is false.
-    void OnLeftButtonDown(int row, int col);
+    virtual void OnLeftButtonDown(int row, int col);
     void OnRightButtonUp(int row, int col);
     // The in-cell editor opens on a cell: the old text is taken.
     void OnBeforeEdit(int row, int col);
     // The editor wrote text into the current cell: the generic edit (check, record).
     virtual void OnAfterEdit(int row, int col, const std::string& text);
+    // A key pressed on the current cell (0x0D Enter, 0x28 Down arrow ...);
+    // true when the table handled it. The base handles none.
+    virtual bool OnKeyDown(int /*key*/) { return false; }
+    // The right-click menu's entries: command id and caption, id 0 a separator (none in the base).
+    virtual std::vector<std::pair<int, std::string>> ContextMenuCommands() { return {}; }
     void SetEditorOpen(bool open) { m_bEditorOpen = open; }
     bool IsEditorOpen() const { return m_bEditorOpen; }
 
@@ -136,6 +144,8 @@ public:
     virtual bool OnCommand(int id);
     // Whether a command is enabled now; false for one the base does not know.
     virtual bool IsCommandEnabled(int id);
+    // A command of the table's own (beyond the edit commands), which its view claims.
+    virtual bool IsOwnCommand(int /*id*/) { return false; }
     void OnEditUndo();
     void OnEditRedo();
     void OnEditCopy();

@@ -83,7 +83,7 @@ Qt::ItemFlags CGridItemModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_view.CanEdit() && m_view.IsCellEditable(index.row() + 1, index.column() + 1)) flags |= Qt::ItemIsEditable;
+    if (m_view.CanEdit() && m_view.CanOpenEditor(index.row() + 1, index.column() + 1)) flags |= Qt::ItemIsEditable;
     return flags;
 }
 

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -173,6 +174,7 @@ void CGridTableWidget::mouseReleaseEvent(QMouseEvent* event)
         QModelIndex at = indexAt(event->position().toPoint());
         if (at.isValid()) m_view.OnRightButtonUp(at.row() + 1, at.column() + 1);
         SyncSelectionFromGrid();
+        showContextMenu(event->globalPosition().toPoint());
         return;
     }
     QTableView::mouseReleaseEvent(event);
@@ -190,6 +192,14 @@ void CGridTableWidget::keyPressEvent(QKeyEvent* event)
         {QKeySequence::Redo, k_nCmdEditRedo},   {QKeySequence::SelectAll, k_nCmdEditSelectAll},
         {QKeySequence::Delete, k_nCmdEditClear},
     };
+    const int key = event->key() == Qt::Key_Down                                      ? 0x28
+                    : (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ? 0x0D
+                                                                                        : 0;
+    if (key != 0 && state() != QAbstractItemView::EditingState && m_view.OnKeyDown(key)) {
+        SyncSelectionFromGrid();
+        event->accept();
+        return;
+    }
     for (const structKey& k : keys)
         if (event->matches(k.key)) {
             structCommandUI ui;
@@ -241,7 +251,9 @@ bool CGridTableWidget::OnViewCommand(int id)
     if (id == k_nCmdFilePrintPreview) return PrintPreview(), true;
     if (id == k_nCmdEditReplace) return false;  // the frame opens its find sheet
     if (m_view.IsEditorOpen() && editorCommand(id)) return true;
-    return m_view.OnCommand(id);
+    const bool done = m_view.OnCommand(id);
+    if (done) SyncSelectionFromGrid();
+    return done;
 }
 
 bool CGridTableWidget::OnUpdateViewCommand(int id, structCommandUI& ui)
@@ -256,7 +268,9 @@ bool CGridTableWidget::OnUpdateViewCommand(int id, structCommandUI& ui)
                           : m_view.IsCommandEnabled(id);
         return true;
     default:
-        return false;
+        if (!m_view.IsOwnCommand(id)) return false;
+        ui.bEnabled = !m_view.IsEditorOpen() && m_view.IsCommandEnabled(id);
+        return true;
     }
 }
 
@@ -282,4 +296,22 @@ void CGridTableWidget::PrintPreview()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { CGridPrinter::Print(m_view, *target); });
     preview.exec();
+}
+
+void CGridTableWidget::showContextMenu(const QPoint& at)
+{
+    const auto commands = m_view.ContextMenuCommands();
+    if (commands.empty()) return;
+    QMenu menu(this);
+    for (const auto& [id, caption] : commands) {
+        if (id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(caption));
+        structCommandUI ui;
+        action->setEnabled(OnUpdateViewCommand(id, ui) && ui.bEnabled);
+        connect(action, &QAction::triggered, this, [this, id] { OnViewCommand(id); });
+    }
+    menu.exec(at);
 }

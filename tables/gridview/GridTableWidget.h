@@ -57,6 +57,8 @@ protected:
 
 private:
     void syncSelectionToGrid();
+    // The table's right-click menu (its texts by command id from the string table).
+    void showContextMenu(const QPoint& at);
     void reportVisibleRows();
     bool editorCommand(int id);
 

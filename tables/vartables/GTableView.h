@@ -1,0 +1,107 @@
+#pragma once
+// CGTableView: the logic of one global variable table over the grid: one row
+// per variable (name, address, comment) and the hidden check column 4. Every
+// edit is checked at once (names, GBK lengths, duplicates over all tables,
+// addresses against the model) and a bad cell turns dark red; edits are
+// undoable; rows are inserted, deleted and added; addresses fill in
+// sequence; spreadsheet text pastes from the current cell; the table
+// exports to and imports from a spreadsheet file. The entries stay in the
+// project's one CGVTList; the view keeps no copy of them. No widgets: the Qt
+// side is CGTableWidget.
+
+#include "tables/grid/TableView.h"
+
+#include <functional>
+#include <string>
+
+class CGVTList;
+class IHWLexer;
+
+// The commands of the global table's menus.
+enum EnumVarTableCommand {
+    k_nCmdInsertRow = 32864,
+    k_nCmdDeleteRows = 32865,
+    k_nCmdAddLines = 33013,
+    k_nCmdSequenceFill = 33082,
+    k_nCmdExportTable = 33093,
+    k_nCmdImportTable = 33094,
+};
+
+// Key codes the tables react to (OnKeyDown).
+enum EnumVarTableKey { k_nKeyReturn = 0x0D, k_nKeyDown = 0x28 };
+
+class CGTableView : public CTableView {
+public:
+    static constexpr unsigned k_nMsgImportFailed = 62862;
+
+    CGTableView();
+
+    // The list, the table number shown and the model's hardware reader
+    // (addresses are invalid without one).
+    void SetList(CGVTList* list) { m_pList = list; }
+    CGVTList* List() const { return m_pList; }
+    void SetTableNumber(int table) { m_nTable = table; }
+    int TableNumber() const { return m_nTable; }
+    void SetHardware(IHWLexer* hardware) { m_pHardware = hardware; }
+    std::function<bool(const std::string&)> m_fnIsKeyword;
+    // The number of lines the add-lines dialog asks for; false on Cancel.
+    std::function<bool(int& count)> m_fnAskLineCount;
+    // The file a Save As or an Open dialog gives ("" on Cancel).
+    std::function<std::string(bool save)> m_fnAskSpreadsheetPath;
+    int m_nFileID = -1;
+
+    // Grid layout and the first fill (the view's initial update).
+    void SetUp();
+
+    // ---- the table's hooks ----
+    void FillGrid() override;
+    void StoreGrid() override;
+    void CheckCell(int row, int col) override;
+    void CheckAll(int row) override;
+    void InsertRow(int row) override;
+    void AppendRows(int count) override;
+    void DeleteRow(int row) override;
+    void SortByColumn(int col) override;
+    bool IsCellEditable(int row, int col) override { return col != 0 && col != 4; }
+    bool IsColumnCopyable(int col, int) override { return col != 0 && col != 4; }
+    bool CanEdit() override { return !m_bMonitoring && !m_bOnlineModify; }
+    bool CanReplace() override { return CanEdit(); }
+    unsigned GetClipFormat() override;
+    void ShowCheckResult(int row, int col, int bits) override;
+    int GetTableFileID() override { return m_nFileID; }
+    void NumberRows(int row) override { SetRowNumbers(row); }
+    int PrintHeader(std::vector<std::string>* lines) override;
+    void OnAfterEdit(int row, int col, const std::string& text) override;
+
+    // ---- commands ----
+    bool OnCommand(int id) override;
+    bool IsCommandEnabled(int id) override;
+    bool IsOwnCommand(int id) override;
+    void OnEditPaste() override;
+    void OnInsertRow();
+    void OnDeleteRows();
+    void OnAddLines();
+    void OnSequenceFill();
+    // Export and import of a spreadsheet file; false when nothing was written or read.
+    bool ExportTo(const std::string& path);
+    bool ImportFrom(const std::string& path);
+
+    // A key at the current cell; true when the table handled it.
+    bool OnKeyDown(int key) override;
+    std::vector<std::pair<int, std::string>> ContextMenuCommands() override;
+    // The cell-entry rule: the current cell's old text and edit length.
+    void OnEnterCell();
+
+private:
+    void checkName(int row);
+    void checkAddress(int row);
+    void checkComment(int row);
+    int rowBits(int row) const;
+    void storeBits(int row, int bits);
+    void rewriteFromEntries(int col);
+    void appendRecorded();
+
+    CGVTList* m_pList = nullptr;
+    int m_nTable = 0;
+    IHWLexer* m_pHardware = nullptr;
+};

@@ -1,0 +1,179 @@
+// The local variable pane's logic over a real list: program kinds, the
+// 64-variable limit, Enter's order of columns, the data-type choice that
+// reassigns the addresses, copy without the variable-type column.
+#include "model/StringTable.h"
+#include "model/VarTable.h"
+#include "platform/Prompter.h"
+#include "tables/grid/GridClipCodec.h"
+#include "tables/grid/GridClipboard.h"
+#include "tables/vartables/GTableView.h"
+#include "tables/vartables/LTableLogic.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CLTable : public ::testing::Test {
+protected:
+    CLVTList list;
+    platform::CScriptedPrompter prompter;
+    CGridMemoryClipboard clipboard;
+    CLTableLogic pane;
+
+    void SetUp() override
+    {
+        for (const char* name : {"a", "b", "c"}) {
+            CLVTItem item;
+            item.strName = name;
+            item.nIOType = LVT_IN;
+            list.Add(item);
+        }
+        list.Items()[1].nIOType = LVT_OUT;
+        list.Items()[2].nIOType = LVT_INOUT;
+        pane.SetLVTList(&list);
+        pane.SetPrompter(&prompter);
+        pane.SetClipboard(&clipboard);
+        pane.SetUp();
+    }
+    std::vector<std::string> Column(int col)
+    {
+        std::vector<std::string> out;
+        for (int r = 1; r < pane.Grid().Rows(); ++r) out.push_back(pane.Grid().Text(r, col));
+        return out;
+    }
+};
+
+TEST_F(CLTable, OnlySubroutinesKeepParameters)
+{
+    pane.SetProgramKind(1);
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"IN", "OUT", "IN_OUT"}));
+    for (int kind : {0, 2, 3}) {
+        list.Items()[0].nIOType = LVT_IN;
+        pane.FillGrid();
+        pane.SetProgramKind(kind);
+        EXPECT_EQ(Column(2), (std::vector<std::string>{"TEMP", "TEMP", "TEMP"})) << kind;
+        EXPECT_EQ(list.Items()[0].nIOType, LVT_TEMP);
+    }
+}
+
+TEST_F(CLTable, TheSixtyFifthLineIsRefused)
+{
+    while (list.GetCount() < 64) ASSERT_TRUE(pane.OnAddLine());
+    EXPECT_EQ(pane.Grid().Rows(), 65);
+    EXPECT_FALSE(pane.OnAddLine());
+    EXPECT_EQ(list.GetCount(), 64);
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(prompter.MessageTexts()[0], g_fLoadString(62294));
+    // Down on the last row asks the same.
+    pane.Grid().SetCurrent(64, 1);
+    pane.OnKeyDown(k_nKeyDown);
+    EXPECT_EQ(list.GetCount(), 64);
+    EXPECT_EQ(prompter.MessageTexts().size(), 2u);
+    // So does a paste that needs a 65th row.
+    CGridCellList cells{{1, 1, "x", ""}, {1, 2, "y", ""}};
+    std::string bytes;
+    ASSERT_TRUE(CGridClipCodec::Encode(cells, bytes));
+    clipboard.data = {{pane.GetClipFormat(), bytes}};
+    pane.Grid().SetCurrent(64, 1);
+    pane.OnEditPaste();
+    EXPECT_EQ(list.GetCount(), 64);
+    EXPECT_EQ(prompter.MessageTexts().size(), 3u);
+    EXPECT_NE(list.Items()[63].strName, "x");
+}
+
+TEST_F(CLTable, EnterGoesNameDataTypeCommentNextName)
+{
+    pane.Grid().SetCurrent(1, 1);
+    pane.OnKeyDown(k_nKeyReturn);
+    EXPECT_EQ(pane.Grid().Col(), 3);
+    pane.OnKeyDown(k_nKeyReturn);
+    EXPECT_EQ(pane.Grid().Col(), 4);
+    pane.OnKeyDown(k_nKeyReturn);
+    EXPECT_EQ(pane.Grid().Row(), 2);
+    EXPECT_EQ(pane.Grid().Col(), 1);
+    pane.Grid().SetCurrent(3, 4);
+    pane.OnKeyDown(k_nKeyReturn);
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(pane.Grid().Row(), 4);
+    // Read only: nothing moves, nothing opens.
+    pane.m_bReadOnly = true;
+    EXPECT_FALSE(pane.OnKeyDown(k_nKeyReturn));
+    EXPECT_FALSE(pane.IsCommandEnabled(k_nCmdAddLines));
+}
+
+TEST_F(CLTable, ChoosingADataTypeReassignsAndShowsAddresses)
+{
+    std::vector<int> calls;
+    pane.m_fnReAssignAddress = [&calls](CLVTList& l, int row) {
+        calls.push_back(row);
+        for (size_t i = 0; i < l.Items().size(); ++i)
+            l.Items()[i].strAddress = l.Items()[i].nDataType ? "LM" + std::to_string(i * 32) : "";
+        return std::string();
+    };
+    pane.OnDataTypeChosen(1, "DWORD");
+    EXPECT_EQ(calls, std::vector<int>{1});
+    EXPECT_EQ(list.Items()[0].nDataType, 8);
+    EXPECT_EQ(pane.Grid().Text(1, 0), "LM0");
+    EXPECT_EQ(pane.Grid().Text(1, 3), "DWORD");
+    pane.OnEditUndo();
+    EXPECT_EQ(list.Items()[0].nDataType, 0);
+    // The list's own assignment aligns each variable to its size.
+    pane.m_fnReAssignAddress = {};
+    pane.OnDataTypeChosen(1, "BOOL");
+    pane.OnDataTypeChosen(2, "DWORD");
+    pane.OnDataTypeChosen(3, "");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"LM0", "LM32", ""}));
+    EXPECT_EQ(list.Items()[2].nDataType, 0);
+}
+
+TEST_F(CLTable, NameAndCommentChecksAndDuplicates)
+{
+    pane.OnAfterEdit(2, 1, "A");
+    EXPECT_EQ(list.Items()[0].nCheckResult & 1, 1);
+    EXPECT_EQ(list.Items()[1].nCheckResult & 1, 1);
+    pane.OnAfterEdit(2, 1, "1x");
+    EXPECT_EQ(list.Items()[0].nCheckResult, 0);
+    EXPECT_EQ(list.Items()[1].nCheckResult, 0x2);
+    pane.OnAfterEdit(3, 4, std::string(41, 'c'));
+    EXPECT_EQ(list.Items()[2].nCheckResult, 0x10);
+    // The address and variable-type columns do not take edits.
+    pane.OnAfterEdit(1, 2, "OUT");
+    pane.OnAfterEdit(1, 0, "D0");
+    EXPECT_EQ(list.Items()[0].nIOType, LVT_IN);
+}
+
+TEST_F(CLTable, ATitleClickClearsTheSelectionAndDoesNotSort)
+{
+    pane.OnAfterEdit(1, 1, "z");
+    const auto commands = pane.UndoHistory().GetUndoCount();
+    pane.Grid().Select(1, 1, 2, 1);
+    pane.OnLeftButtonDown(0, 1);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"z", "b", "c"}));
+    EXPECT_EQ(pane.UndoHistory().GetUndoCount(), commands);
+    int top, bottom, left, right;
+    pane.Grid().GetSelection(top, bottom, left, right);
+    EXPECT_EQ(top, bottom);
+}
+
+TEST_F(CLTable, CopyLeavesOutTheVariableTypeColumn)
+{
+    pane.Grid().Select(1, 1, 1, 4);
+    pane.OnEditCopy();
+    CGridCellList cells;
+    ASSERT_TRUE(CGridClipCodec::Decode(clipboard.data.at(pane.GetClipFormat()), cells));
+    for (const auto& cell : cells) EXPECT_NE(cell.nCol, 2);
+    EXPECT_EQ(cells.size(), 3u);
+}
+
+TEST_F(CLTable, DeletingKeepsTheLastVariableEmptied)
+{
+    pane.Grid().Select(1, 1, 3, 4);
+    pane.OnDeleteRows();
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.Items()[0].strName, "");
+    pane.OnEditUndo();
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// The local variable pane offscreen over a program document's list: the
+// variable-type column never opens an editor, the data type does, and the
+// chosen type gives the variable its address at once.
+#include "docview/ChildFrame.h"
+#include "docview/DocTemplateTable.h"
+#include "docview/LocalVarPane.h"
+#include "docview/MDIDocBase.h"
+#include "tables/vartables/VarTableRegistration.h"
+#include "model/VarTable.h"
+#include "tables/vartables/LTableWidget.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CProgramDoc : public CMDIDocBase {
+public:
+    CLVTList list;
+    CLVTList* GetLVTList() override { return &list; }
+
+protected:
+    bool LoadFile(const std::string&) override { return true; }
+    bool OnSaveDocument(const std::string&) override { return true; }
+};
+
+} // namespace
+
+TEST(LTableWidget, DataTypeChoiceAssignsAddressesAndMarksTheProgram)
+{
+    CProgramDoc document;
+    CLVTItem item;
+    item.strName = "count";
+    item.nIOType = LVT_IN;
+    document.list.Add(item);
+    document.list.Add(CLVTItem{});
+    CLTableWidget pane(document);
+    document.SetTableView(&pane);
+    pane.resize(700, 200);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QAbstractItemModel* model = pane.model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "count");
+    EXPECT_EQ(model->index(0, 1).data().toString(), "IN");
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(pane.isColumnHidden(4));
+
+    ASSERT_TRUE(model->setData(model->index(0, 2), "DWORD"));
+    EXPECT_EQ(document.list.Items()[0].nDataType, 8);
+    EXPECT_EQ(pane.verticalHeader()->model()->headerData(0, Qt::Vertical).toString(), "LM0");
+    EXPECT_EQ(document.list.Items()[0].strAddress, "LM0");
+    EXPECT_TRUE(document.IsModified());
+
+    // A main program keeps no parameters.
+    document.GetTableView()->SetProgramKind(0);
+    EXPECT_EQ(model->index(0, 1).data().toString(), "TEMP");
+    // Online modify: nothing opens an editor.
+    document.GetTableView()->SetOnlineModify(true);
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    document.SetTableView(nullptr);
+}
+
+TEST(LTableWidget, AProgramWindowGetsThePaneOnceTheTablesAreAttached)
+{
+    CDocTemplateTable templates;
+    templates.RegisterAll();
+    g_fAttachVarTables(templates);
+    structDocTemplate program = *templates.GetDocTemplate(0);
+    auto document = std::make_unique<CProgramDoc>();
+    CProgramDoc* shown = document.get();
+    shown->list.Add(CLVTItem{});
+    {
+        CChildFrame child(std::move(document), program);
+        auto* pane = dynamic_cast<CLTableWidget*>(child.TableView());
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(shown->GetTableView(), static_cast<ILocalVarPane*>(pane));
+        EXPECT_EQ(pane->model()->rowCount(), 1);
+        EXPECT_EQ(templates.EditorOf(3), "CGTableView");
+    }
+    g_fSetLocalVarPaneFactory({});
+}
