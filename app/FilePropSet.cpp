@@ -46,6 +46,16 @@ std::string CFilePropSet::EventText(int number) const
     return text;
 }
 
+std::vector<std::pair<std::string, int>> CFilePropSet::InterruptPrograms() const
+{
+    std::vector<std::pair<std::string, int>> programs;
+    if (m_pFiles)
+        for (const structFileProp& file : *m_pFiles)
+            if (file.ProgType == k_nProgInterrupt)
+                programs.emplace_back(file.Caption, file.POUID);
+    return programs;
+}
+
 void CFilePropSet::OnEventChosen(int number)
 {
     m_nIntNumber = number;

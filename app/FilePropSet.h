@@ -9,6 +9,8 @@
 
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 class IHWLexer;
 
@@ -40,6 +42,8 @@ public:
     EnumFocus Focus() const { return m_focus; }
     IHWLexer* Hardware() const { return m_pHardware; }
     const structFileProp& Entry() const { return m_entry; }
+    // The project's interrupt programs (caption, event number) for the chooser.
+    std::vector<std::pair<std::string, int>> InterruptPrograms() const;
 
     // Fields (the controls' values).
     std::string m_strName;

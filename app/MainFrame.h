@@ -243,6 +243,7 @@ private:
     void onZoomScale(int id);
     void onAbout();
     void registerProjectHandlers();
+    void registerProjectFindHandlers();
     void registerCompileHandlers();
     void refreshLadderViews(int option, int result);
     void registerOnlineCoreHandlers();

@@ -171,6 +171,7 @@ void CMainFrame::FocusActiveChildFrame()
 
 void CMainFrame::registerProjectHandlers()
 {
+    registerProjectFindHandlers();
     auto app = [] { return CTarvikApp::Instance(); };
     m_router.SetHandler(cmd::ID_FILE_NEW_PROJECT, [app](int) {
         std::string model;

@@ -1,6 +1,7 @@
 #include "WorkspaceBar.h"
 
 #include "docview/CommandIds.h"
+#include "docview/IntEventChooserHook.h"
 #include "FilePropSet.h"
 #include "CryptSetDlg.h"
 #include "MainFrame.h"
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,7 +190,26 @@ bool CWorkspaceBar::RunFilePropSet(CFilePropSet& logic)
     desc->setMaxLength(static_cast<int>(CFilePropSet::k_nDescMax));
     form->addRow("程序名称：", name);
     form->addRow("作者：", author);
-    if (logic.ShowsEventRow()) form->addRow("中断事件：", new QLabel(text(logic.m_strEventText), &dialog));
+    if (logic.ShowsEventRow()) {
+        auto* row = new QWidget(&dialog);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        auto* event = new QLabel(text(logic.m_strEventText), row);
+        rowLayout->addWidget(event, 1);
+        if (g_fHasIntEventChooser()) {
+            auto* choose = new QPushButton(QStringLiteral("…"), row);
+            choose->setObjectName("ChooseEvent");
+            choose->setEnabled(logic.OkEnabled());
+            rowLayout->addWidget(choose);
+            connect(choose, &QPushButton::clicked, &dialog, [&logic, event] {
+                int number = logic.m_nIntNumber;
+                if (!g_fChooseIntEvent(logic.m_strTitle, logic.Hardware(), logic.InterruptPrograms(), number)) return;
+                logic.OnEventChosen(number);
+                event->setText(text(logic.m_strEventText));
+            });
+        }
+        form->addRow("中断事件：", row);
+    }
     form->addRow("程序说明：", desc);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(logic.OkEnabled());

@@ -57,9 +57,9 @@ bool CSBSet::OnOK()
     }
     const int tab = static_cast<int>(result.nPage);
     m_pTabs->setCurrentIndex(tab);
-    m_vecViews[tab]->FocusField(result.error.nField);
+    m_vecViews[tab]->FocusError(result.error);
     platform::IPrompter& prompter = g_fEditorHost() ? g_fEditorHost()->Prompter() : platform::g_fPrompter();
     prompter.Message(result.error.Text(), platform::EnumPromptIcon::Warning);
-    m_vecViews[tab]->FocusField(result.error.nField);
+    m_vecViews[tab]->FocusError(result.error);
     return false;
 }

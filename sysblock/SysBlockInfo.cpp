@@ -10,9 +10,15 @@ bool structSysBlockInfo::operator==(const structSysBlockInfo& other) const
     return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other);
 }
 
-size_t g_fSysBlockPartSize(EnumSysBlockPart part)
+size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes)
 {
     switch (part) {
+    case SBPART_INTPRIORITY: {
+        if (bytes.size() < 4)
+            return 0;
+        const size_t count = static_cast<uint8_t>(bytes[2]) | (static_cast<size_t>(static_cast<uint8_t>(bytes[3])) << 8);
+        return 4 + (count + 1) / 2 * 2;
+    }
     case SBPART_SAVEAREA: return 2 + 20 * 2;
     case SBPART_OUTSTATE: return 2 + 2 + 8 * 2;
     case SBPART_WATCHDOG:
@@ -65,13 +71,24 @@ std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPar
         w.PutU8(info.Advanced.bySwitch);
         w.PutU8(info.Advanced.bySecond);
         break;
+    case SBPART_INTPRIORITY: {
+        // Word k holds element 2k in its high byte, as the PLC reads them in order.
+        const std::vector<uint8_t>& list = info.IntPriority.byList;
+        w.PutU16(info.IntPriority.wHead);
+        w.PutU16(static_cast<uint16_t>(list.size()));
+        for (size_t i = 0; i < list.size(); i += 2) {
+            w.PutU8(i + 1 < list.size() ? list[i + 1] : 0);
+            w.PutU8(list[i]);
+        }
+        break;
+    }
     }
     return w.Take();
 }
 
 bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSysBlockInfo& info)
 {
-    const size_t size = g_fSysBlockPartSize(part);
+    const size_t size = g_fSysBlockPartSize(part, bytes);
     if (size == 0 || bytes.size() != size)
         return false;
     CByteReader r(bytes);
@@ -101,6 +118,19 @@ bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSy
         info.Advanced.bySwitch = r.GetU8();
         info.Advanced.bySecond = r.GetU8();
         break;
+    case SBPART_INTPRIORITY: {
+        std::vector<uint8_t> list(r.GetU16(), 0);
+        for (size_t i = 0; i < list.size(); i += 2) {
+            const uint8_t low = r.GetU8();
+            list[i] = r.GetU8();
+            if (i + 1 < list.size())
+                list[i + 1] = low;
+        }
+        if (!r.ok())
+            return false;
+        info.IntPriority.byList = std::move(list);
+        break;
+    }
     }
     return r.ok();
 }
@@ -118,7 +148,7 @@ bool g_fParseSysBlockInfo(std::string_view bytes, structSysBlockInfo& info, std:
     structSysBlockInfo read = info;
     size_t at = 0;
     for (EnumSysBlockPart part : k_sysBlockParts) {
-        const size_t size = g_fSysBlockPartSize(part);
+        const size_t size = g_fSysBlockPartSize(part, bytes.substr(at));
         if (at + size > bytes.size() || !g_fReadSysBlockPart(bytes.substr(at, size), part, read)) {
             if (error)
                 *error = "the system block is damaged at byte " + std::to_string(at) + " (record " +

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 // Type words of the parts (the PLC's record numbers).
@@ -24,6 +25,7 @@ enum EnumSysBlockPart : uint16_t {
     SBPART_INPUTFILTER = 6,
     SBPART_ADVANCED = 7,
     SBPART_RUNINPUT = 8,
+    SBPART_INTPRIORITY = 13,
 };
 
 // Retention ranges: first element and count of group 1 and group 2 of
@@ -70,6 +72,14 @@ struct structAdvancedSwitch {
     uint8_t bySecond = 0;
 };
 
+// Interrupt priorities by event number: 1 high, 0 low. The list keeps its
+// length: pages write elements of it. In the PLC's form the count word is
+// followed by the bytes in order, padded to a whole word.
+struct structIntPriority {
+    uint16_t wHead = SBPART_INTPRIORITY;
+    std::vector<uint8_t> byList = std::vector<uint8_t>(40, 0);
+};
+
 // The factory values of the shipped models' definitions.
 struct structSysBlockInfo {
     structSaveArea SaveArea;
@@ -80,6 +90,7 @@ struct structSysBlockInfo {
     structInputFilter InputFilter;
     structRunInput RunInput;
     structAdvancedSwitch Advanced;
+    structIntPriority IntPriority;
 
     bool operator==(const structSysBlockInfo& other) const;
 };
@@ -87,15 +98,17 @@ struct structSysBlockInfo {
 // The parts in record order.
 constexpr EnumSysBlockPart k_sysBlockParts[] = {SBPART_SAVEAREA,  SBPART_OUTSTATE,    SBPART_WATCHDOG,
                                                 SBPART_CONSTSCAN, SBPART_POWERLOSS,   SBPART_INPUTFILTER,
-                                                SBPART_RUNINPUT,  SBPART_ADVANCED};
+                                                SBPART_RUNINPUT,  SBPART_ADVANCED,    SBPART_INTPRIORITY};
 
 // One part in the record form (type word included); "" for an unknown part.
 std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPart part);
 // Reads one part from its record form; false (the part unchanged) when the
 // bytes are not that part: wrong length or another type word.
 bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSysBlockInfo& info);
-// Length of a part in bytes (0 for an unknown part).
-size_t g_fSysBlockPartSize(EnumSysBlockPart part);
+// Length of a part in bytes (0 for an unknown part). The interrupt
+// priorities' length is told by their count word: `bytes` starts at the
+// part (0 when it is cut short).
+size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes = {});
 
 // The whole record form, parts in record order.
 std::string g_fSerialiseSysBlockInfo(const structSysBlockInfo& info);

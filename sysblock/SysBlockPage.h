@@ -18,6 +18,8 @@ struct structPageError {
     unsigned nStringId = 0;
     std::vector<int> args;
     int nField = -1;
+    // For a grid page: the row of the cell that gets the focus (-1: none).
+    int nRow = -1;
 
     // The message with its arguments put in.
     std::string Text() const;

@@ -2,9 +2,11 @@
 
 #include "sysblock/SysBlockPage.h"
 
+#include "sysblock/ConMDIPageView.h"
 #include "sysblock/GaojishezhiPageView.h"
 #include "sysblock/InFiPageView.h"
 #include "sysblock/InPtPageView.h"
+#include "sysblock/IntPageView.h"
 #include "sysblock/OutTPageView.h"
 #include "sysblock/SavePageView.h"
 #include "sysblock/TimeSetpageView.h"
@@ -62,5 +64,9 @@ CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* paren
         return new CInPtPageView(*p, parent);
     if (auto* p = dynamic_cast<CgaojishezhiPage*>(&page))
         return new CgaojishezhiPageView(*p, parent);
+    if (auto* p = dynamic_cast<CintPage*>(&page))
+        return new CintPageView(*p, parent);
+    if (auto* p = dynamic_cast<CconMDIPage*>(&page))
+        return new CconMDIPageView(*p, parent);
     return nullptr;
 }

@@ -4,6 +4,8 @@
 // controls' values back before OK, FocusField puts the focus on a field a
 // check refused, with its text selected.
 
+#include "sysblock/SysBlockPage.h"
+
 #include <QWidget>
 
 class CSysBlockPage;
@@ -18,6 +20,8 @@ public:
     virtual void Pull() = 0;
     virtual void Push() = 0;
     virtual void FocusField(int /*field*/) {}
+    // A refusing check's field (and, on a grid page, its cell) gets the focus.
+    virtual void FocusError(const structPageError& error) { FocusField(error.nField); }
 
 protected:
     // A digits-only edit of at most maxLength characters.

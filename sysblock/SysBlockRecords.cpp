@@ -105,6 +105,7 @@ const char* g_fSysBlockRecordName(EnumSysBlockPart part)
     case SBPART_INPUTFILTER: return "06 InputFilter";
     case SBPART_ADVANCED: return "07 AdvancedSwitch";
     case SBPART_RUNINPUT: return "08 RunInput";
+    case SBPART_INTPRIORITY: return "13 IntPriority";
     }
     return "";
 }
@@ -136,7 +137,7 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
         if (IsPartName(name))
             continue;
         for (const structPiece& piece : Split(bytes))
-            if (piece.type >= SBPART_SAVEAREA && piece.type <= SBPART_RUNINPUT)
+            if ((piece.type >= SBPART_SAVEAREA && piece.type <= SBPART_RUNINPUT) || piece.type == SBPART_INTPRIORITY)
                 take(static_cast<EnumSysBlockPart>(piece.type), piece.bytes);
     }
     return found;

@@ -1,6 +1,9 @@
 #include "sysblock/SysBlockRegistration.h"
 
 #include "docview/EditorHost.h"
+#include "docview/IntEventChooserHook.h"
+#include "model/DCenter.h"
+#include "sysblock/IntListSetDlg.h"
 #include "docview/SystemBlockHook.h"
 #include "sysblock/SBSet.h"
 
@@ -14,5 +17,19 @@ void g_fRegisterSystemBlockSheet()
         const bool editable = !host->IsOnlineModify() && host->IsMonitoring() != 1;
         CSBSet sheet(*centre, startPage, editable);
         sheet.exec();
+    });
+    g_fSetIntEventChooser([](const std::string& title, IHWLexer* hardware, const IntProgramList& programs,
+                             int& event) {
+        IEditorHost* host = g_fEditorHost();
+        CDCenter* centre = host ? host->DataCenter() : nullptr;
+        const bool qxnw = centre && centre->GetModCharacter().SerialQXNW != 0;
+        std::vector<structIntProgram> list;
+        for (const auto& [caption, number] : programs)
+            list.push_back({caption, number});
+        CIntListSetDlg dialog(QString::fromStdString(title), hardware, qxnw, list, event);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        event = dialog.Current();
+        return true;
     });
 }

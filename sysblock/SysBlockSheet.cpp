@@ -1,9 +1,11 @@
 #include "sysblock/SysBlockSheet.h"
 
 #include "model/DCenter.h"
+#include "sysblock/ConMDIPage.h"
 #include "sysblock/GaojishezhiPage.h"
 #include "sysblock/InFiPage.h"
 #include "sysblock/InPtPage.h"
+#include "sysblock/IntPage.h"
 #include "sysblock/OutTPage.h"
 #include "sysblock/SavePage.h"
 #include "sysblock/SysBlockPages.h"
@@ -15,8 +17,9 @@
 namespace {
 
 // The page of a caption id, when this library builds it.
-std::unique_ptr<CSysBlockPage> MakePage(unsigned id, const structModCharacter& f)
+std::unique_ptr<CSysBlockPage> MakePage(unsigned id, CDCenter& centre)
 {
+    const structModCharacter& f = centre.GetModCharacter();
     switch (id) {
     case 63348: return std::make_unique<CSavePage>(f.SaveAreaMode);
     case 63349: return std::make_unique<COutTPage>(f.SaveGroupNum);
@@ -24,6 +27,8 @@ std::unique_ptr<CSysBlockPage> MakePage(unsigned id, const structModCharacter& f
     case 63350: return std::make_unique<CInFiPage>(f.FilterMode);
     case 63352: return std::make_unique<CInPtPage>(f.InputPoint0to17 != 0);
     case 63353: return std::make_unique<CgaojishezhiPage>(f.BatterySupport != 0, f.FormatForbid != 0);
+    case 63355: return std::make_unique<CintPage>(centre.GetHardwareLexer());
+    case 63358: return std::make_unique<CconMDIPage>(centre.GetLinkedData());
     default: return nullptr;
     }
 }
@@ -44,7 +49,7 @@ CSysBlockSheet::CSysBlockSheet(CDCenter& centre) : m_centre(centre)
     g_fLoadSysBlockInfo(*centre.GetSysBlockInfoPtr(), m_info);
     m_vecOffered = g_fSystemBlockPages(centre.GetModCharacter(), centre.GetHardwareFile());
     for (unsigned id : m_vecOffered)
-        if (std::unique_ptr<CSysBlockPage> page = MakePage(id, centre.GetModCharacter()))
+        if (std::unique_ptr<CSysBlockPage> page = MakePage(id, centre))
             m_vecPages.push_back(std::move(page));
 }
 

@@ -369,6 +369,8 @@ TEST(FilePropSetTest, EventTextLengthsDuplicatesAndEditability)
     interrupt.OnInitDialog();
     EXPECT_EQ(interrupt.m_strEventText, "未设置");
     EXPECT_EQ(interrupt.HeightReduction(), 0);
+    // The chooser gets the interrupt programs only.
+    EXPECT_EQ(interrupt.InterruptPrograms(), (std::vector<std::pair<std::string, int>>{{"INT_1", -1}}));
     struct Case {
         std::string name;
         bool ok;

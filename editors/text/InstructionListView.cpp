@@ -129,18 +129,7 @@ bool CInstructionListView::ParseLine(const std::string& text, std::string& errTe
         }
         return true;
     }
-    for (size_t i = 0; i < result.arrErrorCode.size(); ++i) {
-        structErrorMessage record;
-        record.strCode = result.arrErrorCode[i];
-        const std::string argument = i < result.arrErrorText.size() ? result.arrErrorText[i] : std::string();
-        const int number = i < result.arrErrorNumber.size() ? result.arrErrorNumber[i] : -1;
-        if (CErrorCenter::GetMessage(record))
-            errText += CErrorCenter::FormatMessageText(record.strMessage, argument, number, number != -1);
-        else
-            errText += record.strCode + " " + argument;
-        errText += "\n";
-    }
-    if (errText.empty()) errText = "\n";
+    errText = VerifierErrorText(result);
     return false;
 }
 

@@ -84,10 +84,6 @@ public:
     // The context menu for the frame's state: editing, or while monitoring the
     // shorter one with the monitor-table submenu.
     std::unique_ptr<QMenu> CreateContextMenu();
-    // A click without a selection puts the caret at the point (the control's viewport coordinates).
-    void PlaceCaretForMenu(const QPoint& point);
-    // A menu item: the view's own command, else the frame's.
-    void RunMenuCommand(int id);
     bool IsFrameMonitoring() const;
 
     // ---- online values (InstructionListViewMonitor.cpp) ----

@@ -23,14 +23,6 @@ struct structMenuEntry {
     const char* strText;
 };
 
-// Menu 264: editing.
-const structMenuEntry k_editMenu[] = {
-    {57643, "撤消(&U)"}, {57644, "恢复(&R)"}, {0, nullptr},
-    {57635, "剪切(&T)"}, {57634, "复制(&C)"}, {57637, "粘贴(&P)"}, {57632, "删除(&D)"}, {57642, "全选(&A)"}, {0, nullptr},
-    {57636, "查找(&F)..."}, {57641, "替换(&E)..."}, {32866, "转至(&G)..."}, {0, nullptr},
-    {32918, "添加/删除标签(&B)"}, {32919, "下一个标签"}, {32916, "上一个标签"}, {32990, "清除所有标签"}, {0, nullptr},
-    {33098, "切换插入/改写(&M)"},
-};
 // Menu 305: while monitoring.
 const structMenuEntry k_monitorMenu[] = {
     {57634, "复制(&C)"}, {57642, "全选(&A)"}, {0, nullptr},
@@ -97,41 +89,19 @@ void CInstructionListView::AddLineToMonitorTable(int commandId)
         if (m_services.fnAddToMonitorTable) m_services.fnAddToMonitorTable(commandId, name, record.nType);
 }
 
-void CInstructionListView::PlaceCaretForMenu(const QPoint& point)
-{
-    if (m_pCtrl->Send(S::SCI_GETSELECTIONSTART) != m_pCtrl->Send(S::SCI_GETSELECTIONEND)) return;
-    const long pos = m_pCtrl->Send(S::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), point.y());
-    if (pos >= 0) m_pCtrl->Send(S::SCI_SETSEL, static_cast<unsigned long>(pos), pos);
-}
-
-void CInstructionListView::RunMenuCommand(int id)
-{
-    if (OnViewCommand(id)) return;
-    if (IEditorHost* host = g_fEditorHost()) host->ExecuteCommand(id);
-}
-
 std::unique_ptr<QMenu> CInstructionListView::CreateContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     const bool monitoring = IsFrameMonitoring();
     menu->setObjectName(monitoring ? "menu305" : "menu264");
-    IEditorHost* host = g_fEditorHost();
-    auto addCommand = [this, host](QMenu* into, int id, const QString& text) {
-        QAction* action = into->addAction(text);
-        action->setData(id);
-        structCommandUI ui;
-        if (OnUpdateViewCommand(id, ui)) action->setEnabled(ui.bEnabled);
-        else action->setEnabled(host && host->IsCommandEnabled(id));
-        connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
-    };
     const auto add = [&](const auto& table) {
         for (const structMenuEntry& entry : table) {
             if (!entry.nId) menu->addSeparator();
-            else addCommand(menu.get(), entry.nId, QString::fromUtf8(entry.strText));
+            else AddMenuCommand(menu.get(), entry.nId, QString::fromUtf8(entry.strText));
         }
     };
     if (!monitoring) {
-        add(k_editMenu);
+        AddEditMenuEntries(menu.get());
         return menu;
     }
     add(k_monitorMenu);
@@ -139,7 +109,7 @@ std::unique_ptr<QMenu> CInstructionListView::CreateContextMenu()
     tables->setObjectName("menuMonitorTables");
     if (m_services.fnMonitorMenu)
         for (const structMonitorMenuItem& item : m_services.fnMonitorMenu())
-            addCommand(tables, item.nCommandId, QString::fromStdString(item.strText));
+            AddMenuCommand(tables, item.nCommandId, QString::fromStdString(item.strText));
     tables->menuAction()->setEnabled(HasElements());
     return menu;
 }

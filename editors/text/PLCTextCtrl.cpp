@@ -98,6 +98,12 @@ void CPLCTextCtrl::keyPressEvent(QKeyEvent* event)
     QsciScintillaBase::keyPressEvent(event);
 }
 
+void CPLCTextCtrl::keyReleaseEvent(QKeyEvent* event)
+{
+    QsciScintillaBase::keyReleaseEvent(event);
+    if (m_fnKeyRelease) m_fnKeyRelease(event);
+}
+
 void CPLCTextCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_fnContextMenu) m_fnContextMenu(event);

@@ -50,11 +50,14 @@ public:
     // The editor's own handling of the edit keys, context menu and help key.
     std::function<bool(QKeyEvent*)> m_fnKeyFilter;
     std::function<void(QContextMenuEvent*)> m_fnContextMenu;
+    // Called after the component handled a key release.
+    std::function<void(QKeyEvent*)> m_fnKeyRelease;
     // A drag of the editor's own kind (an instruction): true when the hook took the event.
     std::function<bool(QDropEvent*, bool bDrop)> m_fnDrop;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -1,5 +1,7 @@
 #include "PLCTextView.h"
 
+#include "model/ErrorCenter.h"
+
 #include <algorithm>
 
 #include "PLCTextCtrl.h"
@@ -210,6 +212,23 @@ bool CPLCTextView::CheckLine(int line, bool bCheckOnly)
     return true;
 }
 
+std::string CPLCTextView::VerifierErrorText(const structCheckResult& result)
+{
+    std::string text;
+    for (size_t i = 0; i < result.arrErrorCode.size(); ++i) {
+        structErrorMessage record;
+        record.strCode = result.arrErrorCode[i];
+        const std::string argument = i < result.arrErrorText.size() ? result.arrErrorText[i] : std::string();
+        const int number = i < result.arrErrorNumber.size() ? result.arrErrorNumber[i] : -1;
+        if (CErrorCenter::GetMessage(record))
+            text += CErrorCenter::FormatMessageText(record.strMessage, argument, number, number != -1);
+        else
+            text += record.strCode + " " + argument;
+        text += "\n";
+    }
+    return text.empty() ? std::string("\n") : text;
+}
+
 void CPLCTextView::CheckAllLines()
 {
     CWaitCursor wait;
@@ -397,14 +416,17 @@ void CPLCTextView::PreviousBookmark()
 
 void CPLCTextView::ClearAllBookmarks() { m_pCtrl->MarkerDeleteAll(0); }
 
-void CPLCTextView::Paste()
+void CPLCTextView::Paste() { pasteText(nullptr); }
+
+void CPLCTextView::pasteText(const std::string* text)
 {
     using S = QsciScintillaBase;
     CWaitCursor wait;
     m_bAutoCheck = 0;
     m_pCtrl->Send(S::SCI_BEGINUNDOACTION);
     m_nChangedFirst = m_nChangedEnd = -1;
-    m_pCtrl->Send(S::SCI_PASTE);
+    if (text) m_pCtrl->SendScintilla(S::SCI_REPLACESEL, 0UL, text->c_str());
+    else m_pCtrl->Send(S::SCI_PASTE);
     {
         CModEventsOff off(m_pCtrl);
         for (int i = m_nChangedFirst; i >= 0 && i < m_nChangedEnd; ++i) CheckLine(i, false);
@@ -435,6 +457,9 @@ void CPLCTextView::undoRedo(bool bUndo)
     m_pCtrl->Send(S::SCI_STARTSTYLING, static_cast<unsigned long>(e), 31);
     m_mapUndoLines.clear();
     m_bAutoCheck = 1;
+    // Where undo or redo put the caret is no move of the user's: the undone
+    // line stays check-only until the user leaves it.
+    m_nCaretLine = m_pCtrl->LineFromPosition(m_pCtrl->CurrentPos());
 }
 
 void CPLCTextView::Undo() { undoRedo(true); }

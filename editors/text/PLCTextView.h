@@ -21,6 +21,7 @@
 #include <vector>
 
 class CPLCTextCtrl;
+class QMenu;
 class QPrinter;
 class QPrintPreviewDialog;
 
@@ -52,17 +53,19 @@ public:
     virtual void OnCaretLineChanged(int newLine, int oldLine);
 
     void CheckAllLines();
+    // The tip of a line the verifier refused: each error's message, one a line.
+    static std::string VerifierErrorText(const structCheckResult& result);
     void UpdateLineNumberMargin();
     // Commands.
     void ToggleBookmark();
     void NextBookmark();
     void PreviousBookmark();
     virtual void ClearAllBookmarks();
-    void Paste();
+    virtual void Paste();
     void Undo();
     void Redo();
     void ToggleLineNumbers();
-    void ToggleOvertype();
+    virtual void ToggleOvertype();
     // The view's commands and their states (menus, toolbars, status panes).
     bool OnViewCommand(int id) override;
     bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
@@ -71,6 +74,16 @@ public:
     std::string StatusModeText() const;
     // The digits the line-number margin of this view has room for (two at least).
     int MarginDigits() const { return m_nMarginDigits; }
+
+    // ---- context menu (PLCTextViewMenu.cpp) ----
+    // A click without a selection puts the caret at the point (the control's viewport coordinates).
+    void PlaceCaretForMenu(const QPoint& point);
+    // A menu item: the view's own command, else the frame's.
+    void RunMenuCommand(int id);
+    // An item running the command, enabled as the view or else the frame says.
+    void AddMenuCommand(QMenu* menu, int id, const QString& text);
+    // The editing entries: undo, redo, clipboard, find, replace, go to, bookmarks, overwrite.
+    void AddEditMenuEntries(QMenu* menu);
 
     // ---- find, replace, go to (the sheet's requests) ----
     // The request of the find sheet; nothing without one.
@@ -111,6 +124,8 @@ protected:
     void onDwellStart(int position);
     void onDwellEnd();
     void undoRedo(bool bUndo);
+    // Pastes the text (the clipboard's when null) and checks the lines it made.
+    void pasteText(const std::string* text);
     virtual bool handleKey(QKeyEvent* event);
     void boundary();
     void applyStyles(const std::vector<uint8_t>& styles);

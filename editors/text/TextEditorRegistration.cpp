@@ -2,6 +2,8 @@
 
 #include "InstructionListDoc.h"
 #include "InstructionListView.h"
+#include "DataBlockDoc.h"
+#include "DataBlockView.h"
 
 #include "model/FileProp.h"
 
@@ -15,6 +17,20 @@ structEditorFactory g_fTextEditorFactory()
     factory.fnCreateView = [](CMDIDocBase& document) -> QWidget* {
         auto* doc = dynamic_cast<CInstructionListDoc*>(&document);
         return doc ? new CInstructionListView(doc) : nullptr;
+    };
+    return factory;
+}
+
+structEditorFactory g_fDataBlockEditorFactory()
+{
+    structEditorFactory factory;
+    factory.strId = "CDBView";
+    factory.strDisplayName = "DB";
+    factory.fileTypes = {k_nFileDataBlock};
+    factory.fnCreateDocument = [](int) { return std::unique_ptr<CMDIDocBase>(new CDBDoc); };
+    factory.fnCreateView = [](CMDIDocBase& document) -> QWidget* {
+        auto* doc = dynamic_cast<CDBDoc*>(&document);
+        return doc ? new CDBView(doc) : nullptr;
     };
     return factory;
 }

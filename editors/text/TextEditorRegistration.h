@@ -6,3 +6,5 @@
 #include "docview/EditorFactory.h"
 
 structEditorFactory g_fTextEditorFactory();
+// The data-block editor opens the project's data block (FileType 4).
+structEditorFactory g_fDataBlockEditorFactory();

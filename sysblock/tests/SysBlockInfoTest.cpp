@@ -32,6 +32,7 @@ structSysBlockInfo Sample()
     info.InputFilter = {SBPART_INPUTFILTER, 0xA1, 16, 0xB2, 32};
     info.RunInput.wMask = 0x8000;
     info.Advanced = {SBPART_ADVANCED, 0x0C, 0};
+    info.IntPriority.byList[18] = info.IntPriority.byList[29] = 1;
     return info;
 }
 
@@ -41,7 +42,7 @@ TEST(SysBlockInfo, RecordFormIsTheFieldsInOrderLeastSignificantByteFirst)
 {
     const structSysBlockInfo info = Sample();
     const std::string bytes = g_fSerialiseSysBlockInfo(info);
-    ASSERT_EQ(bytes.size(), 42u + 20u + 4u * 3u + 6u + 4u + 4u);
+    ASSERT_EQ(bytes.size(), 42u + 20u + 4u * 3u + 6u + 4u + 4u + 4u + 40u);
     // Retention: the type word, then twenty signed 16-bit values.
     EXPECT_EQ(bytes.substr(0, 6), Bytes({0x01, 0x00, 0x18, 0xFC, 0x44, 0xFD})); // -1000, -700
     // Output states: type, mode, word 1 (row 1's byte, then row 0's).
@@ -49,6 +50,10 @@ TEST(SysBlockInfo, RecordFormIsTheFieldsInOrderLeastSignificantByteFirst)
     EXPECT_EQ(bytes.substr(62, 12), Bytes({0x03, 0, 0x5E, 0x01, 0x04, 0, 40, 0, 0x05, 0, 70, 0}));
     EXPECT_EQ(bytes.substr(74, 6), Bytes({0x06, 0, 0xA1, 16, 0xB2, 32}));
     EXPECT_EQ(bytes.substr(80, 8), Bytes({0x08, 0, 0x00, 0x80, 0x07, 0, 0x0C, 0}));
+    // Interrupt priorities: type, count 40, word k = element 2k high, 2k + 1 low.
+    EXPECT_EQ(bytes.substr(88, 4), Bytes({0x0D, 0, 40, 0}));
+    EXPECT_EQ(bytes.substr(92 + 18, 2), Bytes({0, 1}));
+    EXPECT_EQ(bytes.substr(92 + 28, 2), Bytes({1, 0}));
 
     structSysBlockInfo back;
     ASSERT_TRUE(g_fParseSysBlockInfo(bytes, back));
@@ -79,6 +84,8 @@ TEST(SysBlockInfo, TheDefaultsAreTheShippedModelsFactoryRecords)
                                   SBPART_POWERLOSS, SBPART_INPUTFILTER, SBPART_ADVANCED, SBPART_RUNINPUT})
         ours += g_fSysBlockRecord(structSysBlockInfo{}, part);
     EXPECT_EQ(factory.substr(24, ours.size()), ours);
+    const std::string priorities = g_fSysBlockRecord(structSysBlockInfo{}, SBPART_INTPRIORITY);
+    EXPECT_NE(factory.find(priorities), std::string::npos);
 }
 
 TEST(SysBlockRecords, PartsBecomeNamedRecordsInThePLCsOrder)
@@ -106,6 +113,23 @@ TEST(SysBlockRecords, PartsBecomeNamedRecordsInThePLCsOrder)
     EXPECT_EQ(back, info);
 }
 
+TEST(SysBlockRecords, PrioritiesInThePlcsFormOfAnyLength)
+{
+    structSysBlockInfo info;
+    info.IntPriority.byList = {1, 0, 1};
+    const std::string record = g_fSysBlockRecord(info, SBPART_INTPRIORITY);
+    EXPECT_EQ(record, Bytes({0, 0x0D, 0, 3, 1, 0, 1, 0}));
+    structSysBlockInfo back;
+    ASSERT_TRUE(g_fReadSysBlockRecord(record, SBPART_INTPRIORITY, back));
+    EXPECT_EQ(back.IntPriority.byList, info.IntPriority.byList);
+    // A count the bytes do not hold is refused and the list stays.
+    for (const std::string& bad : {Bytes({0, 0x0D, 0, 9, 1, 0}), Bytes({0, 0x0D}), Bytes({0, 0x0C, 0, 0})}) {
+        structSysBlockInfo kept;
+        EXPECT_FALSE(g_fReadSysBlockRecord(bad, SBPART_INTPRIORITY, kept));
+        EXPECT_EQ(kept.IntPriority.byList.size(), 40u);
+    }
+}
+
 TEST(SysBlockRecords, AnUploadedImageIsReadAndOnlyTheStoredPartsLeaveIt)
 {
     // An uploaded block is one record: the factory block's records 1 to 14.
@@ -117,7 +141,7 @@ TEST(SysBlockRecords, AnUploadedImageIsReadAndOnlyTheStoredPartsLeaveIt)
 
     structSysBlockInfo info;
     const std::set<EnumSysBlockPart> found = g_fLoadSysBlockInfo(block, info);
-    EXPECT_EQ(found.size(), 8u);
+    EXPECT_EQ(found.size(), 9u);
     EXPECT_EQ(info.Watchdog.wValue, 300);
 
     info.Watchdog.wValue = 500;

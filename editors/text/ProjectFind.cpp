@@ -1,0 +1,227 @@
+#include "ProjectFind.h"
+
+#include "model/ILData.h"
+#include "model/SimpleDatas.h"
+#include "model/StringTable.h"
+#include "model/TextBaseData.h"
+#include "platform/TextCodec.h"
+
+#include <cctype>
+#include <memory>
+
+namespace {
+
+bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+std::string upper(const std::string& text) { return platform::g_fAsciiUpper(text); }
+
+// The offsets of the occurrences, left to right, none overlapping.
+std::vector<size_t> occurrences(const std::string& text, const std::string& find, bool bCase, bool bWord)
+{
+    std::vector<size_t> at;
+    if (find.empty()) return at;
+    const std::string hay = bCase ? text : upper(text);
+    const std::string needle = bCase ? find : upper(find);
+    for (size_t p = hay.find(needle); p != std::string::npos;) {
+        const bool bounded = !bWord || ((p == 0 || !isWordByte(static_cast<unsigned char>(hay[p - 1]))) &&
+                                        (p + needle.size() >= hay.size() ||
+                                         !isWordByte(static_cast<unsigned char>(hay[p + needle.size()]))));
+        if (bounded) {
+            at.push_back(p);
+            p = hay.find(needle, p + needle.size());
+        } else {
+            p = hay.find(needle, p + 1);
+        }
+    }
+    return at;
+}
+
+std::string extensionOf(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return upper(path.substr(dot + 1));
+}
+
+std::string trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// The data object of a program with text, null for other kinds.
+std::unique_ptr<CTextBaseData> textDataFor(const std::string& extension)
+{
+    if (extension == "IL") return std::make_unique<CILData>();
+    if (extension == "DB") return std::make_unique<CDBData>();
+    return nullptr;
+}
+
+std::string formatLine(unsigned id, const std::string& find, const structProjectFindResult* result)
+{
+    const std::string format = g_fLoadString(id);
+    std::string out;
+    int number = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            const char c = format[i + 1];
+            if (c == 's') { out += find; ++i; continue; }
+            if (c == 'd') {
+                const int value = !result ? 0 : number++ == 0 ? result->nOccurrences : result->nFiles;
+                out += std::to_string(value);
+                ++i;
+                continue;
+            }
+            if (c == '%') { out += '%'; ++i; continue; }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+template <class Run>
+structProjectFindResult runOver(const std::vector<std::string>& paths, const structProjectFindOptions& options, Run run)
+{
+    structProjectFindResult result;
+    for (const std::string& path : paths) {
+        if (!CProjectFind::TakesPart(path, options)) continue;
+        std::unique_ptr<CTextBaseData> data = textDataFor(extensionOf(path));
+        if (!data) continue; // ladder and SFC programs have no text search here yet
+        if (!data->OpenFile(path)) continue;               // cannot be read: skipped
+        if (data->IsEncrypted() || data->IsLocked()) continue; // protected: never touched
+        run(*data, path, result);
+        ++result.nFiles;
+    }
+    return result;
+}
+
+} // namespace
+
+int g_fCountInText(const std::string& text, const std::string& find, bool bCase, bool bWord)
+{
+    return static_cast<int>(occurrences(text, find, bCase, bWord).size());
+}
+
+int g_fReplaceInText(std::string& text, const std::string& find, const std::string& replace, bool bCase, bool bWord)
+{
+    const std::vector<size_t> at = occurrences(text, find, bCase, bWord);
+    if (at.empty()) return 0;
+    std::string out;
+    size_t from = 0;
+    for (size_t p : at) {
+        out.append(text, from, p - from);
+        out += replace;
+        from = p + find.size();
+    }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
+    return static_cast<int>(at.size());
+}
+
+void CProjectFind::LoadSettings(const CSimpleDatas* store, structProjectFindOptions& o)
+{
+    if (!store) return;
+    const auto number = [store](const char* key, int& member) {
+        const long missing = -0x7FFFFFFF;
+        const long value = store->GetNumber(key, missing);
+        if (value != missing) member = static_cast<int>(value);
+    };
+    number("FindOption", o.nScope);
+    std::string text;
+    if (store->Get("FindWhat", text)) o.strFind = text;
+    number("bFindInIL", o.bFindInIL);
+    number("bFindInLD", o.bFindInLD);
+    number("bFindInSFC", o.bFindInSFC);
+    number("bMatchCase", o.bMatchCase);
+    number("bWholeWord", o.bWholeWord);
+    if (o.nScope < 0 || o.nScope > 2) o.nScope = PROJECT_FIND_ALL;
+}
+
+void CProjectFind::StoreSettings(CSimpleDatas* store, const structProjectFindOptions& o)
+{
+    if (!store) return;
+    store->Set("FindWhat", o.strFind);
+    store->Set("FindOption", o.nScope);
+    store->Set("bFindInIL", o.bFindInIL);
+    store->Set("bFindInLD", o.bFindInLD);
+    store->Set("bFindInSFC", o.bFindInSFC);
+    store->Set("bMatchCase", o.bMatchCase);
+    store->Set("bWholeWord", o.bWholeWord);
+}
+
+int CProjectFind::CheckFindInput(const structProjectFindOptions& o)
+{
+    if (o.strFind.empty()) return 62939;
+    if (o.nScope != PROJECT_FIND_CURRENT && !o.bFindInIL && !o.bFindInLD && !o.bFindInSFC) return 62940;
+    return 0;
+}
+
+int CProjectFind::CheckReplaceInput(structProjectFindOptions& o)
+{
+    o.strFind = trim(o.strFind);
+    o.strReplace = trim(o.strReplace);
+    if (o.strFind.empty()) return 62939;
+    if (o.strReplace.empty()) return 62267;
+    if (o.strFind == o.strReplace) return 63138;
+    if (o.nScope != PROJECT_FIND_CURRENT && !o.bFindInIL && !o.bFindInLD && !o.bFindInSFC) return 62940;
+    return 0;
+}
+
+bool CProjectFind::TakesPart(const std::string& path, const structProjectFindOptions& o)
+{
+    const std::string ext = extensionOf(path);
+    const bool current = o.nScope == PROJECT_FIND_CURRENT;
+    // The data block is a text program and follows the instruction lists' box.
+    if (ext == "IL" || ext == "DB") return current || o.bFindInIL;
+    if (ext == "LD") return current || o.bFindInLD;
+    if (ext == "SFC") return current || o.bFindInSFC;
+    return false;
+}
+
+structProjectFindResult CProjectFind::Find(const std::vector<std::string>& paths, const structProjectFindOptions& o)
+{
+    return runOver(paths, o, [&o](CTextBaseData& data, const std::string&, structProjectFindResult& result) {
+        result.nOccurrences += g_fCountInText(data.GetText(), o.strFind, o.bMatchCase != 0, o.bWholeWord != 0);
+    });
+}
+
+structProjectFindResult CProjectFind::Replace(const std::vector<std::string>& paths, const structProjectFindOptions& o,
+                                              const WriteProgram& write)
+{
+    return runOver(paths, o, [&o, &write](CTextBaseData& data, const std::string& path, structProjectFindResult& result) {
+        std::string text = data.GetText();
+        const int count = g_fReplaceInText(text, o.strFind, o.strReplace, o.bMatchCase != 0, o.bWholeWord != 0);
+        result.nOccurrences += count;
+        if (count == 0) return; // an unchanged program is not written
+        data.SetText(text);
+        std::string why;
+        const bool written = write ? write(data, path, why) : data.SaveFile(path) != 0;
+        if (!write && !written) why = data.GetLastError();
+        if (written) result.vecWritten.push_back(path);
+        else result.vecWriteFailures.push_back(path + ": " + why);
+    });
+}
+
+std::string CProjectFind::StartLine(bool bReplace, const std::string& find)
+{
+    return formatLine(bReplace ? 63391 : 62852, find, nullptr);
+}
+
+std::string CProjectFind::SummaryLine(bool bReplace, const std::string& find, const structProjectFindResult& result)
+{
+    return formatLine(bReplace ? 63390 : 62851, find, &result);
+}
+
+std::vector<std::string> CProjectFind::FailureLines(const structProjectFindResult& result)
+{
+    std::vector<std::string> lines;
+    const std::string format = g_fLoadString(63322); // "写入文件失败：%s"
+    for (const std::string& failure : result.vecWriteFailures) {
+        const size_t at = format.find("%s");
+        lines.push_back(at == std::string::npos ? format + failure : format.substr(0, at) + failure + format.substr(at + 2));
+    }
+    return lines;
+}
