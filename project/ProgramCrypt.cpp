@@ -151,7 +151,7 @@ bool CProgramCrypt::CryptAllPrograms(const std::string& password)
         int match = 0;
         if (!CCrypter::VerifyPSW(entry.FileName, password, key, match)) {
             m_Host.MessageBox(k_nMsgVerifyError, name);
-            addLine(k_nMsgVerifyError, std::string());
+            m_Host.AddFindLine(name + g_fLoadString(k_nMsgVerifyError));
             ok = false;
             continue;
         }
