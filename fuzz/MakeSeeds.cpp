@@ -3,6 +3,7 @@
 // that chooses the harness's reader, where the harness has several.
 #include "SimHarness.h"
 #include "comm/ModbusFrame.h"
+#include "editors/ladder/LadderClip.h"
 #include "comm/ModbusProtocol.h"
 #include "comm/ProCPP.h"
 #include "comm/ProtocolBase.h"
@@ -183,6 +184,20 @@ void ElemValueFile()
     std::remove(path.c_str());
 }
 
+void LadderClip()
+{
+    CLDData data;
+    std::string error;
+    if (!g_fParseLDGrid("[X0]| [X1] (Y0)\n[X2]| [X3]\n#note", data, &error)) {
+        std::fprintf(stderr, "ladder clip seed: %s\n", error.c_str());
+        return;
+    }
+    const std::string block = g_fWriteLadderClip(data, 0, 2, 0, 2);
+    Seed("ladder_clip", "two-rows-line-comment", block);
+    Seed("ladder_clip", "without-markers", block.substr(8));
+    Seed("ladder_clip", "one-contact", g_fWriteLadderClip(data, 1, 1, 1, 1));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,5 +215,6 @@ int main(int argc, char** argv)
     ILLines();
     ForeignProgram();
     ElemValueFile();
+    LadderClip();
     return 0;
 }

@@ -47,11 +47,13 @@ bool CUndoHistory::Undo()
     if (m_lstUndo.empty()) return false;
     UNDO::Command* command = m_lstUndo.back();
     m_lstUndo.pop_back();
-    --m_nPosition;
     if (!command->Undo()) {
+        // The data did not go back: the position stays, so the document
+        // keeps counting as changed since its save.
         delete command;
         return false;
     }
+    --m_nPosition;
     m_nLastAction = ACTION_UNDO;
     m_lstRedo.push_back(command);
     return true;

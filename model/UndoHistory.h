@@ -30,7 +30,8 @@ public:
     // Keeps a command that has been executed already (the redo list deleted and
     // the last action set by the caller).
     void Push(UNDO::Command* command);
-    // The newest command undone; false when there was none (or it failed and was deleted).
+    // The newest command undone; false when there was none, or it failed (then it
+    // is deleted and the position stays where it was).
     bool Undo();
     // The most recently undone command executed again; false when there was none.
     bool Redo();

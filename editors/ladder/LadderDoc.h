@@ -28,10 +28,13 @@
 #include "model/LDData.h"
 #include "model/UndoHistory.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+class IGridClipboard;
 
 class CLadderDoc : public CMDIDocBase {
 public:
@@ -188,6 +191,39 @@ public:
     // 0 one-cell inputs and lines, 1 compare contacts, 2 outputs, 3 the rest.
     static int GetKindClass(int kind);
 
+    // ---- the clipboard (LadderPaste.cpp) ----
+    // The question put when one element of a pasted block cannot be placed:
+    // (caption, message) -> 0 go on, 1 stop, 2 go on without asking again.
+    using PastePrompt = std::function<int(const std::string&, const std::string&)>;
+    // The view installs its dialog; without one the host's prompter asks Yes/No.
+    void SetPastePrompt(PastePrompt prompt) { m_fPastePrompt = std::move(prompt); }
+    // The rectangle's elements under the format; false only when the
+    // clipboard cannot be opened. The diagram is not changed.
+    bool CopyToClipboard(int row1, int row2, int col1, int col2, IGridClipboard& clipboard, unsigned format);
+    // The block of the clipboard placed at the cell as one undo step; true
+    // when something was pasted. A damaged block is refused whole.
+    bool PasteFromClipboard(int row, int col, IGridClipboard& clipboard, unsigned format);
+    // An element of a block, already at its target cell with the caret on
+    // it, inserted into the composite (quietly); false when refused.
+    bool PasteElement(const CLDElement& elem, UNDO::MultiCommand& composite);
+
+    // ---- find and replace (LadderFind.cpp) ----
+    // The element's instruction line holds the text (a whole token with wholeWord).
+    static bool MatchesFind(const CLDElement& elem, const std::string& find, bool matchCase, bool wholeWord);
+    // The nearest matching element from the cell on (the cell itself counts),
+    // downwards or upwards; block comments are never found.
+    bool FindNext(int row, int col, structCoordinate& out, const std::string& find, bool down, bool matchCase,
+                  bool wholeWord) const;
+    // The line with the text replaced token by token (a quoted string keeps its blanks).
+    static std::string ReplaceInInstruction(const std::string& line, const std::string& find,
+                                            const std::string& replace, bool matchCase, bool wholeWord);
+    // In the element of the cell: 0 nothing to replace, 1 refused (the
+    // verifier's message or 63092 when shown), 2 replaced.
+    int ReplaceNext(int row, int col, const std::string& find, const std::string& replace, bool down, bool matchCase,
+                    bool wholeWord, bool show, UNDO::MultiCommand* outer);
+    // Every element, as one undo step; the number replaced (refusals are skipped silently).
+    int ReplaceAll(const std::string& find, const std::string& replace, bool down, bool matchCase, bool wholeWord);
+
     // Shows a message of the string table (through the host's prompter).
     static void ShowMessage(unsigned id);
 
@@ -212,5 +248,6 @@ private:
     structCoordinate m_caret;  // the caret without a view
     bool m_bOverwrite = true;
     bool m_bMonitoring = false;
+    PastePrompt m_fPastePrompt;
     int m_nLeftMargin = 0;
 };

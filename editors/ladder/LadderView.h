@@ -21,6 +21,8 @@
 #include <string>
 
 class CLadderDoc;
+class IGridClipboard;
+class QKeyEvent;
 class QPainter;
 class QPrinter;
 
@@ -69,6 +71,16 @@ public:
     // Scrolls so that the document rectangle is visible.
     void EnsureVisible(const structLDRect& r);
 
+    // ---- clipboard (LadderViewEdit.cpp) ----
+    // The number of "LD Clip Format", registered once.
+    static unsigned ClipFormat();
+    // The cells from the caret to the selection's end (the caret's cell alone without one).
+    void SelectedCells(int& row1, int& row2, int& col1, int& col2) const;
+    // Through the desktop's clipboard, or the one given (tests).
+    bool OnEditCopy(IGridClipboard* clipboard = nullptr);
+    bool OnEditCut(IGridClipboard* clipboard = nullptr);
+    bool OnEditPaste(IGridClipboard* clipboard = nullptr);
+
     // ---- zoom, geometry ----
     int GetZoomPercent() const { return m_nZoomPercent; }
     void SetZoomPercent(int percent);
@@ -101,6 +113,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void OnClientResized() override { RecalcScrollSizes(); }
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::vector<std::string> InfoLines() const;

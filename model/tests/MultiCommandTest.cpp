@@ -213,13 +213,15 @@ TEST(UndoHistory, CommandsThatFailAreDeletedAndNeverKept)
     EXPECT_EQ(j.deleted["refused"], 1);
     EXPECT_FALSE(h.CanUndo());
     EXPECT_EQ(h.GetPosition(), 0);
-    // An undo that fails loses the command; the position has moved.
+    // An undo that fails loses the command; the position stays, so the
+    // history still counts as away from the save.
     ASSERT_TRUE(h.Record(new CProbe(j, "stuck", true, false)));
     EXPECT_FALSE(h.Undo());
     EXPECT_EQ(j.deleted["stuck"], 1);
     EXPECT_FALSE(h.CanUndo());
     EXPECT_FALSE(h.CanRedo());
-    EXPECT_EQ(h.GetPosition(), 0);
+    EXPECT_EQ(h.GetPosition(), 1);
+    EXPECT_TRUE(h.IsAwayFromSaved());
 }
 
 TEST(UndoHistory, DroppingTheCommandsKeepsTheSavedStateBookkeeping)

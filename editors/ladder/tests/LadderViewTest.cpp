@@ -3,10 +3,9 @@
 // locked notice, the network labels and a stored reference picture of a
 // small network), printing to PDF, and the editor's registration.
 
-#include "LadderTestSupport.h"
+#include "LadderViewFixture.h"
 
 #include "editors/ladder/LadderEditorRegistration.h"
-#include "editors/ladder/LadderView.h"
 
 #include "docview/PlaceholderDoc.h"
 #include "model/SimpleDatas.h"
@@ -24,21 +23,8 @@
 
 namespace {
 
-class CLadderViewTest : public CLadderFixture {
+class CLadderViewTest : public CLadderViewFixture {
 protected:
-    void SetUp() override
-    {
-        CLadderFixture::SetUp();
-        m_view = std::make_unique<CLadderView>(&m_doc);
-        m_view->resize(640, 320);
-        m_view->show();
-        m_view->RecalcScrollSizes();
-    }
-    void TearDown() override
-    {
-        m_view.reset();
-        CLadderFixture::TearDown();
-    }
     int W() const { return static_cast<int>(g_LDGridSize.nWidth); }
     int H() const { return static_cast<int>(g_LDGridSize.nHeight); }
     int M() const { return m_doc.GetLeftMargin(); }
@@ -60,7 +46,6 @@ protected:
                 if (qGray(image.pixel(x, y)) < 110) ++n;
         return n;
     }
-    std::unique_ptr<CLadderView> m_view;
 };
 
 TEST_F(CLadderViewTest, TheCaretSnapsToAWideBoxAndTheFocusCoversIt)

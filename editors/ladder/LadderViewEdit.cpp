@@ -1,0 +1,75 @@
+// The view's clipboard commands: copy, cut and paste of the selected cells
+// through the desktop's clipboard under "LD Clip Format".
+
+#include "LadderView.h"
+
+#include "LadderDoc.h"
+#include "LexerSet.h"
+
+#include "tables/gridview/QtGridClipboard.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+unsigned CLadderView::ClipFormat()
+{
+    static const unsigned format = g_fRegisterClipboardFormat("LD Clip Format");
+    return format;
+}
+
+void CLadderView::SelectedCells(int& row1, int& row2, int& col1, int& col2) const
+{
+    structCoordinate end = m_bSelecting && m_selEnd.nRow >= 0 ? m_selEnd : m_caret;
+    row1 = std::min(m_caret.nRow, end.nRow);
+    row2 = std::max(m_caret.nRow, end.nRow);
+    col1 = std::min(m_caret.nCol, end.nCol);
+    col2 = std::max(m_caret.nCol, end.nCol);
+}
+
+bool CLadderView::OnEditCopy(IGridClipboard* clipboard)
+{
+    if (!m_pDoc) return false;
+    CQtGridClipboard desktop;
+    int r1, r2, c1, c2;
+    SelectedCells(r1, r2, c1, c2);
+    return m_pDoc->CopyToClipboard(r1, r2, c1, c2, clipboard ? *clipboard : desktop, ClipFormat());
+}
+
+bool CLadderView::OnEditCut(IGridClipboard* clipboard)
+{
+    if (!m_pDoc || m_pDoc->IsLocked() || !OnEditCopy(clipboard)) return false;
+    int r1, r2, c1, c2;
+    SelectedCells(r1, r2, c1, c2);
+    m_pDoc->DeleteRange(r1, r2, c1, c2, nullptr);
+    FullRefresh();
+    return true;
+}
+
+bool CLadderView::OnEditPaste(IGridClipboard* clipboard)
+{
+    if (!m_pDoc || m_pDoc->IsLocked()) return false;
+    CQtGridClipboard desktop;
+    m_pDoc->SetPastePrompt([this](const std::string& caption, const std::string& message) {
+        return CLexerSet::Ask(caption, message, this);
+    });
+    const structCoordinate at = m_caret;
+    const bool pasted = m_pDoc->PasteFromClipboard(at.nRow, at.nCol, clipboard ? *clipboard : desktop, ClipFormat());
+    FullRefresh();
+    return pasted;
+}
+
+void CLadderView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        OnEditCopy();
+    } else if (event->matches(QKeySequence::Cut)) {
+        OnEditCut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        OnEditPaste();
+    } else {
+        CLadderScrollView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,113 @@
+#pragma once
+// CSFCDoc: the document of one SFC program. It owns the program's data and
+// the undo history every chart edit runs through, tracks the modified state
+// against the last save, and keeps the inner ladders of its steps,
+// transitions and ladder blocks that are open for editing (one ladder
+// document per element, found by element key and by document).
+
+#include "SFCCommands.h"
+
+#include "docview/MDIDocBase.h"
+#include "editors/ladder/LadderDoc.h"
+#include "editors/ladder/LadderOwner.h"
+#include "model/SFCData.h"
+#include "model/UndoHistory.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CSFCDoc : public CMDIDocBase, public ILadderOwner {
+public:
+    static constexpr uint32_t k_nHistoryCap = 1000;
+    // The longest element text, in GBK bytes.
+    static constexpr size_t k_nMaxTextBytes = 16;
+
+    CSFCDoc();
+    ~CSFCDoc() override;
+
+    CSFCData* GetSFCData() { return m_pData.get(); }
+    CSFCElemMap* GetSFCMap() { return m_pData->GetSFCMap(); }
+    long GetLastRow() const { return m_pData->GetSFCMap()->GetLastRow(); }
+    const CUndoHistory& GetHistory() const { return m_history; }
+
+    // ---- framework
+    bool IsModified() const override;
+    void SetModifiedFlag(bool modified = true) override;
+    CLVTList* GetLVTList() override { return &m_pData->GetLVTList(); }
+    void SetPassword(const std::string& password) override { m_pData->SetPassword(password); }
+    bool IsLocked() const override { return m_pData->IsLocked(); }
+    bool CanSave() const override { return !IsLocked() && CMDIDocBase::CanSave(); }
+    // Opens the program and aligns its texts with the "bShowSymbol" setting.
+    bool OnOpenDocument(const std::string& path) override;
+    // Element texts and inner ladders between symbol names and addresses;
+    // a change marks the program modified.
+    void SetShowSymbol(bool show) override;
+
+    // ---- history
+    // Empties the redo list, runs the command and keeps it; a failing command is deleted.
+    bool ExecuteCommand(UNDO::Command* command);
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+
+    // ---- edits (each one undoable step)
+    bool ClearElements(const CSFCElemList* list);
+    // Puts the elements in, replacing what their cells held; elements off the
+    // grid are dropped from the caller's list. The number of replaced elements.
+    int PlaceElements(CSFCElemList* list);
+    bool ModifyElement(const SFCElemPtr& oldElem, const SFCElemPtr& newElem);
+    bool InsertRow(long row);
+    bool DeleteRow(long row);
+    // Refuses a replacement too long for an element (message 63154); a key
+    // without element is accepted unchanged.
+    bool ReplaceElementText(long key, const std::string& find, const std::string& replace, bool matchCase,
+                            bool wholeWord);
+
+    // ---- find
+    int FindElements(const std::string& text, CKeySet* keys, bool matchCase, bool wholeWord) const;
+    // The next match from current (down or up, wrapping), or current itself with
+    // includeCurrent; the number of matches. found is untouched without matches.
+    static int FindNextKey(const CKeySet& matches, unsigned long current, bool down, bool includeCurrent,
+                           unsigned long& found);
+    int FindNextElement(unsigned long* found, const unsigned long* current, const std::string& text,
+                        const bool* matchCase, const bool* wholeWord, const bool* down,
+                        const bool* includeCurrent) const;
+
+    // ---- row moves used by the row commands: every element at row >= fromRow
+    // moves by delta rows and is filed again under its new key; the open
+    // inner ladders follow their elements.
+    void MoveRows(long fromRow, int delta);
+
+    // ---- inner ladders
+    // The ladder document of the element's inner ladder, opened once; null for
+    // an element without one.
+    CLadderDoc* OpenInnerLadder(const SFCElemPtr& elem);
+    CLadderDoc* OpenInnerLadderByKey(long key);
+    CLadderDoc* FindInnerLadder(long key) const;
+    long FindInnerLadderKey(const CLadderDoc* ladder) const;
+    int GetInnerLadderCount() const { return static_cast<int>(m_mapKeyToFrame.size()); }
+    static std::string InnerLadderTitle(const CSFCElemBase& elem);
+    void CloseInnerLadderOf(const SFCElemPtr& elem);
+    void CloseInnerLaddersOf(const CSFCElemList& list);
+    void CloseAllInnerLadders();
+    bool IsInnerLadderModified() const;
+    void MarkInnerLaddersSaved();
+    void OnInnerLadderClosed(CLadderDoc* ladder) override;
+
+    static void ShowMessage(unsigned id);
+
+protected:
+    bool LoadFile(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+
+private:
+    void UpdateViews();
+    void CloseInnerLadder(long key);
+
+    std::map<long, std::unique_ptr<CLadderDoc>> m_mapKeyToFrame;
+    std::map<const CLadderDoc*, long> m_mapFrameToKey;
+    CUndoHistory m_history{k_nHistoryCap};
+    std::unique_ptr<CSFCData> m_pData;
+};
