@@ -3,6 +3,7 @@
 #include "docview/CommandIds.h"
 #include "docview/IntEventChooserHook.h"
 #include "FilePropSet.h"
+#include "CryptSetDlg.h"
 #include "MainFrame.h"
 #include "docview/ChildFrame.h"
 #include "docview/MDIDocBase.h"
@@ -224,6 +225,14 @@ bool CWorkspaceBar::RunFilePropSet(CFilePropSet& logic)
     });
     return dialog.exec() == QDialog::Accepted;
 }
+
+bool CWorkspaceBar::RunCryptSet(const std::string& path, bool encrypt, bool& allPrograms)
+{
+    CTarvikApp* app = CTarvikApp::Instance();
+    return app && g_fRunCryptSetDlg(this, m_pFrame, *app, path, encrypt, allPrograms);
+}
+
+bool CWorkspaceBar::RunProjectPassword(std::string& password) { return g_fRunProjectPasswordDlg(this, password); }
 
 namespace {
 constexpr int k_nCommConfigCommand = 32892; // "串口配置(&F)"

@@ -31,6 +31,8 @@ public:
 
     // IProjectTreeHost
     bool RunFilePropSet(CFilePropSet& dialog) override;
+    bool RunCryptSet(const std::string& path, bool encrypt, bool& allPrograms) override;
+    bool RunProjectPassword(std::string& password) override;
     void ChangeProjectPLCType() override;
     // The serial configuration: the frame's command 32892.
     void OpenCommConfigDlg() override;

@@ -1,0 +1,85 @@
+// The project password dialog offscreen: length limit, the removal question and its No.
+
+#include "app/CryptSetDlg.h"
+
+#include "model/StringTable.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Runs the steps one after the other, each on the modal widget in front at that
+// moment; a step returns false while the widget it waits for is not yet there.
+void g_fDriveModal(std::vector<std::function<bool(QWidget*)>> steps)
+{
+    auto* queue = new std::vector<std::function<bool(QWidget*)>>(std::move(steps));
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [queue, timer] {
+        if (queue->empty()) {
+            timer->stop();
+            timer->deleteLater();
+            delete queue;
+            return;
+        }
+        QWidget* front = QApplication::activeModalWidget();
+        if (!front) return;
+        if (queue->front()(front)) queue->erase(queue->begin());
+    });
+    timer->start();
+}
+
+void clickOk(QWidget* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+} // namespace
+
+TEST(ProjectPasswordDlg, BothEmptyAsksToRemoveAndNoKeepsTheDialogOpen)
+{
+    std::string question;
+    bool stillOpen = false;
+    g_fDriveModal({
+        [](QWidget* d) {
+            if (d->objectName() != "PCryptSet") return false;
+            QTimer::singleShot(0, [d] { clickOk(d); });
+            return true;
+        },
+        [&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            if (!message) return false;
+            question = message->text().toStdString();
+            message->button(QMessageBox::No)->click();
+            return true;
+        },
+        [&](QWidget* d) {
+            if (qobject_cast<QMessageBox*>(d)) return false;
+            stillOpen = d->objectName() == "PCryptSet";
+            auto* password = d->findChild<QLineEdit*>("Password");
+            auto* confirm = d->findChild<QLineEdit*>("Confirm");
+            password->setText("123456789");
+            confirm->setText("12345678");
+            EXPECT_EQ("12345678", password->text().toStdString());  // the ninth character is refused
+            EXPECT_EQ(QLineEdit::Password, password->echoMode());
+            QTimer::singleShot(0, [d] { clickOk(d); });
+            return true;
+        },
+    });
+    std::string password = "old";
+    ASSERT_TRUE(g_fRunProjectPasswordDlg(nullptr, password));
+    EXPECT_EQ(g_fLoadString(63362), question);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ("12345678", password);
+}
