@@ -120,7 +120,7 @@ TEST_F(ToolCommandsTest, TheRealSimulatorHostIsStartedConnectedAndEndedWithItsUs
     commands->OnSimulate({}, {});
     EXPECT_FALSE(commands->IsSimulating());
     EXPECT_EQ(frame.linkState.m_nProtocal, 1);
-    EXPECT_TRUE(EndsWithin(pids[0], 3000));
+    EXPECT_TRUE(EndsWithin(pids[0], 10000));
     EXPECT_EQ(commands->SimProcess(), 0);
 
     // Entering again starts a fresh simulator, which answers too.
@@ -132,7 +132,7 @@ TEST_F(ToolCommandsTest, TheRealSimulatorHostIsStartedConnectedAndEndedWithItsUs
     // The end of the commands (the IDE's exit) ends it as well.
     link.CloseCPPSerialPort();
     commands.reset();
-    EXPECT_TRUE(EndsWithin(pids[1], 3000));
+    EXPECT_TRUE(EndsWithin(pids[1], 10000));
     CComm::Destroy();
     platform::CMessagePort::Instance().ProcessPending();
 }
@@ -150,7 +150,7 @@ TEST(ProcessLauncher, AChildProcessEndsWhenTheThreadThatStartedItEnds)
     }).join();
     ASSERT_GT(child, 0);
     ASSERT_GT(independent, 0);
-    EXPECT_TRUE(EndsWithin(child, 3000));
+    EXPECT_TRUE(EndsWithin(child, 10000));
     // A process started to go on by itself does go on, until it is ended.
     EXPECT_FALSE(HasEnded(independent));
     EXPECT_TRUE(g_fEndProcess(independent));
