@@ -265,9 +265,8 @@ int CXInstLexer::GetInstructionDesc(structCommand* command)
         }
         std::string name = CXmlDocument::NodeName(instruction);
         std::string handled;
-        // The handled name ("LD=" for a comparison, "RST" for RSTTA); the
-        // shipped sets name that child "shown".
-        if (!ChildText(instruction, "spec", handled) && !ChildText(instruction, "shown", handled))
+        if (!ChildText(instruction, defs::k_szHandledNameChild, handled) &&
+            !ChildText(instruction, defs::k_szHandledNameShipped, handled))
             handled = name;
         unsigned insType = 0;
         unsigned operandNum = 0;

@@ -95,6 +95,12 @@ bool g_fDecodeXmlBytes(std::string_view bytes, std::string& utf8, std::string& e
 // Number reading as the C library's atol/atoi do it (leading blanks, a sign,
 // digits up to the first other character; no digits give 0), without their
 // undefined behaviour: a value beyond the range is clamped.
+// The child of an instruction definition that holds the name the
+// instruction is handled under ("LD=" for a comparison, "RST" for RSTTA),
+// and the name the shipped instruction sets give that child.
+inline constexpr const char* k_szHandledNameChild = "spec";
+inline constexpr const char* k_szHandledNameShipped = "shown";
+
 long long g_fParseLeadingNumber(std::string_view text);
 int g_fParseLeadingInt(std::string_view text);
 

@@ -3,6 +3,9 @@
 
 #include "defs/LexerCreater.h"
 #include "defs/ThreadLanguage.h"
+#include "defs/XmlDocument.h"
+#include "platform/AtomicFile.h"
+#include "platform/tests/TestTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -431,12 +434,32 @@ TEST(InstructionSetFixtures, ExtendedClassRowsAreServed)
     EXPECT_EQ(command.nInsType, 9u);
     EXPECT_EQ(text.nInputType, 8388608u);
 
-    // The handled name comes from the definition's own child for it.
-    structCommand compare;
-    compare.nCode = 0xF039;
-    ASSERT_EQ(reader->GetInstructionDesc(&compare), 1);
-    EXPECT_EQ(compare.strName, "LD=");
-    EXPECT_EQ(compare.strDefName, "LDEQ");
+}
+
+// The handled name comes from the definition's own child for it, and from
+// the child the shipped sets use.
+TEST(InstructionSetFixtures, TheHandledNameIsReadFromEitherChild)
+{
+    for (const char* child : {defs::k_szHandledNameChild, defs::k_szHandledNameShipped}) {
+        SCOPED_TRACE(child);
+        CTestTempDir dir;
+        std::string xml;
+        ASSERT_TRUE(platform::g_fReadWholeFile(std::string(TARVIK_TEST_DATA_DIR) + "/instruction_extended.xml", xml));
+        const std::string tag(child);
+        const size_t at = xml.find("</INSTRUCTION>");
+        ASSERT_NE(at, std::string::npos);
+        xml.insert(at, "<LDEQ><" + tag + ">LD=</" + tag + "><ins_type>2</ins_type><elem_type>0</elem_type>"
+                       "<scope>3</scope><code>61497</code><operand_num>0</operand_num></LDEQ>");
+        ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("defs.xml"), xml));
+        ILexerCreater creater;
+        InstPtr reader(creater.CreateInstructionLexer(dir.File("defs.xml").c_str()));
+        ASSERT_TRUE(reader) << creater.LastError();
+        structCommand compare;
+        compare.nCode = 0xF039;
+        ASSERT_EQ(reader->GetInstructionDesc(&compare), 1);
+        EXPECT_EQ(compare.strName, "LD=");
+        EXPECT_EQ(compare.strDefName, "LDEQ");
+    }
 }
 
 TEST(InstructionSetFixtures, FaultyDefinitionsFailTheQueryThatMeetsTheFault)

@@ -174,9 +174,9 @@ private:
             return Fail(inst.strName, "has a one-byte opcode with a class nibble: " + Hex(inst.nCode));
         if (inst.nCode >= 0xA0 && inst.nCode < 0xA000)
             return Fail(inst.strName, "has an opcode that is neither one byte nor from 0xA000: " + Hex(inst.nCode));
-        XmlNode shown = CXmlDocument::ChildElement(node, "spec");
+        XmlNode shown = CXmlDocument::ChildElement(node, defs::k_szHandledNameChild);
         if (!shown)
-            shown = CXmlDocument::ChildElement(node, "shown");
+            shown = CXmlDocument::ChildElement(node, defs::k_szHandledNameShipped);
         inst.strHandled = shown ? CXmlDocument::NodeText(shown) : inst.strName;
         for (XmlNode child : Elements(node)) {
             if (CXmlDocument::NodeName(child) != "operand")
