@@ -67,13 +67,7 @@ protected:
         }
         const std::string path = dir.File(caption + ".sfc");
         EXPECT_TRUE(chart.SaveFile(path));
-        structFileProp file;
-        file.FileType = k_nFileSFC;
-        file.ProgType = kind;
-        file.FileName = path;
-        file.Caption = caption;
-        file.POUID = number;
-        return file;
+        return FileEntry(k_nFileSFC, kind, number, caption, path);
     }
     std::vector<structMessage> Messages() { return CompileMessages(); }
 };

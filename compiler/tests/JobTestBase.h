@@ -3,6 +3,7 @@
 // temporary project folder, the calling thread as the UI thread, and an empty
 // message centre before and after each test (jobs are waited for at the end).
 
+#include "UploadJob.h"
 #include "ModelEnv.h"
 #include "TestTempDir.h"
 
@@ -37,13 +38,7 @@ protected:
         unit.SetText(text);
         const std::string path = dir.File(caption + ".il");
         EXPECT_TRUE(unit.SaveFile(path));
-        structFileProp file;
-        file.FileType = k_nFileIL;
-        file.ProgType = kind;
-        file.FileName = path;
-        file.Caption = caption;
-        file.POUID = number;
-        return file;
+        return FileEntry(k_nFileIL, kind, number, caption, path);
     }
 
     CModelEnv env;
