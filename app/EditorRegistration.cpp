@@ -7,6 +7,7 @@
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
+#include "commcfg/can/CanPortsRegistration.h"
 #include "commcfg/ports/CommPortsRegistration.h"
 
 namespace {
@@ -35,4 +36,5 @@ void g_fAttachEditors(CTarvikApp& app)
     g_fAttachVarTables(templates);
     g_fRegisterSystemBlockSheet();
     g_fRegisterCommPortsPage();
+    g_fRegisterCanPortsPage();
 }

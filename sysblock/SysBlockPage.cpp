@@ -7,6 +7,8 @@
 
 std::string structPageError::Text() const
 {
+    if (nStringId == 0)
+        return strText;
     const std::string format = g_fLoadString(nStringId);
     std::string out;
     size_t next = 0;

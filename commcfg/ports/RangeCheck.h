@@ -9,5 +9,8 @@
 #include <optional>
 #include <string>
 
-// The number, or the refusal naming the range and the field.
-std::optional<structPageError> g_fCheckRange(const std::string& text, long low, long high, int field, long& value);
+// The number, or the refusal naming the range and the field. messageId: a
+// range message of another wording with the same two numbers (62884 "请输入
+// 一个%d~%d之间的整数").
+std::optional<structPageError> g_fCheckRange(const std::string& text, long low, long high, int field, long& value,
+                                             unsigned messageId = 62745);
