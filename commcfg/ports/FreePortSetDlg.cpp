@@ -1,6 +1,5 @@
 #include "commcfg/ports/FreePortSetDlg.h"
 
-#include "commcfg/ports/PortFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,11 +12,8 @@ CFreePortSetDlg::CFreePortSetDlg(structSerialPortSetting& record, int portKind, 
     : CPortDialog(QStringLiteral("自由口协议"), parent), m_record(record), m_logic(portKind, highLowByte, highSpeed)
 {
     auto* rows = new QGridLayout;
-    QStringList bauds;
-    for (int i = 0; i < m_logic.BaudCount(); ++i)
-        bauds << k_baudTexts[i];
-    m_pBaud = List(bauds, this);
-    m_pParity = List({QStringLiteral("不校验"), QStringLiteral("奇校验"), QStringLiteral("偶校验")}, this);
+    m_pBaud = BaudList(m_logic.BaudCount(), this);
+    m_pParity = ParityList(this);
     m_pDataBits = List({"8", "7"}, this);
     m_pStopBits = List({"1", "2"}, this);
     m_pValidBytes = List({QStringLiteral("低字节有效"), QStringLiteral("高低字节有效")}, this);

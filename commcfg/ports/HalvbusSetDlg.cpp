@@ -1,6 +1,5 @@
 #include "commcfg/ports/HalvbusSetDlg.h"
 
-#include "commcfg/ports/PortFormat.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,11 +28,8 @@ CHalvbusSetDlg::CHalvbusSetDlg(structSerialPortSetting& record, QWidget* parent)
     auto* rows = new QGridLayout;
     auto* line = new QGroupBox(QStringLiteral("PLC串口设置"), this);
     auto* lineRows = new QGridLayout(line);
-    QStringList bauds;
-    for (const char* baud : k_baudTexts)
-        bauds << baud;
-    m_pBaud = List(bauds, line);
-    m_pParity = List({QStringLiteral("不校验"), QStringLiteral("奇校验"), QStringLiteral("偶校验")}, line);
+    m_pBaud = BaudList(8, line);
+    m_pParity = ParityList(line);
     m_pDataBits = List({"8", "7"}, line);
     m_pStopBits = List({"1", "2"}, line);
     m_pDataBits->setEnabled(false);

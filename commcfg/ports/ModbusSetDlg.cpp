@@ -1,6 +1,5 @@
 #include "commcfg/ports/ModbusSetDlg.h"
 
-#include "commcfg/ports/PortFormat.h"
 #include "model/StringTable.h"
 
 #include <QComboBox>
@@ -13,17 +12,14 @@ CModbusSetDlg::CModbusSetDlg(structSerialPortSetting& record, int portKind, cons
     : CPortDialog(QStringLiteral("Modbus协议"), parent), m_record(record), m_logic(portKind, model)
 {
     auto* rows = new QGridLayout;
-    QStringList bauds;
-    for (int i = 0; i < m_logic.BaudCount(); ++i)
-        bauds << k_baudTexts[i];
     QStringList stations;
     for (int i = 1; i <= 247; ++i)
         stations << QString::number(i);
     QStringList framings{QString::fromStdString(g_fLoadString(63110))};
     if (m_logic.FramingCount() > 1)
         framings << QString::fromStdString(g_fLoadString(63111));
-    m_pBaud = List(bauds, this);
-    m_pParity = List({QStringLiteral("不校验"), QStringLiteral("奇校验"), QStringLiteral("偶校验")}, this);
+    m_pBaud = BaudList(m_logic.BaudCount(), this);
+    m_pParity = ParityList(this);
     m_pDataBits = List({"8", "7"}, this);
     m_pStopBits = List({"1", "2"}, this);
     m_pRole = List({QStringLiteral("从站"), QStringLiteral("主站")}, this);

@@ -1,5 +1,6 @@
 #include "commcfg/ports/PortDialog.h"
 
+#include "commcfg/ports/PortFormat.h"
 #include "docview/EditorHost.h"
 #include "platform/Prompter.h"
 
@@ -55,6 +56,19 @@ QComboBox* CPortDialog::List(const QStringList& entries, QWidget* parent)
     auto* list = new QComboBox(parent);
     list->addItems(entries);
     return list;
+}
+
+QComboBox* CPortDialog::BaudList(int count, QWidget* parent)
+{
+    QStringList bauds;
+    for (int i = 0; i < count && i < 8; ++i)
+        bauds << k_baudTexts[i];
+    return List(bauds, parent);
+}
+
+QComboBox* CPortDialog::ParityList(QWidget* parent)
+{
+    return List({QStringLiteral("不校验"), QStringLiteral("奇校验"), QStringLiteral("偶校验")}, parent);
 }
 
 QLineEdit* CPortDialog::Number(QWidget* parent)

@@ -35,6 +35,10 @@ protected:
     virtual void OnDefaults() {}
 
     static QComboBox* List(const QStringList& entries, QWidget* parent);
+    // The line-format lists: the first `count` baud rates ("1200" …), the
+    // parities "不校验", "奇校验", "偶校验".
+    static QComboBox* BaudList(int count, QWidget* parent);
+    static QComboBox* ParityList(QWidget* parent);
     // A digits-only edit of at most 15 characters.
     static QLineEdit* Number(QWidget* parent);
     static void Select(QComboBox* list, int position);
