@@ -3,6 +3,9 @@
 // module, by type (1 Profibus, 2 RS485 serial, 3 CANopen, 4 Corvane, 5 JNV,
 // 6 CANBUS).
 
+#include "model/SerialPortSetting.h"
+#include "model/SpecModal.h"
+
 #include <cstdint>
 
 enum EnumCommModalType : uint16_t {
@@ -29,4 +32,56 @@ public:
     static constexpr int k_nBFMWords = 75;
     CCommProfibus() : CCommModalBase(COMMMODAL_PROFIBUS) {}
     uint16_t m_wBFMStart = 0;
+};
+
+// An RS485 module: the protocol its port runs (0 none, 1 free port, 2
+// Modbus) and three settings records, each with tag 0: protocol 0's (which
+// no dialog edits), the Modbus one and the free-port one.
+class CCommSerial : public CCommModalBase {
+public:
+    CCommSerial() : CCommModalBase(COMMMODAL_SERIAL)
+    {
+        m_wID = 255;
+    }
+    uint32_t m_dwReserved = 0;
+    int32_t m_nProtocol = 0;
+    structSerialPortSetting m_Program{0, PORTTYPE_PROGRAM};
+    structSerialPortSetting m_Modbus{0, PORTTYPE_MODBUS};
+    structSerialPortSetting m_FreePort{0, PORTTYPE_FREE};
+};
+
+// A module that needs no settings.
+class CCommCorvane : public CCommModalBase {
+public:
+    CCommCorvane() : CCommModalBase(COMMMODAL_CORVANE) {}
+};
+
+// The serial item of a JNV module.
+struct structSerialBFMNode {
+    uint16_t ID = 6010;
+    uint16_t wFirst = 0;
+    uint16_t wSecond = 0;
+    uint8_t byFirst = 4;
+    uint8_t bySecond = 0;
+    bool operator==(const structSerialBFMNode&) const = default;
+};
+
+// A JNV (GPRS) module: a word ahead of its items, its 18 register items and
+// its serial item.
+class CCommJNV : public CCommModalBase {
+public:
+    static constexpr int k_nItems = 18;
+    CCommJNV() : CCommModalBase(COMMMODAL_JNV)
+    {
+        const uint16_t ids[k_nItems] = {9095, 9094, 7314, 7000, 5900, 5901, 5902, 5903, 6000,
+                                        6001, 6002, 6003, 6004, 6005, 6006, 6007, 6008, 6009};
+        const uint8_t access[k_nItems] = {0, 0, 2, 3, 1, 1, 1, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+        for (int i = 0; i < k_nItems; ++i) {
+            m_Items[i].ID = ids[i];
+            m_Items[i].WRAttr = access[i];
+        }
+    }
+    uint16_t m_wLead = 7000;
+    BFMNode m_Items[k_nItems];
+    structSerialBFMNode m_Serial;
 };

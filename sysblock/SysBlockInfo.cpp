@@ -11,7 +11,9 @@ constexpr size_t k_nPortPartSize = 18;
 constexpr size_t k_nPortRecordSize = 20;
 constexpr uint16_t k_wCommPortsLayout = 1;
 
-void PutSetting(CByteWriter& w, const structSerialPortSetting& s)
+} // namespace
+
+void g_fPutSerialPortSetting(CByteWriter& w, const structSerialPortSetting& s)
 {
     w.PutU16(s.wTag);
     w.PutU16(s.wFormat);
@@ -24,7 +26,7 @@ void PutSetting(CByteWriter& w, const structSerialPortSetting& s)
     w.PutU16(s.wFrameTimeout);
 }
 
-structSerialPortSetting GetSetting(CByteReader& r)
+structSerialPortSetting g_fGetSerialPortSetting(CByteReader& r)
 {
     structSerialPortSetting s;
     s.wTag = r.GetU16();
@@ -38,8 +40,6 @@ structSerialPortSetting GetSetting(CByteReader& r)
     s.wFrameTimeout = r.GetU16();
     return s;
 }
-
-} // namespace
 
 bool structSysBlockInfo::operator==(const structSysBlockInfo& other) const
 {
@@ -59,10 +59,10 @@ std::string g_fCommPortsBytes(const structCommPorts& ports)
     w.PutI32(ports.nProtocol[1]);
     for (int p = 0; p < 2; ++p)
         for (const structSerialPortSetting& s : ports.Records[p])
-            PutSetting(w, s);
+            g_fPutSerialPortSetting(w, s);
     w.PutI32(ports.nProtocol[2]);
     for (const structSerialPortSetting& s : ports.Records[2])
-        PutSetting(w, s);
+        g_fPutSerialPortSetting(w, s);
     return w.Take();
 }
 
@@ -78,10 +78,10 @@ bool g_fReadCommPorts(std::string_view bytes, structCommPorts& ports)
     read.nProtocol[1] = r.GetI32();
     for (int p = 0; p < 2; ++p)
         for (structSerialPortSetting& s : read.Records[p])
-            s = GetSetting(r);
+            s = g_fGetSerialPortSetting(r);
     read.nProtocol[2] = r.GetI32();
     for (structSerialPortSetting& s : read.Records[2])
-        s = GetSetting(r);
+        s = g_fGetSerialPortSetting(r);
     if (!r.ok())
         return false;
     ports = read;

@@ -11,6 +11,7 @@
 //   16-bit words most significant byte first, as the image carries them.
 
 #include "model/SerialPortSetting.h"
+#include "platform/ByteStream.h"
 
 #include <cstdint>
 #include <string>
@@ -134,3 +135,7 @@ bool g_fParseSysBlockInfo(std::string_view bytes, structSysBlockInfo& info, std:
 std::string g_fCommPortsBytes(const structCommPorts& ports);
 // False, `ports` unchanged, for bytes of another length or layout.
 bool g_fReadCommPorts(std::string_view bytes, structCommPorts& ports);
+
+// One settings record as the project keeps it (20 bytes, low byte first).
+void g_fPutSerialPortSetting(platform::CByteWriter& w, const structSerialPortSetting& setting);
+structSerialPortSetting g_fGetSerialPortSetting(platform::CByteReader& r);

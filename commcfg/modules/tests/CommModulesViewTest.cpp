@@ -1,0 +1,79 @@
+// The communication modules page offscreen: in the sheet through its
+// registration, module settings through their dialogs.
+
+#include "commcfg/modules/CCMCPageView.h"
+#include "commcfg/modules/Comm485SetDlg.h"
+#include "commcfg/modules/CommModulesRegistration.h"
+#include "commcfg/ports/FreePortSetDlg.h"
+#include "docview/tests/FakeEditorHost.h"
+#include "model/DCenter.h"
+#include "sysblock/SBSet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+TEST(CommModulesView, AnRs485ModuleIsSetThroughItsDialogsAndStoredOnTheSheetsOk)
+{
+    g_fRegisterCommModulesPage();
+    CDCenter centre;
+    structModCharacter f{};
+    f.CommModalSupport = 1;
+    f.Support485Modal = 1;
+    centre.SetModCharacter(f);
+    CFakeEditorHost host;
+    host.pDataCenter = &centre;
+    CFakeEditorHost::CInstalled installed(host);
+
+    CSBSet sheet(centre, 0, true);
+    CCMCPageView* view = nullptr;
+    for (int tab = 0; tab < sheet.Tabs()->count(); ++tab)
+        if (sheet.Tabs()->tabText(tab) == QStringLiteral("通信模块")) {
+            sheet.Tabs()->setCurrentIndex(tab);
+            view = dynamic_cast<CCMCPageView*>(sheet.View(tab));
+        }
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->SettingsButton(1)->isVisibleTo(view));
+    view->TypeBox(2)->setCurrentText(QStringLiteral("Corvane专用"));
+    view->SettingsButton(2)->click();
+    EXPECT_EQ(host.prompter.Prompts().back().text, "该模块不需要设置!");
+    view->TypeBox(2)->setCurrentIndex(0);
+    view->TypeBox(1)->setCurrentText(QStringLiteral("485通信模块"));
+    ASSERT_TRUE(view->SettingsButton(1)->isVisibleTo(view));
+    view->fnRunDialog = [](QDialog& dialog) {
+        auto& rs485 = dynamic_cast<CComm485SetDlg&>(dialog);
+        EXPECT_TRUE(rs485.m_pRadio[0]->isChecked());
+        EXPECT_FALSE(rs485.m_pButton[0]->isEnabled());
+        rs485.m_pRadio[1]->click();
+        EXPECT_TRUE(rs485.m_pButton[0]->isEnabled());
+        rs485.fnRunDialog = [](QDialog& inner) {
+            auto& freePort = dynamic_cast<CFreePortSetDlg&>(inner);
+            EXPECT_EQ(freePort.m_pBaud->count(), 8); // a module's port has the high rates
+            freePort.m_pCheck[1]->setChecked(true);
+            freePort.m_pValue[1]->setText("13");
+            EXPECT_TRUE(freePort.OnOK());
+            return inner.result();
+        };
+        rs485.m_pButton[0]->click();
+        rs485.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return dialog.result();
+    };
+    view->SettingsButton(1)->click();
+    EXPECT_TRUE(centre.GetSysBlockInfoPtr()->Records().empty());
+    ASSERT_TRUE(sheet.OnOK());
+    CCommModals stored;
+    std::string bytes;
+    ASSERT_TRUE(centre.GetSysBlockInfoPtr()->GetRecord(k_strCommModalsRecord, bytes));
+    ASSERT_TRUE(g_fReadCommModals(bytes, stored));
+    ASSERT_EQ(stored.size(), 1u);
+    auto* serial = dynamic_cast<CCommSerial*>(stored[0].get());
+    ASSERT_TRUE(serial);
+    EXPECT_EQ(serial->m_nProtocol, PORTTYPE_FREE);
+    EXPECT_EQ(serial->m_FreePort.wEnd, 13);
+}
