@@ -1,6 +1,7 @@
 #include "commcfg/modules/CCMCPageView.h"
 
 #include "commcfg/modules/Comm485SetDlg.h"
+#include "commcfg/modules/MoniJNVComSetDlg.h"
 #include "commcfg/ports/ProfiBusCommDlg.h"
 #include "docview/EditorHost.h"
 #include "model/StringTable.h"
@@ -56,9 +57,7 @@ void CCMCPageView::Pull()
             index = box->count() - 1;
         }
         box->setCurrentIndex(index);
-        // A JNV module's settings are the GPRS module dialog's, not built here.
         m_pSettings[row - 1]->setVisible(module != nullptr);
-        m_pSettings[row - 1]->setEnabled(module && module->m_wType != COMMMODAL_JNV);
     }
     m_bFilling = false;
 }
@@ -71,6 +70,9 @@ void CCMCPageView::OpenSettings(int row)
         fnRunDialog(dialog);
     } else if (auto* serial = dynamic_cast<CCommSerial*>(module)) {
         CComm485SetDlg dialog(*serial, m_page.Features(), this);
+        fnRunDialog(dialog);
+    } else if (auto* jnv = dynamic_cast<CCommJNV*>(module)) {
+        CMoniJNVComSetDlg dialog(*jnv, m_page.Hardware(), this);
         fnRunDialog(dialog);
     } else if (dynamic_cast<CCommCorvane*>(module)) {
         platform::IPrompter& prompter = g_fEditorHost() ? g_fEditorHost()->Prompter() : platform::g_fPrompter();

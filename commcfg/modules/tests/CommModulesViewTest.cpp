@@ -4,14 +4,17 @@
 #include "commcfg/modules/CCMCPageView.h"
 #include "commcfg/modules/Comm485SetDlg.h"
 #include "commcfg/modules/CommModulesRegistration.h"
+#include "commcfg/modules/MoniJNVComSetDlg.h"
 #include "commcfg/ports/FreePortSetDlg.h"
 #include "docview/tests/FakeEditorHost.h"
 #include "model/DCenter.h"
 #include "sysblock/SBSet.h"
+#include "tables/grid/tests/RangeHWLexer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,4 +79,27 @@ TEST(CommModulesView, AnRs485ModuleIsSetThroughItsDialogsAndStoredOnTheSheetsOk)
     ASSERT_TRUE(serial);
     EXPECT_EQ(serial->m_nProtocol, PORTTYPE_FREE);
     EXPECT_EQ(serial->m_FreePort.wEnd, 13);
+}
+
+TEST(CommModulesView, TheJnvDialogShowsTheBlocksEndAsItIsTyped)
+{
+    CFakeEditorHost host;
+    CFakeEditorHost::CInstalled installed(host);
+    CRangeHWLexer hardware;
+    hardware.limits["D"] = {0, 7999};
+    CCommJNV module;
+    CMoniJNVComSetDlg dialog(module, &hardware);
+    EXPECT_EQ(dialog.m_pEndLabel->text(), QStringLiteral("#1199"));
+    dialog.m_pBlockFirst->setText("100");
+    dialog.m_pBlockCount->setText("20");
+    EXPECT_EQ(dialog.m_pBlockLast->text(), QStringLiteral("119"));
+    EXPECT_EQ(dialog.m_pEndLabel->text(), QStringLiteral("#1029"));
+    dialog.m_pEntry[5]->setText("8000");
+    EXPECT_FALSE(dialog.OnOK());
+    EXPECT_EQ(host.prompter.Prompts().back().text, "请输入一个0~7999之间的整数");
+    EXPECT_EQ(dialog.m_pEntry[5]->selectedText(), QStringLiteral("8000"));
+    dialog.m_pEntry[5]->setText("7000");
+    ASSERT_TRUE(dialog.OnOK());
+    EXPECT_EQ(module.m_Items[5].Value, 7000);
+    EXPECT_EQ(module.m_Serial.wSecond, 20);
 }
