@@ -8,6 +8,7 @@
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
+#include "commcfg/modbuslink/ModbusLinkRegistration.h"
 #include "commcfg/modules/CommModulesRegistration.h"
 #include "commcfg/ports/CommPortsRegistration.h"
 
@@ -39,4 +40,5 @@ void g_fAttachEditors(CTarvikApp& app)
     g_fRegisterCommPortsPage();
     g_fRegisterCanPortsPage();
     g_fRegisterCommModulesPage();
+    g_fRegisterModbusLinkPage();
 }

@@ -23,6 +23,8 @@ struct structPageError {
     // A message of its own, for a refusal that has no string-table entry
     // (nStringId 0).
     std::string strText;
+    // The texts of the message's %s places, in order.
+    std::vector<std::string> texts;
 
     // The message with its arguments put in.
     std::string Text() const;
