@@ -7,6 +7,7 @@
 #include "model/SpecModal.h"
 
 #include <cstdint>
+#include <map>
 
 enum EnumCommModalType : uint16_t {
     COMMMODAL_PROFIBUS = 1,
@@ -84,4 +85,50 @@ public:
     uint16_t m_wLead = 7000;
     BFMNode m_Items[k_nItems];
     structSerialBFMNode m_Serial;
+};
+
+// A row of a CANBUS module's receive table: CAN frames of an ID go to D
+// registers while an M element enables them.
+struct structCanRCVItem {
+    uint16_t wIndex = 0;    // grid row - 1
+    uint32_t dwFrameID = 0;
+    uint16_t wD = 0;
+    uint8_t byCount = 0;
+    uint16_t wM = 0;
+    bool operator==(const structCanRCVItem&) const = default;
+};
+
+// A row of a CANBUS module's send table; its enabling M element is kept in
+// 8 bits (M0 to M255).
+struct structCanSendItem {
+    uint16_t wIndex = 0;
+    uint16_t wD = 0;
+    uint8_t byCount = 0;
+    uint8_t byM = 0;
+    bool operator==(const structCanSendItem&) const = default;
+};
+
+// A CANBUS module: a CAN bus reached through a configuration buffer of D
+// registers (13 words plus 7 per receive or send item).
+class CCommCANBUS : public CCommModalBase {
+public:
+    CCommCANBUS() : CCommModalBase(COMMMODAL_CANBUS) {}
+    static constexpr int k_nBufferHead = 13, k_nWordsPerItem = 7;
+    uint16_t m_wFirstD = 5000;
+    uint8_t m_byFrameType = 0;   // 0 CAN2.0B, 1 CAN2.0A
+    uint16_t m_wBaud = 125;      // kbit/s
+    uint8_t m_byFrameIDInPacket = 1;
+    uint8_t m_byTransfer = 0;    // 0 protocol, 1 transparent
+    uint32_t m_dwFilterMask = 0;
+    uint32_t m_dwFilterID = 0;
+    uint8_t m_byFilterMode = 0;  // 0 none, 1 mask, 2 listed IDs
+    uint8_t m_byStation = 2;
+    std::map<uint16_t, structCanRCVItem> m_Receive;
+    std::map<uint16_t, structCanSendItem> m_Send;
+
+    // The buffer's words.
+    long BufferWords() const
+    {
+        return k_nBufferHead + k_nWordsPerItem * static_cast<long>(m_Receive.size() + m_Send.size());
+    }
 };

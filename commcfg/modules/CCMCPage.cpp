@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr uint16_t k_types[] = {COMMMODAL_PROFIBUS, COMMMODAL_SERIAL, COMMMODAL_CORVANE, COMMMODAL_JNV};
+constexpr uint16_t k_types[] = {COMMMODAL_PROFIBUS, COMMMODAL_SERIAL, COMMMODAL_CORVANE, COMMMODAL_JNV,
+                                COMMMODAL_CANBUS};
 
 } // namespace
 
@@ -20,6 +21,7 @@ std::string CCMCPage::TypeText(uint16_t type)
     case COMMMODAL_SERIAL: return "485通信模块";
     case COMMMODAL_CORVANE: return "Corvane专用";
     case COMMMODAL_JNV: return "JNV";
+    case COMMMODAL_CANBUS: return "CANBUS模块";
     default: return {};
     }
 }
@@ -34,6 +36,8 @@ std::vector<std::string> CCMCPage::TypeList() const
     list.push_back(TypeText(COMMMODAL_CORVANE));
     if (m_features.SupportComJNV != 0)
         list.push_back(TypeText(COMMMODAL_JNV));
+    if (m_features.SupportComCanSerial != 0)
+        list.push_back(TypeText(COMMMODAL_CANBUS));
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "commcfg/modules/CCMCPageView.h"
 
 #include "commcfg/modules/Comm485SetDlg.h"
+#include "commcfg/modules/CommCanbusDlg.h"
 #include "commcfg/modules/MoniJNVComSetDlg.h"
 #include "commcfg/ports/ProfiBusCommDlg.h"
 #include "docview/EditorHost.h"
@@ -73,6 +74,9 @@ void CCMCPageView::OpenSettings(int row)
         fnRunDialog(dialog);
     } else if (auto* jnv = dynamic_cast<CCommJNV*>(module)) {
         CMoniJNVComSetDlg dialog(*jnv, m_page.Hardware(), this);
+        fnRunDialog(dialog);
+    } else if (auto* canbus = dynamic_cast<CCommCANBUS*>(module)) {
+        CCommCanbusDlg dialog(*canbus, m_page.Hardware(), this);
         fnRunDialog(dialog);
     } else if (dynamic_cast<CCommCorvane*>(module)) {
         platform::IPrompter& prompter = g_fEditorHost() ? g_fEditorHost()->Prompter() : platform::g_fPrompter();

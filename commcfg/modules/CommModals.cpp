@@ -35,6 +35,31 @@ std::string Fields(const CCommModalBase& module)
         w.PutU16(j->m_Serial.wSecond);
         w.PutU8(j->m_Serial.byFirst);
         w.PutU8(j->m_Serial.bySecond);
+    } else if (auto* c = dynamic_cast<const CCommCANBUS*>(&module)) {
+        w.PutU16(c->m_wFirstD);
+        w.PutU8(c->m_byFrameType);
+        w.PutU16(c->m_wBaud);
+        w.PutU8(c->m_byFrameIDInPacket);
+        w.PutU8(c->m_byTransfer);
+        w.PutU32(c->m_dwFilterMask);
+        w.PutU32(c->m_dwFilterID);
+        w.PutU8(c->m_byFilterMode);
+        w.PutU8(c->m_byStation);
+        w.PutU16(static_cast<uint16_t>(c->m_Receive.size()));
+        for (const auto& [key, item] : c->m_Receive) {
+            w.PutU16(key);
+            w.PutU32(item.dwFrameID);
+            w.PutU16(item.wD);
+            w.PutU8(item.byCount);
+            w.PutU16(item.wM);
+        }
+        w.PutU16(static_cast<uint16_t>(c->m_Send.size()));
+        for (const auto& [key, item] : c->m_Send) {
+            w.PutU16(key);
+            w.PutU16(item.wD);
+            w.PutU8(item.byCount);
+            w.PutU8(item.byM);
+        }
     }
     return w.Take();
 }
@@ -62,6 +87,37 @@ bool ReadFields(CByteReader& r, CCommModalBase& module)
         j->m_Serial.wSecond = r.GetU16();
         j->m_Serial.byFirst = r.GetU8();
         j->m_Serial.bySecond = r.GetU8();
+    } else if (auto* c = dynamic_cast<CCommCANBUS*>(&module)) {
+        c->m_wFirstD = r.GetU16();
+        c->m_byFrameType = r.GetU8();
+        c->m_wBaud = r.GetU16();
+        c->m_byFrameIDInPacket = r.GetU8();
+        c->m_byTransfer = r.GetU8();
+        c->m_dwFilterMask = r.GetU32();
+        c->m_dwFilterID = r.GetU32();
+        c->m_byFilterMode = r.GetU8();
+        c->m_byStation = r.GetU8();
+        c->m_Receive.clear();
+        c->m_Send.clear();
+        const uint16_t receive = r.GetU16();
+        for (uint16_t i = 0; i < receive && r.ok(); ++i) {
+            const uint16_t key = r.GetU16();
+            structCanRCVItem& item = c->m_Receive[key];
+            item.wIndex = key;
+            item.dwFrameID = r.GetU32();
+            item.wD = r.GetU16();
+            item.byCount = r.GetU8();
+            item.wM = r.GetU16();
+        }
+        const uint16_t send = r.GetU16();
+        for (uint16_t i = 0; i < send && r.ok(); ++i) {
+            const uint16_t key = r.GetU16();
+            structCanSendItem& item = c->m_Send[key];
+            item.wIndex = key;
+            item.wD = r.GetU16();
+            item.byCount = r.GetU8();
+            item.byM = r.GetU8();
+        }
     }
     return r.ok();
 }
@@ -79,6 +135,7 @@ std::unique_ptr<CCommModalBase> g_fNewCommModal(uint16_t type)
     case COMMMODAL_SERIAL: return std::make_unique<CCommSerial>();
     case COMMMODAL_CORVANE: return std::make_unique<CCommCorvane>();
     case COMMMODAL_JNV: return std::make_unique<CCommJNV>();
+    case COMMMODAL_CANBUS: return std::make_unique<CCommCANBUS>();
     default: return nullptr;
     }
 }
@@ -93,6 +150,8 @@ std::unique_ptr<CCommModalBase> g_fCloneCommModal(const CCommModalBase& module)
         return std::make_unique<CCommCorvane>(*c);
     if (auto* j = dynamic_cast<const CCommJNV*>(&module))
         return std::make_unique<CCommJNV>(*j);
+    if (auto* c = dynamic_cast<const CCommCANBUS*>(&module))
+        return std::make_unique<CCommCANBUS>(*c);
     return nullptr;
 }
 
@@ -138,7 +197,11 @@ bool g_fReadCommModals(std::string_view bytes, CCommModals& modules)
         const uint16_t id = r.GetU16();
         const uint16_t length = r.GetU16();
         std::unique_ptr<CCommModalBase> module = g_fNewCommModal(type);
-        if (!module || !r.ok() || Fields(*module).size() != length || !ReadFields(r, *module))
+        if (!module || !r.ok())
+            return false;
+        // A module's fields are read from exactly its bytes.
+        CByteReader fields(r.GetBytes(length));
+        if (!r.ok() || !ReadFields(fields, *module) || fields.Remaining() != 0)
             return false;
         module->m_wID = id;
         read.push_back(std::move(module));

@@ -14,7 +14,7 @@
 using CCommModals = std::vector<std::unique_ptr<CCommModalBase>>;
 
 // A new module of a type with its defaults; null for a type this list does
-// not hold (3 CANopen, 6 CANBUS and unknown ones).
+// not hold (3 CANopen and unknown ones).
 std::unique_ptr<CCommModalBase> g_fNewCommModal(uint16_t type);
 // A copy of a module as its own class.
 std::unique_ptr<CCommModalBase> g_fCloneCommModal(const CCommModalBase& module);

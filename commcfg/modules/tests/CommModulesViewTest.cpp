@@ -3,6 +3,7 @@
 
 #include "commcfg/modules/CCMCPageView.h"
 #include "commcfg/modules/Comm485SetDlg.h"
+#include "commcfg/modules/CommCanbusDlg.h"
 #include "commcfg/modules/CommModulesRegistration.h"
 #include "commcfg/modules/MoniJNVComSetDlg.h"
 #include "commcfg/ports/FreePortSetDlg.h"
@@ -10,6 +11,7 @@
 #include "model/DCenter.h"
 #include "sysblock/SBSet.h"
 #include "tables/grid/tests/RangeHWLexer.h"
+#include "tables/gridview/GridTableWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,4 +104,38 @@ TEST(CommModulesView, TheJnvDialogShowsTheBlocksEndAsItIsTyped)
     ASSERT_TRUE(dialog.OnOK());
     EXPECT_EQ(module.m_Items[5].Value, 7000);
     EXPECT_EQ(module.m_Serial.wSecond, 20);
+}
+
+TEST(CommModulesView, TheCanbusDialogFollowsItsModesAndAnnouncesTheBuffer)
+{
+    CFakeEditorHost host;
+    CFakeEditorHost::CInstalled installed(host);
+    CRangeHWLexer hardware;
+    hardware.limits["D"] = {0, 7999};
+    hardware.limits["M"] = {0, 1023};
+    CCommCANBUS module;
+    CCommCanbusDlg dialog(module, &hardware);
+    EXPECT_EQ(dialog.m_pFrameType->currentText(), QStringLiteral("CAN2.0B"));
+    EXPECT_EQ(dialog.m_pBaud->currentText(), QStringLiteral("125"));
+    EXPECT_TRUE(dialog.m_pFrameId[1]->isChecked());
+    EXPECT_FALSE(dialog.m_pMask->isEnabled());
+    EXPECT_TRUE(dialog.m_pReceive->isColumnHidden(0)); // the frame-ID column
+    dialog.m_pFilter->setCurrentIndex(2);
+    emit dialog.m_pFilter->activated(2);
+    EXPECT_FALSE(dialog.m_pReceive->isColumnHidden(0));
+    dialog.m_pTransfer->setCurrentIndex(1);
+    emit dialog.m_pTransfer->activated(1);
+    EXPECT_FALSE(dialog.m_pReceive->isEnabled());
+    EXPECT_FALSE(dialog.m_pSend->isEnabled());
+    dialog.m_pFilter->setCurrentIndex(1);
+    emit dialog.m_pFilter->activated(1);
+    dialog.m_pMask->setText("1F");
+    EXPECT_FALSE(dialog.OnOK());
+    EXPECT_EQ(host.prompter.Prompts().back().text, "输入值错误,请重新输入!");
+    EXPECT_EQ(dialog.m_pMask->selectedText(), QStringLiteral("1F"));
+    dialog.m_pMask->setText("0x1f");
+    ASSERT_TRUE(dialog.OnOK());
+    EXPECT_EQ(host.prompter.Prompts().back().text, "元件D5000--D5012将作为Canbus通信模块的通信缓冲区被使用!");
+    EXPECT_EQ(module.m_dwFilterMask, 31u);
+    EXPECT_EQ(module.m_byTransfer, 1);
 }
