@@ -17,13 +17,18 @@ structAreaRange g_fAreaRange(IHWLexer* hardware, const char* area)
     return range;
 }
 
+std::string g_fTrimmedCell(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
 std::optional<structPageError> g_fParseElementCell(const std::string& text, char letter,
                                                    const structAreaRange& area, long& value)
 {
-    std::string cell;
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin != std::string::npos)
-        cell = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+    std::string cell = g_fTrimmedCell(text);
     for (char& c : cell)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (cell.size() < 2)

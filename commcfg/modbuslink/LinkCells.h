@@ -41,6 +41,8 @@ structAreaRange g_fAreaRange(IHWLexer* hardware, const char* area);
 // number outside the area 62843 with the text, the letter and the area.
 std::optional<structPageError> g_fParseElementCell(const std::string& text, char letter,
                                                    const structAreaRange& area, long& value);
+// A cell's text without the blanks around it.
+std::string g_fTrimmedCell(const std::string& text);
 // A number (its whole part) within a range, else 62745 with the range.
 std::optional<structPageError> g_fParseNumberCell(const std::string& text, long low, long high, long& value);
 

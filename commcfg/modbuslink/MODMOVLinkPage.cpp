@@ -5,18 +5,6 @@
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
 
-namespace {
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-} // namespace
-
 CMODMOVLinkPage::CMODMOVLinkPage(CSysBlockData* block, IHWLexer* hardware)
     : m_pBlock(block), m_pHardware(hardware), m_D(g_fAreaRange(hardware, "D"))
 {
@@ -84,7 +72,7 @@ void CMODMOVLinkPage::OnCellChanged(int row, int col)
     std::optional<structPageError> refusal;
     switch (col) {
     case COL_NAME: {
-        const std::string name = Trimmed(text);
+        const std::string name = g_fTrimmedCell(text);
         const std::optional<std::string> gbk = platform::g_fUtf8ToGbk(name);
         if (gbk && gbk->size() <= k_nMaxNameBytes) {
             item.strName = name;
@@ -114,7 +102,7 @@ void CMODMOVLinkPage::OnCellChanged(int row, int col)
 
 CMODBUSInstItem* CMODMOVLinkPage::SettingsItem(int row)
 {
-    if (row < 1 || row > k_nModbusInstRows || Trimmed(Grid().Text(row, COL_KIND)).empty())
+    if (row < 1 || row > k_nModbusInstRows || g_fTrimmedCell(Grid().Text(row, COL_KIND)).empty())
         return nullptr;
     CMODBUSInstItem& item = m_map[static_cast<uint16_t>(row - 1)];
     item.byIndex = static_cast<uint8_t>(row - 1);

@@ -4,7 +4,6 @@
 #include "commcfg/modules/CommCanbusDlg.h"
 #include "commcfg/modules/MoniJNVComSetDlg.h"
 #include "commcfg/ports/ProfiBusCommDlg.h"
-#include "docview/EditorHost.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
 
@@ -79,7 +78,6 @@ void CCMCPageView::OpenSettings(int row)
         CCommCanbusDlg dialog(*canbus, m_page.Hardware(), this);
         fnRunDialog(dialog);
     } else if (dynamic_cast<CCommCorvane*>(module)) {
-        platform::IPrompter& prompter = g_fEditorHost() ? g_fEditorHost()->Prompter() : platform::g_fPrompter();
-        prompter.Message("该模块不需要设置!", platform::EnumPromptIcon::Information);
+        g_fPortPrompter().Message("该模块不需要设置!", platform::EnumPromptIcon::Information);
     }
 }

@@ -1,6 +1,5 @@
 #include "commcfg/modules/CommCanbusDlg.h"
 
-#include "docview/EditorHost.h"
 #include "platform/Prompter.h"
 #include "tables/gridview/GridTableWidget.h"
 
@@ -108,8 +107,7 @@ std::optional<structPageError> CCommCanbusDlg::Accept()
     std::string announcement;
     std::optional<structPageError> refusal = m_logic.OnOK(&announcement);
     if (!refusal) {
-        platform::IPrompter& prompter = g_fEditorHost() ? g_fEditorHost()->Prompter() : platform::g_fPrompter();
-        prompter.Message(announcement, platform::EnumPromptIcon::Warning);
+        g_fPortPrompter().Message(announcement, platform::EnumPromptIcon::Warning);
     }
     return refusal;
 }

@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
 std::string Hex(uint32_t value)
 {
     char text[16];
@@ -63,7 +55,7 @@ CCommCanbusSet::CCommCanbusSet(CCommCANBUS& module, IHWLexer* hardware)
 
 std::optional<uint32_t> CCommCanbusSet::ParseFilter(const std::string& input)
 {
-    const std::string text = Trimmed(input);
+    const std::string text = g_fTrimmedCell(input);
     if (text.empty() || text.size() > 10)
         return std::nullopt;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -136,7 +128,7 @@ void CCommCanbusSet::OnCellChanged(bool receive, int row, int col)
             refusal = structPageError{62785, {}, -1};
         break;
     case 2:
-        if (Trimmed(text).empty())
+        if (g_fTrimmedCell(text).empty())
             return;
         refusal = g_fParseElementCell(text, 'D', m_D, value);
         if (!refusal)
@@ -148,7 +140,7 @@ void CCommCanbusSet::OnCellChanged(bool receive, int row, int col)
             (receive ? rcv.byCount : send.byCount) = static_cast<uint8_t>(value);
         break;
     case 4:
-        if (Trimmed(text).empty())
+        if (g_fTrimmedCell(text).empty())
             return;
         refusal = g_fParseElementCell(text, 'M', receive ? m_M : sendM, value);
         if (!refusal) {
@@ -188,7 +180,7 @@ std::optional<structPageError> CCommCanbusSet::OnOK(std::string* announcement)
 {
     long baud = 0, firstD = 0;
     // The baud: the number the text starts with, within what CAN runs at.
-    const std::string baudText = Trimmed(strBaud);
+    const std::string baudText = g_fTrimmedCell(strBaud);
     size_t digits = 0;
     while (digits < baudText.size() && std::isdigit(static_cast<unsigned char>(baudText[digits])))
         ++digits;

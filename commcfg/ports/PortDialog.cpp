@@ -12,6 +12,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+platform::IPrompter& g_fPortPrompter()
+{
+    return g_fEditorHost() ? g_fEditorHost()->Prompter() : platform::g_fPrompter();
+}
+
 CPortDialog::CPortDialog(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(caption);
@@ -41,8 +46,7 @@ bool CPortDialog::OnOK()
         accept();
         return true;
     }
-    platform::IPrompter& prompter = g_fEditorHost() ? g_fEditorHost()->Prompter() : platform::g_fPrompter();
-    prompter.Message(refusal->Text(), platform::EnumPromptIcon::Warning);
+    g_fPortPrompter().Message(refusal->Text(), platform::EnumPromptIcon::Warning);
     if (QWidget* field = Field(refusal->nField)) {
         field->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(field))

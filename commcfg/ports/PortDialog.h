@@ -10,10 +10,15 @@
 
 #include <optional>
 
+namespace platform { class IPrompter; }
 class QComboBox;
 class QDialogButtonBox;
 class QGridLayout;
 class QLineEdit;
+
+// The prompter of the communication pages and dialogs: the host's, or the
+// platform's when no host is installed.
+platform::IPrompter& g_fPortPrompter();
 
 class CPortDialog : public QDialog {
     Q_OBJECT
