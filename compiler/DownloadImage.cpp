@@ -100,8 +100,13 @@ int CCompiler::CompileLCD(const std::string& path)
                 refuse();
         } else if (entry.FileType == k_nFileLcdScreen) {
             auto screen = std::make_unique<CLCDGraphData>();
-            if (screen->OpenFile(entry.FileName))
+            if (screen->OpenFile(entry.FileName)) {
+                // The project's screen number holds, also when it was changed
+                // while the screen's file was not open.
+                if (entry.POUID >= 1 && entry.POUID <= 255)
+                    screen->m_byScreenID = static_cast<uint8_t>(entry.POUID);
                 compiler->AddScreen(std::move(screen));
+            }
             else
                 refuse();
         }
