@@ -17,16 +17,14 @@
 
 namespace {
 
-CLCDLatticeLib::Dots draw(const QString& text, int width, const QFont& font)
+CLCDLatticeLib::Dots draw(const QString& text, int width)
 {
     QImage image(width, 16, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(0, 0, width, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
+        g_fDrawLCDChar(painter, 0, 0, width, text);
     }
     CLCDLatticeLib::Dots dots(static_cast<size_t>(width / 8 * 16), 0);
     for (int y = 0; y < 16; ++y)
@@ -45,13 +43,12 @@ int main(int argc, char** argv)
         return 2;
     }
     QGuiApplication app(argc, argv);
-    const QFont font = g_fLCDFont();
     std::map<uint16_t, CLCDLatticeLib::Dots> chars, words;
     for (int code = 0; code <= 0x80; ++code) {
         const std::optional<std::string> utf8 = platform::g_fGbkToUtf8(std::string(1, static_cast<char>(code)));
         const bool printable = code >= 0x20 && code < 0x7F && utf8;
         chars[static_cast<uint16_t>(code)] =
-            printable ? draw(QString::fromStdString(*utf8), 8, font) : CLCDLatticeLib::Dots(16, 0);
+            printable ? draw(QString::fromStdString(*utf8), 8) : CLCDLatticeLib::Dots(16, 0);
     }
     for (int lead = 0x81; lead <= 0xFE; ++lead)
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -60,7 +57,7 @@ int main(int argc, char** argv)
             const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             const std::optional<std::string> utf8 = platform::g_fGbkToUtf8(std::string_view(bytes, 2));
             if (utf8)
-                words[static_cast<uint16_t>(lead | trail << 8)] = draw(QString::fromStdString(*utf8), 16, font);
+                words[static_cast<uint16_t>(lead | trail << 8)] = draw(QString::fromStdString(*utf8), 16);
         }
     const std::string folder = argv[1];
     std::string why;

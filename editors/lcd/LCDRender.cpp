@@ -20,7 +20,10 @@ void drawText(QPainter& p, const CCtrlBase& box, bool border)
     if (box.m_bInverse)
         p.fillRect(r, Qt::black);
     p.setPen(ink);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(box.m_strText));
+    p.save();
+    p.setClipRect(r);
+    g_fDrawLCDText(p, box.m_rect.left, box.m_rect.top, box.m_strText);
+    p.restore();
     if (border) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
@@ -60,8 +63,6 @@ QImage g_fRenderLCDScreen(const CLCDGraphData& screen, const std::vector<CCtrlBa
         }
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setFont(g_fLCDFont());
         drawText(p, *box, box->m_nType == LCD_CTRL_TEXT && static_cast<const CtrlTxt&>(*box).m_bBorder);
     }
     QPainter p(&image);
