@@ -1,4 +1,5 @@
 #include "editors/lcd/LCDConfigDialogs.h"
+#include "editors/lcd/LCDDialogSupport.h"
 
 #include "docview/EditorHost.h"
 #include "editors/lcd/LCDFilePropDlg.h"
@@ -25,24 +26,9 @@
 
 namespace {
 
-platform::IPrompter& Prompter()
-{
-    IEditorHost* host = g_fEditorHost();
-    return host ? host->Prompter() : platform::g_fPrompter();
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-QDialogButtonBox* okCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText("确定");
-    buttons->button(QDialogButtonBox::Cancel)->setText("取消");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
+using lcddlg::Prompter;
+using lcddlg::Q;
+using lcddlg::S;
 
 void fillScreens(QComboBox* combo, const std::vector<structLCDScreenChoice>& screens)
 {
@@ -113,7 +99,7 @@ CLCDKeyDlg::CLCDKeyDlg(const std::string& keyName, std::vector<structLCDScreenCh
     scope->addWidget(current);
     scope->addWidget(all);
     layout->addLayout(scope);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(lcddlg::OkCancel(this));
     connect(m_pFunctions, &QButtonGroup::idClicked, this, [this](int id) {
         m_form.m_nFunction = id;
         enableGroups();
@@ -295,7 +281,7 @@ CLCDConfigSheet::CLCDConfigSheet(CLCDCfgData& config, std::vector<structLCDScree
     showPasswordStatus();
     fillAlarmRows();
 
-    auto* buttons = okCancel(this);
+    auto* buttons = lcddlg::OkCancel(this);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(editable);
     layout->addWidget(buttons);
 }
@@ -427,11 +413,9 @@ bool g_fRunLCDFilePropDlg(QWidget* parent, CLCDFilePropDlg& logic, const std::fu
     form->addRow("画面ID:", id);
     form->addRow("画面说明:", desc);
     form->addRow(new QLabel("* 画面ID关联到画面跳转，请谨慎修改", &dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText("确定");
-    buttons->button(QDialogButtonBox::Cancel)->setText("取消");
+    auto* buttons = lcddlg::OkCancel(&dialog);
     form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         logic.m_strCaption = S(name->text());
         logic.m_nNumber = id->text().isEmpty() ? 0 : id->text().toInt();

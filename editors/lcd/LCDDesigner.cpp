@@ -33,6 +33,24 @@ bool contains(const structLCDRect& r, structLCDPoint p)
 // Whole grid cells from the origin to the point: one as soon as the point
 // enters the next cell, back one as soon as it leaves the origin's cell.
 int cells(int delta) { return delta >= 0 ? delta / 8 * 8 : -((-delta + 7) / 8) * 8; }
+// One axis of a drag: the whole selection moves by whole cells towards the
+// point, or not at all when a box would leave 0..limit.
+bool dragAxis(const std::vector<CCtrlBase*>& selection, int point, int& origin, int limit, int structLCDRect::*low,
+              int structLCDRect::*high)
+{
+    const int step = cells(point - origin);
+    if (step == 0 || !std::all_of(selection.begin(), selection.end(), [&](const CCtrlBase* box) {
+            return box->m_rect.*low + step >= 0 && box->m_rect.*high + step <= limit;
+        }))
+        return false;
+    for (CCtrlBase* box : selection) {
+        box->m_rect.*low += step;
+        box->m_rect.*high += step;
+    }
+    origin += step;
+    return true;
+}
+
 } // namespace
 
 const char* CLCDDesigner::KeyName(int key) { return key >= 0 && key < KEY_COUNT ? k_aszKeyNames[key] : ""; }
@@ -104,25 +122,11 @@ void CLCDDesigner::MouseMove(structLCDPoint point, bool held, bool inside)
         redraw();
         return;
     }
-    bool moved = false;
-    const int dx = cells(point.x - m_ptOrigin.x);
-    if (dx != 0 && std::all_of(selection.begin(), selection.end(), [dx](const CCtrlBase* box) {
-            return box->m_rect.left + dx >= 0 && box->m_rect.right + dx <= k_nLCDWidth;
-        })) {
-        for (CCtrlBase* box : selection)
-            box->m_rect.left += dx, box->m_rect.right += dx;
-        m_ptOrigin.x += dx;
-        moved = true;
-    }
-    const int dy = cells(point.y - m_ptOrigin.y);
-    if (dy != 0 && std::all_of(selection.begin(), selection.end(), [dy](const CCtrlBase* box) {
-            return box->m_rect.top + dy >= 0 && box->m_rect.bottom + dy <= k_nLCDHeight;
-        })) {
-        for (CCtrlBase* box : selection)
-            box->m_rect.top += dy, box->m_rect.bottom += dy;
-        m_ptOrigin.y += dy;
-        moved = true;
-    }
+    const bool movedX = dragAxis(selection, point.x, m_ptOrigin.x, k_nLCDWidth, &structLCDRect::left,
+                                 &structLCDRect::right);
+    const bool movedY = dragAxis(selection, point.y, m_ptOrigin.y, k_nLCDHeight, &structLCDRect::top,
+                                 &structLCDRect::bottom);
+    const bool moved = movedX || movedY;
     if (moved) {
         redraw();
         if (m_fnModified)

@@ -3,6 +3,7 @@
 // which form, and that nothing reaches the record before both pages passed.
 #include "editors/lcd/LCDConfigForms.h"
 #include "editors/lcd/LCDFilePropDlg.h"
+#include "editors/lcd/tests/LCDTestScreens.h"
 #include "model/FileProp.h"
 #include "platform/Prompter.h"
 
@@ -254,14 +255,7 @@ TEST(LCDKeyForm, WhatEachKeyOffers)
 
 TEST(LCDFilePropDlg, ANameOrIDOfAnotherScreenIsRefusedAtTheFirstConflict)
 {
-    std::list<structFileProp> files(4);
-    int id = 0;
-    for (auto& f : files) {
-        f.FileType = k_nFileLcdScreen;
-        f.nFileID = ++id;
-        f.POUID = id;
-        f.Caption = "S" + std::to_string(id);
-    }
+    std::list<structFileProp> files = g_fTestScreenEntries(4);
     files.back().FileType = k_nFileIL; // a program's name is no conflict
     files.back().Caption = "Pump";
     CScriptedPrompterGuard guard;

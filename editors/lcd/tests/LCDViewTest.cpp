@@ -10,6 +10,7 @@
 #include "editors/lcd/LCDRender.h"
 #include "editors/lcd/LCDView.h"
 #include "model/DCenter.h"
+#include "editors/lcd/tests/LCDTestScreens.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -221,14 +222,7 @@ TEST_F(LCDViewTest, TheSheetStoresOnlyOnOKAndCancelKeepsEvenPasswords)
 
 TEST_F(LCDViewTest, TheScreenPropertiesDialogHandsBackTheTrimmedName)
 {
-    std::list<structFileProp> files(2);
-    int id = 0;
-    for (auto& f : files) {
-        f.FileType = k_nFileLcdScreen;
-        f.nFileID = ++id;
-        f.POUID = id;
-        f.Caption = "S" + std::to_string(id);
-    }
+    std::list<structFileProp> files = g_fTestScreenEntries(2);
     CLCDFilePropDlg logic(files.back(), &files);
     logic.OnInitDialog();
     bool first = true;
@@ -249,13 +243,4 @@ TEST_F(LCDViewTest, TheScreenPropertiesDialogHandsBackTheTrimmedName)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(logic.m_strCaption, "Pumps");
     EXPECT_EQ(logic.m_nNumber, 9);
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
