@@ -10,6 +10,10 @@
 #include "editors/lcd/LCDRender.h"
 #include "editors/lcd/LCDView.h"
 #include "model/DCenter.h"
+#include "model/LCDLattice.h"
+#include "platform/TextCodec.h"
+#include "editors/lcd/LCDFont.h"
+#include <QPainter>
 #include "editors/lcd/tests/LCDTestScreens.h"
 
 #include <QApplication>
@@ -243,4 +247,43 @@ TEST_F(LCDViewTest, TheScreenPropertiesDialogHandsBackTheTrimmedName)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(logic.m_strCaption, "Pumps");
     EXPECT_EQ(logic.m_nNumber, 9);
+}
+
+// The lattice libraries beside the program hold the dots the designer draws,
+// so a text shows on the display as on the screen picture.
+TEST_F(LCDViewTest, TheImageLatticesAreTheDesignersCharacters)
+{
+    CLCDLatticeLib chars(8), words(16);
+    std::string why;
+    ASSERT_TRUE(chars.OpenLibFile(TARVIK_BIN_DIR "/" + std::string(CLCDLatticeLib::k_szCharFile), &why)) << why;
+    ASSERT_TRUE(words.OpenLibFile(TARVIK_BIN_DIR "/" + std::string(CLCDLatticeLib::k_szWordFile), &why)) << why;
+    for (const std::string text : {"A", "g", "7", "温", "度"}) {
+        const std::string gbk = *platform::g_fUtf8ToGbk(text);
+        const bool word = gbk.size() == 2;
+        const auto code = static_cast<uint16_t>(word ? static_cast<uint8_t>(gbk[0]) | static_cast<uint8_t>(gbk[1]) << 8
+                                                      : static_cast<uint8_t>(gbk[0]));
+        const CLCDLatticeLib::Dots* dots = (word ? words : chars).Find(code);
+        ASSERT_NE(dots, nullptr) << text;
+        const int width = word ? 16 : 8;
+        QImage image(width, 16, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setPen(Qt::black);
+            g_fDrawLCDChar(painter, 0, 0, width, QString::fromStdString(text));
+        }
+        int set = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool dot = ((*dots)[static_cast<size_t>(y * (width / 8) + x / 8)] & (0x80 >> (x % 8))) != 0;
+                EXPECT_EQ(dot, qGray(image.pixel(x, y)) < 128) << text << " " << x << "," << y;
+                set += dot;
+            }
+        EXPECT_GT(set, 4) << text;
+    }
+    // Every GB2312 character has its lattice.
+    for (int lead = 0xB0; lead <= 0xD7; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail)
+            if (lead != 0xD7 || trail <= 0xF9)
+                EXPECT_NE(words.Find(static_cast<uint16_t>(lead | trail << 8)), nullptr) << lead << " " << trail;
 }
