@@ -30,6 +30,18 @@ enum EnumVarTableCommand {
 // Key codes the tables react to (OnKeyDown).
 enum EnumVarTableKey { k_nKeyReturn = 0x0D, k_nKeyDown = 0x28 };
 
+// The program editors' caret commands; with the local pane focused they move its current cell.
+enum EnumCaretCommand {
+    k_nCmdCaretNextRow = 32955,
+    k_nCmdCaretUp = 32956,
+    k_nCmdCaretLeft = 32957,
+    k_nCmdCaretRight = 32958,
+    k_nCmdCaretHome = 33042,
+    k_nCmdCaretEnd = 33043,
+    k_nCmdCaretHome2 = 33044,
+    k_nCmdCaretEnd2 = 33045,
+};
+
 class CGTableView : public CTableView {
 public:
     static constexpr unsigned k_nMsgImportFailed = 62862;
