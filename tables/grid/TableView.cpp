@@ -481,7 +481,7 @@ void CTableView::PasteCell(const structGridCell& cell, int offset)
     long long row = static_cast<long long>(cell.nRow) + offset;
     if (cell.nRow <= 0 || row < 1 || row >= m_grid.Rows() || !isSearchable(static_cast<int>(row), cell.nCol)) return;
     m_grid.SetText(static_cast<int>(row), cell.nCol, cell.strText);
-    CheckCell(static_cast<int>(row), cell.nCol);
+    OnCellPasted(static_cast<int>(row), cell.nCol);
 }
 
 void CTableView::CountTextCells(const std::string& text, int& lines, int& cells)
@@ -538,7 +538,7 @@ EnumPasteResult CTableView::PasteClipList()
     CGridCellList cells;
     for (const structGridCell* cell : accepted) {
         int row = static_cast<int>(cell->nRow + offset);
-        if (!isSearchable(row, cell->nCol)) continue;
+        if (!isSearchable(row, cell->nCol) || !CanPasteCell(row, cell->nCol, cell->strText)) continue;
         cells.push_back({cell->nCol, row, cell->strText, m_grid.Text(row, cell->nCol)});
         structGridCell placed = *cell;
         placed.nRow = row;

@@ -97,6 +97,10 @@ public:
     virtual void OnTableModified() {}
     virtual void ShowCheckResult(int row, int col, int bits) {}
     virtual void OnCellChanged(int row, int col) { CheckCell(row, col); }
+    // Whether a cell of the table's own clipboard format may be pasted onto (row, col) with text.
+    virtual bool CanPasteCell(int /*row*/, int /*col*/, const std::string& /*text*/) { return true; }
+    // A cell was written by the paste rule.
+    virtual void OnCellPasted(int row, int col) { CheckCell(row, col); }
     virtual void SortByColumn(int col) {}
     virtual void ClearSelection();
     virtual void GetSelection(int& top, int& bottom, int& left, int& right);
