@@ -5,6 +5,7 @@
 #include "compiler/Creater.h"
 #include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
+#include "tables/montable/MonTableRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 
@@ -32,5 +33,6 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fDataBlockEditorFactory());
     templates.RegisterEditor(g_fLadderEditorFactory());
     g_fAttachVarTables(templates);
+    templates.RegisterEditor(g_fMonitorTableFactory());
     g_fRegisterSystemBlockSheet();
 }
