@@ -50,6 +50,7 @@ CGridTableWidget::CGridTableWidget(CTableView& view, QWidget* parent)
     connect(m_pModel, &CGridItemModel::gridLayoutChanged, this, [this] {
         SyncColumns();
         SyncSelectionFromGrid();
+        reportVisibleRows();  // rows came or went: other rows may be on screen now
     });
     connect(m_pModel, &CGridItemModel::gridSelectionChanged, this, &CGridTableWidget::SyncSelectionFromGrid);
     connect(m_pModel, &CGridItemModel::gridShowRow, this, [this](int row) {
