@@ -8,7 +8,6 @@
 #include "KeyWord.h"
 #include "docview/MDIDocBase.h"
 #include "docview/PlaceholderDoc.h"
-#include "tables/montable/MonTableDoc.h"
 
 #include "defs/HWLexer.h"
 #include "defs/InstLexer.h"
@@ -372,10 +371,8 @@ bool CTarvikApp::AddToMonitorTable(int commandId, const std::string& elementText
     std::string path;
     if (!GetFilePathByID(fileId, path)) return false;
     if (m_pDocHost)
-        if (auto* open = dynamic_cast<CMonTableDoc*>(m_pDocHost->FindFileWindow(fileId))) {
-            open->AddElem(elementText, dataType);
-            return true;
-        }
+        if (CMDIDocBase* open = m_pDocHost->FindFileWindow(fileId))
+            if (open->AddMonitorElement(elementText, dataType)) return true;
     CElemMonData table;
     if (!table.OpenFile(path)) return false;
     table.AddElem(elementText, dataType);

@@ -87,6 +87,8 @@ public:
     virtual bool CanSave() const;
     virtual void SetPassword(const std::string&) {}
     virtual bool IsLocked() const { return false; }
+    // A monitor table's document appends the element (add-to-monitor-table); false for every other document.
+    virtual bool AddMonitorElement(const std::string& /*element*/, int /*dataType*/) { return false; }
     virtual void RefreshAll() {}
     virtual bool InsertChecked(const structCheckInput*) { return true; }
     virtual bool ModifyChecked(const structCheckInput*) { return true; }

@@ -83,26 +83,13 @@ protected:
 
     void MakeProjectAndDownload()
     {
-        const std::string config = g_fGuiTestHome().Path() + "/Config";
-        std::filesystem::create_directories(config);
-        for (const auto& entry : std::filesystem::directory_iterator(config))
-            if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
-        std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
-                                   std::filesystem::copy_options::overwrite_existing);
+        g_fInstallOnlyModelLibrary("QX310KA");
         m_pStarted = std::make_unique<CStartedApp>();
         ASSERT_TRUE(m_pStarted->Started());
         g_fAttachEditors(App());
         platform::g_fSetPrompter(&m_prompter);
         Frame().resize(1400, 1400);
-        const std::string folder = m_work.Path();
-        App().SetProjPropertyRunner([folder](CProjProperty& dialog) {
-            dialog.OnInitDialog();
-            if (!dialog.SelectModel("QX310KE")) return false;
-            dialog.OnFolderChosen(folder);
-            dialog.OnChangeName("Watch");
-            dialog.m_nDefaultEditor = 1;  // instruction list
-            return dialog.OnOK();
-        });
+        g_fAnswerNewILProject(App(), m_work.Path(), "QX310KE", "Watch");
         Frame().UpdateCommandUI();
         ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
         ASSERT_TRUE(App().IsProjectOpen()) << Said();

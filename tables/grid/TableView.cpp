@@ -5,6 +5,7 @@
 #include "tables/grid/CmdGrid.h"
 #include "tables/grid/GridClipCodec.h"
 #include "tables/grid/ElementAddress.h"
+#include "tables/grid/GridSpreadsheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -680,4 +681,23 @@ bool CTableView::CheckOSSupport()
         return false;
     }
     return true;
+}
+
+bool CTableView::ExportTo(const std::string& path)
+{
+    std::string error;
+    if (CGridSpreadsheet::Save(m_grid, path, &error)) return true;
+    ShowMessage(k_nMsgOperationFailed);
+    return false;
+}
+
+void CTableView::OnSpreadsheetCommand(bool save)
+{
+    if (!CheckOSSupport() || !m_fnAskSpreadsheetPath) return;
+    const std::string path = m_fnAskSpreadsheetPath(save);
+    if (path.empty()) return;
+    if (save)
+        ExportTo(path);
+    else
+        ImportFrom(path);
 }

@@ -211,6 +211,15 @@ public:
 
     // Refuses on the operating systems that cannot export or import (63216).
     bool CheckOSSupport();
+    // The whole grid saved as a spreadsheet file; 63093 and false when it cannot be written.
+    bool ExportTo(const std::string& path);
+    // A spreadsheet file read into the table; the base reads none.
+    virtual bool ImportFrom(const std::string& /*path*/) { return false; }
+    // The export (save) or import command: the systems' check, the file
+    // dialog (m_fnAskSpreadsheetPath), then ExportTo or ImportFrom.
+    void OnSpreadsheetCommand(bool save);
+    // The file a Save As or an Open dialog gives ("" on Cancel).
+    std::function<std::string(bool save)> m_fnAskSpreadsheetPath;
 
     // ---- what the layer above hands in ----
     // Marks the table's document modified (a table sets it to its document's

@@ -49,12 +49,13 @@ void CMonTableDoc::BindTable()
     m_table.m_nFileID = m_nFileID;
 }
 
-void CMonTableDoc::AddElem(const std::string& element, int dataType)
+bool CMonTableDoc::AddMonitorElement(const std::string& element, int dataType)
 {
     m_table.StoreGrid();
     m_data.AddElem(element, dataType);
     SetModifiedFlag(true);
     UpdateTitle();
+    return true;
 }
 
 bool CMonTableDoc::FillMonitorBuffer(CMonitElemBuffer* buffer)

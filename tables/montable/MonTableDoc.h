@@ -23,7 +23,7 @@ public:
     // The link to the online side (the application's, unless a test gives its own).
     void SetLink(IMonTableLink* link) { m_table.SetLink(link); }
     // The add-to-monitor-table command: the element at the end; the grid shows it on activation.
-    void AddElem(const std::string& element, int dataType);
+    bool AddMonitorElement(const std::string& element, int dataType) override;
 
     bool FillMonitorBuffer(CMonitElemBuffer* buffer) override;
     bool ReadMonitorBuffer(CMonitElemBuffer* buffer) override;

@@ -86,8 +86,6 @@ public:
     // The setting "bShowSymbol"; the colour "clrLDWatchElem" of the row numbers while monitoring.
     std::function<bool()> m_fnShowSymbol;
     std::function<uint32_t()> m_fnWatchColor;
-    // The file a Save As or an Open dialog gives ("" on Cancel).
-    std::function<std::string(bool save)> m_fnAskSpreadsheetPath;
     int m_nFileID = -1;
 
     // The grid's layout, the first fill, monitoring off (the initial update).
@@ -169,8 +167,7 @@ public:
     void OnCopyFill();
     bool CanSeriesFill();
     void OnSeriesFill();
-    bool ExportTo(const std::string& path);
-    bool ImportFrom(const std::string& path);
+    bool ImportFrom(const std::string& path) override;
 
 private:
     CElemMonItem* item(int row) const;

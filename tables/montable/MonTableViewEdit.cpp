@@ -49,14 +49,8 @@ bool CMonTableView::OnCommand(int id)
     case k_nCmdMonAppendRow: OnAppendRow(); return true;
     case k_nCmdMonCopyFill: OnCopyFill(); return true;
     case k_nCmdMonSeriesFill: OnSeriesFill(); return true;
-    case k_nCmdMonExport:
-        if (CheckOSSupport() && m_fnAskSpreadsheetPath)
-            if (const std::string path = m_fnAskSpreadsheetPath(true); !path.empty()) ExportTo(path);
-        return true;
-    case k_nCmdMonImport:
-        if (CheckOSSupport() && m_fnAskSpreadsheetPath)
-            if (const std::string path = m_fnAskSpreadsheetPath(false); !path.empty()) ImportFrom(path);
-        return true;
+    case k_nCmdMonExport: OnSpreadsheetCommand(true); return true;
+    case k_nCmdMonImport: OnSpreadsheetCommand(false); return true;
     case k_nCmdMonWriteSelected: OnWrite(false); return true;
     case k_nCmdMonWriteAll: OnWrite(true); return true;
     case k_nCmdMonForce: OnForce(); return true;
@@ -218,14 +212,6 @@ void CMonTableView::OnSeriesFill()
 }
 
 // ---------------------------------------------------------------- spreadsheet files
-
-bool CMonTableView::ExportTo(const std::string& path)
-{
-    std::string error;
-    if (CGridSpreadsheet::Save(m_grid, path, &error)) return true;
-    ShowMessage(k_nMsgOperationFailed);
-    return false;
-}
 
 bool CMonTableView::ImportFrom(const std::string& path)
 {

@@ -2,7 +2,6 @@
 
 #include "tables/montable/MonTableDoc.h"
 
-#include <QFileDialog>
 #include <QMouseEvent>
 
 CMonTableWidget::CMonTableWidget(CMonTableDoc& document, QWidget* parent)
@@ -10,15 +9,6 @@ CMonTableWidget::CMonTableWidget(CMonTableDoc& document, QWidget* parent)
 {
     setObjectName("CMonTableView");
     CMonTableView& table = document.Table();
-    table.m_fnAskSpreadsheetPath = [this](bool save) -> std::string {
-        if (m_fnPathForTest) return m_fnPathForTest(save);
-        const QString filter = "*.xls";
-        QString path = save ? QFileDialog::getSaveFileName(this, QString(), "*.xls", filter)
-                            : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
-        if (path.isEmpty() || path.size() > 500) return {};
-        if (save && !path.endsWith(".xls", Qt::CaseInsensitive)) path += ".xls";
-        return path.toStdString();
-    };
     document.BindTable();
     table.SetUp();
     SyncColumns();

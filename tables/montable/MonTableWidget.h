@@ -4,12 +4,9 @@
 // state and refills; the current cell is prepared for editing as it moves;
 // scrolling and resizing tell a monitoring table that other rows are
 // visible; a double click on a new value that cannot be written explains
-// why; the spreadsheet dialogs ask for "*.xls" files.
+// why.
 
 #include "tables/gridview/GridTableWidget.h"
-
-#include <functional>
-#include <string>
 
 class CMonTableDoc;
 
@@ -18,8 +15,6 @@ class CMonTableWidget : public CGridTableWidget {
 public:
     explicit CMonTableWidget(CMonTableDoc& document, QWidget* parent = nullptr);
     CMonTableDoc& Document() const { return m_document; }
-    // Tests answer the spreadsheet dialogs here.
-    std::function<std::string(bool save)> m_fnPathForTest;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -254,14 +254,8 @@ bool CGTableView::OnCommand(int id)
     case k_nCmdDeleteRows: OnDeleteRows(); return true;
     case k_nCmdAddLines: OnAddLines(); return true;
     case k_nCmdSequenceFill: OnSequenceFill(); return true;
-    case k_nCmdExportTable:
-        if (CheckOSSupport() && m_fnAskSpreadsheetPath)
-            if (const std::string path = m_fnAskSpreadsheetPath(true); !path.empty()) ExportTo(path);
-        return true;
-    case k_nCmdImportTable:
-        if (CheckOSSupport() && m_fnAskSpreadsheetPath)
-            if (const std::string path = m_fnAskSpreadsheetPath(false); !path.empty()) ImportFrom(path);
-        return true;
+    case k_nCmdExportTable: OnSpreadsheetCommand(true); return true;
+    case k_nCmdImportTable: OnSpreadsheetCommand(false); return true;
     default: return CTableView::OnCommand(id);
     }
 }
@@ -376,14 +370,6 @@ bool CGTableView::OnKeyDown(int key)
 }
 
 // ---------------------------------------------------------------- files and printing
-
-bool CGTableView::ExportTo(const std::string& path)
-{
-    std::string error;
-    if (CGridSpreadsheet::Save(m_grid, path, &error)) return true;
-    ShowMessage(k_nMsgOperationFailed);
-    return false;
-}
 
 bool CGTableView::ImportFrom(const std::string& path)
 {

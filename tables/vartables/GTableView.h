@@ -58,8 +58,6 @@ public:
     std::function<bool(const std::string&)> m_fnIsKeyword;
     // The number of lines the add-lines dialog asks for; false on Cancel.
     std::function<bool(int& count)> m_fnAskLineCount;
-    // The file a Save As or an Open dialog gives ("" on Cancel).
-    std::function<std::string(bool save)> m_fnAskSpreadsheetPath;
     int m_nFileID = -1;
 
     // Grid layout and the first fill (the view's initial update).
@@ -94,9 +92,8 @@ public:
     void OnDeleteRows();
     void OnAddLines();
     void OnSequenceFill();
-    // Export and import of a spreadsheet file; false when nothing was written or read.
-    bool ExportTo(const std::string& path);
-    bool ImportFrom(const std::string& path);
+    // Import of a spreadsheet file; false when nothing was read.
+    bool ImportFrom(const std::string& path) override;
 
     // A key at the current cell; true when the table handled it.
     bool OnKeyDown(int key) override;

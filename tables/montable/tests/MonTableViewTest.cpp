@@ -169,6 +169,7 @@ TEST_F(CMonTableEntry, ValuesAndForceMarkersComeBackIntoTheVisibleRows)
     Row(2, "X10", "BOOL");
     Row(3, "K4X0", "WORD");
     Row(4, "D2", "REAL");
+    Row(5, "K1Y0", "WORD");
     view.SetMonitoringFlag(1);
     CSoftAddrMap values;
     const auto put = [&](const std::string& name, int type, const std::string& value) {
@@ -186,9 +187,12 @@ TEST_F(CMonTableEntry, ValuesAndForceMarkersComeBackIntoTheVisibleRows)
     structSoftAddr x1{"X1", "ON", softaddr::kBool};
     forced.AddElem(x8);
     forced.AddElem(x1);
+    // Every bit of K1Y0 forced: Y0 and Y2 on make 5.
+    for (int bit = 0; bit < 4; ++bit) forced.AddElem({"Y" + std::to_string(bit), bit % 2 ? "OFF" : "ON", softaddr::kBool});
     link.table.InitForceTable(forced);
+    put("K1Y0", softaddr::kWord, "0");
 
-    view.ShowWatchValues(1, 4, values);
+    view.ShowWatchValues(1, 5, values);
     EXPECT_EQ(Cell(1, V::COL_CURRENT), "16#fffe");
     EXPECT_EQ(view.ForceMarker(1), 0);
     EXPECT_EQ(Cell(2, V::COL_CURRENT), "OFF");  // the forced value
@@ -197,6 +201,8 @@ TEST_F(CMonTableEntry, ValuesAndForceMarkersComeBackIntoTheVisibleRows)
     EXPECT_EQ(view.ForceMarker(3), 3);
     EXPECT_EQ(Cell(4, V::COL_CURRENT), "1.5");
     EXPECT_EQ(data.GetAt(3)->GetCurValue(), "1.5");
+    EXPECT_EQ(Cell(5, V::COL_CURRENT), "5");    // the whole group forced: its forced value
+    EXPECT_EQ(view.ForceMarker(5), 4);
 
     // A row out of view keeps its last value; a value not yet read leaves the cell.
     CSoftAddrMap later;
