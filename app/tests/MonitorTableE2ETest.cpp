@@ -66,14 +66,7 @@ protected:
 
     CTarvikApp& App() { return m_pStarted->App(); }
     CMainFrame& Frame() { return *m_pStarted->Frame(); }
-    std::string Said() const
-    {
-        std::string text;
-        for (const std::string& line : m_prompter.MessageTexts()) text += line + "\n";
-        if (m_pStarted && m_pStarted->Frame())
-            for (const std::string& line : g_fCommLines(*m_pStarted->Frame())) text += line + "\n";
-        return text;
-    }
+    std::string Said() const { return g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
     const structFileProp* Entry(int type, int progType)
     {
         for (const structFileProp& e : *App().GetFileList())

@@ -118,14 +118,7 @@ public:
     }
 
     // What the IDE said: message boxes and the communication page.
-    std::string Said() const
-    {
-        std::string text;
-        for (const std::string& line : m_prompter.MessageTexts()) text += line + "\n";
-        if (m_pStarted && m_pStarted->Frame())
-            for (const std::string& line : g_fCommLines(*m_pStarted->Frame())) text += line + "\n";
-        return text;
-    }
+    std::string Said() const { return g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
     bool DownloadReported() const { return m_bDownloadDone; }
 
 private:

@@ -116,6 +116,16 @@ inline std::vector<std::string> g_fCommLines(CMainFrame& frame)
     return lines;
 }
 
+// What the IDE said: the message boxes, then the communication page (no frame: the boxes only).
+inline std::string g_fSaid(const platform::CScriptedPrompter& prompter, CMainFrame* frame)
+{
+    std::string text;
+    for (const std::string& line : prompter.MessageTexts()) text += line + "\n";
+    if (frame)
+        for (const std::string& line : g_fCommLines(*frame)) text += line + "\n";
+    return text;
+}
+
 // Whether one line holds both a and b.
 inline bool g_fAnyLineHas(const std::vector<std::string>& lines, const std::string& a, const std::string& b)
 {

@@ -701,3 +701,13 @@ void CTableView::OnSpreadsheetCommand(bool save)
     else
         ImportFrom(path);
 }
+
+void CTableView::InsertRowAtSelection()
+{
+    int top, bottom, left, right;
+    GetSelection(top, bottom, left, right);
+    const bool recording = m_bRecording;
+    m_bRecording = true;
+    InsertRow(bottom < 1 ? 1 : bottom);
+    m_bRecording = recording;
+}

@@ -114,6 +114,9 @@ public:
     CGridModel& Grid() { return m_grid; }
     const CGridModel& Grid() const { return m_grid; }
     void GotoCell(int row, int col);
+    // The insert-row command: InsertRow at the selection's end row (1 when that
+    // is the title row), recorded whatever the recording state.
+    void InsertRowAtSelection();
     void ResetSelection();
     // " %d " into column 0 of every row from fromRow on (0 meaning 1).
     void SetRowNumbers(int fromRow);

@@ -81,15 +81,7 @@ std::vector<std::pair<int, std::string>> CMonTableView::ContextMenuCommands()
 
 // ---------------------------------------------------------------- rows
 
-void CMonTableView::OnInsertRow()
-{
-    int top, bottom, left, right;
-    GetSelection(top, bottom, left, right);
-    const bool recording = m_bRecording;
-    m_bRecording = true;
-    InsertRow(bottom < 1 ? 1 : bottom);
-    m_bRecording = recording;
-}
+void CMonTableView::OnInsertRow() { InsertRowAtSelection(); }
 
 void CMonTableView::OnDeleteRows()
 {

@@ -263,12 +263,7 @@ bool CGTableView::OnCommand(int id)
 void CGTableView::OnInsertRow()
 {
     if (!CanEdit() || m_grid.Rows() < 2) return;
-    int top, bottom, left, right;
-    GetSelection(top, bottom, left, right);
-    const bool recording = m_bRecording;
-    m_bRecording = true;
-    InsertRow(bottom < 1 ? 1 : bottom);
-    m_bRecording = recording;
+    InsertRowAtSelection();
 }
 
 void CGTableView::OnDeleteRows()

@@ -3,6 +3,7 @@
 // markers of monitoring drawn, and the file saved and read back.
 #include "docview/tests/FakeEditorHost.h"
 #include "tables/grid/tests/RangeHWLexer.h"
+#include "tables/gridview/tests/GridReferenceImage.h"
 #include "tables/montable/MonTableDoc.h"
 #include "tables/montable/MonTableRegistration.h"
 #include "tables/montable/MonTableWidget.h"
@@ -33,18 +34,6 @@ public:
     int IsMonitoring() override { return nMonitoring; }
     CForceTable* ForceTable() override { return &table; }
 };
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60)
-                ++differing;
-        }
-    return differing;
-}
 
 class MonTableWidgetTest : public ::testing::Test {
 protected:
@@ -142,16 +131,7 @@ TEST_F(MonTableWidgetTest, MonitoringDrawsValuesAndForceMarkers)
     EXPECT_TRUE(model->index(0, 3).data(Qt::DecorationRole).isNull());
 
     QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString reference = QStringLiteral(TARVIK_TEST_DATA_DIR "/montable-view.png");
-    QImage expected(reference);
-    if (expected.isNull() && qEnvironmentVariableIsSet("TARVIK_WRITE_REFERENCES")) {
-        shot.save(reference);
-        GTEST_SKIP() << "reference written";
-    }
-    ASSERT_FALSE(expected.isNull());
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shot.size(), expected.size());
-    EXPECT_LT(differingPixels(shot, expected), shot.width() * shot.height() / 100);
+    expectLikeReference(shot, "montable-view.png");
 
     // Monitoring off: the marker goes, the value stays.
     link.nMonitoring = 0;
