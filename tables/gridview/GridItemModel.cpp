@@ -78,6 +78,11 @@ bool CGridItemModel::setData(const QModelIndex& index, const QVariant& value, in
 
 QVariant CGridItemModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::BackgroundRole && orientation == Qt::Vertical) {
+        // A row header coloured by its table (the monitor table's watched rows).
+        const structGridCellStyle& style = m_view.Grid().CellStyle(section + 1, 0);
+        if (style.bHasBackColor) return QBrush(rgb(style.clrBack));
+    }
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     const CGridModel& grid = m_view.Grid();
     if (orientation == Qt::Horizontal) return qs(grid.Text(0, section + 1));

@@ -13,6 +13,7 @@
 #include "model/MonitElemBuffer.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,8 @@ TEST_F(MonTableWidgetTest, MonitoringDrawsValuesAndForceMarkers)
     EXPECT_EQ(model->index(1, 3).data().toString(), "ON");  // forced: the forced value
     EXPECT_FALSE(model->index(1, 3).data(Qt::DecorationRole).value<QPixmap>().isNull());
     EXPECT_TRUE(model->index(0, 3).data(Qt::DecorationRole).isNull());
+    // The row numbers take the watch colour while monitoring.
+    EXPECT_TRUE(model->headerData(0, Qt::Vertical, Qt::BackgroundRole).canConvert<QBrush>());
 
     QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     expectLikeReference(shot, "montable-view.png");
@@ -138,6 +141,7 @@ TEST_F(MonTableWidgetTest, MonitoringDrawsValuesAndForceMarkers)
     document.SetMonitorMode(false);
     EXPECT_TRUE(model->index(1, 3).data(Qt::DecorationRole).isNull());
     EXPECT_EQ(model->index(1, 3).data().toString(), "ON");
+    EXPECT_FALSE(model->headerData(0, Qt::Vertical, Qt::BackgroundRole).isValid());
 }
 
 } // namespace
