@@ -248,6 +248,17 @@ TEST_F(MonitorTableRoad, TheTableShowsWritesAndForcesTheRunningPLC)
     EXPECT_EQ(values[ROW_Y0], "OFF") << Dump(values) << Said();
     EXPECT_EQ(table.ForceMarker(ROW_X0), 0);
 
+    // The table's File-menu export through the frame's menu (the global table's is not offered here).
+    Frame().UpdateCommandUI();
+    EXPECT_FALSE(Frame().Action(33093)->isEnabled());
+    ASSERT_TRUE(Frame().Action(33095)->isEnabled());
+    const std::string sheet = m_work.File("watch.xls");
+    auto* widget = dynamic_cast<CMonTableWidget*>(Frame().ActiveChild()->EditorView());
+    ASSERT_NE(widget, nullptr);
+    widget->m_fnPathForTest = [sheet](bool save) { return save ? sheet : std::string(); };
+    Frame().Action(33095)->trigger();
+    EXPECT_TRUE(platform::g_fPathIsFile(sheet));
+
     // Monitoring off: the online commands go.
     Frame().Action(32893)->trigger();
     g_fDrainComm();
