@@ -6,6 +6,7 @@
 #include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/lcd/LCDEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
+#include "tables/montable/MonTableRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
@@ -38,6 +39,7 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fLadderEditorFactory());
     templates.RegisterEditor(g_fLCDEditorFactory());
     g_fAttachVarTables(templates);
+    templates.RegisterEditor(g_fMonitorTableFactory());
     g_fRegisterSystemBlockSheet();
     g_fRegisterCommPortsPage();
     g_fRegisterCanPortsPage();

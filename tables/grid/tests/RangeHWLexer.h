@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-class CRangeHWLexer final : public IHWLexer {
+class CRangeHWLexer : public IHWLexer {
 public:
     std::map<std::string, std::pair<unsigned, unsigned>> ranges;
     std::map<std::string, std::pair<unsigned, unsigned>> limits;
