@@ -12,4 +12,5 @@ struct structPCLinkState {
     structMSerialInfo m_MSerialInfo;      // "CommunicaterConfigModbus"
     int m_nSavedProtocal = PROTOCAL_CPP;
     int m_nSavedInterface = INTERFACE_SERIAL;
+    int m_bGPRSLinked = 0;                // a GPRS peer connected and answered
 };
