@@ -193,11 +193,14 @@ void CFakePLC::serve()
                 if (::poll(&w, 1, 5) > 0) return;
                 continue;
             }
-            std::lock_guard lock(m_mutex);
-            m_bConnected = false;
-            ::close(m_fd);
-            m_fd = -1;
-            m_logged.notify_all();
+            {
+                std::lock_guard lock(m_mutex);
+                m_bConnected = false;
+                ::close(m_fd);
+                m_fd = -1;
+                m_logged.notify_all();
+            }
+            // A peer that dialled out waits for its end without holding the log.
             if (m_listenFd < 0) {
                 pollfd w{m_wakeFd, POLLIN, 0};
                 ::poll(&w, 1, -1);
