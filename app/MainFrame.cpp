@@ -430,6 +430,7 @@ void CMainFrame::registerHandlers()
     registerInfoHandlers();
     registerWindowHandlers();
     registerModemHandlers();
+    registerGPRSHandlers();
 }
 
 void CMainFrame::toggleBar(QWidget* bar, bool activate)

@@ -260,6 +260,7 @@ private:
     void registerInfoHandlers();
     void registerWindowHandlers();
     void registerModemHandlers();
+    void registerGPRSHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
 
     CCommandRouter m_router;
@@ -298,6 +299,7 @@ private:
     std::shared_ptr<struct structInfoCommands> m_pInfoCommands;
     // The modem dial-up (MainFrameModem.cpp).
     std::shared_ptr<struct structModemDialUp> m_pModem;
+    std::shared_ptr<struct structGPRSService> m_pGPRS;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
 };

@@ -270,7 +270,10 @@ void CGPRSConfig::OnDownload()
     }
     m_Progress.Start("下载进度", CGPRSConfigData::GetDownloadSteps());
     if (m_host.showProgress) m_host.showProgress(true);
-    transfer.onStep = [this](int n) { m_Progress.Step(n); };
+    transfer.onStep = [this](int n) {
+        m_Progress.Step(n);
+        if (m_host.progressStep) m_host.progressStep();
+    };
     transfer.Download();
     m_nFailures = transfer.Failures();
     reportTransfer(true, m_nFailures, transfer.Steps());
@@ -288,7 +291,10 @@ void CGPRSConfig::OnUpload()
     }
     m_Progress.Start("上载进度", CGPRSConfigData::GetUploadSteps());
     if (m_host.showProgress) m_host.showProgress(true);
-    transfer.onStep = [this](int n) { m_Progress.Step(n); };
+    transfer.onStep = [this](int n) {
+        m_Progress.Step(n);
+        if (m_host.progressStep) m_host.progressStep();
+    };
     transfer.Upload();
     m_nFailures = transfer.Failures();
     ShowConfig();

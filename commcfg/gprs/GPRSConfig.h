@@ -71,6 +71,8 @@ public:
         std::function<bool()> isSerialInterface;
         // The progress window and the dialog's disabling during a transfer.
         std::function<void(bool shown)> showProgress;
+        // After every step of a transfer: the progress window repaints (no events run meanwhile).
+        std::function<void()> progressStep;
         // The serial link step: runs CCommGPRSSet over (serial record, password, PLC type);
         // true for OK with the link changed, with the chosen PLC type, model word and password.
         std::function<bool(structMSerialInfo&, const std::string& password, int plcType, int& newType,
