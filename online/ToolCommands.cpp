@@ -162,7 +162,8 @@ void CToolCommands::OnTemperatureTool(const std::function<bool()>& saveProject)
     }
     if (!saveProject || !saveProject()) return;
     platform::CDynamicLibrary library;
-    if (!library.Open(k_strKelvoLibrary)) {
+    // From the program's own folder only: a bare name would be searched on the library path.
+    if (!library.Open(m_strProgramDir + "/" + k_strKelvoLibrary)) {
         prompter.Warn("Can't Load the library");
         return;
     }
