@@ -16,38 +16,70 @@ using platform::CByteReader;
 using platform::CByteWriter;
 
 // --- system block
-bool CSysBlockData::GetRecord(const std::string& name, std::string& bytes) const
+namespace {
+
+bool FindRecord(const std::map<std::string, std::string>& records, const std::string& name, std::string& bytes)
 {
-    auto it = m_mapRecords.find(name);
-    if (it == m_mapRecords.end()) return false;
+    auto it = records.find(name);
+    if (it == records.end()) return false;
     bytes = it->second;
     return true;
 }
 
-void CSysBlockData::WriteBody(CByteWriter& w) const
+void PutRecords(CByteWriter& w, const std::map<std::string, std::string>& records)
 {
-    w.PutU32(static_cast<uint32_t>(m_mapRecords.size()));
-    for (const auto& [name, bytes] : m_mapRecords) {
-        PutText(w, name);
+    w.PutU32(static_cast<uint32_t>(records.size()));
+    for (const auto& [name, bytes] : records) {
+        CBaseData::PutText(w, name);
         w.PutSizedBytes(bytes);
     }
 }
 
-bool CSysBlockData::ReadBody(CByteReader& r, uint16_t, std::string& error)
+bool ReadRecords(CByteReader& r, std::map<std::string, std::string>& out, const char* what, std::string& error)
 {
     uint32_t count = 0;
-    if (!GetItemCount(r, count, 8)) return false;
+    if (!CBaseData::GetItemCount(r, count, 8)) return false;
     std::map<std::string, std::string> records;
     for (uint32_t i = 0; i < count; ++i) {
         std::string name;
-        if (!ReadSizedText(r, name, 256)) return false;
+        if (!CBaseData::ReadSizedText(r, name, 256)) return false;
         std::string_view bytes = r.GetSizedBytes(1u << 20);
         if (!r.ok() || !records.emplace(name, std::string(bytes)).second) {
-            error = "system block record " + std::to_string(i) + " is damaged or repeated";
+            error = std::string(what) + " " + std::to_string(i) + " is damaged or repeated";
             return false;
         }
     }
+    out = std::move(records);
+    return true;
+}
+
+} // namespace
+
+bool CSysBlockData::GetRecord(const std::string& name, std::string& bytes) const
+{
+    return FindRecord(m_mapRecords, name, bytes);
+}
+
+bool CSysBlockData::GetProjectRecord(const std::string& name, std::string& bytes) const
+{
+    return FindRecord(m_mapProjectRecords, name, bytes);
+}
+
+void CSysBlockData::WriteBody(CByteWriter& w) const
+{
+    PutRecords(w, m_mapRecords);
+    PutRecords(w, m_mapProjectRecords);
+}
+
+bool CSysBlockData::ReadBody(CByteReader& r, uint16_t version, std::string& error)
+{
+    std::map<std::string, std::string> records;
+    std::map<std::string, std::string> project;
+    if (!ReadRecords(r, records, "system block record", error)) return false;
+    // Version 1 files have no project records.
+    if (version >= 2 && !ReadRecords(r, project, "system block project record", error)) return false;
     m_mapRecords = std::move(records);
+    m_mapProjectRecords = std::move(project);
     return true;
 }
 

@@ -363,6 +363,7 @@ bool CSysBlockData::LoadVKRBytes(std::string_view bytes, std::string* error)
     if (data.size() % 2 != 0)
         return damaged(error, "the system block");
     m_mapRecords.clear();
+    m_mapProjectRecords.clear();
     if (!data.empty())
         m_mapRecords[k_strImageRecord] = std::string(data);
     return true;

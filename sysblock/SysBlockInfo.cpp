@@ -7,7 +7,7 @@ using platform::CByteWriter;
 
 bool structSysBlockInfo::operator==(const structSysBlockInfo& other) const
 {
-    return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other);
+    return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other) && SpecModals == other.SpecModals;
 }
 
 size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes)
@@ -27,6 +27,7 @@ size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes)
     case SBPART_RUNINPUT:
     case SBPART_ADVANCED: return 4;
     case SBPART_INPUTFILTER: return 6;
+    case SBPART_SPECMODULES: return 0;
     }
     return 0;
 }
@@ -82,6 +83,7 @@ std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPar
         }
         break;
     }
+    case SBPART_SPECMODULES: break;
     }
     return w.Take();
 }
@@ -131,6 +133,7 @@ bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSy
         info.IntPriority.byList = std::move(list);
         break;
     }
+    case SBPART_SPECMODULES: return false;
     }
     return r.ok();
 }

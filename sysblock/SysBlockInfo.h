@@ -10,6 +10,8 @@
 // - the PLC's form (SysBlockRecords.h): one record per part, the same
 //   16-bit words most significant byte first, as the image carries them.
 
+#include "model/SpecModalsMap.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +28,9 @@ enum EnumSysBlockPart : uint16_t {
     SBPART_ADVANCED = 7,
     SBPART_RUNINPUT = 8,
     SBPART_INTPRIORITY = 13,
+    // Not a PLC record: the special-module map, which the project keeps
+    // among its project records (SysBlockRecords.h), outside the image.
+    SBPART_SPECMODULES = 0x100,
 };
 
 // Retention ranges: first element and count of group 1 and group 2 of
@@ -91,11 +96,14 @@ struct structSysBlockInfo {
     structRunInput RunInput;
     structAdvancedSwitch Advanced;
     structIntPriority IntPriority;
+    // Special modules by address; the built-in analog module sits at 16.
+    CSpecModalsMap SpecModals;
 
     bool operator==(const structSysBlockInfo& other) const;
 };
 
-// The parts in record order.
+// The parts in record order (the PLC's records; the special-module map is
+// not one of them).
 constexpr EnumSysBlockPart k_sysBlockParts[] = {SBPART_SAVEAREA,  SBPART_OUTSTATE,    SBPART_WATCHDOG,
                                                 SBPART_CONSTSCAN, SBPART_POWERLOSS,   SBPART_INPUTFILTER,
                                                 SBPART_RUNINPUT,  SBPART_ADVANCED,    SBPART_INTPRIORITY};

@@ -3,6 +3,7 @@
 #include "model/SysBlockData.h"
 
 #include <functional>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -106,6 +107,7 @@ const char* g_fSysBlockRecordName(EnumSysBlockPart part)
     case SBPART_ADVANCED: return "07 AdvancedSwitch";
     case SBPART_RUNINPUT: return "08 RunInput";
     case SBPART_INTPRIORITY: return "13 IntPriority";
+    case SBPART_SPECMODULES: return "SpecModules";
     }
     return "";
 }
@@ -140,6 +142,12 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
             if ((piece.type >= SBPART_SAVEAREA && piece.type <= SBPART_RUNINPUT) || piece.type == SBPART_INTPRIORITY)
                 take(static_cast<EnumSysBlockPart>(piece.type), piece.bytes);
     }
+    // A damaged map is left out: the sheet starts from an empty one and the
+    // project file keeps the damaged bytes until the page is confirmed.
+    std::string modules;
+    if (block.GetProjectRecord(g_fSysBlockRecordName(SBPART_SPECMODULES), modules) &&
+        info.SpecModals.Parse(modules))
+        found.insert(SBPART_SPECMODULES);
     return found;
 }
 
@@ -148,6 +156,9 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
 {
     if (parts.empty())
         return;
+    std::map<std::string, std::string> project = block.ProjectRecords();
+    if (parts.count(SBPART_SPECMODULES))
+        project[g_fSysBlockRecordName(SBPART_SPECMODULES)] = info.SpecModals.Serialise();
     std::vector<std::pair<std::string, std::string>> rewritten;
     std::vector<std::string> emptied;
     for (const auto& [name, bytes] : block.Records()) {
@@ -175,8 +186,11 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
     for (const auto& [name, bytes] : rewritten)
         result.SetRecord(name, bytes);
     for (EnumSysBlockPart part : parts)
-        result.SetRecord(g_fSysBlockRecordName(part), g_fSysBlockRecord(info, part));
+        if (part != SBPART_SPECMODULES)
+            result.SetRecord(g_fSysBlockRecordName(part), g_fSysBlockRecord(info, part));
     block.Clear();
     for (const auto& [name, bytes] : result.Records())
         block.SetRecord(name, bytes);
+    for (const auto& [name, bytes] : project)
+        block.SetProjectRecord(name, bytes);
 }

@@ -12,7 +12,8 @@
 
 class CSysBlockData;
 
-// The record name of a part ("" for an unknown part).
+// The record name of a part ("" for an unknown part). The special-module
+// map's name is that of a project record.
 const char* g_fSysBlockRecordName(EnumSysBlockPart part);
 
 // A part in the PLC's form, and back (false, the part unchanged, for bytes
