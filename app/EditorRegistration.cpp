@@ -7,6 +7,7 @@
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
+#include "sysblock/modules/SpecModuleRegistration.h"
 
 namespace {
 
@@ -33,4 +34,5 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fLadderEditorFactory());
     g_fAttachVarTables(templates);
     g_fRegisterSystemBlockSheet();
+    g_fRegisterSpecialModules();
 }

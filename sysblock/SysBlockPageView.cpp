@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+#include <vector>
+
 QLineEdit* CSysBlockPageView::DigitEdit(int maxLength, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -50,6 +53,23 @@ QLabel* CSysBlockPageView::MakeDownloadNote()
     return note;
 }
 
+namespace {
+
+std::vector<SysBlockPageViewMaker>& ViewMakers()
+{
+    static std::vector<SysBlockPageViewMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void g_fAddSysBlockPageViewMaker(SysBlockPageViewMaker maker)
+{
+    std::vector<SysBlockPageViewMaker>& makers = ViewMakers();
+    if (maker && std::find(makers.begin(), makers.end(), maker) == makers.end())
+        makers.push_back(maker);
+}
+
 CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* parent)
 {
     if (auto* p = dynamic_cast<CSavePage*>(&page))
@@ -68,5 +88,8 @@ CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* paren
         return new CintPageView(*p, parent);
     if (auto* p = dynamic_cast<CconMDIPage*>(&page))
         return new CconMDIPageView(*p, parent);
+    for (SysBlockPageViewMaker maker : ViewMakers())
+        if (CSysBlockPageView* view = maker(page, parent))
+            return view;
     return nullptr;
 }

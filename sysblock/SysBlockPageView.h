@@ -33,5 +33,10 @@ protected:
     QLabel* MakeDownloadNote();
 };
 
-// The view of a page of this library; null for a page it does not know.
+// The view of a page of this library or of a registered maker; null for a
+// page none of them knows.
 CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* parent);
+// Views of pages built above this library (the module pages) join through a
+// maker: the view of a page it knows, else null.
+using SysBlockPageViewMaker = CSysBlockPageView* (*)(CSysBlockPage& page, QWidget* parent);
+void g_fAddSysBlockPageViewMaker(SysBlockPageViewMaker maker);
