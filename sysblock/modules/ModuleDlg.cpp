@@ -193,6 +193,9 @@ CModuleDlg::Error CModuleDlg::CheckRule(const structFieldRule& rule)
         low = m_nDLow;
         high = m_nDHigh - rule.nHigh;
     }
+    // Every value is stored in a signed 16-bit node (a pair's second register one above).
+    low = std::max(low, -32768);
+    high = std::min(high, rule.pPair ? 32766 : 32767);
     if (Error error = CheckIntField(rule.nId, low, high))
         return error;
     if (rule.nEmptyMsg != 0 && Control(rule.nId).strText.empty())
