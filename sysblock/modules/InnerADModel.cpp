@@ -76,29 +76,17 @@ CInnerADModel::CInnerADModel(const SpecModal* record, ISpecModalLexer* reader, I
     AddSection(CMoniADDASet::InputSection(layout.inFirst, layout.inCount));
     AddSection(CMoniADDASet::OutputSection(layout.outFirst, layout.outCount));
 
-    structSection t;
-    t.nLabelId = 1351;
-    t.strLabelFormat = g_fLoadString(63463);
-    t.nComboId = 1344;
-    t.nPrevId = 1057;
-    t.nNextId = 1062;
-    t.nFirst = layout.tempFirst;
-    t.nCount = layout.tempCount;
-    if (m_eLayout == LAYOUT_KAT) {
-        t.eModes = MODES_INPUT;
-    } else {
+    structSection t = ChannelSection(1351, g_fLoadString(63463), 1344, 1057, 1062, MODES_INPUT, layout.tempFirst,
+                                     layout.tempCount);
+    if (m_eLayout != LAYOUT_KAT) {
         t.eModes = MODES_OWN;
         for (int id = 0; id <= 6; ++id)
             t.ownModes.emplace_back(id, g_fLoadString(63464 + static_cast<unsigned>(id)));
         t.nOwnClosed = 6;
     }
-    structFieldRule samples{1061, &SpecChannel::BFMAvgCount};
-    samples.nLow = 1;
-    samples.nHigh = 256;
-    samples.nEmptyMsg = 63209;
-    samples.eDefault = structFieldRule::DEFAULT_WHEN_EMPTY;
-    samples.nDefault = k_nTempSamples;
-    t.fields = {samples, DField(1375, &SpecChannel::BFMAvgValue), DField(1377, &SpecChannel::BFMCurValue)};
+    t.fields = {RangeField(1061, &SpecChannel::BFMAvgCount, 1, 256, 63209, structFieldRule::DEFAULT_WHEN_EMPTY,
+                           k_nTempSamples),
+                DField(1375, &SpecChannel::BFMAvgValue), DField(1377, &SpecChannel::BFMCurValue)};
     CMoniTCSet::SetCalibration(t, k_calibration, TempLow(), TempHigh());
     AddSection(t);
     AddNote(std::string(CMoniADDASet::k_strNote) + "\n3、标准温度和实测温度用于校正模块，只能使用摄氏度，单位为 0.1℃");

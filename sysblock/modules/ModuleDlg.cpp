@@ -5,7 +5,6 @@
 #include "model/StringTable.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -28,24 +27,6 @@ std::string WithNumber(const std::string& format, size_t number)
 }
 
 } // namespace
-
-std::optional<long> g_fModuleFieldNumber(const std::string& text)
-{
-    const std::string t = Trimmed(text);
-    size_t at = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    const size_t digitsBegin = at;
-    while (at < t.size() && t[at] >= '0' && t[at] <= '9')
-        ++at;
-    const size_t digitsEnd = at;
-    if (at < t.size() && t[at] == '.') {
-        ++at;
-        while (at < t.size() && t[at] >= '0' && t[at] <= '9')
-            ++at;
-    }
-    if (at != t.size() || digitsEnd == digitsBegin || digitsEnd - digitsBegin > 9)
-        return std::nullopt;
-    return std::strtol(t.substr(0, digitsEnd).c_str(), nullptr, 10);
-}
 
 CModuleDlg::CModuleDlg(const SpecModal* record, ISpecModalLexer* reader, IHWLexer* hardware)
     : m_pRecord(record ? std::make_unique<SpecModal>(*record) : nullptr), m_pReader(reader), m_pHardware(hardware)
@@ -105,6 +86,34 @@ CModuleDlg::structSection& CModuleDlg::AddSection(structSection section)
     return m_sections.back();
 }
 
+CModuleDlg::structSection CModuleDlg::ChannelSection(int labelId, std::string labelFormat, int comboId, int prevId,
+                                                    int nextId, EnumModes modes, size_t first, size_t count)
+{
+    structSection s;
+    s.nLabelId = labelId;
+    s.strLabelFormat = std::move(labelFormat);
+    s.nComboId = comboId;
+    s.nPrevId = prevId;
+    s.nNextId = nextId;
+    s.eModes = modes;
+    s.bOutput = modes == MODES_OUTPUT;
+    s.nFirst = first;
+    s.nCount = count;
+    return s;
+}
+
+structFieldRule CModuleDlg::RangeField(int id, BFMNode SpecChannel::*node, int low, int high, unsigned emptyMsg,
+                                       structFieldRule::EnumDefault eDefault, int value)
+{
+    structFieldRule rule{id, node};
+    rule.nLow = low;
+    rule.nHigh = high;
+    rule.nEmptyMsg = emptyMsg;
+    rule.eDefault = eDefault;
+    rule.nDefault = value;
+    return rule;
+}
+
 structFieldRule CModuleDlg::DField(int id, BFMNode SpecChannel::*node, int highLess)
 {
     structFieldRule rule;
@@ -143,7 +152,7 @@ CModuleDlg::Error CModuleDlg::CheckIntField(int id, int low, int high)
         c.strText = c.strKept = text;
         return std::nullopt;
     }
-    const std::optional<long> number = g_fModuleFieldNumber(text);
+    const std::optional<long> number = g_fPageDecimal(text);
     if (!number || *number < low || *number > high)
         return Fail(62884, id, {low, high});
     c.strText = c.strKept = text;
@@ -152,7 +161,7 @@ CModuleDlg::Error CModuleDlg::CheckIntField(int id, int low, int high)
 
 std::optional<int> CModuleDlg::FieldValue(int id) const
 {
-    const std::optional<long> number = g_fModuleFieldNumber(Control(id).strText);
+    const std::optional<long> number = g_fPageDecimal(Control(id).strText);
     if (!number)
         return std::nullopt;
     return static_cast<int>(*number);

@@ -151,8 +151,15 @@ public:
     void AddArea(std::string caption, std::vector<int> ids) { m_areas.emplace_back(std::move(caption), std::move(ids)); }
     void AddNote(std::string note) { m_notes.push_back(std::move(note)); }
     structSection& AddSection(structSection section);
+    // A section walking count channels from record channel first.
+    static structSection ChannelSection(int labelId, std::string labelFormat, int comboId, int prevId, int nextId,
+                                        EnumModes modes, size_t first, size_t count);
     // A D field of a section's channel.
     static structFieldRule DField(int id, BFMNode SpecChannel::*node, int highLess = 0);
+    // A field of a fixed range; required when emptyMsg is set.
+    static structFieldRule RangeField(int id, BFMNode SpecChannel::*node, int low, int high, unsigned emptyMsg = 0,
+                                      structFieldRule::EnumDefault eDefault = structFieldRule::DEFAULT_NONE,
+                                      int value = 0);
     structFieldRule* Rule(int id);
 
 protected:
@@ -218,6 +225,3 @@ private:
     bool m_bLoaded = false;
 };
 
-// The whole part of a trimmed decimal number (sign, digits, an optional
-// fraction); none for anything else. What the fields check is what they store.
-std::optional<long> g_fModuleFieldNumber(const std::string& text);

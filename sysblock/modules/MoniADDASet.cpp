@@ -54,61 +54,26 @@ void CMoniADDASet::AddOutputControls(CModuleDlg& dlg)
 
 CModuleDlg::structSection CMoniADDASet::InputSection(size_t first, size_t count)
 {
-    structSection s;
-    s.nLabelId = 1350;
-    s.strLabelFormat = g_fLoadString(62881);
-    s.nComboId = 1338;
-    s.nPrevId = 1053;
-    s.nNextId = 1054;
-    s.eModes = MODES_INPUT;
-    s.nFirst = first;
-    s.nCount = count;
-    structFieldRule samples{1059, &SpecChannel::BFMAvgCount};
-    samples.nLow = 1;
-    samples.nHigh = 4096;
-    samples.nEmptyMsg = 63209;
-    samples.eDefault = structFieldRule::DEFAULT_WHEN_EMPTY;
-    structFieldRule zero{1339, &SpecChannel::BFMX0};
-    zero.nLow = -10000;
-    zero.nHigh = 10000;
-    zero.nEmptyMsg = 63210;
-    zero.eDefault = structFieldRule::DEFAULT_ALWAYS;
-    structFieldRule maximum = zero;
-    maximum.nId = 1341;
-    maximum.pNode = &SpecChannel::BFMX1;
-    maximum.nEmptyMsg = 63211;
-    s.fields = {samples, zero, maximum, DField(1373, &SpecChannel::BFMAvgValue),
-                DField(1374, &SpecChannel::BFMCurValue)};
+    using R = structFieldRule;
+    structSection s = ChannelSection(1350, g_fLoadString(62881), 1338, 1053, 1054, MODES_INPUT, first, count);
+    s.fields = {RangeField(1059, &SpecChannel::BFMAvgCount, 1, 4096, 63209, R::DEFAULT_WHEN_EMPTY),
+                RangeField(1339, &SpecChannel::BFMX0, -10000, 10000, 63210, R::DEFAULT_ALWAYS),
+                RangeField(1341, &SpecChannel::BFMX1, -10000, 10000, 63211, R::DEFAULT_ALWAYS),
+                DField(1373, &SpecChannel::BFMAvgValue), DField(1374, &SpecChannel::BFMCurValue)};
     s.orders = {{1374, 1339, 1341, false, 62883}};
     return s;
 }
 
 CModuleDlg::structSection CMoniADDASet::OutputSection(size_t first, size_t count)
 {
-    structSection s;
-    s.nLabelId = 1376;
-    s.strLabelFormat = g_fLoadString(62882);
-    s.nComboId = 1340;
-    s.nPrevId = 1055;
-    s.nNextId = 1058;
-    s.bOutput = true;
-    s.eModes = MODES_OUTPUT;
-    s.nFirst = first;
-    s.nCount = count;
-    structFieldRule zero{1342, &SpecChannel::BFMX0};
-    zero.nLow = -10000;
-    zero.nHigh = 10000;
-    zero.nEmptyMsg = 63212;
-    zero.eDefault = structFieldRule::DEFAULT_ALWAYS;
+    using R = structFieldRule;
+    structSection s = ChannelSection(1376, g_fLoadString(62882), 1340, 1055, 1058, MODES_OUTPUT, first, count);
+    R zero = RangeField(1342, &SpecChannel::BFMX0, -10000, 10000, 63212, R::DEFAULT_ALWAYS);
     // The mode of id 2 starts its scale at -500.
     zero.nSpecialMode = 2;
     zero.nSpecialDefault = -500;
-    structFieldRule maximum{1343, &SpecChannel::BFMX1};
-    maximum.nLow = -10000;
-    maximum.nHigh = 10000;
-    maximum.nEmptyMsg = 63213;
-    maximum.eDefault = structFieldRule::DEFAULT_ALWAYS;
-    s.fields = {DField(1060, &SpecChannel::BFMCurValue), zero, maximum};
+    s.fields = {DField(1060, &SpecChannel::BFMCurValue), zero,
+                RangeField(1343, &SpecChannel::BFMX1, -10000, 10000, 63213, R::DEFAULT_ALWAYS)};
     s.orders = {{1343, 1342, 1343, false, 62883}};
     return s;
 }

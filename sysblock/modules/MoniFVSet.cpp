@@ -3,21 +3,6 @@
 #include "model/StringTable.h"
 #include "sysblock/modules/MoniADDASet.h"
 
-namespace {
-
-structFieldRule Ranged(int id, BFMNode SpecChannel::*node, int low, int high, unsigned empty, int value)
-{
-    structFieldRule rule{id, node};
-    rule.nLow = low;
-    rule.nHigh = high;
-    rule.nEmptyMsg = empty;
-    rule.eDefault = structFieldRule::DEFAULT_ALWAYS;
-    rule.nDefault = value;
-    return rule;
-}
-
-} // namespace
-
 CMoniFVSet::CMoniFVSet(const SpecModal* record, ISpecModalLexer* reader, IHWLexer* hardware)
     : CModuleDlg(record, reader, hardware)
 {
@@ -42,21 +27,14 @@ CMoniFVSet::CMoniFVSet(const SpecModal* record, ISpecModalLexer* reader, IHWLexe
     AddArea("输入通道", {1350, 1338, 1339, 1341, 1058, 1059, 1427, 1428, 1429, 1430, 1053, 1054});
     size_t firstIn, countIn, firstOut, countOut;
     CountChannels(firstIn, countIn, firstOut, countOut);
-    structSection s;
-    s.nLabelId = 1350;
-    s.strLabelFormat = g_fLoadString(62881);
-    s.nComboId = 1338;
-    s.nPrevId = 1053;
-    s.nNextId = 1054;
-    s.eModes = MODES_INPUT;
-    s.nFirst = firstIn;
-    s.nCount = countIn;
-    s.fields = {Ranged(1339, &SpecChannel::BFMX0, -10000, 10000, 63210, 0),
-                Ranged(1341, &SpecChannel::BFMX1, -10000, 10000, 63211, 0),
-                Ranged(1058, &SpecChannel::BFMF0, 40, 65, 63309, 40),
-                Ranged(1059, &SpecChannel::BFMF1, 40, 65, 63310, 65),
-                Ranged(1427, &SpecChannel::BFMY0, -10000, 10000, 63311, 149),
-                Ranged(1428, &SpecChannel::BFMY1, -10000, 10000, 63312, 313),
+    using R = structFieldRule;
+    structSection s = ChannelSection(1350, g_fLoadString(62881), 1338, 1053, 1054, MODES_INPUT, firstIn, countIn);
+    s.fields = {RangeField(1339, &SpecChannel::BFMX0, -10000, 10000, 63210, R::DEFAULT_ALWAYS),
+                RangeField(1341, &SpecChannel::BFMX1, -10000, 10000, 63211, R::DEFAULT_ALWAYS),
+                RangeField(1058, &SpecChannel::BFMF0, 40, 65, 63309, R::DEFAULT_ALWAYS, 40),
+                RangeField(1059, &SpecChannel::BFMF1, 40, 65, 63310, R::DEFAULT_ALWAYS, 65),
+                RangeField(1427, &SpecChannel::BFMY0, -10000, 10000, 63311, R::DEFAULT_ALWAYS, 149),
+                RangeField(1428, &SpecChannel::BFMY1, -10000, 10000, 63312, R::DEFAULT_ALWAYS, 313),
                 DField(1429, &SpecChannel::BFMCurValue),
                 DField(1430, &SpecChannel::BFMAvgValue)};
     s.orders = {{1341, 1339, 1341, false, 62883}, {1059, 1058, 1059, true, 63313}, {1428, 1427, 1428, true, 63314}};

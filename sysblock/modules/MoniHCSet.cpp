@@ -31,12 +31,8 @@ CMoniHCSet::CMoniHCSet(const SpecModal* record, ISpecModalLexer* reader, IHWLexe
         rule.pPair = low;
         return rule;
     };
-    structSection s;
-    s.nLabelId = 1350;
-    s.strLabelFormat = "计数通道_%d";
-    s.nPrevId = 1053;
-    s.nNextId = 1054;
-    s.nCount = m_pRecord ? m_pRecord->Channels.size() : 0;
+    structSection s = ChannelSection(1350, "计数通道_%d", 0, 1053, 1054, MODES_NONE, 0,
+                                     m_pRecord ? m_pRecord->Channels.size() : 0);
     s.fields = {pair(1467, &SpecChannel::BFMMaxValueH, &SpecChannel::BFMMaxValueL),
                 pair(1468, &SpecChannel::BFMMinValueH, &SpecChannel::BFMMinValueL),
                 pair(1465, &SpecChannel::BFMPresetValueH, &SpecChannel::BFMPresetValueL),

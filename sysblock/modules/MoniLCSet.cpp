@@ -21,12 +21,8 @@ CMoniLCSet::CMoniLCSet(const SpecModal* record, ISpecModalLexer* reader, IHWLexe
         AddEdit(id, label, true);
     AddButtons(1053, 1054);
     AddArea("通道", {1350, 1433, 1434, 1435, 1436, 1437, 1438, 1439, 1053, 1054});
-    structSection s;
-    s.nLabelId = 1350;
-    s.strLabelFormat = g_fLoadString(62887);
-    s.nPrevId = 1053;
-    s.nNextId = 1054;
-    s.nCount = m_pRecord ? m_pRecord->Channels.size() : 0;
+    structSection s = ChannelSection(1350, g_fLoadString(62887), 0, 1053, 1054, MODES_NONE, 0,
+                                     m_pRecord ? m_pRecord->Channels.size() : 0);
     s.fields = {DField(1433, &SpecChannel::BFMAvgCount), DField(1434, &SpecChannel::BFMAvgValue),
                 DField(1435, &SpecChannel::BFMCurValue), DField(1436, &SpecChannel::BFMX0),
                 DField(1437, &SpecChannel::BFMY0),       DField(1438, &SpecChannel::BFMX1),

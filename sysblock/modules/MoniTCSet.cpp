@@ -31,20 +31,10 @@ CMoniTCSet::CMoniTCSet(const SpecModal* record, ISpecModalLexer* reader, IHWLexe
     AddEdit(1342, "实测温度值2", false, 5);
     AddButtons(1053, 1054);
     AddArea("通道", {1350, 1338, 1059, 1373, 1374, 1378, 1379, 1340, 1342, 1053, 1054});
-    structSection s;
-    s.nLabelId = 1350;
-    s.strLabelFormat = g_fLoadString(62887);
-    s.nComboId = 1338;
-    s.nPrevId = 1053;
-    s.nNextId = 1054;
-    s.eModes = MODES_INPUT;
-    s.nCount = m_pRecord ? m_pRecord->Channels.size() : 0;
-    structFieldRule samples{1059, &SpecChannel::BFMAvgCount};
-    samples.nLow = 1;
-    samples.nHigh = 256;
-    samples.nEmptyMsg = 63209;
-    samples.eDefault = structFieldRule::DEFAULT_WHEN_EMPTY;
-    s.fields = {samples, DField(1373, &SpecChannel::BFMAvgValue), DField(1374, &SpecChannel::BFMCurValue)};
+    structSection s = ChannelSection(1350, g_fLoadString(62887), 1338, 1053, 1054, MODES_INPUT, 0,
+                                     m_pRecord ? m_pRecord->Channels.size() : 0);
+    s.fields = {RangeField(1059, &SpecChannel::BFMAvgCount, 1, 256, 63209, structFieldRule::DEFAULT_WHEN_EMPTY),
+                DField(1373, &SpecChannel::BFMAvgValue), DField(1374, &SpecChannel::BFMCurValue)};
     SetCalibration(s, k_calibration, 0, 0);
     AddSection(s);
     AddNote(std::string(CMoniADDASet::k_strNote) + "\n3、标准温度和实测温度用于校正模块，只能使用摄氏度，单位为 0.1℃");

@@ -40,24 +40,10 @@ CMoniWTSet::CMoniWTSet(const SpecModal* record, ISpecModalLexer* reader, IHWLexe
     AddArea("输入通道", {1350, 1338, 1547, 1548, 1549, 1550, 1551, 1555, 1556, 1375, 1552, 1553, 1061, 1053, 1054});
     size_t firstIn, countIn, firstOut, countOut;
     CountChannels(firstIn, countIn, firstOut, countOut);
-    structSection s;
-    s.nLabelId = 1350;
-    s.strLabelFormat = g_fLoadString(62881);
-    s.nComboId = 1338;
-    s.nPrevId = 1053;
-    s.nNextId = 1054;
-    s.eModes = MODES_INPUT;
-    s.nFirst = firstIn;
-    s.nCount = countIn;
+    structSection s = ChannelSection(1350, g_fLoadString(62881), 1338, 1053, 1054, MODES_INPUT, firstIn, countIn);
     s.fields.push_back(DField(1547, &SpecChannel::BFMReserve1));
-    for (const structParameter& p : parameters) {
-        structFieldRule rule{p.id, p.node};
-        rule.nLow = p.low;
-        rule.nHigh = p.high;
-        rule.eDefault = structFieldRule::DEFAULT_WHEN_EMPTY;
-        rule.nDefault = p.value;
-        s.fields.push_back(rule);
-    }
+    for (const structParameter& p : parameters)
+        s.fields.push_back(RangeField(p.id, p.node, p.low, p.high, 0, structFieldRule::DEFAULT_WHEN_EMPTY, p.value));
     s.fields.push_back(DField(1553, &SpecChannel::BFMCurValue));
     structFieldRule ad = DField(1061, &SpecChannel::BFMF0, 1);
     ad.pPair = &SpecChannel::BFMF1;

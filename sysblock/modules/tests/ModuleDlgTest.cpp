@@ -12,51 +12,7 @@
 
 using namespace modtest;
 
-namespace {
-
-class ModuleDlgTest : public ::testing::Test {
-protected:
-    // A dialog opened on a fresh record of the named module.
-    std::unique_ptr<CModuleDlg> Open(const std::string& name)
-    {
-        record = Record(*reader, name);
-        auto dlg = g_fCreateModuleDlg(record, reader.get(), hardware.get());
-        EXPECT_TRUE(dlg);
-        EXPECT_FALSE(dlg->Open());
-        EXPECT_TRUE(dlg->IsLoaded());
-        return dlg;
-    }
-    static void Type(CModuleDlg& dlg, int id, const std::string& text) { dlg.Control(id).strText = text; }
-    static void Choose(CModuleDlg& dlg, int combo, int modeId)
-    {
-        structModuleControl& c = dlg.Control(combo);
-        for (size_t i = 0; i < c.items.size(); ++i)
-            if (c.items[i].first == modeId)
-                c.nSelected = static_cast<int>(i);
-        dlg.OnComboChanged(combo);
-    }
-    static std::vector<std::string> Texts(const CModuleDlg& dlg, std::vector<int> ids)
-    {
-        std::vector<std::string> out;
-        for (int id : ids)
-            out.push_back(dlg.Control(id).strText);
-        return out;
-    }
-    static structPageError Refusal(unsigned id, int field, std::vector<int> args = {})
-    {
-        structPageError e;
-        e.nStringId = id;
-        e.nField = field;
-        e.args = std::move(args);
-        return e;
-    }
-
-    SpecReaderPtr reader{Reader(AllModules())};
-    HardwarePtr hardware = Hardware();
-    SpecModal record;
-};
-
-} // namespace
+using ModuleDlgTest = CModuleTest;
 
 TEST_F(ModuleDlgTest, AnalogDialogOpensOnTheRecordsChannels)
 {
@@ -80,8 +36,8 @@ TEST_F(ModuleDlgTest, OpeningAModeWritesItsDefaultsAndTheSampleCountOnlyIntoAnEm
     EXPECT_EQ(Texts(*dlg, {1059, 1339, 1341}), (std::vector<std::string>{"8", "0", "10000"}));
     EXPECT_TRUE(dlg->Control(1339).bEnabled);
     // Typed since the dialog last wrote it: the count stays, zero and maximum do not.
-    Type(*dlg, 1059, "16");
-    Type(*dlg, 1339, "5");
+    Type(*dlg, {{1059, "16"}});
+    Type(*dlg, {{1339, "5"}});
     Choose(*dlg, 1338, 1);
     EXPECT_EQ(Texts(*dlg, {1059, 1339, 1341}), (std::vector<std::string>{"16", "0", "10000"}));
     // The output mode of id 2 starts its scale at -500.
@@ -98,11 +54,11 @@ TEST_F(ModuleDlgTest, OkStoresFieldsAsTheirWholeNumbersAndEmptyFieldsAsUnconfigu
     CMoniADDASet dlg(&record, reader.get(), hardware.get());
     ASSERT_FALSE(dlg.Open());
     EXPECT_EQ(dlg.Control(1052).strText, "120");
-    Type(dlg, 1052, "");
-    Type(dlg, 1056, " 12 ");
+    Type(dlg, {{1052, ""}});
+    Type(dlg, {{1056, " 12 "}});
     dlg.Control(1045).nSelected = 2; // "高速"
     Choose(dlg, 1338, 0);
-    Type(dlg, 1373, "300.9");
+    Type(dlg, {{1373, "300.9"}});
     ASSERT_FALSE(dlg.OnOK());
     const SpecModal& out = *dlg.Record();
     EXPECT_EQ(out.BFMErrorState, (BFMNode{51, 120, 1, 0})); // unconfigured, the old value kept
@@ -138,14 +94,14 @@ TEST_F(ModuleDlgTest, FieldTestsRefuseWithTheirMessageAndField)
     for (const structCase& c : cases) {
         auto dlg = Open("QX310-5AM");
         Choose(*dlg, 1338, 0);
-        Type(*dlg, c.field, c.text);
+        Type(*dlg, {{c.field, c.text}});
         EXPECT_EQ(dlg->OnOK(), c.error) << c.field << " " << c.text;
     }
     // Maximum equal to the zero point passes.
     auto dlg = Open("QX310-5AM");
     Choose(*dlg, 1338, 0);
-    Type(*dlg, 1339, "700");
-    Type(*dlg, 1341, "700");
+    Type(*dlg, {{1339, "700"}});
+    Type(*dlg, {{1341, "700"}});
     EXPECT_FALSE(dlg->OnOK());
 }
 
@@ -160,7 +116,7 @@ TEST_F(ModuleDlgTest, AClosedChannelStoresOnlyItsMode)
     ASSERT_FALSE(dlg.Open());
     EXPECT_EQ(dlg.Control(1339).strText, "5");
     Choose(dlg, 1338, 3);
-    Type(dlg, 1339, "garbage"); // disabled and not tested
+    Type(dlg, {{1339, "garbage"}}); // disabled and not tested
     ASSERT_FALSE(dlg.OnOK());
     const SpecChannel& out = dlg.Record()->Channels[0];
     EXPECT_EQ(out.BFMModeIn.Value, 3);
@@ -172,16 +128,16 @@ TEST_F(ModuleDlgTest, NavigationStoresTheShownChannelAndStaysOnAFailedTest)
 {
     auto dlg = Open("QX310-5AM");
     Choose(*dlg, 1338, 0);
-    Type(*dlg, 1339, "100");
+    Type(*dlg, {{1339, "100"}});
     EXPECT_FALSE(dlg->OnButton(1054));
     EXPECT_EQ(dlg->Control(1350).strText, "输入通道_2");
     EXPECT_TRUE(dlg->Control(1053).bEnabled);
     EXPECT_EQ(dlg->Record()->Channels[0].BFMX0.Value, 100);
     Choose(*dlg, 1338, 1);
-    Type(*dlg, 1341, "");
+    Type(*dlg, {{1341, ""}});
     EXPECT_EQ(dlg->OnButton(1054), Refusal(63211, 1341));
     EXPECT_EQ(dlg->Control(1350).strText, "输入通道_2");
-    Type(*dlg, 1341, "9000");
+    Type(*dlg, {{1341, "9000"}});
     EXPECT_FALSE(dlg->OnButton(1054));
     EXPECT_FALSE(dlg->Control(1054).bEnabled); // the last input
     // Back on channel 1 its stored values show again.
@@ -245,11 +201,11 @@ TEST_F(ModuleDlgTest, EveryModuleTypeHasItsDialogButTheBuiltInOne)
     EXPECT_EQ(g_fCreateModuleDlg(inner, reader.get(), hardware.get()), nullptr);
 }
 
-TEST(ModuleFieldNumber, TakesDecimalNumbersOnly)
+TEST(PageDecimal, TakesDecimalNumbersOnly)
 {
-    EXPECT_EQ(g_fModuleFieldNumber(" 12 "), 12);
-    EXPECT_EQ(g_fModuleFieldNumber("-7.9"), -7);
-    EXPECT_EQ(g_fModuleFieldNumber("+3"), 3);
+    EXPECT_EQ(g_fPageDecimal(" 12 "), 12);
+    EXPECT_EQ(g_fPageDecimal("-7.9"), -7);
+    EXPECT_EQ(g_fPageDecimal("+3"), 3);
     for (const char* bad : {"", "1e3", "0x10", "12a", ".5", "-", "1234567890"})
-        EXPECT_FALSE(g_fModuleFieldNumber(bad)) << bad;
+        EXPECT_FALSE(g_fPageDecimal(bad)) << bad;
 }

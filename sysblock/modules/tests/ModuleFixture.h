@@ -3,6 +3,10 @@
 // area is D0-D7999, and special-module documents written per test.
 
 #include "defs/XHWLexer.h"
+#include "sysblock/modules/ModuleDlg.h"
+#include "sysblock/modules/ModuleDlgFactory.h"
+
+#include <gtest/gtest.h>
 #include "defs/XSMLexer.h"
 #include "sysblock/modules/SpecModalReader.h"
 
@@ -169,6 +173,63 @@ inline SpecModal Record(ISpecModalLexer& reader, const std::string& name)
     SpecModal record(name, static_cast<size_t>(channels));
     reader.GetModuleDefine(&record);
     return record;
+}
+
+// The dialogs of every module kind of AllModules().
+class CModuleTest : public ::testing::Test {
+protected:
+    // A dialog opened on a record (kept in `record` when named).
+    std::unique_ptr<CModuleDlg> Open(const SpecModal& r)
+    {
+        auto dlg = g_fCreateModuleDlg(r, reader.get(), hardware.get());
+        EXPECT_TRUE(dlg);
+        if (dlg) {
+            EXPECT_FALSE(dlg->Open());
+            EXPECT_TRUE(dlg->IsLoaded());
+        }
+        return dlg;
+    }
+    std::unique_ptr<CModuleDlg> Open(const std::string& name)
+    {
+        record = Record(*reader, name);
+        return Open(record);
+    }
+    static void Type(CModuleDlg& dlg, const std::vector<std::pair<int, std::string>>& texts)
+    {
+        for (const auto& [id, text] : texts)
+            dlg.Control(id).strText = text;
+    }
+
+    SpecReaderPtr reader{Reader(AllModules())};
+    HardwarePtr hardware = Hardware();
+    SpecModal record;
+};
+
+// A mode chosen in a dialog's combo, as the user picks it.
+inline void Choose(CModuleDlg& dlg, int combo, int modeId)
+{
+    structModuleControl& c = dlg.Control(combo);
+    for (size_t i = 0; i < c.items.size(); ++i)
+        if (c.items[i].first == modeId)
+            c.nSelected = static_cast<int>(i);
+    dlg.OnComboChanged(combo);
+}
+
+inline std::vector<std::string> Texts(const CModuleDlg& dlg, const std::vector<int>& ids)
+{
+    std::vector<std::string> out;
+    for (int id : ids)
+        out.push_back(dlg.Control(id).strText);
+    return out;
+}
+
+inline structPageError Refusal(unsigned id, int field, std::vector<int> args = {})
+{
+    structPageError e;
+    e.nStringId = id;
+    e.nField = field;
+    e.args = std::move(args);
+    return e;
 }
 
 } // namespace modtest

@@ -11,58 +11,7 @@
 
 using namespace modtest;
 
-namespace {
-
-structPageError Refusal(unsigned id, int field, std::vector<int> args = {})
-{
-    structPageError e;
-    e.nStringId = id;
-    e.nField = field;
-    e.args = std::move(args);
-    return e;
-}
-
-class ModuleMembersTest : public ::testing::Test {
-protected:
-    std::unique_ptr<CModuleDlg> Open(const SpecModal& r)
-    {
-        auto dlg = g_fCreateModuleDlg(r, reader.get(), hardware.get());
-        EXPECT_TRUE(dlg);
-        EXPECT_FALSE(dlg->Open());
-        return dlg;
-    }
-    std::unique_ptr<CModuleDlg> Open(const std::string& name)
-    {
-        record = Record(*reader, name);
-        return Open(record);
-    }
-    static void Type(CModuleDlg& dlg, std::vector<std::pair<int, std::string>> texts)
-    {
-        for (const auto& [id, text] : texts)
-            dlg.Control(id).strText = text;
-    }
-    static void Choose(CModuleDlg& dlg, int combo, int modeId)
-    {
-        structModuleControl& c = dlg.Control(combo);
-        for (size_t i = 0; i < c.items.size(); ++i)
-            if (c.items[i].first == modeId)
-                c.nSelected = static_cast<int>(i);
-        dlg.OnComboChanged(combo);
-    }
-    static std::vector<std::string> Texts(const CModuleDlg& dlg, std::vector<int> ids)
-    {
-        std::vector<std::string> out;
-        for (int id : ids)
-            out.push_back(dlg.Control(id).strText);
-        return out;
-    }
-
-    SpecReaderPtr reader{Reader(AllModules())};
-    HardwarePtr hardware = Hardware();
-    SpecModal record;
-};
-
-} // namespace
+using ModuleMembersTest = CModuleTest;
 
 TEST_F(ModuleMembersTest, ThermocoupleCalibrationAndSampleCount)
 {
