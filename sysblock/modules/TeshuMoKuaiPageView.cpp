@@ -2,11 +2,37 @@
 
 #include "sysblock/modules/ModuleDlgFactory.h"
 #include "sysblock/modules/ModuleDlgView.h"
+#include "tables/gridview/GridItemDelegate.h"
 #include "tables/gridview/GridTableWidget.h"
+
+#include <QComboBox>
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+// A module chosen in the drop-down takes effect at once (and the drop-down
+// closes), not only when the editor loses the focus.
+class CImmediateChoiceDelegate : public CGridItemDelegate {
+public:
+    using CGridItemDelegate::CGridItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = CGridItemDelegate::createEditor(parent, option, index);
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            auto* self = const_cast<CImmediateChoiceDelegate*>(this);
+            connect(combo, &QComboBox::activated, self, [self, combo] {
+                emit self->commitData(combo);
+                emit self->closeEditor(combo);
+            });
+        }
+        return editor;
+    }
+};
+
+} // namespace
 
 CTeshuMoKuaiPageView::CTeshuMoKuaiPageView(CTeshuMoKuaiPage& page, QWidget* parent)
     : CSysBlockPageView(parent), m_page(page)
@@ -15,6 +41,7 @@ CTeshuMoKuaiPageView::CTeshuMoKuaiPageView(CTeshuMoKuaiPage& page, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     m_pGrid = new CGridTableWidget(page.Table(), this);
     m_pGrid->setStyleSheet(QStringLiteral("QTableView { background-color: #C4E4FF; }"));
+    m_pGrid->setItemDelegate(new CImmediateChoiceDelegate(page.Table(), m_pGrid));
     m_pGrid->installEventFilter(this);
     connect(m_pGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() + 1 == CTeshuMoKuaiPage::COL_PROPERTY)

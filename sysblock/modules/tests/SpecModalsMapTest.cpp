@@ -88,3 +88,25 @@ TEST(SpecModalsMap, TheSystemBlockKeepsTheMapInTheProjectFileOutsideTheImage)
     ASSERT_TRUE(reread.LoadVKRBytes(image));
     EXPECT_TRUE(reread.ProjectRecords().empty());
 }
+
+TEST(SpecModalsMap, ASystemBlockFileOfTheFirstFormatStillReads)
+{
+    // Format version 1: one record, no project records.
+    CSysBlockData first;
+    first.SetRecord("03 Watchdog", std::string("\x00\x03\x01\x2c", 4));
+    std::string bytes = first.SaveToBytes();
+    ASSERT_GE(bytes.size(), 24u);
+    bytes[8] = 1;                               // the format version
+    bytes.erase(bytes.size() - 8, 4);           // no project records' count
+    bytes[12] = static_cast<char>(bytes[12] - 4); // the body's length
+    uint32_t sum = 0;
+    for (size_t i = 16; i + 4 < bytes.size(); ++i)
+        sum += static_cast<uint8_t>(bytes[i]);
+    for (int k = 0; k < 4; ++k)
+        bytes[bytes.size() - 4 + k] = static_cast<char>(sum >> (8 * k));
+    CSysBlockData read;
+    std::string error;
+    ASSERT_TRUE(read.LoadFromBytes(bytes, &error)) << error;
+    EXPECT_EQ(read.Records(), first.Records());
+    EXPECT_TRUE(read.ProjectRecords().empty());
+}

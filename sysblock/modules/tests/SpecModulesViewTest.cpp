@@ -117,6 +117,20 @@ TEST_F(SpecModulesView, ThePagesConfirmModulesIntoTheProject)
         QAbstractItemModel* model = view->GridWidget().model();
         ASSERT_EQ(model->rowCount(), 4);
         EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("2"));
+        // A choice in the open drop-down takes effect at once.
+        const QModelIndex cell = model->index(3, 0);
+        view->GridWidget().setCurrentIndex(cell);
+        view->GridWidget().edit(cell);
+        auto* choices = view->GridWidget().findChild<QComboBox*>();
+        ASSERT_TRUE(choices);
+        EXPECT_EQ(choices->findText(QStringLiteral("KE-Inner")), -1);
+        const int choice = choices->findText(QStringLiteral("QX310-4AD"));
+        ASSERT_GE(choice, 0);
+        choices->setCurrentIndex(choice);
+        emit choices->activated(choice);
+        EXPECT_EQ(model->index(3, 1).data().toString(), QStringLiteral("设置—>"));
+        model->setData(cell, QString(), Qt::EditRole);
+        EXPECT_EQ(model->index(3, 1).data().toString(), QString());
         model->setData(model->index(2, 0), QStringLiteral("QX310-2AD"), Qt::EditRole);
         EXPECT_EQ(model->index(2, 1).data().toString(), QStringLiteral("设置—>"));
         // The dialog opens on the module's row; its OK goes back into the page.
