@@ -221,6 +221,8 @@ bool CModuleDlg::LoadDefinitions()
     if (!m_pReader)
         return false;
     const char* name = m_pRecord->Name.c_str();
+    m_inputModes.clear();
+    m_outputModes.clear();
     std::vector<std::uint16_t> inIds, outIds;
     std::vector<std::string> inTexts, outTexts;
     if (!m_pReader->GetChannelModals(name, m_nCloseIn, m_nCloseOut, inIds, inTexts, outIds, outTexts))
