@@ -142,8 +142,8 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
             if ((piece.type >= SBPART_SAVEAREA && piece.type <= SBPART_RUNINPUT) || piece.type == SBPART_INTPRIORITY)
                 take(static_cast<EnumSysBlockPart>(piece.type), piece.bytes);
     }
-    // A damaged map is left out: the sheet starts from an empty one and the
-    // project file keeps the damaged bytes until the page is confirmed.
+    // A damaged map is left out: the sheet starts from an empty one, and a
+    // confirmed page keeps the damaged bytes aside (g_fStoreSysBlockParts).
     std::string modules;
     if (block.GetProjectRecord(g_fSysBlockRecordName(SBPART_SPECMODULES), modules) &&
         info.SpecModals.Parse(modules))
@@ -157,8 +157,14 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
     if (parts.empty())
         return;
     std::map<std::string, std::string> project = block.ProjectRecords();
-    if (parts.count(SBPART_SPECMODULES))
-        project[g_fSysBlockRecordName(SBPART_SPECMODULES)] = info.SpecModals.Serialise();
+    if (parts.count(SBPART_SPECMODULES)) {
+        const std::string name = g_fSysBlockRecordName(SBPART_SPECMODULES);
+        // A map the project could not read is kept aside, not overwritten.
+        CSpecModalsMap old;
+        if (project.count(name) && !old.Parse(project[name]))
+            project[name + " (damaged)"] = project[name];
+        project[name] = info.SpecModals.Serialise();
+    }
     std::vector<std::pair<std::string, std::string>> rewritten;
     std::vector<std::string> emptied;
     for (const auto& [name, bytes] : block.Records()) {

@@ -110,3 +110,20 @@ TEST(SpecModalsMap, ASystemBlockFileOfTheFirstFormatStillReads)
     EXPECT_EQ(read.Records(), first.Records());
     EXPECT_TRUE(read.ProjectRecords().empty());
 }
+
+TEST(SpecModalsMap, ADamagedMapInTheProjectIsKeptAsideWhenThePageStores)
+{
+    CSysBlockData block;
+    block.SetProjectRecord("SpecModules", "\x05");
+    structSysBlockInfo info;
+    EXPECT_FALSE(g_fLoadSysBlockInfo(block, info).count(SBPART_SPECMODULES));
+    EXPECT_TRUE(info.SpecModals.IsEmpty());
+    info.SpecModals = TwoModules();
+    g_fStoreSysBlockParts(block, info, {SBPART_SPECMODULES});
+    std::string kept;
+    ASSERT_TRUE(block.GetProjectRecord("SpecModules (damaged)", kept));
+    EXPECT_EQ(kept, "\x05");
+    structSysBlockInfo loaded;
+    EXPECT_TRUE(g_fLoadSysBlockInfo(block, loaded).count(SBPART_SPECMODULES));
+    EXPECT_EQ(loaded.SpecModals, TwoModules());
+}
