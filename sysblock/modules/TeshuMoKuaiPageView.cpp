@@ -30,6 +30,14 @@ public:
         }
         return editor;
     }
+    // An empty cell opens with nothing chosen, so leaving the drop-down
+    // without a choice places no module.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        CGridItemDelegate::setEditorData(editor, index);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+    }
 };
 
 } // namespace

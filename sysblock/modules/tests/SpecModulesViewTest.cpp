@@ -123,6 +123,9 @@ TEST_F(SpecModulesView, ThePagesConfirmModulesIntoTheProject)
         view->GridWidget().edit(cell);
         auto* choices = view->GridWidget().findChild<QComboBox*>();
         ASSERT_TRUE(choices);
+        EXPECT_EQ(choices->currentIndex(), -1); // an empty row chooses nothing by itself
+        view->GridWidget().itemDelegate()->setModelData(choices, model, cell);
+        EXPECT_EQ(model->index(3, 1).data().toString(), QString());
         EXPECT_EQ(choices->findText(QStringLiteral("KE-Inner")), -1);
         const int choice = choices->findText(QStringLiteral("QX310-4AD"));
         ASSERT_GE(choice, 0);
