@@ -39,6 +39,8 @@ public:
     int IsMonitoring() override;
     bool IsOnlineModify() override;
     bool HasPendingAction() override;
+    CForceTable* ForceTable() override;
+    void UnforceAllElements() override;
 
     std::vector<structMonitorMenuItem> MonitorTableMenu() override;
     bool AddToMonitorTable(int commandId, const std::string& element, int dataType) override;

@@ -10,6 +10,7 @@
 #include <string>
 
 class CMDIDocBase;
+class CForceTable;
 class CSoftAddrMap;
 struct structDocTemplate;
 
@@ -59,4 +60,7 @@ public:
     virtual void ShowFindSheet(int /*page*/) {}
     // The element value dialog in a mode of EnumElementValueMode (docview/EditorHost.h).
     virtual void OpenElementValueDialog(int /*mode*/, const CSoftAddrMap* /*elements*/) {}
+    // The frame's force table (null without monitoring support) and its unforce-all command.
+    virtual CForceTable* GetForceTable() { return nullptr; }
+    virtual void UnforceAllElements() {}
 };

@@ -27,6 +27,7 @@
 #include <vector>
 
 class CDCenter;
+class CForceTable;
 class CProjCenter;
 class CSoftAddrMap;
 class CMDIDocBase;
@@ -98,6 +99,10 @@ public:
     virtual bool IsOnlineModify() = 0;
     // A compile or PLC operation is under way (documents are not saved meanwhile).
     virtual bool HasPendingAction() = 0;
+    // The frame's copy of the elements the PLC holds forced (decimal-numbered names); null without a frame.
+    virtual CForceTable* ForceTable() { return nullptr; }
+    // The frame's unforce-all command: releases every forced element and waits for the PLC.
+    virtual void UnforceAllElements() {}
 
     // ---- monitor hooks ----
     // The documents show what they watch through CMDIDocBase::FillMonitorBuffer

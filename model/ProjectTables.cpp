@@ -1,6 +1,5 @@
-// File formats of the project's smaller tables: system block, monitor
-// tables, the inverter table, LCD screens and configuration, program units.
-#include "model/ElemMonData.h"
+// File formats of the project's smaller tables: system block, the inverter table,
+// LCD screens and configuration, program units.
 #include "model/LCDData.h"
 #include "model/LinkedData.h"
 #include "model/POUTable.h"
@@ -16,99 +15,38 @@ using platform::CByteReader;
 using platform::CByteWriter;
 
 // --- system block
-namespace {
-
-bool FindRecord(const std::map<std::string, std::string>& records, const std::string& name, std::string& bytes)
+bool CSysBlockData::GetRecord(const std::string& name, std::string& bytes) const
 {
-    auto it = records.find(name);
-    if (it == records.end()) return false;
+    auto it = m_mapRecords.find(name);
+    if (it == m_mapRecords.end()) return false;
     bytes = it->second;
     return true;
 }
 
-void PutRecords(CByteWriter& w, const std::map<std::string, std::string>& records)
+void CSysBlockData::WriteBody(CByteWriter& w) const
 {
-    w.PutU32(static_cast<uint32_t>(records.size()));
-    for (const auto& [name, bytes] : records) {
-        CBaseData::PutText(w, name);
+    w.PutU32(static_cast<uint32_t>(m_mapRecords.size()));
+    for (const auto& [name, bytes] : m_mapRecords) {
+        PutText(w, name);
         w.PutSizedBytes(bytes);
     }
 }
 
-bool ReadRecords(CByteReader& r, std::map<std::string, std::string>& out, const char* what, std::string& error)
+bool CSysBlockData::ReadBody(CByteReader& r, uint16_t, std::string& error)
 {
     uint32_t count = 0;
-    if (!CBaseData::GetItemCount(r, count, 8)) return false;
+    if (!GetItemCount(r, count, 8)) return false;
     std::map<std::string, std::string> records;
     for (uint32_t i = 0; i < count; ++i) {
         std::string name;
-        if (!CBaseData::ReadSizedText(r, name, 256)) return false;
+        if (!ReadSizedText(r, name, 256)) return false;
         std::string_view bytes = r.GetSizedBytes(1u << 20);
         if (!r.ok() || !records.emplace(name, std::string(bytes)).second) {
-            error = std::string(what) + " " + std::to_string(i) + " is damaged or repeated";
+            error = "system block record " + std::to_string(i) + " is damaged or repeated";
             return false;
         }
     }
-    out = std::move(records);
-    return true;
-}
-
-} // namespace
-
-bool CSysBlockData::GetRecord(const std::string& name, std::string& bytes) const
-{
-    return FindRecord(m_mapRecords, name, bytes);
-}
-
-bool CSysBlockData::GetProjectRecord(const std::string& name, std::string& bytes) const
-{
-    return FindRecord(m_mapProjectRecords, name, bytes);
-}
-
-void CSysBlockData::WriteBody(CByteWriter& w) const
-{
-    PutRecords(w, m_mapRecords);
-    PutRecords(w, m_mapProjectRecords);
-}
-
-bool CSysBlockData::ReadBody(CByteReader& r, uint16_t version, std::string& error)
-{
-    std::map<std::string, std::string> records;
-    std::map<std::string, std::string> project;
-    if (!ReadRecords(r, records, "system block record", error)) return false;
-    // Version 1 files have no project records.
-    if (version >= 2 && !ReadRecords(r, project, "system block project record", error)) return false;
     m_mapRecords = std::move(records);
-    m_mapProjectRecords = std::move(project);
-    return true;
-}
-
-// --- monitor table
-void CElemMonData::WriteBody(CByteWriter& w) const
-{
-    w.PutU32(static_cast<uint32_t>(m_vecRows.size()));
-    for (const auto& row : m_vecRows) {
-        PutText(w, row.strAddress);
-        w.PutI32(row.nFormat);
-        PutText(w, row.strComment);
-    }
-}
-
-bool CElemMonData::ReadBody(CByteReader& r, uint16_t, std::string& error)
-{
-    uint32_t count = 0;
-    if (!GetItemCount(r, count, 12)) return false;
-    std::vector<structMonitorRow> rows(count);
-    for (auto& row : rows) {
-        bool ok = ReadSizedText(r, row.strAddress, 256);
-        row.nFormat = r.GetI32();
-        ok = ok && ReadSizedText(r, row.strComment, 65536);
-        if (!ok || !r.ok() || row.nFormat < 0 || row.nFormat > 4) {
-            error = "a monitor table row is damaged";
-            return false;
-        }
-    }
-    m_vecRows = std::move(rows);
     return true;
 }
 

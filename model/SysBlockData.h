@@ -5,11 +5,10 @@
 // A record holds one record of the PLC's system block exactly as the PLC
 // reads it: a 16-bit type word, then its words, most significant byte first
 // (so its length is even and at least 2). The names stay in the project
-// file; the image form carries only what the PLC reads.
-//
-// Beside the records the block keeps project records: settings the project
-// holds for its pages that have no PLC record (the special-module map). They
-// are saved in the project file (format version 2) and never in the image.
+// file; the image form carries only what the PLC reads. A record whose name
+// begins with k_chProjectOnly is the editors' own (settings the PLC does not
+// read, such as the records of port protocols not chosen): the project file
+// keeps it, the image leaves it out, and its bytes may be of any form.
 
 #include "model/BaseData.h"
 
@@ -19,18 +18,14 @@
 
 class CSysBlockData : public CBaseData {
 public:
+    static constexpr char k_chProjectOnly = '~';
+    static bool IsProjectOnly(const std::string& name) { return !name.empty() && name[0] == k_chProjectOnly; }
+
     int GetFileType() const override { return 5; }
-    void Clear() override
-    {
-        m_mapRecords.clear();
-        m_mapProjectRecords.clear();
-    }
+    void Clear() override { m_mapRecords.clear(); }
     void SetRecord(const std::string& name, const std::string& bytes) { m_mapRecords[name] = bytes; }
     bool GetRecord(const std::string& name, std::string& bytes) const;
     const std::map<std::string, std::string>& Records() const { return m_mapRecords; }
-    void SetProjectRecord(const std::string& name, const std::string& bytes) { m_mapProjectRecords[name] = bytes; }
-    bool GetProjectRecord(const std::string& name, std::string& bytes) const;
-    const std::map<std::string, std::string>& ProjectRecords() const { return m_mapProjectRecords; }
 
     // Image form "PLCAPP.SSC": the compiled-file head and tail (CPLCFile)
     // around the records in name order; kind 1, head byte 2, format word
@@ -42,8 +37,7 @@ public:
     bool SaveVKRFile(const std::string& path, std::string* error = nullptr) const;
     // Reads an image (an uploaded "PLCAPP.SSC"). The image carries neither
     // the record names nor their bounds, so the whole block becomes the one
-    // record k_strImageRecord, which builds the same image again (the
-    // project records are emptied: the image carries none). False
+    // record k_strImageRecord, which builds the same image again. False
     // (the block unchanged) for a damaged or foreign file.
     static constexpr const char* k_strImageRecord = "PLCAPP.SSC";
     bool LoadVKRBytes(std::string_view bytes, std::string* error = nullptr);
@@ -51,11 +45,9 @@ public:
 
 protected:
     const char* FormatTag() const override { return "SYSB"; }
-    uint16_t FormatVersion() const override { return 2; }
     void WriteBody(platform::CByteWriter& w) const override;
     bool ReadBody(platform::CByteReader& r, uint16_t version, std::string& error) override;
 
 private:
     std::map<std::string, std::string> m_mapRecords;
-    std::map<std::string, std::string> m_mapProjectRecords;
 };

@@ -331,6 +331,8 @@ bool CSysBlockData::BuildVKRFile(std::string& out, std::string* error) const
 {
     std::string data;
     for (const auto& [name, bytes] : m_mapRecords) {
+        if (IsProjectOnly(name))
+            continue;
         if (bytes.size() < 2 || bytes.size() % 2 != 0) {
             if (error)
                 *error = "the system-block record \"" + name + "\" is not a whole PLC record";
@@ -363,7 +365,6 @@ bool CSysBlockData::LoadVKRBytes(std::string_view bytes, std::string* error)
     if (data.size() % 2 != 0)
         return damaged(error, "the system block");
     m_mapRecords.clear();
-    m_mapProjectRecords.clear();
     if (!data.empty())
         m_mapRecords[k_strImageRecord] = std::string(data);
     return true;

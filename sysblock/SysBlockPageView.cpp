@@ -16,8 +16,22 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include <algorithm>
 #include <vector>
+
+namespace {
+
+std::vector<SysBlockPageViewMaker>& ViewMakers()
+{
+    static std::vector<SysBlockPageViewMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void g_fRegisterSysBlockPageView(SysBlockPageViewMaker maker)
+{
+    ViewMakers().push_back(std::move(maker));
+}
 
 QLineEdit* CSysBlockPageView::DigitEdit(int maxLength, QWidget* parent)
 {
@@ -53,23 +67,6 @@ QLabel* CSysBlockPageView::MakeDownloadNote()
     return note;
 }
 
-namespace {
-
-std::vector<SysBlockPageViewMaker>& ViewMakers()
-{
-    static std::vector<SysBlockPageViewMaker> makers;
-    return makers;
-}
-
-} // namespace
-
-void g_fAddSysBlockPageViewMaker(SysBlockPageViewMaker maker)
-{
-    std::vector<SysBlockPageViewMaker>& makers = ViewMakers();
-    if (maker && std::find(makers.begin(), makers.end(), maker) == makers.end())
-        makers.push_back(maker);
-}
-
 CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* parent)
 {
     if (auto* p = dynamic_cast<CSavePage*>(&page))
@@ -88,7 +85,7 @@ CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* paren
         return new CintPageView(*p, parent);
     if (auto* p = dynamic_cast<CconMDIPage*>(&page))
         return new CconMDIPageView(*p, parent);
-    for (SysBlockPageViewMaker maker : ViewMakers())
+    for (const SysBlockPageViewMaker& maker : ViewMakers())
         if (CSysBlockPageView* view = maker(page, parent))
             return view;
     return nullptr;

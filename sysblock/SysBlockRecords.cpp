@@ -3,7 +3,6 @@
 #include "model/SysBlockData.h"
 
 #include <functional>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -37,7 +36,7 @@ size_t RecordLength(std::string_view data, size_t at)
     case 2: words = 10; break;
     case 3: case 4: case 5: case 7: case 8: words = 2; break;
     case 6: words = 3; break;
-    case 9: case 10: words = 9; break;
+    case 9: case 10: case 16: words = 9; break;
     case 11: case 12: case 13: case 15: {
         if (at + 4 > data.size())
             return 0;
@@ -87,6 +86,8 @@ std::vector<structPiece> Split(std::string_view data)
 
 bool IsPartName(const std::string& name)
 {
+    if (name == k_strCommPortsRecord || name == k_strSpecModulesRecord)
+        return true;
     for (EnumSysBlockPart part : k_sysBlockParts)
         if (name == g_fSysBlockRecordName(part))
             return true;
@@ -106,8 +107,11 @@ const char* g_fSysBlockRecordName(EnumSysBlockPart part)
     case SBPART_INPUTFILTER: return "06 InputFilter";
     case SBPART_ADVANCED: return "07 AdvancedSwitch";
     case SBPART_RUNINPUT: return "08 RunInput";
+    case SBPART_PORT0: return "09 Port0";
+    case SBPART_PORT1: return "10 Port1";
     case SBPART_INTPRIORITY: return "13 IntPriority";
-    case SBPART_SPECMODULES: return "SpecModules";
+    case SBPART_PORT2: return "16 Port2";
+    case SBPART_SPECMODULES: return k_strSpecModulesRecord;
     }
     return "";
 }
@@ -136,17 +140,24 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
             take(part, bytes);
     }
     for (const auto& [name, bytes] : block.Records()) {
-        if (IsPartName(name))
+        // The project's own records are no PLC records: never split them.
+        if (IsPartName(name) || CSysBlockData::IsProjectOnly(name))
             continue;
         for (const structPiece& piece : Split(bytes))
-            if ((piece.type >= SBPART_SAVEAREA && piece.type <= SBPART_RUNINPUT) || piece.type == SBPART_INTPRIORITY)
-                take(static_cast<EnumSysBlockPart>(piece.type), piece.bytes);
+            for (EnumSysBlockPart part : k_sysBlockParts)
+                if (piece.type == part)
+                    take(part, piece.bytes);
     }
+    // The project's copy of every port record, when it has one, holds more
+    // than the PLC's records: the records of the protocols not chosen.
+    std::string ports;
+    if (block.GetRecord(k_strCommPortsRecord, ports) && g_fReadCommPorts(ports, info.Ports))
+        for (EnumSysBlockPart part : {SBPART_PORT0, SBPART_PORT1, SBPART_PORT2})
+            found.insert(part);
     // A damaged map is left out: the sheet starts from an empty one, and a
     // confirmed page keeps the damaged bytes aside (g_fStoreSysBlockParts).
     std::string modules;
-    if (block.GetProjectRecord(g_fSysBlockRecordName(SBPART_SPECMODULES), modules) &&
-        info.SpecModals.Parse(modules))
+    if (block.GetRecord(k_strSpecModulesRecord, modules) && info.SpecModals.Parse(modules))
         found.insert(SBPART_SPECMODULES);
     return found;
 }
@@ -156,19 +167,11 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
 {
     if (parts.empty())
         return;
-    std::map<std::string, std::string> project = block.ProjectRecords();
-    if (parts.count(SBPART_SPECMODULES)) {
-        const std::string name = g_fSysBlockRecordName(SBPART_SPECMODULES);
-        // A map the project could not read is kept aside, not overwritten.
-        CSpecModalsMap old;
-        if (project.count(name) && !old.Parse(project[name]))
-            project[name + " (damaged)"] = project[name];
-        project[name] = info.SpecModals.Serialise();
-    }
     std::vector<std::pair<std::string, std::string>> rewritten;
     std::vector<std::string> emptied;
     for (const auto& [name, bytes] : block.Records()) {
-        if (IsPartName(name))
+        // The project's own records are no PLC records: never split them.
+        if (IsPartName(name) || CSysBlockData::IsProjectOnly(name))
             continue;
         std::string kept;
         bool changed = false;
@@ -191,12 +194,21 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
             result.SetRecord(name, bytes);
     for (const auto& [name, bytes] : rewritten)
         result.SetRecord(name, bytes);
-    for (EnumSysBlockPart part : parts)
-        if (part != SBPART_SPECMODULES)
-            result.SetRecord(g_fSysBlockRecordName(part), g_fSysBlockRecord(info, part));
+    for (EnumSysBlockPart part : parts) {
+        if (part == SBPART_SPECMODULES) {
+            // A map the project could not read is kept aside, not overwritten.
+            std::string old;
+            CSpecModalsMap readable;
+            if (block.GetRecord(k_strSpecModulesRecord, old) && !readable.Parse(old))
+                result.SetRecord(std::string(k_strSpecModulesRecord) + " (damaged)", old);
+            result.SetRecord(k_strSpecModulesRecord, info.SpecModals.Serialise());
+            continue;
+        }
+        result.SetRecord(g_fSysBlockRecordName(part), g_fSysBlockRecord(info, part));
+        if (g_fPortOfPart(part) >= 0)
+            result.SetRecord(k_strCommPortsRecord, g_fCommPortsBytes(info.Ports));
+    }
     block.Clear();
     for (const auto& [name, bytes] : result.Records())
         block.SetRecord(name, bytes);
-    for (const auto& [name, bytes] : project)
-        block.SetProjectRecord(name, bytes);
 }

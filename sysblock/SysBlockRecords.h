@@ -12,8 +12,15 @@
 
 class CSysBlockData;
 
-// The record name of a part ("" for an unknown part). The special-module
-// map's name is that of a project record.
+// The project's own record of all serial-port settings (g_fCommPortsBytes),
+// stored with any port part. It is kept out of the image: the PLC reads one
+// record per port.
+constexpr const char* k_strCommPortsRecord = "~CommPorts";
+// The project's own record of the special-module map (CSpecModalsMap's
+// byte form), the part SBPART_SPECMODULES; kept out of the image.
+constexpr const char* k_strSpecModulesRecord = "~SpecModules";
+
+// The record name of a part ("" for an unknown part).
 const char* g_fSysBlockRecordName(EnumSysBlockPart part);
 
 // A part in the PLC's form, and back (false, the part unchanged, for bytes

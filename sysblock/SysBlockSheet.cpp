@@ -8,6 +8,7 @@
 #include "sysblock/IntPage.h"
 #include "sysblock/OutTPage.h"
 #include "sysblock/SavePage.h"
+#include "sysblock/SysBlockPageRegistry.h"
 #include "sysblock/SysBlockPages.h"
 #include "sysblock/SysBlockRecords.h"
 #include "sysblock/TimeSetpage.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-std::vector<SysBlockPageMaker>& PageMakers()
-{
-    static std::vector<SysBlockPageMaker> makers;
-    return makers;
-}
-
-// The page of a caption id, when this library or a registered maker builds it.
+// The page of a caption id, when this library builds it.
 std::unique_ptr<CSysBlockPage> MakePage(unsigned id, CDCenter& centre)
 {
     const structModCharacter& f = centre.GetModCharacter();
@@ -35,12 +30,8 @@ std::unique_ptr<CSysBlockPage> MakePage(unsigned id, CDCenter& centre)
     case 63353: return std::make_unique<CgaojishezhiPage>(f.BatterySupport != 0, f.FormatForbid != 0);
     case 63355: return std::make_unique<CintPage>(centre.GetHardwareLexer());
     case 63358: return std::make_unique<CconMDIPage>(centre.GetLinkedData());
-    default: break;
+    default: return g_fMakeRegisteredSysBlockPage(id, centre);
     }
-    for (SysBlockPageMaker maker : PageMakers())
-        if (std::unique_ptr<CSysBlockPage> page = maker(id, centre))
-            return page;
-    return nullptr;
 }
 
 // The sheet's OK order, which is not quite the tab order.
@@ -53,13 +44,6 @@ int OkRank(unsigned id)
 }
 
 } // namespace
-
-void g_fAddSysBlockPageMaker(SysBlockPageMaker maker)
-{
-    std::vector<SysBlockPageMaker>& makers = PageMakers();
-    if (maker && std::find(makers.begin(), makers.end(), maker) == makers.end())
-        makers.push_back(maker);
-}
 
 CSysBlockSheet::CSysBlockSheet(CDCenter& centre) : m_centre(centre)
 {

@@ -16,11 +16,6 @@
 
 class CDCenter;
 
-// Pages built in libraries above this one (the module pages) join the sheet
-// through a maker: the page of a caption id, or null for one it does not make.
-using SysBlockPageMaker = std::unique_ptr<CSysBlockPage> (*)(unsigned captionId, CDCenter& centre);
-void g_fAddSysBlockPageMaker(SysBlockPageMaker maker);
-
 class CSysBlockSheet {
 public:
     // The data centre's model and system block; a centre without a model

@@ -20,5 +20,5 @@ CSysBlockPageView* MakeView(CSysBlockPage& page, QWidget* parent)
 void g_fRegisterSpecialModules()
 {
     g_fRegisterModulePages();
-    g_fAddSysBlockPageViewMaker(&MakeView);
+    g_fRegisterSysBlockPageView(&MakeView);
 }

@@ -1,5 +1,5 @@
 // The special-module map: deep copies, its byte form, and its place in the
-// project's system block (kept in the project file, never in the image).
+// project's system block (a record of the project's own, never in the image).
 
 #include "ModuleFixture.h"
 
@@ -86,44 +86,30 @@ TEST(SpecModalsMap, TheSystemBlockKeepsTheMapInTheProjectFileOutsideTheImage)
 
     // An uploaded image replaces the block and carries no modules.
     ASSERT_TRUE(reread.LoadVKRBytes(image));
-    EXPECT_TRUE(reread.ProjectRecords().empty());
-}
-
-TEST(SpecModalsMap, ASystemBlockFileOfTheFirstFormatStillReads)
-{
-    // Format version 1: one record, no project records.
-    CSysBlockData first;
-    first.SetRecord("03 Watchdog", std::string("\x00\x03\x01\x2c", 4));
-    std::string bytes = first.SaveToBytes();
-    ASSERT_GE(bytes.size(), 24u);
-    bytes[8] = 1;                               // the format version
-    bytes.erase(bytes.size() - 8, 4);           // no project records' count
-    bytes[12] = static_cast<char>(bytes[12] - 4); // the body's length
-    uint32_t sum = 0;
-    for (size_t i = 16; i + 4 < bytes.size(); ++i)
-        sum += static_cast<uint8_t>(bytes[i]);
-    for (int k = 0; k < 4; ++k)
-        bytes[bytes.size() - 4 + k] = static_cast<char>(sum >> (8 * k));
-    CSysBlockData read;
-    std::string error;
-    ASSERT_TRUE(read.LoadFromBytes(bytes, &error)) << error;
-    EXPECT_EQ(read.Records(), first.Records());
-    EXPECT_TRUE(read.ProjectRecords().empty());
+    structSysBlockInfo uploaded;
+    EXPECT_FALSE(g_fLoadSysBlockInfo(reread, uploaded).count(SBPART_SPECMODULES));
+    EXPECT_TRUE(uploaded.SpecModals.IsEmpty());
 }
 
 TEST(SpecModalsMap, ADamagedMapInTheProjectIsKeptAsideWhenThePageStores)
 {
     CSysBlockData block;
-    block.SetProjectRecord("SpecModules", "\x05");
+    block.SetRecord(k_strSpecModulesRecord, "\x05");
+    // A project record that happens to look like PLC records is not read as them.
+    block.SetRecord("~Other", std::string("\x00\x03\x01\x2c", 4));
     structSysBlockInfo info;
     EXPECT_FALSE(g_fLoadSysBlockInfo(block, info).count(SBPART_SPECMODULES));
     EXPECT_TRUE(info.SpecModals.IsEmpty());
     info.SpecModals = TwoModules();
     g_fStoreSysBlockParts(block, info, {SBPART_SPECMODULES});
     std::string kept;
-    ASSERT_TRUE(block.GetProjectRecord("SpecModules (damaged)", kept));
+    ASSERT_TRUE(block.GetRecord(std::string(k_strSpecModulesRecord) + " (damaged)", kept));
     EXPECT_EQ(kept, "\x05");
     structSysBlockInfo loaded;
-    EXPECT_TRUE(g_fLoadSysBlockInfo(block, loaded).count(SBPART_SPECMODULES));
+    const std::set<EnumSysBlockPart> found = g_fLoadSysBlockInfo(block, loaded);
+    EXPECT_TRUE(found.count(SBPART_SPECMODULES));
+    EXPECT_FALSE(found.count(SBPART_WATCHDOG));
     EXPECT_EQ(loaded.SpecModals, TwoModules());
+    ASSERT_TRUE(block.GetRecord("~Other", kept));
+    EXPECT_EQ(kept.size(), 4u);
 }

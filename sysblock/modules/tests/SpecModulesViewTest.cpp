@@ -165,7 +165,7 @@ TEST_F(SpecModulesView, ThePagesConfirmModulesIntoTheProject)
         Retype(innerView->Controls()->Edit(1052), "8000");
         EXPECT_FALSE(sheet.OnOK());
         EXPECT_EQ(host.prompter.MessageTexts().back(), "请输入一个0~7999之间的整数");
-        EXPECT_TRUE(centre.GetSysBlockInfoPtr()->ProjectRecords().empty());
+        EXPECT_TRUE(centre.GetSysBlockInfoPtr()->Records().empty());
         Retype(innerView->Controls()->Edit(1052), "40");
         EXPECT_TRUE(sheet.OnOK());
     }
