@@ -7,8 +7,10 @@
 #include "docview/SystemBlockHook.h"
 #include "platform/MessagePort.h"
 
+#include <functional>
 #include <string>
 
+class CForceTable;
 class CMDIDocBase;
 class CSoftAddrMap;
 struct structDocTemplate;
@@ -59,4 +61,13 @@ public:
     virtual void ShowFindSheet(int /*page*/) {}
     // The element value dialog in a mode of EnumElementValueMode (docview/EditorHost.h).
     virtual void OpenElementValueDialog(int /*mode*/, const CSoftAddrMap* /*elements*/) {}
+    // A document its editor keeps (an SFC element's inner ladder) in a child
+    // frame that does not own it (see IEditorHost::ShowKeptDocument).
+    virtual bool ShowKeptDocument(CMDIDocBase& /*document*/, int /*fileType*/, std::function<void()> /*onClosed*/)
+    {
+        return false;
+    }
+    virtual void CloseKeptDocument(CMDIDocBase& /*document*/) {}
+    // The PLC's force table as the monitoring keeps it; null without one.
+    virtual const CForceTable* KnownForceTable() { return nullptr; }
 };

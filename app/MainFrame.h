@@ -90,6 +90,9 @@ public:
     bool IsFrameCommandEnabled(int id) override { return m_router.IsEnabled(id, FrameState()); }
     void ShowFindSheet(int page) override { ShowFindReplaceDlg(page); }
     void OpenElementValueDialog(int mode, const CSoftAddrMap* elements) override { OpenDebugSetDlg(mode, elements); }
+    bool ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed) override;
+    void CloseKeptDocument(CMDIDocBase& document) override;
+    const CForceTable* KnownForceTable() override { return GetForceTable(); }
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
     // ---- the window commands (MainFrameWindows.cpp) ----

@@ -6,6 +6,7 @@
 // document per element, found by element key and by document).
 
 #include "SFCCommands.h"
+#include "SFCViewLink.h"
 
 #include "docview/MDIDocBase.h"
 #include "editors/ladder/LadderDoc.h"
@@ -16,6 +17,9 @@
 #include <map>
 #include <memory>
 #include <string>
+
+class CSoftAddrMap;
+struct structSoftAddr;
 
 class CSFCDoc : public CMDIDocBase, public ILadderOwner {
 public:
@@ -29,7 +33,11 @@ public:
     CSFCData* GetSFCData() { return m_pData.get(); }
     CSFCElemMap* GetSFCMap() { return m_pData->GetSFCMap(); }
     long GetLastRow() const { return m_pData->GetSFCMap()->GetLastRow(); }
+    long GetLastCol() const;
     const CUndoHistory& GetHistory() const { return m_history; }
+    // The view that shows the program (null without one).
+    void SetViewLink(ISFCViewLink* view) { m_pView = view; }
+    ISFCViewLink* GetView() const { return m_pView; }
 
     // ---- framework
     bool IsModified() const override;
@@ -43,6 +51,34 @@ public:
     // Element texts and inner ladders between symbol names and addresses;
     // a change marks the program modified.
     void SetShowSymbol(bool show) override;
+    // The text turned to the form "bShowSymbol" asks for: a global symbol's
+    // address to its name, or a name to its address. True when it changed.
+    bool ConvertAddressText(std::string& text) const;
+    // A new step (an initial step for numbers up to SFC_VAR::lMaxInitStep)
+    // with the text in the shown form and the comment; not yet in the chart.
+    SFCElemPtr CreateStepElement(const std::string& text, const std::string& comment,
+                                 const structCoordinate& cell) const;
+
+    // ---- instructions of the instruction tree
+    // The element type of an SFC instruction name, -1 for an unknown name or
+    // without the model's instruction definition.
+    int FindSFCInstruction(const std::string& name);
+
+    // ---- the view and the online display
+    bool RedrawViews() override;
+    void InvalidateElements(bool all = true) override;
+    void SetZoom(int percent) override;
+    bool SetMonitorMode(bool on) override;
+    // The visible steps that are not forced become the watch list (equal
+    // addresses share one record); false while the watched set is unchanged.
+    bool FillMonitorBuffer(CMonitElemBuffer* buffer) override;
+    // The values read (or forced) go to the visible steps; a step without a
+    // value asks for the watch list to be sent again.
+    bool ReadMonitorBuffer(CMonitElemBuffer* buffer) override;
+    // The watch key of a step: the BOOL record key of its address.
+    static std::string MakeWatchKey(const CSFCElemBase& step);
+    static structSoftAddr SoftAddrProp(const CSFCElemBase& step);
+    static bool AddStepToWatchMap(const CSFCElemBase& elem, CSoftAddrMap& map);
 
     // ---- history
     // Empties the redo list, runs the command and keeps it; a failing command is deleted.
@@ -94,6 +130,10 @@ public:
     void CloseAllInnerLadders();
     bool IsInnerLadderModified() const;
     void MarkInnerLaddersSaved();
+    // The elements with an open inner ladder are drawn anew.
+    void MarkInnerLadderOwners();
+    // The caret of the view goes to the element whose inner ladder this is.
+    bool LocateOwnerElement(const CLadderDoc* ladder);
     void OnInnerLadderClosed(CLadderDoc* ladder) override;
 
     static void ShowMessage(unsigned id);
@@ -102,12 +142,16 @@ protected:
     bool LoadFile(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
 
-private:
     void UpdateViews();
+
+private:
     void CloseInnerLadder(long key);
+    bool ShowInnerLadder(CLadderDoc* ladder);
 
     std::map<long, std::unique_ptr<CLadderDoc>> m_mapKeyToFrame;
     std::map<const CLadderDoc*, long> m_mapFrameToKey;
     CUndoHistory m_history{k_nHistoryCap};
+    std::map<std::string, int> m_mapInstructionType;
     std::unique_ptr<CSFCData> m_pData;
+    ISFCViewLink* m_pView = nullptr;
 };
