@@ -96,14 +96,14 @@ void CChildFrame::build(const structDocTemplate& docTemplate)
 CChildFrame::~CChildFrame()
 {
     detachDocument();
+    // The views go before their document: an owned one goes with the
+    // members, a kept one may be deleted by its keeper when told.
+    QWidget* content = widget();
+    setWidget(nullptr);
+    delete content;
+    m_pEditorView = m_pTableView = m_pActiveView = nullptr;
+    m_pSplitter = nullptr;
     if (!m_pOwned) {
-        // The views of a kept document go before its keeper hears of the
-        // close (the keeper may delete the document then).
-        QWidget* content = widget();
-        setWidget(nullptr);
-        delete content;
-        m_pEditorView = m_pTableView = m_pActiveView = nullptr;
-        m_pSplitter = nullptr;
         m_pDocument = nullptr;
         if (std::function<void()> closed = std::move(m_fnKeptClosed)) closed();
     }

@@ -44,6 +44,7 @@ CSFCDoc::~CSFCDoc()
     // The ladder documents edit data the elements own: they go first, then
     // the commands that hold elements, then the program. The view is no
     // longer told anything.
+    if (m_pView) m_pView->OnDocumentClosed();
     m_pView = nullptr;
     CloseAllInnerLadders();
     m_history.DropCommands();

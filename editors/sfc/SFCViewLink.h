@@ -24,4 +24,6 @@ public:
     virtual void ApplyZoom() = 0;
     // The caret to a cell; with an inner position (not -1) into the element's inner ladder.
     virtual void GotoPosition(int row, int col, int innerRow, int innerCol) = 0;
+    // The document goes: the view asks it nothing more.
+    virtual void OnDocumentClosed() = 0;
 };

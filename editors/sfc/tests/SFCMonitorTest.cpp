@@ -22,6 +22,7 @@ public:
     void Refresh() override {}
     void ApplyZoom() override {}
     void GotoPosition(int, int, int, int) override {}
+    void OnDocumentClosed() override {}
 };
 
 class CSFCMonitorTest : public CSFCFixture {
