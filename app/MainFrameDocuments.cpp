@@ -155,7 +155,8 @@ bool CMainFrame::RebaseDocumentPaths()
     if (!app || !app->GetProjCenter()) return false;
     const std::string folder = app->GetProjCenter()->GetProjectFolder();
     for (CChildFrame* child : Children()) {
-        CMDIDocBase* document = child->GetActiveDocument();
+        // An inner ladder has no file of its own; its SFC program moves.
+        CMDIDocBase* document = child->IsKeptDocument() ? nullptr : child->GetActiveDocument();
         if (document && document->GetPathName().rfind(folder + "/", 0) != 0) app->RebaseDocumentPath(document);
     }
     return true;
