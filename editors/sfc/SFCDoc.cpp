@@ -456,7 +456,14 @@ void CSFCDoc::MoveRows(long fromRow, int delta)
 
 std::string CSFCDoc::InnerLadderTitle(const CSFCElemBase& elem)
 {
-    return "内置－" + elem.GetSoftAddr(false, nullptr);
+    if (elem.GetType() == SFC_TRANS) return g_fLoadString(62595);
+    if (elem.IsStep() || elem.GetType() == SFC_LAD_BLOCK) {
+        std::string title = g_fLoadString(62594);
+        const size_t at = title.find("%s");
+        if (at != std::string::npos) title.replace(at, 2, elem.GetSoftAddr(true, nullptr));
+        return title;
+    }
+    return {};
 }
 
 CLadderDoc* CSFCDoc::OpenInnerLadder(const SFCElemPtr& elem)

@@ -117,7 +117,10 @@ TEST_F(CSFCInnerLadderTest, EachInnerLadderHasOneFrameThatFollowsItsElement)
     EXPECT_EQ(m_doc.OpenInnerLadder(step), ladder);
     EXPECT_EQ(m_host.keptFrames.size(), 1u);
     EXPECT_EQ(m_host.nKeptActivations, 1);
-    ASSERT_NE(m_doc.OpenInnerLadder(trans), nullptr);
+    CLadderDoc* condition = m_doc.OpenInnerLadder(trans);
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->GetTitle(), "内置－转移符");
+    EXPECT_EQ(condition->GetKind(), CLadderDoc::KIND_TRANSITION);
     EXPECT_EQ(m_host.keptFrames.size(), 2u);
 
     // After a row insert the element still finds its one frame.
