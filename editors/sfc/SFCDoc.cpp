@@ -1,5 +1,7 @@
 #include "SFCDoc.h"
 
+#include "SFCClip.h"
+
 #include "compiler/StringChecker.h"
 #include "defs/InstLexer.h"
 #include "docview/EditorHost.h"
@@ -346,6 +348,29 @@ bool CSFCDoc::DeleteRow(long row)
     if (row < 0) return false;
     // The view refreshes after its own command.
     return m_history.Record(new SFC_UNDO::CmdDelRow(row, this));
+}
+
+bool CSFCDoc::PasteElements(CSFCElemList& list, const structCoordinate& at)
+{
+    const SFCElemPtr start = g_fSFCClipStartItem(list);
+    if (!start || at.nRow < 0 || at.nCol < 0) return false;
+    // Every element must land inside the grid (a block may come from anywhere
+    // and lie left of its start element): checked before anything moves.
+    const int dRow = at.nRow - start->GetRow(), dCol = at.nCol - start->GetCol();
+    for (const SFCElemPtr& e : list) {
+        const long row = static_cast<long>(e->GetRow()) + dRow, col = static_cast<long>(e->GetCol()) + dCol;
+        if (row < 0 || row >= CSFCElemBase::GetMaxRows()) {
+            ShowMessage(62819);
+            return false;
+        }
+        if (col < 0 || col >= CSFCElemBase::GetMaxCols()) {
+            ShowMessage(62820);
+            return false;
+        }
+    }
+    for (const SFCElemPtr& e : list) e->SetCoordinate(e->GetRow() + dRow, e->GetCol() + dCol);
+    PlaceElements(&list);
+    return true;
 }
 
 bool CSFCDoc::ReplaceElementText(long key, const std::string& find, const std::string& replace, bool matchCase,

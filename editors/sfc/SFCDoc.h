@@ -96,6 +96,11 @@ public:
     bool ModifyElement(const SFCElemPtr& oldElem, const SFCElemPtr& newElem);
     bool InsertRow(long row);
     bool DeleteRow(long row);
+    // Places a pasted block so that its start element (the top-left one)
+    // comes to the cell, the others at the same offsets, in one undoable
+    // step. False, with message 62819 or 62820 and nothing changed, when an
+    // element would land outside the grid's rows or columns.
+    bool PasteElements(CSFCElemList& list, const structCoordinate& at);
     // Refuses a replacement too long for an element (message 63154); a key
     // without element is accepted unchanged.
     bool ReplaceElementText(long key, const std::string& find, const std::string& replace, bool matchCase,
@@ -137,12 +142,12 @@ public:
     void OnInnerLadderClosed(CLadderDoc* ladder) override;
 
     static void ShowMessage(unsigned id);
+    // The title, and the view follows the program.
+    void UpdateViews();
 
 protected:
     bool LoadFile(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
-
-    void UpdateViews();
 
 private:
     void CloseInnerLadder(long key);

@@ -23,9 +23,11 @@ CSFCTransSet::CSFCTransSet(QWidget* parent) : QDialog(parent), m_pEdit(new QPlai
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+void CSFCTransSet::OnInitDialog() { m_pEdit->setPlainText(QString::fromStdString(m_strComment)); }
+
 int CSFCTransSet::exec()
 {
-    m_pEdit->setPlainText(QString::fromStdString(m_strComment));
+    OnInitDialog();
     return QDialog::exec();
 }
 

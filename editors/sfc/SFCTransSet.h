@@ -15,6 +15,8 @@ public:
     static constexpr int k_nMaxChars = 40;
 
     explicit CSFCTransSet(QWidget* parent = nullptr);
+    // The field shows m_strComment.
+    void OnInitDialog();
     int exec() override;
     void OnOK();
 

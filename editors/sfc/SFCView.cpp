@@ -350,11 +350,31 @@ void CSFCView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!m_pDoc || m_pDoc->IsLocked()) return;
     const structCoordinate cell = PointToCell(mouseToLogical(event->position().toPoint()));
-    m_pDoc->OpenInnerLadderByKey(cell.nRow * CSFCElemBase::GetMaxCols() + cell.nCol);
+    // The element's properties (a transition's comment).
+    SFCElemPtr elem = m_pDoc->GetSFCMap()->Lookup(cell.nRow, cell.nCol);
+    if (elem && CanEdit()) ModifyElement(elem);
 }
 
 void CSFCView::keyPressEvent(QKeyEvent* event)
 {
+    // The SFC document's own keys: Ctrl+1 .. Ctrl+0 insert, Delete, Enter, O.
+    int command = 0;
+    static const int digits[] = {32852, 32853, 32845, 32846, 32847, 32848, 32947, 32849, 32850, 32851};
+    if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
+        command = digits[event->key() - Qt::Key_0];
+    else if (event->matches(QKeySequence::Copy)) command = 57634;
+    else if (event->matches(QKeySequence::Cut)) command = 57635;
+    else if (event->matches(QKeySequence::Paste)) command = 57637;
+    else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) command = 57632;
+    else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier)
+        command = 32952;
+    else if (event->key() == Qt::Key_O && event->modifiers() == Qt::NoModifier) command = 32953;
+    if (command) {
+        structCommandUI ui;
+        if (OnUpdateViewCommand(command, ui) && ui.bEnabled) OnViewCommand(command);
+        event->accept();
+        return;
+    }
     structCoordinate c = m_ptCaret;
     switch (event->key()) {
     case Qt::Key_Left: --c.nCol; break;

@@ -11,9 +11,14 @@
 #include "SFCViewLink.h"
 #include "ZoomView.h"
 
+#include "docview/ViewCommandTarget.h"
 #include "model/SFCElem.h"
 
+#include <functional>
+
 class CSFCDoc;
+class IGridClipboard;
+class QDialog;
 
 // A rectangle in logical units with exclusive right and bottom edges.
 struct structSFCRect {
@@ -30,7 +35,7 @@ struct structSFCRect {
     bool operator==(const structSFCRect&) const = default;
 };
 
-class CSFCView : public CZoomView, public ISFCViewLink {
+class CSFCView : public CZoomView, public ISFCViewLink, public IViewCommandTarget {
     Q_OBJECT
 public:
     static constexpr int k_nMargin = 5;
@@ -84,6 +89,29 @@ public:
     void GotoPosition(int row, int col, int innerRow, int innerCol) override;
     void OnDocumentClosed() override { m_pDoc = nullptr; }
 
+    // ---- editing commands (SFCViewEdit.cpp)
+    bool OnViewCommand(int id) override;
+    bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
+    // The insert command of an element type (0 to 5; others do nothing).
+    virtual void InsertByType(unsigned type);
+    // The element into its cell (replacing what lay there), one undoable step.
+    bool InsertAtCaret(const SFCElemPtr& elem, bool moveDown);
+    // The elements into their cells in one undoable step; the focus spans them.
+    bool PlaceElementList(CSFCElemList& list);
+    // The element's properties through its dialog; a change is one undoable step.
+    bool ModifyElement(const SFCElemPtr& elem);
+    // The cell lies in the model's grid.
+    static bool CanBeUsed(int row, int col);
+    // Runs the element dialogs (exec unless a test answers them).
+    void SetDialogRunner(std::function<int(QDialog&)> runner) { m_fnRunDialog = std::move(runner); }
+
+    // ---- clipboard (SFCViewEdit.cpp); the desktop's clipboard unless one is given
+    static unsigned ClipFormat();
+    bool OnEditCopy(IGridClipboard* clipboard = nullptr);
+    bool OnEditCut(IGridClipboard* clipboard = nullptr);
+    bool OnEditPaste(IGridClipboard* clipboard = nullptr);
+    bool CanPaste(IGridClipboard* clipboard = nullptr) const;
+
 protected:
     void OnDraw(QPainter& painter) override;
     QColor BackgroundColour() const override { return m_items.background; }
@@ -103,6 +131,13 @@ private:
     void drawFocus(QPainter& painter) const;
     // The elements whose cells lie in the rectangle.
     void elementsIn(const structSFCRect& rect, CSFCElemList& out) const;
+    int runDialog(QDialog& dialog);
+    SFCElemPtr newStep(int type);
+    SFCElemPtr newJump(int type);
+    void insertPattern(int id);
+    void deleteRows();
+    void selectAll();
+    bool singleSelected(SFCElemPtr& out) const;
 
     CSFCDoc* m_pDoc;
     CSFCDrawItems m_items;
@@ -117,4 +152,5 @@ private:
     int m_nRows = k_nMinRows;
     CSFCElemMap m_visible;
     CSFCElemList m_selection;
+    std::function<int(QDialog&)> m_fnRunDialog;
 };
