@@ -74,6 +74,12 @@ public:
     bool HasSoftAddr() const { return m_nType != SFC_TRANS && m_nType != SFC_LINE && m_nType < SFC_ELEM_TYPE_COUNT; }
     // "S" followed by a digit.
     static bool IsStepString(const std::string& text);
+    // The chart goes on below the element: steps, transitions, ladder
+    // blocks, and lines that connect downwards (jumps and resets end a branch).
+    virtual bool IsDownConnectable() const
+    {
+        return IsStep() || m_nType == SFC_TRANS || m_nType == SFC_LAD_BLOCK;
+    }
 
     int GetRow() const { return m_coord.nRow; }
     int GetCol() const { return m_coord.nCol; }
@@ -194,6 +200,7 @@ public:
     CSFCElemBase* Clone() const override { return new CSFCLine(*this); }
     bool m_bUp = false, m_bDown = false, m_bLeft = false, m_bRight = false, m_bParallel = false;
     void SetFlags(bool up, bool down, bool left, bool right, bool parallel);
+    bool IsDownConnectable() const override { return m_bDown; }
     // Takes the flags of another line.
     void Copy(const CSFCLine& other);
     void Write(platform::CByteWriter& w) const override;

@@ -68,6 +68,13 @@ void CSFCDoc::UpdateViews()
 
 long CSFCDoc::GetLastCol() const { return m_pData->GetSFCMap()->GetLastCol(); }
 
+SFCElemPtr CSFCDoc::neighbour(const CSFCElemBase& elem, int dRow, int dCol) const
+{
+    const int row = elem.GetRow() + dRow, col = elem.GetCol() + dCol;
+    if (row < 0 || col < 0 || row >= CSFCElemBase::GetMaxRows() || col >= CSFCElemBase::GetMaxCols()) return {};
+    return m_pData->GetSFCMap()->Lookup(row, col);
+}
+
 // ---------------------------------------------------------------- framework
 
 bool CSFCDoc::IsModified() const

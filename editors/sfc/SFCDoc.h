@@ -34,6 +34,11 @@ public:
     CSFCElemMap* GetSFCMap() { return m_pData->GetSFCMap(); }
     long GetLastRow() const { return m_pData->GetSFCMap()->GetLastRow(); }
     long GetLastCol() const;
+    // The element in the neighbouring cell, or an empty handle.
+    SFCElemPtr GetUpElem(const CSFCElemBase& elem) const { return neighbour(elem, -1, 0); }
+    SFCElemPtr GetDownElem(const CSFCElemBase& elem) const { return neighbour(elem, 1, 0); }
+    SFCElemPtr GetLeftElem(const CSFCElemBase& elem) const { return neighbour(elem, 0, -1); }
+    SFCElemPtr GetRightElem(const CSFCElemBase& elem) const { return neighbour(elem, 0, 1); }
     const CUndoHistory& GetHistory() const { return m_history; }
     // The view that shows the program (null without one).
     void SetViewLink(ISFCViewLink* view) { m_pView = view; }
@@ -150,6 +155,7 @@ protected:
     bool OnSaveDocument(const std::string& path) override;
 
 private:
+    SFCElemPtr neighbour(const CSFCElemBase& elem, int dRow, int dCol) const;
     void CloseInnerLadder(long key);
     bool ShowInnerLadder(CLadderDoc* ladder);
 

@@ -362,6 +362,8 @@ void CSFCView::keyPressEvent(QKeyEvent* event)
     static const int digits[] = {32852, 32853, 32845, 32846, 32847, 32848, 32947, 32849, 32850, 32851};
     if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
         command = digits[event->key() - Qt::Key_0];
+    else if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Down) command = 32949;
+    else if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Right) command = 32948;
     else if (event->matches(QKeySequence::Copy)) command = 57634;
     else if (event->matches(QKeySequence::Cut)) command = 57635;
     else if (event->matches(QKeySequence::Paste)) command = 57637;

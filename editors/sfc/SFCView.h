@@ -138,6 +138,15 @@ private:
     void deleteRows();
     void selectAll();
     bool singleSelected(SFCElemPtr& out) const;
+    // The line tools (SFCViewLines.cpp).
+    static bool IsLineTool(int id);
+    void runLineTool(int id);
+    bool isLineToolEnabled(int id) const;
+    void lineVertical();
+    void lineHorizontal();
+    void lineDiagonal(bool up);
+    SFCElemPtr visibleAt(int row, int col) const;
+    static CSFCLine* asLine(const SFCElemPtr& e);
 
     CSFCDoc* m_pDoc;
     CSFCDrawItems m_items;

@@ -359,7 +359,10 @@ bool CSFCView::OnViewCommand(int id)
     case ID_COPY: OnEditCopy(); return true;
     case ID_CUT: OnEditCut(); return true;
     case ID_PASTE: OnEditPaste(); return true;
-    default: return false;
+    default:
+        if (!IsLineTool(id)) return false;
+        runLineTool(id);
+        return true;
     }
 }
 
@@ -396,6 +399,9 @@ bool CSFCView::OnUpdateViewCommand(int id, structCommandUI& ui)
     case ID_SELECT_ALL: ui.bEnabled = !m_pDoc->IsLocked(); return true;
     case ID_COPY: ui.bEnabled = !m_pDoc->IsLocked() && !m_selection.empty(); return true;
     case ID_PASTE: ui.bEnabled = edit && CanPaste(); return true;
-    default: return false;
+    default:
+        if (!IsLineTool(id)) return false;
+        ui.bEnabled = isLineToolEnabled(id);
+        return true;
     }
 }

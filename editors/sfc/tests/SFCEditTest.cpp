@@ -274,4 +274,51 @@ TEST_F(CSFCEditTest, DamagedBlocksArePastedNotAtAll)
     EXPECT_EQ(Layout(), "4,1:S20 5,1: 6,0:S21 ");
 }
 
+TEST_F(CSFCEditTest, TheLineToolsDrawDownFromAnElementAndOnToTheRight)
+{
+    Put(SFC_STEP, 1, 0, "S20");
+    Put(SFC_JUMP, 1, 3, "S0");
+    // Below a step the chart goes on: a line up into the caret cell, the caret stays.
+    m_view->SetCaret({2, 0});
+    EXPECT_TRUE(Enabled(32949));
+    ASSERT_TRUE(m_view->OnViewCommand(32949));
+    auto* line = static_cast<CSFCLine*>(At(2, 0).Get());
+    ASSERT_EQ(At(2, 0)->GetType(), SFC_LINE);
+    EXPECT_TRUE(line->m_bUp);
+    EXPECT_FALSE(line->m_bDown);
+    EXPECT_EQ(m_view->GetCaret().nRow, 2);
+    // A jump ends its branch: nothing below it.
+    m_view->SetCaret({2, 3});
+    EXPECT_FALSE(Enabled(32949));
+    // The selected line goes on down, and the caret with it.
+    m_view->SetCaret({2, 0});
+    ASSERT_TRUE(m_view->OnViewCommand(32949));
+    EXPECT_TRUE(static_cast<CSFCLine*>(At(2, 0).Get())->m_bDown);
+    EXPECT_EQ(m_view->GetCaret().nRow, 3);
+    // Back on it, the line turns right and on to the next cell.
+    m_view->SetCaret({2, 0});
+    EXPECT_TRUE(Enabled(32948));
+    ASSERT_TRUE(m_view->OnViewCommand(32948));
+    EXPECT_TRUE(static_cast<CSFCLine*>(At(2, 0).Get())->m_bRight);
+    EXPECT_EQ(m_view->GetCaret().nCol, 1);
+    m_view->RefreshVisibleMap();
+    ASSERT_TRUE(m_view->OnViewCommand(32948));
+    ASSERT_TRUE(At(2, 1));
+    auto* next = static_cast<CSFCLine*>(At(2, 1).Get());
+    EXPECT_TRUE(next->m_bLeft);
+    EXPECT_FALSE(next->m_bRight || next->m_bUp || next->m_bDown);
+    // Right and down from the new piece, in one step.
+    m_view->SetCaret({2, 1});
+    ASSERT_TRUE(m_view->OnViewCommand(32951));
+    EXPECT_TRUE(static_cast<CSFCLine*>(At(2, 1).Get())->m_bRight);
+    auto* corner = static_cast<CSFCLine*>(At(2, 2).Get());
+    ASSERT_EQ(At(2, 2)->GetType(), SFC_LINE);
+    EXPECT_TRUE(corner->m_bLeft && corner->m_bDown);
+    EXPECT_EQ(m_view->GetCaret().nRow, 3);
+    EXPECT_EQ(m_view->GetCaret().nCol, 2);
+    m_doc.Undo();
+    EXPECT_FALSE(At(2, 2));
+    EXPECT_FALSE(static_cast<CSFCLine*>(At(2, 1).Get())->m_bRight);
+}
+
 } // namespace
