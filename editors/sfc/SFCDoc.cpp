@@ -177,6 +177,25 @@ int CSFCDoc::FindSFCInstruction(const std::string& name)
     return it == m_mapInstructionType.end() ? -1 : it->second;
 }
 
+void CSFCDoc::DropInstruction(const std::string& name, int x, int y)
+{
+    if (IsReadOnly() || !m_pView) return;
+    m_pView->DropAt(x, y, FindSFCInstruction(name));
+}
+
+void CSFCDoc::InsertInstruction(const std::string& name)
+{
+    if (IsReadOnly() || !m_pView) return;
+    const int type = FindSFCInstruction(name);
+    if (type >= 0) m_pView->InsertByType(static_cast<unsigned>(type));
+}
+
+bool CSFCDoc::CanDropInstruction(const std::string&, int x, int y)
+{
+    if (IsReadOnly() || IsLocked() || !m_pView) return false;
+    return m_pView->CanDropAt(x, y);
+}
+
 // ---------------------------------------------------------------- view and online display
 
 bool CSFCDoc::RedrawViews()

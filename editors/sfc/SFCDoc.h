@@ -68,6 +68,11 @@ public:
     // The element type of an SFC instruction name, -1 for an unknown name or
     // without the model's instruction definition.
     int FindSFCInstruction(const std::string& name);
+    // Not while read-only (monitoring without online modify); nothing for a
+    // name that is no SFC instruction.
+    void DropInstruction(const std::string& name, int x, int y) override;
+    void InsertInstruction(const std::string& name) override;
+    bool CanDropInstruction(const std::string& name, int x, int y) override;
 
     // ---- the view and the online display
     bool RedrawViews() override;

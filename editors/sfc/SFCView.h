@@ -93,7 +93,10 @@ public:
     bool OnViewCommand(int id) override;
     bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
     // The insert command of an element type (0 to 5; others do nothing).
-    virtual void InsertByType(unsigned type);
+    void InsertByType(unsigned type) override;
+    // A point of the window inside the grid: the caret goes to its cell.
+    bool CanDropAt(int x, int y) override;
+    void DropAt(int x, int y, int type) override;
     // The element into its cell (replacing what lay there), one undoable step.
     bool InsertAtCaret(const SFCElemPtr& elem, bool moveDown);
     // The elements into their cells in one undoable step; the focus spans them.

@@ -51,6 +51,17 @@ enum : int {
     ID_PASTE = 57637,
 };
 
+// The insert command of each element type, 0 initial step to 5 reset.
+constexpr int k_aInsertCommands[] = {ID_INIT_STEP, ID_STEP, ID_LADDER_BLOCK, ID_TRANSITION, ID_JUMP, ID_RESET};
+
+// The element type an insert command makes, or -1.
+int insertedType(int id)
+{
+    for (int type = 0; type <= SFC_RESET; ++type)
+        if (k_aInsertCommands[type] == id) return type;
+    return -1;
+}
+
 CDCenter* dataCenter()
 {
     IEditorHost* host = g_fEditorHost();
@@ -172,8 +183,27 @@ void CSFCView::InsertByType(unsigned type)
 {
     if (!m_pDoc || type > SFC_RESET) return;
     EnsureRectVisible(m_rcFocus);
-    static const int ids[] = {ID_INIT_STEP, ID_STEP, ID_LADDER_BLOCK, ID_TRANSITION, ID_JUMP, ID_RESET};
-    OnViewCommand(ids[type]);
+    OnViewCommand(k_aInsertCommands[type]);
+}
+
+bool CSFCView::CanDropAt(int x, int y)
+{
+    if (!viewport()->rect().contains(x, y)) return false;
+    const structCoordinate cell = PointToCell(mouseToLogical(QPoint(x, y)));
+    if (cell.nRow != m_ptCaret.nRow || cell.nCol != m_ptCaret.nCol) {
+        SetCaret(cell);
+        viewport()->repaint();
+    }
+    return true;
+}
+
+void CSFCView::DropAt(int x, int y, int type)
+{
+    if (!m_pDoc || !viewport()->rect().contains(x, y)) return;
+    SetCaret(PointToCell(mouseToLogical(QPoint(x, y))));
+    // The drop point is the cell, not an earlier drag of the mouse.
+    m_ptAnchor = m_ptLast = QPoint(CellRect(m_ptCaret).left, CellRect(m_ptCaret).top);
+    if (type >= 0) InsertByType(static_cast<unsigned>(type));
 }
 
 void CSFCView::insertPattern(int id)
@@ -271,27 +301,32 @@ bool CSFCView::OnEditCut(IGridClipboard* clipboard)
     return OnViewCommand(ID_DELETE);
 }
 
-bool CSFCView::CanPaste(IGridClipboard* clipboard) const
+namespace {
+
+// The clipboard's SFC block (the desktop's clipboard without one given);
+// false when it cannot be opened or holds none.
+bool readClipBlock(IGridClipboard* clipboard, std::string& bytes)
 {
     CQtGridClipboard desktop;
     IGridClipboard& board = clipboard ? *clipboard : desktop;
     if (!board.Open()) return false;
-    std::string bytes;
-    const bool has = board.GetData(ClipFormat(), bytes);
+    const bool has = board.GetData(CSFCView::ClipFormat(), bytes);
     board.Close();
     return has;
 }
 
+} // namespace
+
+bool CSFCView::CanPaste(IGridClipboard* clipboard) const
+{
+    std::string bytes;
+    return readClipBlock(clipboard, bytes);
+}
+
 bool CSFCView::OnEditPaste(IGridClipboard* clipboard)
 {
-    if (!CanEdit()) return false;
-    CQtGridClipboard desktop;
-    IGridClipboard& board = clipboard ? *clipboard : desktop;
-    if (!board.Open()) return false;
     std::string bytes;
-    const bool has = board.GetData(ClipFormat(), bytes);
-    board.Close();
-    if (!has) return false;
+    if (!CanEdit() || !readClipBlock(clipboard, bytes)) return false;
     CSFCElemList block;
     std::string error;
     if (!g_fReadSFCClip(bytes, block, error)) {
@@ -315,22 +350,13 @@ bool CSFCView::OnViewCommand(int id)
 {
     if (!m_pDoc) return false;
     SFCElemPtr one;
-    switch (id) {
-    case ID_INIT_STEP:
-    case ID_STEP:
-    case ID_TRANSITION:
-    case ID_JUMP:
-    case ID_RESET:
-    case ID_LADDER_BLOCK: {
+    if (const int type = insertedType(id); type >= 0) {
         CollapseToMouseCell();
         SFCElemPtr e;
-        if (id == ID_INIT_STEP) e = newStep(SFC_INIT_STEP);
-        else if (id == ID_STEP) e = newStep(SFC_STEP);
-        else if (id == ID_TRANSITION) e = makeElem(SFC_TRANS, m_ptCaret.nRow, m_ptCaret.nCol);
-        else if (id == ID_JUMP) e = newJump(SFC_JUMP);
-        else if (id == ID_RESET) e = newJump(SFC_RESET);
-        else {
-            e = makeElem(SFC_LAD_BLOCK, m_ptCaret.nRow, m_ptCaret.nCol);
+        if (type == SFC_INIT_STEP || type == SFC_STEP) e = newStep(type);
+        else if (type == SFC_JUMP || type == SFC_RESET) e = newJump(type);
+        else e = makeElem(type, m_ptCaret.nRow, m_ptCaret.nCol);
+        if (e && type == SFC_LAD_BLOCK) {
             CDCenter* dc = dataCenter();
             const long n = m_pDoc->GetSFCData()->GetFirstUnuseID(SFC_LAD_BLOCK, dc ? dc->GetGVTList() : nullptr);
             e->SetSoftAddr(fill(62790, "%d", std::to_string(n)));
@@ -338,6 +364,7 @@ bool CSFCView::OnViewCommand(int id)
         if (e) InsertAtCaret(e, true);
         return true;
     }
+    switch (id) {
     case ID_SELECTION_BRANCH:
     case ID_SELECTION_MERGE:
     case ID_PARALLEL_BRANCH:
@@ -372,13 +399,11 @@ bool CSFCView::OnUpdateViewCommand(int id, structCommandUI& ui)
     const bool edit = CanEdit();
     const int r = m_ptCaret.nRow, c = m_ptCaret.nCol;
     SFCElemPtr one;
+    if (insertedType(id) >= 0) {
+        ui.bEnabled = edit;
+        return true;
+    }
     switch (id) {
-    case ID_INIT_STEP:
-    case ID_STEP:
-    case ID_TRANSITION:
-    case ID_JUMP:
-    case ID_RESET:
-    case ID_LADDER_BLOCK:
     case ID_INSERT_ROW:
     case ID_DELETE_ROWS: ui.bEnabled = edit; return true;
     case ID_SELECTION_BRANCH: ui.bEnabled = edit && CanBeUsed(r + 2, c + 1); return true;

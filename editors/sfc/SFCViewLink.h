@@ -24,6 +24,12 @@ public:
     virtual void ApplyZoom() = 0;
     // The caret to a cell; with an inner position (not -1) into the element's inner ladder.
     virtual void GotoPosition(int row, int col, int innerRow, int innerCol) = 0;
+    // Instructions of the instruction tree: the insert command of an element
+    // type at the caret (types outside 0 to 5 insert nothing), and dropped at
+    // a point of the view's window (the caret goes to that cell first).
+    virtual void InsertByType(unsigned type) = 0;
+    virtual bool CanDropAt(int x, int y) = 0;
+    virtual void DropAt(int x, int y, int type) = 0;
     // The document goes: the view asks it nothing more.
     virtual void OnDocumentClosed() = 0;
 };

@@ -321,4 +321,27 @@ TEST_F(CSFCEditTest, TheLineToolsDrawDownFromAnElementAndOnToTheRight)
     EXPECT_FALSE(static_cast<CSFCLine*>(At(2, 1).Get())->m_bRight);
 }
 
+TEST_F(CSFCEditTest, InstructionsOfTheTreeAreDroppedOnTheirCellOrInsertedAtTheCaret)
+{
+    const structSFCRect cell = m_view->CellRect({6, 3});
+    const QPoint at = m_view->LPtoDP(QPoint(cell.left + 10, cell.top + 5));
+    EXPECT_TRUE(m_doc.CanDropInstruction("jump-symbol", at.x(), at.y()));
+    EXPECT_EQ(m_view->GetCaret().nRow, 6);
+    m_doc.DropInstruction("jump-symbol", at.x(), at.y());
+    ASSERT_TRUE(At(6, 3));
+    EXPECT_EQ(At(6, 3)->GetType(), SFC_JUMP);
+    EXPECT_EQ(m_view->GetCaret().nRow, 7);
+    m_doc.InsertInstruction("transfer-symbol");
+    ASSERT_TRUE(At(7, 3));
+    EXPECT_EQ(At(7, 3)->GetType(), SFC_TRANS);
+    // No SFC instruction, a point outside the window, or read-only while monitoring: nothing.
+    m_doc.InsertInstruction("LD");
+    EXPECT_FALSE(At(8, 3));
+    EXPECT_FALSE(m_doc.CanDropInstruction("jump-symbol", -5, 10));
+    m_host.nMonitoring = 1;
+    EXPECT_FALSE(m_doc.CanDropInstruction("jump-symbol", at.x(), at.y()));
+    m_doc.InsertInstruction("transfer-symbol");
+    EXPECT_FALSE(At(8, 3));
+}
+
 } // namespace

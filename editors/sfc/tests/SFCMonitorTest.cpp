@@ -23,6 +23,9 @@ public:
     void ApplyZoom() override {}
     void GotoPosition(int, int, int, int) override {}
     void OnDocumentClosed() override {}
+    void InsertByType(unsigned) override {}
+    bool CanDropAt(int, int) override { return false; }
+    void DropAt(int, int, int) override {}
 };
 
 class CSFCMonitorTest : public CSFCFixture {
