@@ -319,6 +319,20 @@ void CSFCView::drawFocus(QPainter& p) const
     p.restore();
 }
 
+void CSFCView::focusInEvent(QFocusEvent* event)
+{
+    CZoomView::focusInEvent(event);
+    if (!m_pDoc) return;
+    ApplyZoom();
+    IEditorHost* host = g_fEditorHost();
+    const int monitoring = host && host->IsMonitoring() == 1 ? 1 : 0;
+    if (monitoring != m_nMonitorMode) m_pDoc->SetMonitorMode(monitoring == 1);
+    if (m_nMonitorMode == 0) {
+        m_pDoc->UpdateViews();
+        m_pDoc->MarkInnerLadderOwners();
+    }
+}
+
 // ---------------------------------------------------------------- mouse and keys
 
 QPoint CSFCView::mouseToLogical(QPoint window) const

@@ -125,6 +125,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Activation: the zoom and the monitor mode follow the frame's.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     float settingZoom() const;

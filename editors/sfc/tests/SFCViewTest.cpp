@@ -13,6 +13,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "model/SimpleDatas.h"
 
+#include <QFocusEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -161,6 +162,22 @@ TEST_F(CSFCViewTest, TheGridEndsAtTheModelsLastRowAndScalesItsScrollSize)
     view.ApplyZoom();
     EXPECT_FLOAT_EQ(view.GetZoom(), 1.0f);
     EXPECT_EQ(view.GetTotalSize(), QSize(16 * 72 + 10, static_cast<int>(maxRows) * 22 + 10));
+}
+
+TEST_F(CSFCViewTest, OnActivationTheViewTakesTheZoomAndTheMonitorStateOfTheFrame)
+{
+    CSFCView& view = View();
+    m_store.Set("nZoomScale", 200L);
+    m_host.nMonitoring = 1;
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&view, &in);
+    EXPECT_FLOAT_EQ(view.GetZoom(), 2.0f);
+    EXPECT_EQ(view.GetMonitorMode(), 1);
+    EXPECT_TRUE(CSFCElemBase::GetDebugStatus());
+    m_host.nMonitoring = 0;
+    QApplication::sendEvent(&view, &in);
+    EXPECT_EQ(view.GetMonitorMode(), 0);
+    EXPECT_FALSE(CSFCElemBase::GetDebugStatus());
 }
 
 TEST_F(CSFCViewTest, ALockedProgramShowsTheNoticeAndNoDots)
