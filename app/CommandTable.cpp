@@ -201,6 +201,8 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     if (contains({33100, 33101, 33102}, id)) return !pending;
     if (id == 33129) return !busy;
     if (id == 33130) return !pending && (!s.bMonitoring || s.bOnlineModify) && s.bProjectOpen;
+    // The GPRS service's stop and the GPRS module settings: no job waiting (their own rules add the rest).
+    if (id == 33142 || id == 63399) return !pending;
     if (id == 33051) return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "commcfg/gprs/GPRSConfig.h"
 
+#include "commcfg/gprs/GPRSFieldText.h"
 #include "commcfg/gprs/GPRSSettings.h"
 #include "commcfg/gprs/GPRSTransfer.h"
 #include "model/StringTable.h"
@@ -7,18 +8,10 @@
 #include "platform/TextCodec.h"
 
 #include <charconv>
-#include <cstdio>
 
 const std::array<int, 3> CGPRSConfig::k_aAutoExitMinutes = {5, 10, 30};
 
 namespace {
-
-bool parseNumber(const std::string& text, long low, long high, long& value)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= low && value <= high;
-}
 
 long number(const std::string& text)
 {
@@ -220,12 +213,9 @@ bool CGPRSConfig::checkFields()
     };
     for (const structNumber& n : numbers) {
         long value = 0;
-        if (!parseNumber(*n.text, n.low, n.high, value)) {
+        if (!g_fParseGPRSNumber(*n.text, n.low, n.high, value)) {
             m_nFocusField = n.id;
-            const std::string format = g_fLoadString(62745);
-            char buf[256];
-            std::snprintf(buf, sizeof buf, format.c_str(), static_cast<int>(n.low), static_cast<int>(n.high));
-            warn(buf);
+            warn(g_fGPRSRangeMessage(n.low, n.high));
             return false;
         }
     }
@@ -257,48 +247,45 @@ void CGPRSConfig::reportTransfer(bool write, int failures, int steps)
     platform::g_fPrompter().Inform(text);
 }
 
+bool CGPRSConfig::runTransfer(bool write)
+{
+    if (!m_host.registers) return false;
+    CGPRSTransfer transfer(*m_host.registers, *m_pData, m_strCurrentPassword);
+    if (!transfer.SendConfigPassword()) {
+        if (!m_host.isSerialInterface || m_host.isSerialInterface())
+            warn("密码校验错误，请点击菜单“串口配置”校验密码！");
+        return false;
+    }
+    m_Progress.Start(write ? "下载进度" : "上载进度",
+                     write ? CGPRSConfigData::GetDownloadSteps() : CGPRSConfigData::GetUploadSteps());
+    if (m_host.showProgress) m_host.showProgress(true);
+    transfer.onStep = [this](int n) {
+        m_Progress.Step(n);
+        if (m_host.progressStep) m_host.progressStep();
+    };
+    if (write) {
+        transfer.Download();
+    } else {
+        transfer.Upload();
+    }
+    m_nFailures = transfer.Failures();
+    if (!write) ShowConfig();
+    reportTransfer(write, m_nFailures, transfer.Steps());
+    return true;
+}
+
 void CGPRSConfig::OnDownload()
 {
     if (!CheckPassword()) return;
     StoreConfig();
-    if (!m_host.registers) return;
-    CGPRSTransfer transfer(*m_host.registers, *m_pData, m_strCurrentPassword);
-    if (!transfer.SendConfigPassword()) {
-        if (!m_host.isSerialInterface || m_host.isSerialInterface())
-            warn("密码校验错误，请点击菜单“串口配置”校验密码！");
-        return;
-    }
-    m_Progress.Start("下载进度", CGPRSConfigData::GetDownloadSteps());
-    if (m_host.showProgress) m_host.showProgress(true);
-    transfer.onStep = [this](int n) {
-        m_Progress.Step(n);
-        if (m_host.progressStep) m_host.progressStep();
-    };
-    transfer.Download();
-    m_nFailures = transfer.Failures();
-    reportTransfer(true, m_nFailures, transfer.Steps());
+    runTransfer(true);
 }
 
 void CGPRSConfig::OnUpload()
 {
+    // The fields are not stored first: the read replaces them.
     if (!CheckPassword()) return;
-    if (!m_host.registers) return;
-    CGPRSTransfer transfer(*m_host.registers, *m_pData, m_strCurrentPassword);
-    if (!transfer.SendConfigPassword()) {
-        if (!m_host.isSerialInterface || m_host.isSerialInterface())
-            warn("密码校验错误，请点击菜单“串口配置”校验密码！");
-        return;
-    }
-    m_Progress.Start("上载进度", CGPRSConfigData::GetUploadSteps());
-    if (m_host.showProgress) m_host.showProgress(true);
-    transfer.onStep = [this](int n) {
-        m_Progress.Step(n);
-        if (m_host.progressStep) m_host.progressStep();
-    };
-    transfer.Upload();
-    m_nFailures = transfer.Failures();
-    ShowConfig();
-    reportTransfer(false, m_nFailures, transfer.Steps());
+    runTransfer(false);
 }
 
 void CGPRSConfig::OnCommConfig()

@@ -115,6 +115,7 @@ public:
 
 private:
     bool checkFields();
+    bool runTransfer(bool write);
     void reportTransfer(bool write, int failures, int steps);
     void warn(const std::string& text);
 

@@ -1,12 +1,12 @@
 #include "commcfg/gprs/SMSConfig.h"
 
+#include "commcfg/gprs/GPRSFieldText.h"
 #include "commcfg/gprs/GPRSSettings.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
 
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -26,21 +26,6 @@ constexpr structGroupIds kGroupIds[kSMSGroupCount] = {
 };
 
 constexpr int kMaxSMSTextUnits = 5;
-
-bool parseNumber(const std::string& text, long low, long high, long& value)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= low && value <= high;
-}
-
-std::string rangeMessage(long low, long high)
-{
-    const std::string format = g_fLoadString(62745);
-    char buf[256];
-    std::snprintf(buf, sizeof buf, format.c_str(), static_cast<int>(low), static_cast<int>(high));
-    return buf;
-}
 
 size_t utf16Units(const std::string& utf8)
 {
@@ -88,18 +73,18 @@ std::optional<CSMSConfig::structRefusal> CSMSConfig::CheckInput() const
 {
     long value = 0;
     // The single-field limits, in the order of the controls.
-    if (!parseNumber(m_strTriggerElement, 1000, 1099, value))
-        return structRefusal{rangeMessage(1000, 1099), k_nTriggerElementId};
+    if (!g_fParseGPRSNumber(m_strTriggerElement, 1000, 1099, value))
+        return structRefusal{g_fGPRSRangeMessage(1000, 1099), k_nTriggerElementId};
     if (platform::g_fCharacterCount(m_strPassword) > 8)
         return structRefusal{g_fLoadString(62842), k_nPasswordId};
     for (int g = 0; g < kSMSGroupCount; ++g) {
         const structGroupFields& fields = m_Groups[g];
-        if (!parseNumber(fields.strSendCount, 0, 3, value)) return structRefusal{rangeMessage(0, 3), SendCountId(g)};
-        if (!parseNumber(fields.strTriggerValue, 0, 65535, value))
-            return structRefusal{rangeMessage(0, 65535), TriggerValueId(g)};
+        if (!g_fParseGPRSNumber(fields.strSendCount, 0, 3, value)) return structRefusal{g_fGPRSRangeMessage(0, 3), SendCountId(g)};
+        if (!g_fParseGPRSNumber(fields.strTriggerValue, 0, 65535, value))
+            return structRefusal{g_fGPRSRangeMessage(0, 65535), TriggerValueId(g)};
         for (int r = 0; r < kSMSRowCount; ++r)
-            if (!parseNumber(fields.rowNumbers[r], 0, 65535, value))
-                return structRefusal{rangeMessage(0, 65535), RowNumberId(g, r)};
+            if (!g_fParseGPRSNumber(fields.rowNumbers[r], 0, 65535, value))
+                return structRefusal{g_fGPRSRangeMessage(0, 65535), RowNumberId(g, r)};
     }
     if (!g_fIsGPRSPassword(m_strPassword)) return structRefusal{g_fLoadString(62842), k_nPasswordId};
 
