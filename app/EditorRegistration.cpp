@@ -10,6 +10,7 @@
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
+#include "commcfg/canopen/CanOpenPagesRegistration.h"
 #include "commcfg/modbuslink/ModbusLinkRegistration.h"
 #include "commcfg/modules/CommModulesRegistration.h"
 #include "commcfg/ports/CommPortsRegistration.h"
@@ -43,6 +44,7 @@ void g_fAttachEditors(CTarvikApp& app)
     g_fRegisterSystemBlockSheet();
     g_fRegisterCommPortsPage();
     g_fRegisterCanPortsPage();
+    g_fRegisterCanOpenMasterSheet();
     g_fRegisterCommModulesPage();
     g_fRegisterModbusLinkPage();
 }
