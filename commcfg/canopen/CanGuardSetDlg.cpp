@@ -1,12 +1,12 @@
 #include "commcfg/canopen/CanGuardSetDlg.h"
 
+#include "commcfg/canopen/CanOpenDialogButtons.h"
+
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -42,12 +42,7 @@ CCanGuardSetDlg::CCanGuardSetDlg(int capability, uint16_t heartbeat, uint16_t gu
     gg->addWidget(new QLabel(QStringLiteral("使用寿命系数:"), m_pGuardGroup), 1, 0);
     gg->addWidget(m_pLife, 1, 1);
     layout->addWidget(m_pGuardGroup);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCanGuardSetDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    g_fAddCanOpenButtons(this, layout);
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
         Push();
         m_logic.Choose(id);

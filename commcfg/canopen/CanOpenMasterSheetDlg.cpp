@@ -1,11 +1,12 @@
 #include "commcfg/canopen/CanOpenMasterSheetDlg.h"
 
+#include "commcfg/canopen/CanOpenDialogButtons.h"
+
 #include "commcfg/canopen/CanMappageView.h"
 #include "commcfg/canopen/CanNetWorkpageView.h"
 #include "commcfg/canopen/CanSymPageView.h"
 #include "model/StringTable.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -25,12 +26,7 @@ CCanOpenMasterSheetDlg::CCanOpenMasterSheetDlg(CCommCanOpen& config, EdsCatalogu
     m_pTabs->addTab(m_pMapping, QStringLiteral("映射"));
     m_pTabs->addTab(m_pSymbols, QStringLiteral("符号"));
     layout->addWidget(m_pTabs);
-    m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_pButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    m_pButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    connect(m_pButtons, &QDialogButtonBox::accepted, this, &CCanOpenMasterSheetDlg::accept);
-    connect(m_pButtons, &QDialogButtonBox::rejected, this, &CCanOpenMasterSheetDlg::reject);
-    layout->addWidget(m_pButtons);
+    m_pButtons = g_fAddCanOpenButtons(this, layout);
     connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == CCanOpenMasterSheet::PAGE_MAPPING) m_pMapping->OnSetActive();
         if (index == CCanOpenMasterSheet::PAGE_SYMBOLS) m_pSymbols->OnSetActive();

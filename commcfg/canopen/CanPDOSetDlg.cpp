@@ -1,13 +1,13 @@
 #include "commcfg/canopen/CanPDOSetDlg.h"
 
+#include "commcfg/canopen/CanOpenDialogButtons.h"
+
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -45,12 +45,7 @@ CCanPDOSetDlg::CCanPDOSetDlg(uint8_t type, uint16_t inhibit, uint16_t event, int
     pg->addWidget(m_pEvent, 1, 1);
     pg->addWidget(new QLabel(QStringLiteral("毫秒"), propGroup), 1, 2);
     layout->addWidget(propGroup);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCanPDOSetDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    g_fAddCanOpenButtons(this, layout);
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
         Push();
         m_logic.ChooseRadio(static_cast<CCanPDOSet::EnumRadio>(id));

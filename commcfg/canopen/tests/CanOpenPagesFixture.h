@@ -3,6 +3,7 @@
 // from EDS texts, a prompter that records, and a scratch folder for imports.
 
 #include "commcfg/canopen/CanOpenMasterSheet.h"
+#include "commcfg/tests/CanOpenFixture.h"
 #include "model/DCenter.h"
 #include "platform/Prompter.h"
 #include "tables/grid/tests/RangeHWLexer.h"
@@ -62,12 +63,7 @@ protected:
 
     CEdsCfgData& AddEds(const std::string& name, const std::string& text)
     {
-        auto eds = std::make_unique<CEdsCfgData>();
-        std::string error;
-        EXPECT_TRUE(eds->ParseText(text, error)) << error;
-        catalogue[name] = eds.get();
-        owned.push_back(std::move(eds));
-        return *owned.back();
+        return g_fAddTestEds(catalogue, owned, name, text);
     }
     std::string WriteFile(const std::string& relative, const std::string& text)
     {
