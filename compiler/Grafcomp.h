@@ -215,9 +215,18 @@ public:
     // transition stop at once. Messages are located at the SFC element and the
     // ladder cell (source kind 2).
     bool BuildLadderTrees(CLDData* ladder, TreeList& trees, CSFCElemBase* owner);
-    // A ladder program as one ladder block "LAD0" of the SFC model, checked
-    // and written as IL (messages at the ladder cells); the error count
-    // starts again. false after a reported fault.
+    // Reads a ladder program into model (the caller's, passed empty):
+    // ordinary networks into ladder blocks "LAD0", "LAD1" ..., the step-ladder
+    // form (step coils, their transition branches, "RET") into SFC networks
+    // (LDModelReader.cpp); then the model and structure checks. Every fault
+    // is reported at its ladder cell; a faulty network is skipped and the
+    // next one read, so that one call reports them all. The ladder is
+    // changed: every element is marked visited, and the outputs that end a
+    // transition's condition become "TRANS" boxes.
+    bool BuildModelFromLD(CLDData* ladder, CSFCData* model);
+    // A ladder program read into the SFC model, checked and written as IL
+    // (messages at the ladder cells); the error count starts again. false
+    // after a reported fault.
     bool ConvertLDToIL(CLDData* ladder, CILData* il);
     // Every inner ladder of the chart (steps, transitions, ladder blocks)
     // read into the trees of its element; a faulty one is reported at its

@@ -10,14 +10,9 @@
 bool CGrafcomp::ConvertLDToIL(CLDData* ladder, CILData* il)
 {
     m_nErrorCount = 0;
+    if (ladder) ladder->ClearVisitedFlags();
     CSFCData model;
-    SFCElemPtr block = CreateLadderBlock(0);
-    block->SetCoordinate(0, 0);
-    TreeList trees;
-    if (!BuildLadderTrees(ladder, trees, nullptr)) return false;
-    block->GetInnerLDTreeList().splice(block->GetInnerLDTreeList().end(), trees);
-    model.GetSFCMap()->SetAt(block->GetItemKey(), block);
-    if (!CheckModel(model.GetSFCMap(), CONVERT_SRC_LD)) return false;
+    if (!BuildModelFromLD(ladder, &model)) return false;
     return EmitIL(&model, il, CONVERT_SRC_LD);
 }
 

@@ -129,6 +129,9 @@ public:
     std::vector<std::string> GetParamList() const;
     // A "TRANS" box (the end of a transition condition).
     bool IsTrans() const;
+    // Turns an output (coil or box) into a "TRANS" box of one column, its
+    // resolved addresses cleared; its connectors stay as they are.
+    void MakeTransBox();
     bool IsLine() const { return m_nType == LD_HLINE || m_nType == LD_VLINE; }
     // An output: a coil (OUT, SET, RST, TRANS ...) or an application instruction box.
     bool IsOutput() const { return m_nType == LD_COIL || m_nType == LD_BOX; }

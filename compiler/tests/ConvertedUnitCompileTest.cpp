@@ -154,4 +154,33 @@ TEST_F(ConvertedUnitCompileTest, AnSFCMainProgramGivesTheImageOfItsIL)
     EXPECT_EQ(Hex(fromSFC), Hex(fromIL));
 }
 
+TEST_F(ConvertedUnitCompileTest, AStepLadderGivesTheImageOfItsStepIL)
+{
+    const std::string fromIL = Image({ILFile("STL S0\nLD X2\nOUT Y0\nLD X3\nSET S20\nSTL S20\nLD X4\nOUT Y1\n"
+                                             "LD X5\nOUT S0\nRET",
+                                             k_nProgMain, 0, "MAIN")});
+    ASSERT_FALSE(fromIL.empty());
+    const std::string fromLD = Image({LDFile("<S0>|  [X2] (Y0)\n"
+                                             ".     [X3] {SET S20}\n"
+                                             "<S20>| [X4] (Y1)\n"
+                                             ".     [X5] (S0)\n"
+                                             "{RET}\n")});
+    ASSERT_FALSE(fromLD.empty()) << (Messages().empty() ? "" : Messages().front().code);
+    EXPECT_EQ(Hex(fromLD), Hex(fromIL));
+}
+
+TEST_F(ConvertedUnitCompileTest, AStepLadderFaultStandsOnTheCompilePageAtItsCell)
+{
+    // An ordinary network between the step and the RET.
+    EXPECT_TRUE(Image({LDFile("<S0> [X0] {SET S20}\n[X5] (Y5)\n<S20> [X1] (S0)\n{RET}\n")}).empty());
+    structErrorMessage m;
+    bool found = false;
+    for (int i = 0; !found && CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+        found = m.strCode == "E1061";
+    ASSERT_TRUE(found);
+    EXPECT_EQ(m.strFile, dir.File("MAIN.ld"));
+    EXPECT_EQ(m.nLDRow, 1);
+    EXPECT_EQ(m.nLDCol, 0);
+}
+
 } // namespace

@@ -24,36 +24,7 @@ std::string Lines(const std::string& joined)
     return text;
 }
 
-std::string Name(const CSFCElemBase* e)
-{
-    switch (e->GetType()) {
-    case SFC_INIT_STEP: return "I" + e->GetText();
-    case SFC_STEP: return "S" + e->GetText();
-    case SFC_LAD_BLOCK: return e->GetText();
-    case SFC_JUMP: return "J" + e->GetText();
-    case SFC_RESET: return "R" + e->GetText();
-    case SFC_TRANS: {
-        std::string out = "T[";
-        for (size_t i = 0; i < e->GetHeadList().size(); ++i) out += (i ? "," : "") + Name(e->GetHeadList()[i]);
-        out += ">";
-        for (size_t i = 0; i < e->GetTailList().size(); ++i) out += (i ? "," : "") + Name(e->GetTailList()[i]);
-        return out + "]";
-    }
-    default: return "?";
-    }
-}
-
-// One line per element in key order: "IS0#1 row 0: X0 S(X1,Y0)".
-std::vector<std::string> Describe(CSFCElemMap& map)
-{
-    std::vector<std::string> out;
-    for (const auto& [key, e] : map.Elements()) {
-        std::string line = Name(e.Get()) + "#" + std::to_string(e->GetNetworkID()) + "@" + std::to_string(e->GetRow());
-        for (const std::string& t : g_fDescribeTrees(e->GetInnerLDTreeList())) line += " " + t;
-        out.push_back(line);
-    }
-    return out;
-}
+std::vector<std::string> Describe(CSFCElemMap& map) { return g_fDescribeModel(map); }
 
 class ILModelReaderTest : public ConvertTest {
 protected:
