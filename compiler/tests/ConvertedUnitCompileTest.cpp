@@ -183,4 +183,30 @@ TEST_F(ConvertedUnitCompileTest, AStepLadderFaultStandsOnTheCompilePageAtItsCell
     EXPECT_EQ(m.nLDCol, 0);
 }
 
+TEST_F(ConvertedUnitCompileTest, EmptyLadderUnitsGiveTheImageOfEmptyILUnits)
+{
+    // A new ladder project's subroutine and interrupt program (no interrupt
+    // source chosen yet) are empty ladders.
+    auto emptyLadder = [&](int kind, int number, const std::string& caption) {
+        CLDData ladder;
+        const std::string path = dir.File(caption + ".ld");
+        EXPECT_TRUE(ladder.SaveFile(path));
+        return FileEntry(k_nFileLD, kind, number, caption, path);
+    };
+    auto table = [&] {
+        std::string bytes;
+        EXPECT_TRUE(platform::g_fReadWholeFile(dir.File("Release/PLCAPP.POU"), bytes));
+        return bytes;
+    };
+    const std::string fromIL = Image({ILFile("LD X0\nOUT Y0"), ILFile("", k_nProgSubroutine, 1, "SUB"),
+                                      ILFile("", k_nProgInterrupt, -1, "INT")});
+    ASSERT_FALSE(fromIL.empty());
+    const std::string tableIL = table();
+    const std::string fromLD = Image({LDFile("[X0] (Y0)\n"), emptyLadder(k_nProgSubroutine, 1, "SUB"),
+                                      emptyLadder(k_nProgInterrupt, -1, "INT")});
+    ASSERT_FALSE(fromLD.empty()) << (Messages().empty() ? "" : Messages().front().code);
+    EXPECT_EQ(Hex(fromLD), Hex(fromIL));
+    EXPECT_EQ(Hex(table()), Hex(tableIL));
+}
+
 } // namespace
