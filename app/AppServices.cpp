@@ -405,6 +405,7 @@ bool CTarvikApp::RebuildCrossRef()
             CSFCData data;
             if (data.OpenFile(entry.FileName)) g_fBuildSFCCrossRef(&data, name, refs);
         }
+        if (entry.bCrypted) refs->CryptChange(name, true);
     }
     const std::string target = GetFileNameByType(k_nFileCrossRef);
     return !target.empty() && refs->SaveFile(target) != 0;
