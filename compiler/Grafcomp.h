@@ -236,6 +236,43 @@ public:
     // and written as IL (messages at the SFC elements and their cells).
     bool ConvertSFCToIL(CSFCData* chart, CILData* il);
 
+    // ---- The model as a ladder (ModelToLadder.cpp, LadderPlacement.cpp) ----
+    // Appends the networks of the whole map to trees in the step-ladder form:
+    // each chart walked from its start element, every step as its contact
+    // with its actions and leaving transitions in parallel, a transition
+    // joining several steps as their contacts in series, "RET" after each
+    // chart; ladder blocks as they are. source (EnumConvertSource) locates
+    // the messages. false after "E1031" at a transition with a second
+    // condition network or a successor no ladder can draw. The model is
+    // changed (visit states, comment trees moved into the output, condition
+    // trees sharing nodes with the output) and serves this conversion only.
+    bool BuildLadderElements(CSFCElemMap* map, TreeList& trees, int source);
+    bool ConvertElementToNetworks(CSFCElemBase* elem, TreeList& trees, int source);
+    // The condition of one transition with its box replaced by its targets
+    // (in parallel), or the targets alone without a condition.
+    bool BuildTransitionPart(CSFCElemBase* trans, TreeList& trees, TreeNodePtr& part, int source);
+    // Draws the trees onto the empty ladder, one network below the other,
+    // and builds its connections and network list. source 0 IL, 1 LD, 2 SFC
+    // locates the messages; inner: the ladder of a chart element, where the
+    // trees of steps and transitions end at CLDData::nMaxColInner. false
+    // after "E1071" (an element beyond the last column; nothing is entered)
+    // or "E1055" (a condition after an output), or when the connections
+    // cannot be built.
+    bool PlaceLadderDiagram(TreeList& trees, CLDData* ladder, int source, int inner);
+    // The boxes of one tree's nodes from row on; row becomes its lowest row.
+    bool MeasureTree(CTree& tree, int& row, int lastCol, int source);
+    bool DrawTree(CTree& tree, CLDData& ladder);
+    void ReportPlacementError(const std::string& code, int source, const CTreeNode& node, const CSFCElemBase* owner,
+                              int number);
+    // An IL program drawn as a ladder (through the model); the error count
+    // starts again. false after a reported fault: IL that no ladder can
+    // draw is refused at its line, never drawn as something else.
+    bool ConvertILToLD(CILData* il, CLDData* ladder);
+    // A drawn chart checked as SFC and drawn as a step ladder.
+    bool ConvertSFCToLD(CSFCData* chart, CLDData* ladder);
+    // A checked model drawn as a ladder (messages at the chart elements).
+    bool ConvertModelToLD(CSFCData* model, CLDData* ladder);
+
     // ---- Network checks (LadderChecks.cpp) ----
     // Short circuits ("E1004") and backflow or bridges ("E1006") of the whole ladder.
     bool CheckShortAndBackflow(CLDData* ladder, const CSFCElemBase* sfcElem, int source);

@@ -147,6 +147,11 @@ public:
     std::vector<std::string>& GetAddrList() { return m_vecAddr; }
     void ClearAddrList() { m_vecAddr.clear(); }
 
+    // Made by a conversion from a chart element (a step contact, a target
+    // box or coil, a "RET"), not read from a drawing; not stored.
+    bool IsGenerated() const { return m_bGenerated; }
+    void SetGenerated(bool generated = true) { m_bGenerated = generated; }
+
     bool IsVisited() const { return m_bVisited; }
     // Sets the flag and keeps the counts of the element's two connectors.
     void SetVisited(bool visited);
@@ -177,6 +182,7 @@ protected:
     std::string m_strComment;
     int m_nCheckResult = 0;
     bool m_bVisited = false;
+    bool m_bGenerated = false;
     std::vector<std::string> m_vecAddr;
     LDConnPtr m_pStartConn;
     LDConnPtr m_pEndConn;

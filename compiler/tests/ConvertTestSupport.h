@@ -28,6 +28,7 @@ struct structSeenMessage {
     int nSFCRow = 0;
     int nSFCCol = 0;
     int nPage = 0;
+    int nILLine = -1;
     // "E1003@1,0": code and ladder cell, the short form most tests compare.
     std::string At() const { return strCode + "@" + std::to_string(nLDRow) + "," + std::to_string(nLDCol); }
 };
@@ -53,7 +54,7 @@ protected:
         structErrorMessage m;
         for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
             out.push_back({m.strCode, m.strArgument, m.strMessage, m.nPosKind, m.nLDRow, m.nLDCol, m.nSFCRow,
-                           m.nSFCCol, m.nDisplayPage});
+                           m.nSFCCol, m.nDisplayPage, m.nILLine});
         return out;
     }
     static std::vector<std::string> Located()

@@ -135,7 +135,9 @@ TEST_F(LDModelReaderTest, ChartShapes)
         SCOPED_TRACE(c.name);
         const std::vector<std::string> il = IL(c.grid);
         EXPECT_EQ(il, c.il) << ::testing::PrintToString(Located());
-        if (!il.empty()) EXPECT_EQ(ILOfIL(il), il);
+        if (!il.empty()) {
+            EXPECT_EQ(ILOfIL(il), il);
+        }
     }
 }
 
