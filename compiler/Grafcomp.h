@@ -17,6 +17,7 @@
 // true when it found nothing and reports its own message before it returns
 // false; callers add no message of their own.
 
+#include "compiler/Executer.h"
 #include "compiler/NetworkTree.h"
 #include "model/FileProp.h"
 #include "model/SFCElem.h"
@@ -56,7 +57,7 @@ using TreeList = std::list<TreePtr>;
 using TreeNodeStack = CStack<TreeNodePtr>;
 using LDElemList = std::list<LDElemPtr>;
 
-class CGrafcomp {
+class CGrafcomp : public IExecuter, public CAction {
 public:
     // A conversion job: copies the file list (only its first entry is converted).
     CGrafcomp(const FilePropList* files, EnumConvertType target, platform::TargetId window, CDCenter* dataCenter);
@@ -370,6 +371,19 @@ public:
     // A message at a tree node, located by the source kind (see EmitNetworkIL).
     void ReportAtNode(const std::string& code, int source, const CTreeNode* node, const CSFCElemBase* elem,
                       int number = -1);
+
+    // ---- The conversion job (ConvertJob.cpp) ----
+    // Starts the job on its own worker thread, which deletes it after Run: 1
+    // when the thread started; 0 when not (the job is deleted then too).
+    int ExecuteCompile() override;
+    // The job's body: the first file of the list converted to the target and
+    // saved beside it; 0x465 sent to the window (0 converted, 1 not), then
+    // the summary "<file>:  Total - (<n>)errors" on the conversion page.
+    bool Run() override;
+    bool RunConversion();
+    // Replaces the text from the last '.' (not a leading one) by "." and the
+    // extension; a path of fewer than 3 characters is left as it is (false).
+    static bool ChangeExtension(std::string& path, const std::string& extension);
 
     // ---- Source and result files (ConvertFiles.cpp) ----
     // Reads the program to convert; false after "E0039" with the file's name
