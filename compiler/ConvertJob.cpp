@@ -88,8 +88,10 @@ bool CGrafcomp::RunConversion()
     std::unique_ptr<CBaseData> source, result;
     switch (file.FileType * 3 + m_nTarget) {
     case 1 * 3 + CONVERT_TO_IL: extension = "IL"; break;
+    case 1 * 3 + CONVERT_TO_SFC: extension = "SFC"; break;
     case 2 * 3 + CONVERT_TO_IL: extension = "IL"; break;
     case 2 * 3 + CONVERT_TO_LD: extension = "LD"; break;
+    case 0 * 3 + CONVERT_TO_SFC: extension = "SFC"; break;
     case 0 * 3 + CONVERT_TO_LD: extension = "LD"; break;
     default: return false; // the same language, or no program
     }
@@ -110,7 +112,8 @@ bool CGrafcomp::RunConversion()
     if (auto* ld = dynamic_cast<CLDData*>(source.get())) {
         ld->SetAddressingWay(0, globals);
         if (m_pDCenter) m_pDCenter->SetLVTListForCompile(&ld->GetLVTList());
-        converted = ConvertLDToIL(ld, static_cast<CILData*>(result.get()));
+        converted = m_nTarget == CONVERT_TO_IL ? ConvertLDToIL(ld, static_cast<CILData*>(result.get()))
+                                               : ConvertLDToSFC(ld, static_cast<CSFCData*>(result.get()));
     } else if (auto* chart = dynamic_cast<CSFCData*>(source.get())) {
         chart->SetAddressingWay(0, globals);
         if (m_pDCenter) m_pDCenter->SetLVTListForCompile(&chart->GetLVTList());
@@ -119,7 +122,8 @@ bool CGrafcomp::RunConversion()
     } else if (auto* il = dynamic_cast<CILData*>(source.get())) {
         if (m_pDCenter) m_pDCenter->SetLVTListForCompile(nullptr);
         il->SetAddressWay(0, globals, true);
-        converted = ConvertILToLD(il, static_cast<CLDData*>(result.get()));
+        converted = m_nTarget == CONVERT_TO_LD ? ConvertILToLD(il, static_cast<CLDData*>(result.get()))
+                                               : ConvertILToSFC(il, static_cast<CSFCData*>(result.get()));
     }
     if (m_pDCenter) m_pDCenter->SetLVTListForCompile(nullptr);
     if (!converted) return false;
@@ -136,6 +140,9 @@ bool CGrafcomp::RunConversion()
     if (auto* ld = dynamic_cast<CLDData*>(result.get())) {
         if (sourceLocals) ld->GetLVTList() = *sourceLocals;
         ld->SetAddressingWay(mode, globals);
+    } else if (auto* chart = dynamic_cast<CSFCData*>(result.get())) {
+        if (sourceLocals) chart->GetLVTList() = *sourceLocals;
+        chart->SetAddressingWay(mode, globals);
     } else if (auto* il = dynamic_cast<CILData*>(result.get())) {
         il->CombinIL();
         il->SetAddressWay(mode, globals, true);

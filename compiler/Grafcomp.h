@@ -372,6 +372,20 @@ public:
     void ReportAtNode(const std::string& code, int source, const CTreeNode* node, const CSFCElemBase* elem,
                       int number = -1);
 
+    // ---- SFC layout (SFCLayout.cpp) ----
+    // Lays out a model read from IL or a ladder (origin 0 or 1) as a
+    // drawable chart: every element's inner ladder drawn from its trees, the
+    // networks one below the other with an empty row between, sequences
+    // straight down, branches to the right with their branch lines, merges
+    // below their lowest branch. On success the placed chart replaces the
+    // map; on failure ("E1035", "E1111", "E1115", or a merge fault at its
+    // element) the map keeps its elements without lines.
+    bool LayoutSFC(CSFCData* data, int origin);
+    bool DrawInnerLadders(CSFCElemMap* map, int origin);
+    // A ladder or an IL program read into the model and laid out as a chart.
+    bool ConvertLDToSFC(CLDData* ladder, CSFCData* chart);
+    bool ConvertILToSFC(CILData* il, CSFCData* chart);
+
     // ---- The conversion job (ConvertJob.cpp) ----
     // Starts the job on its own worker thread, which deletes it after Run: 1
     // when the thread started; 0 when not (the job is deleted then too).
