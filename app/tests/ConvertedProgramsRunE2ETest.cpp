@@ -83,12 +83,7 @@ protected:
     // A new project of QX310KA whose first program is a ladder.
     void NewLadderProject()
     {
-        const std::string config = g_fGuiTestHome().Path() + "/Config";
-        std::filesystem::create_directories(config);
-        for (const auto& entry : std::filesystem::directory_iterator(config))
-            if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
-        std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
-                                   std::filesystem::copy_options::overwrite_existing);
+        g_fUseOnlyModelLibrary(TARVIK_MODEL_CONFIG_DIR, "QX310KA");
         m_pStarted = std::make_unique<CStartedApp>();
         ASSERT_TRUE(m_pStarted->Started());
         g_fAttachEditors(App());
@@ -159,24 +154,9 @@ protected:
     {
         platform::CRegistry registry(m_work.File("registry.txt"));
         ASSERT_TRUE(g_fConnectFrameToSim(Frame(), registry, "QX310KA", m_work.File("sim"), m_sim));
-        CFrameTransfer& transfer = *Frame().Transfer();
-        transfer.m_fnRunDownLoadSet = [this](CDownLoadSet& logic) {
-            CDownLoadSetDlg dialog(logic, &Frame());
-            dialog.DownloadButton()->click();
-            return dialog.result() == QDialog::Accepted ? 1 : 2;
-        };
-        std::vector<std::string> steps;
-        transfer.m_fnRunProgress = [&](CTransferProgress& progress) {
-            CProgressDlg dialog(progress, &Frame());
-            const int end = dialog.exec();
-            steps = progress.Steps();
-            return end;
-        };
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().Action(32882)->isEnabled());
-        Frame().Action(32882)->trigger();
-        g_fWaitWhilePending(Frame());
-        ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << "the download failed:\n" << Said() << ::testing::PrintToString(steps);
+        const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
+        ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << "the download failed:\n"
+                                                                         << Said() << ::testing::PrintToString(seen.steps);
         m_prompter.Push(platform::EnumPromptAnswer::Yes);
         Frame().UpdateCommandUI();
         ASSERT_TRUE(Frame().ExecuteCommand(32843));
@@ -184,17 +164,7 @@ protected:
         ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "运行")) << Said();
     }
 
-    // The element value dialog on an input showing the other value: OK forces the new one.
-    void Force(const std::string& input, bool on)
-    {
-        CSoftAddrMap selected;
-        selected.AddElem({input, on ? "OFF" : "ON", softaddr::kBool});
-        CDebugSet dialog(CDebugSetLogic::MODE_FORCE, &selected, *Frame().GetForceTable(), App().GetHWLexer(),
-                         Frame().CommTarget());
-        ASSERT_EQ(dialog.Logic().Rows().size(), 1u);
-        dialog.accept();
-        g_fDrainComm();
-    }
+    void Force(const std::string& input, bool on) { g_fForceInput(Frame(), App().GetHWLexer(), input, on); }
 
     // The PLC's elements read over the IDE's link: the value text of each name.
     std::map<std::string, std::string> Values(const std::vector<structSoftAddr>& list)

@@ -14,6 +14,10 @@
 #include "comm/XThread.h"
 #include "compiler/ExecThread.h"
 #include "model/ErrorCenter.h"
+#include "app/FrameTransfer.h"
+#include "online/DebugSet.h"
+#include "online/DownLoadSetDlg.h"
+#include "online/ProgressDlg.h"
 #include "online/LinkControl.h"
 #include "online/PCLinkState.h"
 #include "online/ProcessLauncher.h"
@@ -21,8 +25,12 @@
 #include "platform/Registry.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <algorithm>
+#include <memory>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,3 +126,63 @@ inline void g_fWaitWhilePending(CMainFrame& frame)
     platform::CMessagePort::Instance().ProcessPending();
     QApplication::processEvents();
 }
+
+// The model library (file name without ".so", from the folder the build put
+// it in) as the only one in the test home's configuration folder.
+inline void g_fUseOnlyModelLibrary(const std::string& libraryFolder, const std::string& model)
+{
+    const std::string config = g_fGuiTestHome().Path() + "/Config";
+    std::filesystem::create_directories(config);
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+        if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
+    std::filesystem::copy_file(libraryFolder + "/" + model + ".so", config + "/" + model + ".so",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// The element value dialog on a bit input that shows the other value: it
+// proposes the new value, and OK forces it.
+inline void g_fForceInput(CMainFrame& frame, IHWLexer* hardware, const std::string& input, bool on)
+{
+    CSoftAddrMap selected;
+    selected.AddElem({input, on ? "OFF" : "ON", softaddr::kBool});
+    CDebugSet dialog(CDebugSetLogic::MODE_FORCE, &selected, *frame.GetForceTable(), hardware, frame.CommTarget());
+    ASSERT_EQ(dialog.Logic().Rows().size(), 1u);
+    ASSERT_EQ(dialog.Logic().Rows()[0].strValue, on ? "ON" : "OFF");
+    dialog.accept();
+    g_fDrainComm();
+}
+
+// What the download's two dialogs showed.
+struct structDownloadSeen {
+    int nProgressShown = 0;
+    std::vector<std::string> steps;
+};
+
+// The download command through its two dialogs, answered as a user would:
+// the options as proposed (the program and the system block checked), then
+// the progress to its end.
+inline structDownloadSeen g_fDownloadThroughDialogs(CMainFrame& frame)
+{
+    auto seen = std::make_shared<structDownloadSeen>();
+    CFrameTransfer& transfer = *frame.Transfer();
+    transfer.m_fnRunDownLoadSet = [&frame](CDownLoadSet& logic) {
+        CDownLoadSetDlg dialog(logic, &frame);
+        EXPECT_TRUE(dialog.ProgramBox()->isChecked());
+        EXPECT_TRUE(dialog.SystemBlockBox()->isChecked());
+        dialog.DownloadButton()->click();
+        return dialog.result() == QDialog::Accepted ? 1 : 2;
+    };
+    transfer.m_fnRunProgress = [&frame, seen](CTransferProgress& progress) {
+        ++seen->nProgressShown;
+        CProgressDlg dialog(progress, &frame);
+        const int end = dialog.exec();
+        seen->steps = progress.Steps();
+        return end;
+    };
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(frame.Action(32882)->isEnabled());
+    frame.Action(32882)->trigger();
+    g_fWaitWhilePending(frame);
+    return *seen;
+}
+

@@ -2,7 +2,7 @@
 // built, the located messages of faulty texts, and that the model written
 // back as IL compiles to the UCode of the original text.
 
-#include "ConvertTestSupport.h"
+#include "ModelConvertTest.h"
 #include "UnitsEnv.h"
 
 #include "model/ILData.h"
@@ -15,14 +15,6 @@
 #include <thread>
 
 namespace {
-
-std::string Lines(const std::string& joined)
-{
-    std::string text = joined;
-    for (char& c : text)
-        if (c == ';') c = '\n';
-    return text;
-}
 
 std::vector<std::string> Describe(CSFCElemMap& map) { return g_fDescribeModel(map); }
 
@@ -47,7 +39,7 @@ protected:
     {
         CErrorCenter::ClearAllMessage();
         model = std::make_unique<CSFCData>();
-        return converter.BuildModelFromIL(Lines(text), *model->GetSFCMap());
+        return converter.BuildModelFromIL(g_fSemicolonLines(text), *model->GetSFCMap());
     }
     // The messages as "code@line:argument".
     static std::vector<std::string> Seen()
@@ -263,7 +255,7 @@ TEST_F(ILModelReaderTest, TwoConvertersReadAtTheSameTime)
         own.SetGlobalList(&lists[i]);
         for (int round = 0; round < 20; ++round) {
             CSFCData data;
-            own.BuildModelFromIL(Lines("STL S0;LD X0;OR X1;ANI X2;SET Next;LD X3;SET S30;RET"), *data.GetSFCMap());
+            own.BuildModelFromIL(g_fSemicolonLines("STL S0;LD X0;OR X1;ANI X2;SET Next;LD X3;SET S30;RET"), *data.GetSFCMap());
             results[i] = Describe(*data.GetSFCMap());
         }
     };

@@ -2,26 +2,24 @@
 // blocks, the step-ladder form into charts, the IL the model gives, where
 // comments land, and the located faults of step ladders.
 
-#include "ConvertTestSupport.h"
-#include "ModelEnv.h"
+#include "ModelConvertTest.h"
 
 #include "model/SFCData.h"
 
 namespace {
 
-class LDModelReaderTest : public ConvertTest {
+class LDModelReaderTest : public ModelConvertTest {
 protected:
+    static std::string Joined(const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    }
     void SetUp() override
     {
-        ConvertTest::SetUp();
-        // The IL reader checks every line with the model's instruction set.
-        ASSERT_TRUE(env.Load(ShippedModel()));
-        structFileProp unit;
-        unit.FileType = k_nFileLD;
-        unit.ProgType = k_nProgMain;
-        unit.FileName = "/project/MAIN.ld";
-        unit.Caption = "MAIN";
-        converter.SetFileProp(unit);
+        ModelConvertTest::SetUp();
+        Unit(k_nFileLD);
     }
     bool Build(const std::string& grid)
     {
@@ -43,20 +41,6 @@ protected:
         if (!converter.ConvertLDToIL(&ld, &il)) return {};
         return g_fConvertedLines(il);
     }
-    // The IL read into a model and written back: the normal form of a text.
-    std::vector<std::string> ILOfIL(const std::vector<std::string>& lines)
-    {
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        CSFCData m;
-        CILData il;
-        EXPECT_TRUE(converter.BuildModelFromIL(text, *m.GetSFCMap())) << ::testing::PrintToString(Located());
-        EXPECT_TRUE(converter.EmitIL(&m, &il, CONVERT_SRC_IL));
-        return g_fConvertedLines(il);
-    }
-
-    CModelEnv env;
-    CGrafcomp converter{0, &env.dc};
     std::unique_ptr<CSFCData> model;
     std::unique_ptr<CLDData> ladder;
 };
@@ -90,7 +74,7 @@ TEST_F(LDModelReaderTest, AStepLadderBecomesItsChart)
     EXPECT_EQ(il, (std::vector<std::string>{"STL S0", "OUT Y0", "LD X0", "SET S20", "STL S20", "LD X1", "OUT S0",
                                             "RET"}));
     // The same program written as IL reads into the same chart.
-    EXPECT_EQ(ILOfIL(il), il);
+    EXPECT_EQ(NormalIL(Joined(il)), il);
 }
 
 TEST_F(LDModelReaderTest, ChartShapes)
@@ -136,7 +120,7 @@ TEST_F(LDModelReaderTest, ChartShapes)
         const std::vector<std::string> il = IL(c.grid);
         EXPECT_EQ(il, c.il) << ::testing::PrintToString(Located());
         if (!il.empty()) {
-            EXPECT_EQ(ILOfIL(il), il);
+            EXPECT_EQ(NormalIL(Joined(il)), il);
         }
     }
 }

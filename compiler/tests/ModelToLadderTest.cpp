@@ -2,41 +2,21 @@
 // placement on the grid with its lines and limits, and the round trips
 // IL -> LD -> IL, LD -> IL -> LD and SFC -> LD -> IL.
 
-#include "ConvertTestSupport.h"
-#include "ModelEnv.h"
+#include "ModelConvertTest.h"
 #include "TreeBuilder.h"
 
 #include "model/SFCData.h"
 
 namespace {
 
-std::string Lines(const std::string& joined)
-{
-    std::string text = joined;
-    for (char& c : text)
-        if (c == ';') c = '\n';
-    return text;
-}
-
-class ModelToLadderTest : public ConvertTest {
+class ModelToLadderTest : public ModelConvertTest {
 protected:
-    void SetUp() override
-    {
-        ConvertTest::SetUp();
-        ASSERT_TRUE(env.Load(ShippedModel()));
-        structFileProp unit;
-        unit.FileType = k_nFileIL;
-        unit.ProgType = k_nProgMain;
-        unit.FileName = "/project/MAIN.il";
-        unit.Caption = "MAIN";
-        converter.SetFileProp(unit);
-    }
     // The step-ladder networks of an IL program's model.
     std::vector<std::string> Networks(const std::string& text)
     {
         CErrorCenter::ClearAllMessage();
         model = std::make_unique<CSFCData>();
-        EXPECT_TRUE(converter.BuildModelFromIL(Lines(text), *model->GetSFCMap())) << ::testing::PrintToString(Located());
+        EXPECT_TRUE(converter.BuildModelFromIL(g_fSemicolonLines(text), *model->GetSFCMap())) << ::testing::PrintToString(Located());
         TreeList trees;
         EXPECT_TRUE(converter.BuildLadderElements(model->GetSFCMap(), trees, CONVERT_SRC_IL));
         std::vector<std::string> out = g_fDescribeTrees(trees);
@@ -50,7 +30,7 @@ protected:
     {
         CErrorCenter::ClearAllMessage();
         CILData il;
-        il.SetText(Lines(text));
+        il.SetText(g_fSemicolonLines(text));
         CLDData ladder;
         if (!converter.ConvertILToLD(&il, &ladder)) return "";
         return g_fRenderLDGrid(ladder);
@@ -71,14 +51,6 @@ protected:
         EXPECT_TRUE(converter.ConvertLDToIL(&ladder, &il)) << ::testing::PrintToString(Located());
         return g_fConvertedLines(il);
     }
-    std::vector<std::string> NormalIL(const std::string& text)
-    {
-        CSFCData m;
-        CILData il;
-        EXPECT_TRUE(converter.BuildModelFromIL(Lines(text), *m.GetSFCMap())) << ::testing::PrintToString(Located());
-        EXPECT_TRUE(converter.EmitIL(&m, &il, CONVERT_SRC_IL));
-        return g_fConvertedLines(il);
-    }
     // Trees placed on an empty ladder; "" after a fault.
     std::string Place(TreeList& trees, int source = CONVERT_SRC_LD, int inner = 0)
     {
@@ -88,8 +60,6 @@ protected:
         return g_fRenderLDGrid(*placed);
     }
 
-    CModelEnv env;
-    CGrafcomp converter{0, &env.dc};
     std::unique_ptr<CSFCData> model;
     std::unique_ptr<CLDData> placed;
 };
@@ -127,7 +97,7 @@ TEST_F(ModelToLadderTest, WhatNoLadderCanDrawIsRefusedAtItsTransition)
 {
     // A transition with a second condition network.
     model = std::make_unique<CSFCData>();
-    ASSERT_TRUE(converter.BuildModelFromIL(Lines("STL S0;LD X0;SET S20;STL S20;LD X1;OUT S0;RET"),
+    ASSERT_TRUE(converter.BuildModelFromIL(g_fSemicolonLines("STL S0;LD X0;SET S20;STL S20;LD X1;OUT S0;RET"),
                                            *model->GetSFCMap()));
     CSFCElemBase* trans = nullptr;
     for (const auto& [key, e] : model->GetSFCMap()->Elements())
@@ -145,7 +115,7 @@ TEST_F(ModelToLadderTest, WhatNoLadderCanDrawIsRefusedAtItsTransition)
 
     // A transition followed by something that is no step, jump or reset.
     model = std::make_unique<CSFCData>();
-    ASSERT_TRUE(converter.BuildModelFromIL(Lines("STL S0;LD X0;SET S20;STL S20;LD X1;OUT S0;RET"),
+    ASSERT_TRUE(converter.BuildModelFromIL(g_fSemicolonLines("STL S0;LD X0;SET S20;STL S20;LD X1;OUT S0;RET"),
                                            *model->GetSFCMap()));
     SFCElemPtr block = CGrafcomp::CreateLadderBlock(7);
     block->SetCoordinate(40, 0);
@@ -185,7 +155,7 @@ TEST_F(ModelToLadderTest, PlacementDrawsTheBranchesAndTheirLines)
         SCOPED_TRACE(c.name);
         CErrorCenter::ClearAllMessage();
         CILData il;
-        il.SetText(Lines(c.il));
+        il.SetText(g_fSemicolonLines(c.il));
         CLDData ladder;
         ASSERT_TRUE(converter.ConvertILToLD(&il, &ladder)) << ::testing::PrintToString(Located());
         EXPECT_EQ(g_fRenderLDGrid(ladder), Canonical(c.grid));

@@ -3,42 +3,22 @@
 // chart that cannot be drawn, and the round trips IL -> SFC -> IL and
 // LD -> SFC -> IL.
 
-#include "ConvertTestSupport.h"
-#include "ModelEnv.h"
+#include "ModelConvertTest.h"
 
 #include "compiler/MapChecker.h"
 #include "model/SFCData.h"
 
 namespace {
 
-std::string Lines(const std::string& joined)
-{
-    std::string text = joined;
-    for (char& c : text)
-        if (c == ';') c = '\n';
-    return text;
-}
-
-class SFCLayoutTest : public ConvertTest {
+class SFCLayoutTest : public ModelConvertTest {
 protected:
-    void SetUp() override
-    {
-        ConvertTest::SetUp();
-        ASSERT_TRUE(env.Load(ShippedModel()));
-        structFileProp unit;
-        unit.FileType = k_nFileIL;
-        unit.ProgType = k_nProgMain;
-        unit.FileName = "/project/MAIN.il";
-        unit.Caption = "MAIN";
-        converter.SetFileProp(unit);
-    }
     // The chart an IL text lays out as, in the notation; "" after a fault.
     std::string Chart(const std::string& text)
     {
         CErrorCenter::ClearAllMessage();
         chart = std::make_unique<CSFCData>();
         CILData il;
-        il.SetText(Lines(text));
+        il.SetText(g_fSemicolonLines(text));
         if (!converter.ConvertILToSFC(&il, chart.get())) return "";
         return g_fRenderSFCGrid(*chart->GetSFCMap());
     }
@@ -49,14 +29,6 @@ protected:
                                                                << g_fRenderSFCGrid(*chart->GetSFCMap());
         return g_fConvertedLines(il);
     }
-    std::vector<std::string> NormalIL(const std::string& text)
-    {
-        CSFCData m;
-        CILData il;
-        EXPECT_TRUE(converter.BuildModelFromIL(Lines(text), *m.GetSFCMap())) << ::testing::PrintToString(Located());
-        EXPECT_TRUE(converter.EmitIL(&m, &il, CONVERT_SRC_IL));
-        return g_fConvertedLines(il);
-    }
     static std::string Canonical(const std::string& grid)
     {
         CSFCElemMap map;
@@ -65,8 +37,6 @@ protected:
         return g_fRenderSFCGrid(map);
     }
 
-    CModelEnv env;
-    CGrafcomp converter{0, &env.dc};
     std::unique_ptr<CSFCData> chart;
 };
 
@@ -149,6 +119,37 @@ TEST_F(SFCLayoutTest, ANetworkBeyondTheLastRowIsReportedOnce)
     EXPECT_EQ(codes, (std::vector<std::string>{"E1035"}));
 }
 
+TEST_F(SFCLayoutTest, AMergeFromABranchingPredecessorIsReportedAtTheMerge)
+{
+    // S0 -> T1 -> S20 and S21 (together), S0 -> T2 -> S20: S20 would merge
+    // T1, which leads to two steps at once, with T2.
+    chart = std::make_unique<CSFCData>();
+    CSFCElemMap& map = *chart->GetSFCMap();
+    std::vector<SFCElemPtr> e = {CGrafcomp::CreateInitialStep("S0"), SFCElemPtr(CSFCElemBase::CreateElem(SFC_TRANS)),
+                                 SFCElemPtr(CSFCElemBase::CreateElem(SFC_TRANS)), CGrafcomp::CreateStep("S20"),
+                                 CGrafcomp::CreateStep("S21")};
+    for (size_t i = 0; i < e.size(); ++i) {
+        e[i]->SetCoordinate(static_cast<int>(i), 0);
+        map.SetAt(static_cast<long>(i), e[i]);
+    }
+    auto link = [](const SFCElemPtr& a, const SFCElemPtr& b) {
+        a->AddTail(b.Get());
+        b->AddHead(a.Get());
+    };
+    link(e[0], e[1]);
+    link(e[0], e[2]);
+    link(e[1], e[3]);
+    link(e[1], e[4]);
+    link(e[2], e[3]);
+    CErrorCenter::ClearAllMessage();
+    EXPECT_FALSE(converter.LayoutSFC(chart.get(), CONVERT_SRC_IL));
+    std::vector<std::string> codes;
+    for (const auto& m : Messages()) codes.push_back(m.strCode);
+    EXPECT_EQ(codes, (std::vector<std::string>{"E1100", "E1115"}));
+    // The program keeps its elements.
+    EXPECT_EQ(map.GetCount(), 5);
+}
+
 class MapCheckerTest : public ::testing::Test {
 protected:
     void Parse(const std::string& grid)
@@ -181,7 +182,7 @@ TEST_F(MapCheckerTest, AStepInTheWayMovesNothing)
     EXPECT_EQ(g_fRenderSFCGrid(map), before);
 }
 
-TEST_F(MapCheckerTest, ARunOfLinesShiftsTheGroupAboveAndBridgesTheGap)
+TEST_F(MapCheckerTest, ARunOfLinesShiftsTheGroupAboveItAndNothingLeftOfIt)
 {
     // A run of three lines in row 2 (the last one not going on to the
     // right) under the group S21/T in column 1; S0 left of it stays.
@@ -201,4 +202,41 @@ TEST_F(MapCheckerTest, ARunOfLinesShiftsTheGroupAboveAndBridgesTheGap)
     EXPECT_TRUE(map.Lookup(1, 0));
 }
 
+TEST_F(MapCheckerTest, AMovedLineIsBridgedBackSingleOrDouble)
+{
+    for (const char* corner : {"+", "+="}) {
+        SCOPED_TRACE(corner);
+        map.RemoveAll();
+        // A line above the run at (1,1)..(1,2), joined to S0 on its left.
+        Parse(std::string("=S0 ") + corner + "\n.   -   -\n");
+        static_cast<CSFCLine*>(map.Lookup(1, 2).Get())->m_bRight = false;
+        const bool parallel = static_cast<CSFCLine*>(map.Lookup(0, 1).Get())->m_bParallel;
+        CMapChecker checker(&map);
+        SFCElemPtr step = CGrafcomp::CreateStep("S30");
+        step->SetCoordinate(1, 1);
+        EXPECT_EQ(checker.ShiftRight(step->GetCoordinate()), 2);
+        // The line moved past the run; the gap it left is bridged.
+        ASSERT_TRUE(map.Lookup(0, 3) && map.Lookup(0, 3)->GetType() == SFC_LINE);
+        for (int c : {1, 2}) {
+            SFCElemPtr bridge = map.Lookup(0, c);
+            ASSERT_TRUE(bridge && bridge->GetType() == SFC_LINE) << c;
+            const auto* l = static_cast<const CSFCLine*>(bridge.Get());
+            EXPECT_TRUE(l->m_bLeft && l->m_bRight && !l->m_bUp && !l->m_bDown);
+            EXPECT_EQ(l->m_bParallel, parallel);
+        }
+        EXPECT_EQ(map.Lookup(0, 0)->GetText(), "S0");
+    }
+}
+
+TEST_F(MapCheckerTest, TheRunStopsAtTheGridsEdge)
+{
+    const long cols = CSFCElemBase::m_lMaxCols;
+    std::string row = ".";
+    for (long c = 1; c < cols; ++c) row += " -";
+    Parse(row + "\n");
+    CMapChecker checker(&map);
+    EXPECT_EQ(checker.ShiftRight({0, 1}), cols - 1);
+}
+
 } // namespace
+
