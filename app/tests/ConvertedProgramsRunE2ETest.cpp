@@ -83,7 +83,7 @@ protected:
     // A new project of QX310KA whose first program is a ladder.
     void NewLadderProject()
     {
-        g_fUseOnlyModelLibrary(TARVIK_MODEL_CONFIG_DIR, "QX310KA");
+        g_fInstallOnlyModelLibrary("QX310KA");
         m_pStarted = std::make_unique<CStartedApp>();
         ASSERT_TRUE(m_pStarted->Started());
         g_fAttachEditors(App());

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         g_fClearKeptPasswords();
-        g_fUseOnlyModelLibrary(TARVIK_MODEL_CONFIG_DIR, "QX310KA");
+        g_fInstallOnlyModelLibrary("QX310KA");
         started = std::make_unique<CStartedApp>();
         ASSERT_TRUE(started->Started());
         frame = started->Frame();
