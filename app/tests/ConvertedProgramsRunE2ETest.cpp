@@ -68,12 +68,10 @@ protected:
 
     CTarvikApp& App() { return m_pStarted->App(); }
     CMainFrame& Frame() { return *m_pStarted->Frame(); }
+    // What the IDE said, and the compile page.
     std::string Said() const
     {
-        std::string text;
-        for (const std::string& line : m_prompter.MessageTexts()) text += line + "\n";
-        if (m_pStarted && m_pStarted->Frame())
-            for (const std::string& line : g_fCommLines(*m_pStarted->Frame())) text += line + "\n";
+        std::string text = g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr);
         structErrorMessage m;
         for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
             text += m.strCode + " " + m.strMessage + "\n";
@@ -88,15 +86,7 @@ protected:
         ASSERT_TRUE(m_pStarted->Started());
         g_fAttachEditors(App());
         platform::g_fSetPrompter(&m_prompter);
-        const std::string folder = m_work.Path();
-        App().SetProjPropertyRunner([folder](CProjProperty& dialog) {
-            dialog.OnInitDialog();
-            if (!dialog.SelectModel("QX310KE")) return false;
-            dialog.OnFolderChosen(folder);
-            dialog.OnChangeName("Drawn");
-            dialog.m_nDefaultEditor = 0; // ladder
-            return dialog.OnOK();
-        });
+        g_fAnswerNewILProject(App(), m_work.Path(), "QX310KE", "Drawn", 0);
         Frame().UpdateCommandUI();
         ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
         ASSERT_TRUE(App().IsProjectOpen()) << Said();

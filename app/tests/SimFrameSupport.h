@@ -97,11 +97,11 @@ inline void g_fInstallOnlyModelLibrary(const std::string& model)
 }
 
 // The new-project command's property dialog answered: the module, the folder,
-// the name and the instruction list as the default editor.
+// the name and the default editor (0 ladder, 1 instruction list, 2 SFC).
 inline void g_fAnswerNewILProject(CTarvikApp& app, const std::string& folder, const std::string& module,
-                                  const std::string& name)
+                                  const std::string& name, int editor = 1)
 {
-    app.SetProjPropertyRunner([folder, module, name](CProjProperty& dialog) {
+    app.SetProjPropertyRunner([folder, module, name, editor](CProjProperty& dialog) {
         dialog.OnInitDialog();
         if (!dialog.SelectModel(module)) {
             ADD_FAILURE() << "no model " << module << " among " << ::testing::PrintToString(dialog.ModelNames());
@@ -109,7 +109,7 @@ inline void g_fAnswerNewILProject(CTarvikApp& app, const std::string& folder, co
         }
         dialog.OnFolderChosen(folder);
         dialog.OnChangeName(name);
-        dialog.m_nDefaultEditor = 1;  // instruction list
+        dialog.m_nDefaultEditor = editor;
         return dialog.OnOK();
     });
 }
