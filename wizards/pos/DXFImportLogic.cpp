@@ -10,20 +10,15 @@ namespace pos {
 
 namespace {
 
-structGridLayout importLayout()
-{
-    structGridLayout l;
-    l.nColumns = k_nImportColumns;
-    l.nFirstNumber = k_cImportStartX;
-    l.nLastNumber = k_cImportCenterY;
-    l.nEndX = k_cImportEndX;
-    l.nEndY = k_cImportEndY;
-    l.nCenterX = k_cImportCenterX;
-    l.nCenterY = k_cImportCenterY;
-    l.nHeaderTop = 36;
-    l.nHeaderBottom = 10042;
-    return l;
-}
+constexpr structGridLayout k_importLayout{.nColumns = k_nImportColumns,
+                                          .nFirstNumber = k_cImportStartX,
+                                          .nLastNumber = k_cImportCenterY,
+                                          .nEndX = k_cImportEndX,
+                                          .nEndY = k_cImportEndY,
+                                          .nCenterX = k_cImportCenterX,
+                                          .nCenterY = k_cImportCenterY,
+                                          .nHeaderTop = 36,
+                                          .nHeaderBottom = 10042};
 
 // A number cell shifted; an empty or damaged cell stays as it is.
 std::string shifted(const std::string& text, int by)
@@ -36,7 +31,7 @@ std::string shifted(const std::string& text, int by)
 } // namespace
 
 CDXFImportLogic::CDXFImportLogic(structPOSGuideData& drawing, int actionMode)
-    : CSegmentGrid(importLayout(), actionMode), m_drawing(drawing)
+    : CSegmentGrid(k_importLayout, actionMode), m_drawing(drawing)
 {
 }
 

@@ -9,26 +9,22 @@ namespace pos {
 
 namespace {
 
-structGridLayout tableLayout()
-{
-    structGridLayout l;
-    l.nColumns = k_nTableColumns;
-    l.nCenterMode = k_cTableCenterMode;
-    l.nFirstNumber = k_cTableAccTime;
-    l.nLastNumber = k_cTableCenterY;
-    l.nLastPositive = k_cTableMaxSpeed;
-    l.nEndX = k_cTableEndX;
-    l.nEndY = k_cTableEndY;
-    l.nCenterX = k_cTableCenterX;
-    l.nCenterY = k_cTableCenterY;
-    l.nHeaderTop = 1;
-    l.nHeaderBottom = 10040;
-    return l;
-}
+// The header rows' texts are strings 1 and 10040; no negative acceleration time or speeds.
+constexpr structGridLayout k_tableLayout{.nColumns = k_nTableColumns,
+                                         .nCenterMode = k_cTableCenterMode,
+                                         .nFirstNumber = k_cTableAccTime,
+                                         .nLastNumber = k_cTableCenterY,
+                                         .nLastPositive = k_cTableMaxSpeed,
+                                         .nEndX = k_cTableEndX,
+                                         .nEndY = k_cTableEndY,
+                                         .nCenterX = k_cTableCenterX,
+                                         .nCenterY = k_cTableCenterY,
+                                         .nHeaderTop = 1,
+                                         .nHeaderBottom = 10040};
 
 } // namespace
 
-CSetTableLogic::CSetTableLogic(structPOSGuideData& config) : CSegmentGrid(tableLayout(), config.nActionMode), m_config(config)
+CSetTableLogic::CSetTableLogic(structPOSGuideData& config) : CSegmentGrid(k_tableLayout, config.nActionMode), m_config(config)
 {
     SetRowCount(k_nStartRows);
 }

@@ -2,6 +2,7 @@
 // table page's grid driven offscreen, with a recording answerer in place of
 // message boxes. Modal dialogs are answered from a timer once they are up.
 
+#include "wizards/pos/tests/POSAskFixture.h"
 #include "wizards/pos/CoordMoveDlg.h"
 #include "wizards/pos/DXFImportDlg.h"
 #include "wizards/pos/GraphicShowDlg.h"
@@ -29,27 +30,8 @@
 
 namespace {
 
-class POSDialogsTest : public ::testing::Test {
+class POSDialogsTest : public POSAskFixture {
 protected:
-    void SetUp() override
-    {
-        g_fSetUILangID(1033);
-        pos::SetAsker([this](QWidget*, const std::string& text, pos::EnumAsk kind) {
-            asked.push_back(text);
-            if (kind == pos::EnumAsk::Message) return 1;
-            if (answers.empty()) return 0;
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-        config.nDLast = 7999;
-        config.nMLast = 1000;
-    }
-    void TearDown() override
-    {
-        pos::SetAsker({});
-        g_fSetUILangID(2052);
-    }
     // Runs `answer` on the next modal dialog of type T as soon as it is up.
     template <typename T> void WhenUp(std::function<void(T&)> answer)
     {
@@ -93,20 +75,13 @@ protected:
     }
 
     QTemporaryDir dir;
-    structPOSGuideData config;
-    std::vector<std::string> asked;
-    std::deque<int> answers;
 };
 
 structPOSGuideData Drawing()
 {
     structPOSGuideData d;
-    auto line = std::make_unique<structPOSStepData>();
-    *line = {0, 1, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0};
-    auto arc = std::make_unique<structPOSStepData>();
-    *arc = {0, 3, 0, 0, 0, 0, 100, 0, 200, 100, 100, 100};
-    d.mapSteps[0] = std::move(line);
-    d.mapSteps[1] = std::move(arc);
+    POSAskFixture::AddStep(d, 1, 0, 0, 100, 0);
+    POSAskFixture::AddStep(d, 3, 100, 0, 200, 100, 100, 100);
     return d;
 }
 

@@ -1,6 +1,7 @@
 // The rows behind the table page and the drawing import, driven without
 // widgets, with a recording answerer in place of message boxes.
 
+#include "wizards/pos/tests/POSAskFixture.h"
 #include "wizards/pos/DXFImportLogic.h"
 #include "wizards/pos/POSAsk.h"
 #include "wizards/pos/SetTableLogic.h"
@@ -13,50 +14,14 @@
 
 namespace {
 
-class POSGridTest : public ::testing::Test {
+class POSGridTest : public POSAskFixture {
 protected:
-    void SetUp() override
-    {
-        g_fSetUILangID(1033);
-        pos::SetAsker([this](QWidget*, const std::string& text, pos::EnumAsk kind) {
-            asked.push_back(text);
-            if (kind == pos::EnumAsk::Message) return 1;
-            if (answers.empty()) return 0;
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-        config.nDLast = 7999;
-        config.nMLast = 1000;
-    }
-    void TearDown() override
-    {
-        pos::SetAsker({});
-        g_fSetUILangID(2052);
-    }
-    static void AddStep(structPOSGuideData& record, int type, int sx, int sy, int ex, int ey, int cx = 0, int cy = 0)
-    {
-        auto s = std::make_unique<structPOSStepData>();
-        s->nType = type;
-        s->nStartX = sx;
-        s->nStartY = sy;
-        s->nEndX = ex;
-        s->nEndY = ey;
-        s->nCenterX = cx;
-        s->nCenterY = cy;
-        const int key = static_cast<int>(record.mapSteps.size());
-        record.mapSteps[key] = std::move(s);
-    }
     static void SetRows(pos::CSegmentGrid& grid, const std::vector<pos::GridRow>& rows)
     {
         grid.SetRowCount(static_cast<int>(rows.size()));
         for (size_t r = 0; r < rows.size(); ++r)
             for (size_t c = 0; c < rows[r].size(); ++c) grid.SetCell(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
     }
-
-    structPOSGuideData config;
-    std::vector<std::string> asked;
-    std::deque<int> answers;
 };
 
 // A drawing of a line from (0,0) to (100,0), a counter-clockwise quarter arc on
@@ -64,15 +29,9 @@ protected:
 structPOSGuideData Drawing()
 {
     structPOSGuideData d;
-    auto add = [&d](int type, int sx, int sy, int ex, int ey, int cx, int cy) {
-        auto s = std::make_unique<structPOSStepData>();
-        *s = {0, type, 0, 0, 0, 0, sx, sy, ex, ey, cx, cy};
-        const int key = static_cast<int>(d.mapSteps.size());
-        d.mapSteps[key] = std::move(s);
-    };
-    add(1, 0, 0, 100, 0, 0, 0);
-    add(3, 100, 0, 200, 100, 100, 100);
-    add(2, 200, 100, 300, 0, 200, 0);
+    POSAskFixture::AddStep(d, 1, 0, 0, 100, 0);
+    POSAskFixture::AddStep(d, 3, 100, 0, 200, 100, 100, 100);
+    POSAskFixture::AddStep(d, 2, 200, 100, 300, 0, 200, 0);
     return d;
 }
 
