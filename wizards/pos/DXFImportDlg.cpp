@@ -1,7 +1,6 @@
 #include "wizards/pos/DXFImportDlg.h"
 
 #include "wizards/pos/CoordMoveDlg.h"
-#include "wizards/pos/GraphicShowDlg.h"
 #include "wizards/pos/POSStrings.h"
 #include "wizards/pos/SegmentTable.h"
 
@@ -60,8 +59,8 @@ QMenu* CDXFImportDlg::BuildMenu()
     add(menu, 40012, states.bUp, run([this] { m_logic.MoveUp(); }));
     add(menu, 40013, states.bDown, run([this] { m_logic.MoveDown(); }));
     QMenu* display = menu->addMenu(qs(g_fPOSString(40014)));
-    add(display, 40015, states.bDisplayCurrent, [this] { this->display(true); });
-    add(display, 40016, states.bDisplayAll, [this] { this->display(false); });
+    add(display, 40015, states.bDisplayCurrent, [this] { m_pGrid->DisplayRows(true); });
+    add(display, 40016, states.bDisplayAll, [this] { m_pGrid->DisplayRows(false); });
     return menu;
 }
 
@@ -74,15 +73,6 @@ void CDXFImportDlg::moveCoordinates(bool all)
     if (ask.exec() != QDialog::Accepted) return;
     m_logic.Move(all, ask.DisplacementX(), ask.DisplacementY());
     m_pGrid->Push();
-}
-
-void CDXFImportDlg::display(bool toCurrent)
-{
-    std::vector<structTrajectorySegment> path;
-    m_pGrid->Pull();
-    const bool ok = m_logic.Display(toCurrent, path);
-    m_pGrid->Push();
-    if (ok) g_fShowTrajectory(this, path);
 }
 
 void CDXFImportDlg::accept()

@@ -23,7 +23,6 @@ public:
 
 private:
     void moveCoordinates(bool all);
-    void display(bool toCurrent);
 
     pos::CDXFImportLogic m_logic;
     CSegmentTable* m_pGrid = nullptr;

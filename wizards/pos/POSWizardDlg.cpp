@@ -3,7 +3,6 @@
 #include "wizards/pos/DXFImportDlg.h"
 #include "wizards/pos/DXFReader.h"
 #include "wizards/pos/GraphicShow.h"
-#include "wizards/pos/GraphicShowDlg.h"
 #include "wizards/pos/POSAsk.h"
 #include "wizards/pos/POSChecks.h"
 #include "wizards/pos/POSStrings.h"
@@ -188,18 +187,9 @@ QMenu* CPOSWizardDlg::BuildTableMenu()
     add(menu, 40018, true, command(&pos::CSetTableLogic::AddEmptyRow));
     add(menu, 40007, states.bDelete, command(&pos::CSetTableLogic::DeleteRow));
     QMenu* display = menu->addMenu(qs(g_fPOSString(40014)));
-    add(display, 40015, states.bDisplay, [this] { displayTable(true); });
-    add(display, 40016, states.bDisplay, [this] { displayTable(false); });
+    add(display, 40015, states.bDisplay, [this] { m_pTable->DisplayRows(true); });
+    add(display, 40016, states.bDisplay, [this] { m_pTable->DisplayRows(false); });
     return menu;
-}
-
-void CPOSWizardDlg::displayTable(bool toCurrent)
-{
-    std::vector<structTrajectorySegment> path;
-    m_pTable->Pull();
-    const bool ok = m_table.Display(toCurrent, path);
-    m_pTable->Push();
-    if (ok) g_fShowTrajectory(this, path);
 }
 
 QWidget* CPOSWizardDlg::buildName()

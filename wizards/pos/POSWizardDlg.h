@@ -68,7 +68,6 @@ private:
     void stepToWidgets();
     void widgetsToStep();
     void drawSteps();
-    void displayTable(bool toCurrent);
 
     structPOSGuideData& m_config;
     const structGuideContext& m_context;

@@ -61,7 +61,7 @@ public:
     // taken as increments from its start in incremental mode.
     std::vector<structTrajectorySegment> Trajectory(int count) const;
     // The data rows up to the current one (or all) checked and their path.
-    bool Display(bool toCurrent, std::vector<structTrajectorySegment>& path);
+    virtual bool Display(bool toCurrent, std::vector<structTrajectorySegment>& path);
 
 protected:
     bool fail(int row, int column, const std::string& text);

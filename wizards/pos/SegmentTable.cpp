@@ -1,5 +1,6 @@
 #include "wizards/pos/SegmentTable.h"
 
+#include "wizards/pos/GraphicShowDlg.h"
 #include "wizards/pos/POSStrings.h"
 
 #include <QComboBox>
@@ -122,6 +123,15 @@ void CSegmentTable::Run(const std::function<void()>& command)
     Pull();
     command();
     Push();
+}
+
+void CSegmentTable::DisplayRows(bool toCurrent)
+{
+    std::vector<structTrajectorySegment> path;
+    Pull();
+    const bool ok = m_grid.Display(toCurrent, path);
+    Push();
+    if (ok) g_fShowTrajectory(window(), path);
 }
 
 QAction* CSegmentTable::AddItem(QMenu* menu, int text, bool enabled, const std::function<void()>& command)

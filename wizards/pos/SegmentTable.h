@@ -32,6 +32,8 @@ public:
     // A command on the rows: the widget's edits handed over first, the result shown after.
     void Run(const std::function<void()>& command);
     // A menu item with one of the wizard's texts.
+    // The rows up to the current one (or all) checked and shown in the trajectory display.
+    void DisplayRows(bool toCurrent);
     static QAction* AddItem(QMenu* menu, int text, bool enabled, const std::function<void()>& command);
 
 signals:

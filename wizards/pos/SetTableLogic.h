@@ -43,7 +43,7 @@ public:
     bool AddEmptyRow();
     bool DeleteRow();
     // The rows up to the current one (or all) checked and their path.
-    bool Display(bool toCurrent, std::vector<structTrajectorySegment>& path);
+    bool Display(bool toCurrent, std::vector<structTrajectorySegment>& path) override;
 
 private:
     bool full() const;
