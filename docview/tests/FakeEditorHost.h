@@ -53,6 +53,9 @@ public:
     };
     std::vector<structAdded> addedToMonitorTables;
     std::vector<EnumElementValueMode> elementDialogs;
+    // The element names each element value dialog was given, in the map's order.
+    std::vector<std::vector<std::string>> elementDialogNames;
+    int nUnforceAll = 0;
     // The kept documents a frame shows now, each with what its close runs.
     std::vector<std::pair<CMDIDocBase*, std::function<void()>>> keptFrames;
     int nKeptActivations = 0;
@@ -117,8 +120,14 @@ public:
         addedToMonitorTables.push_back({commandId, element, dataType});
         return true;
     }
-    void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap*) override
+    void UnforceAllElements() override { ++nUnforceAll; }
+    void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements) override
     {
+        std::vector<std::string> names;
+        if (elements)
+            for (const auto& [key, record] : *elements)
+                if (record) names.push_back(record->strName);
+        elementDialogNames.push_back(names);
         elementDialogs.push_back(mode);
     }
 
