@@ -103,7 +103,9 @@ void CSFCView::CollectSelectedSteps(CSoftAddrMap& map, bool forcedOnly) const
     const CForceTable* forces = host ? host->ForceTable() : nullptr;
     for (const SFCElemPtr& e : m_selection) {
         if (!e->IsStep()) continue;
-        const structSoftAddr record = CSFCDoc::SoftAddrProp(*e);
+        structSoftAddr record = CSFCDoc::SoftAddrProp(*e);
+        // The value the chart shows, so the dialog can propose the other one.
+        record.strValue = e->GetDebugValue();
         if (forcedOnly && !(forces && forces->GetForcedResult(record))) continue;
         map.AddElem(record);
     }
