@@ -12,6 +12,7 @@
 #include "sysblock/SysBlockRegistration.h"
 #include "sysblock/modules/SpecModuleRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
+#include "commcfg/canopen/CanOpenPagesRegistration.h"
 #include "commcfg/modbuslink/ModbusLinkRegistration.h"
 #include "commcfg/modules/CommModulesRegistration.h"
 #include "commcfg/ports/CommPortsRegistration.h"
@@ -46,6 +47,7 @@ void g_fAttachEditors(CTarvikApp& app)
     g_fRegisterSystemBlockSheet();
     g_fRegisterCommPortsPage();
     g_fRegisterCanPortsPage();
+    g_fRegisterCanOpenMasterSheet();
     g_fRegisterCommModulesPage();
     g_fRegisterModbusLinkPage();
     g_fRegisterSpecialModules();
