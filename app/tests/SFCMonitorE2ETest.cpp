@@ -95,16 +95,7 @@ protected:
             ASSERT_TRUE(g_fParseLDGrid(ladder, *e->GetLDData(), &error)) << error;
         }
         ASSERT_TRUE(chart.SaveFile(fileName));
-        // The chart is the whole program. (With the new project's empty ladder
-        // subroutine and interrupt left in, the simulator refuses the program
-        // block of this project; that belongs to the conversion of empty units.)
-        std::vector<int> ladders;
-        for (const structFileProp& e : *App().GetFileList())
-            if (e.FileType == k_nFileLD) ladders.push_back(e.nFileID);
-        for (int id : ladders) {
-            Frame().CloseFileWindow(id);
-            App().GetProjCenter()->RemoveFile(id);
-        }
+        // The new project's empty ladder subroutine and interrupt stay in: they go into the image too.
         ASSERT_TRUE(App().SaveCurrentProject());
         m_pDoc = dynamic_cast<CSFCDoc*>(App().OpenFileByID(fileId));
         ASSERT_NE(m_pDoc, nullptr);
