@@ -31,6 +31,8 @@ void CAppEditorHost::ProgramSaved(int /*fileId*/)
     if (m_pApp && m_pApp->IsProjectOpen()) m_pApp->RebuildCrossRef();
 }
 
+bool CAppEditorHost::RebuildCrossReference() { return m_pApp && m_pApp->IsProjectOpen() && m_pApp->RebuildCrossRef(); }
+
 IExecuter* CAppEditorHost::ILVerifier() { return m_pApp ? m_pApp->GetILVerifier() : nullptr; }
 
 IExecuter* CAppEditorHost::DBVerifier() { return m_pApp ? m_pApp->GetDBVerifier() : nullptr; }

@@ -6,6 +6,7 @@
 #include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
+#include "tables/xref/XRefRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 
 namespace {
@@ -32,5 +33,7 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fDataBlockEditorFactory());
     templates.RegisterEditor(g_fLadderEditorFactory());
     g_fAttachVarTables(templates);
+    templates.RegisterEditor(g_fUsageTableFactory());
+    templates.RegisterEditor(g_fCrossRefTableFactory());
     g_fRegisterSystemBlockSheet();
 }

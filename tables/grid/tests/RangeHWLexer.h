@@ -1,6 +1,8 @@
 #pragma once
 // A hardware reader that knows element areas only: IsElemAddrValid answers
-// from the ranges a test sets ("X" -> 0..15); every other query finds nothing.
+// and GetAddressLimitByName (radix 10; number system 8 for X and Y, 10 for
+// the rest) answer from the ranges a test sets ("X" -> 0..15); every other
+// query finds nothing.
 
 #include "defs/HWLexer.h"
 
@@ -36,7 +38,16 @@ public:
     int IsReadOnlyElem(const char*, int) override { return 0; }
     int GetNodeTextByName(const char*, std::string&) override { return 0; }
     int GetSpecRegisterRange(const char*, int&, int&) override { return 0; }
-    int GetAddressLimitByName(const char*, unsigned, unsigned&, unsigned&, unsigned&) override { return 0; }
+    int GetAddressLimitByName(const char* area, unsigned, unsigned& start, unsigned& end,
+                              unsigned& numberSystem) override
+    {
+        auto it = ranges.find(area);
+        if (it == ranges.end()) return 0;
+        start = it->second.first;
+        end = it->second.second;
+        numberSystem = std::string(area) == "X" || std::string(area) == "Y" ? 8 : 10;
+        return 1;
+    }
     int GetModCharacter(structModCharacter*) override { return 0; }
     void ReleaseLexer() override {}
 };

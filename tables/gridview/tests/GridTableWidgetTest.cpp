@@ -6,6 +6,7 @@
 #include "tables/gridview/GridTableWidget.h"
 #include "tables/gridview/QtGridClipboard.h"
 #include "tables/gridview/TableAddlineDlg.h"
+#include "tests/support/ReferenceImage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,36 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Pixels that differ clearly between two images of one size.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60)
-                ++differing;
-        }
-    return differing;
-}
-
-// Compares an image with the stored reference of the name; writes the reference
-// instead (and skips) when it is missing and TARVIK_WRITE_REFERENCES is set.
-// Font smoothing may differ by a shade: under 1 % of clearly differing pixels pass.
-void expectLikeReference(const QImage& image, const char* name)
-{
-    const QString reference = QStringLiteral(TARVIK_TEST_DATA_DIR "/") + QLatin1String(name);
-    QImage expected(reference);
-    if (expected.isNull() && qEnvironmentVariableIsSet("TARVIK_WRITE_REFERENCES")) {
-        image.save(reference);
-        GTEST_SKIP() << "reference written";
-    }
-    ASSERT_FALSE(expected.isNull()) << "no reference image " << name;
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(image.size(), expected.size());
-    EXPECT_LT(differingPixels(image, expected), image.width() * image.height() / 100) << name;
-}
 
 class GridWidgetTest : public ::testing::Test {
 protected:
@@ -185,7 +156,7 @@ TEST_F(GridWidgetTest, TheGridDrawsAsTheReference)
     table.Grid().SetCurrent(0, 0);
     QApplication::processEvents();
     QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    expectLikeReference(shot, "grid-view.png");
+    TARVIK_EXPECT_LIKE_REFERENCE(shot, "grid-view.png");
     // The styled cells show their colours.
     QPoint yellow = widget->viewport()->mapTo(widget.get(), widget->CellRect(3, 2).topLeft() + QPoint(3, 3));
     EXPECT_EQ(shot.pixelColor(yellow), QColor(255, 255, 0));
@@ -227,13 +198,13 @@ TEST(GridPrinterTest, APageDrawsAsTheReference)
     ASSERT_EQ(table.BeginPrinting(page.height(), 100, CGridPrinter::LineHeight(painter, 100)), 1);
     CGridPrinter::DrawPage(table, painter, 1, page.height(), page.width(), 100, 100);
     painter.end();
-    expectLikeReference(page, "grid-print-page.png");
+    TARVIK_EXPECT_LIKE_REFERENCE(page, "grid-print-page.png");
     // Ink at the top (the header) and on the bottom line (the page number).
     QImage blank(600, 40, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    EXPECT_GT(differingPixels(page.copy(0, 200, 600, 40), blank), 20);
-    EXPECT_GT(differingPixels(page.copy(0, 880, 600, 40), blank), 20);
-    EXPECT_EQ(differingPixels(page.copy(0, 0, 600, 40), blank), 0);
+    EXPECT_GT(g_fDifferingPixels(page.copy(0, 200, 600, 40), blank), 20);
+    EXPECT_GT(g_fDifferingPixels(page.copy(0, 880, 600, 40), blank), 20);
+    EXPECT_EQ(g_fDifferingPixels(page.copy(0, 0, 600, 40), blank), 0);
 }
 
 } // namespace
