@@ -18,6 +18,10 @@ structCompilerFactory compilerFactory()
         ICreater creater;
         return creater.CreateILVerifier(window, center);
     };
+    factory.fnCreateDBVerifier = [](platform::TargetId window, unsigned lastD, unsigned lastR) -> IExecuter* {
+        ICreater creater;
+        return creater.CreateDBVerifier(window, lastD, lastR);
+    };
     factory.fnReleaseVerifier = [](IExecuter* verifier) { if (verifier) verifier->ReleaseVerifier(); };
     return factory;
 }

@@ -1,6 +1,7 @@
 #include "compiler/Creater.h"
 
 #include "compiler/Compiler.h"
+#include "compiler/DBParser.h"
 #include "compiler/Lexer.h"
 
 #include <new>
@@ -16,6 +17,15 @@ IExecuter* ICreater::CreateCompiler(const FilePropList* files, platform::TargetI
 }
 
 bool ICreater::CanRun(EnumCmpOption option) { return CCompiler::RunsOption(option); }
+
+IExecuter* ICreater::CreateDBVerifier(platform::TargetId window, unsigned lastD, unsigned lastR)
+{
+    try {
+        return new CDBParser(static_cast<std::uintptr_t>(window), nullptr, lastD, lastR);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 IExecuter* ICreater::CreateILVerifier(platform::TargetId window, CDCenter* dataCenter)
 {
