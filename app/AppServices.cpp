@@ -406,6 +406,8 @@ bool BuildCrossRefOf(const structFileProp& entry, CRefData* refs)
         if ((read = data.OpenFile(entry.FileName))) g_fBuildSFCCrossRef(&data, name, refs);
     }
     if (!read) refs->DelFromCrossRefTbl(name);
+    // An encrypted program's places are not shown.
+    else if (entry.bCrypted) refs->CryptChange(name, true);
     return read;
 }
 

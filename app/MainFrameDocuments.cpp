@@ -5,6 +5,7 @@
 #include "docview/CommandIds.h"
 #include "CommandTable.h"
 #include "MainFrame.h"
+#include "ProgramLibraryDlg.h"
 #include "docview/MDIDocBase.h"
 #include "docview/PlaceholderDoc.h"
 #include "FindSheet.h"
@@ -23,6 +24,13 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QTreeWidget>
+
+namespace {
+
+constexpr int k_nProgramImport = 33031;
+constexpr int k_nProgramExport = 33032;
+
+} // namespace
 
 QList<CChildFrame*> CMainFrame::Children() const
 {
@@ -203,6 +211,8 @@ void CMainFrame::registerProjectHandlers()
             }
         },
         [this] { return ActiveChild() && ActiveChild()->GetActiveDocument()->CanSave(); });
+    m_router.SetHandler(k_nProgramExport, [this](int) { g_fRunProgramLibraryDlg(*this, true); });
+    m_router.SetHandler(k_nProgramImport, [this](int) { g_fRunProgramLibraryDlg(*this, false); });
     for (int id = 57616; id <= 57619; ++id)
         m_router.SetHandler(
             id, [app](int command) { if (app()) app()->OnOpenRecentProject(command); },

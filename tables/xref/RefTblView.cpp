@@ -39,7 +39,7 @@ void CRefTblView::SetUp()
 
 std::string CRefTblView::LocationText(const CRefInfo& info)
 {
-    if (!g_fIsShownLocation(info)) return g_fLoadString(k_nStrHidden);
+    if (CRefData::IsHiddenPlace(info)) return g_fLoadString(k_nStrHidden);
     if (info.nSFCRow < 0 && info.nSFCCol < 0)
         return g_fFillPlaceholders(g_fLoadString(k_nStrShort), {Plus1(info.nRow), Plus1(info.nCol)});
     if (info.nRow < 0 && info.nCol < 0)
@@ -127,7 +127,7 @@ void CRefTblView::GotoRecord(int row)
 {
     if (!m_pRefData || row < 1) return;
     const CRefInfo* record = m_pRefData->GetAt(row - 1);
-    if (!record || !g_fIsShownLocation(*record) || !m_fnGotoLocation) return;
+    if (!record || CRefData::IsHiddenPlace(*record) || !m_fnGotoLocation) return;
     m_fnGotoLocation(record->strFile, record->nRow, record->nCol, record->nSFCRow, record->nSFCCol);
 }
 

@@ -13,12 +13,6 @@ constexpr int k_nDigitCols = 10;
 constexpr uint32_t k_clrPlain = 0xFFFFFF;
 } // namespace
 
-bool g_fIsShownLocation(const CRefInfo& info)
-{
-    return info.nRow < k_nNoLocation && info.nCol < k_nNoLocation && info.nSFCRow < k_nNoLocation
-           && info.nSFCCol < k_nNoLocation;
-}
-
 CUsageView::CUsageView() = default;
 
 void CUsageView::SetUp()
@@ -112,7 +106,7 @@ void CUsageView::GotoElementUse()
     for (const structUsageEntry& entry : UsageList()) {
         if (entry.strElement != name) continue;
         const CRefInfo* use = entry.pUse;
-        if (use && g_fIsShownLocation(*use) && m_fnGotoLocation)
+        if (use && !CRefData::IsHiddenPlace(*use) && m_fnGotoLocation)
             m_fnGotoLocation(use->strFile, use->nRow, use->nCol, use->nSFCRow, use->nSFCCol);
         return;
     }

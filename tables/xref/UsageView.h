@@ -28,11 +28,6 @@ enum EnumXRefCommand {
     k_nCmdElementFilter = 33087,  // "元件过滤(&I)"
 };
 
-// A location of this value or more is one no window can show.
-constexpr int k_nNoLocation = 0xF000000;
-// Whether a record's four coordinates can be shown (each below k_nNoLocation; -1 passes).
-bool g_fIsShownLocation(const CRefInfo& info);
-
 class CUsageView : public CTableView {
 public:
     CUsageView();

@@ -63,7 +63,7 @@ TEST_F(RefTable, EachRecordShowsItsLocationAndCarriesItsKey)
     refs.Add(Record("M0", "MAIN.LD", 0, 3, -1, -1, "", "-| |-"));
     refs.Add(Record("Y1", "CHART.SFC", 2, 0, 4, 1, "S5", "-( )-"));
     refs.Add(Record("S5", "CHART.SFC", -1, -1, 4, 1));
-    refs.Add(Record("D2", "MAIN.IL", k_nNoLocation, 0));
+    refs.Add(Record("D2", "MAIN.IL", CRefData::k_nHiddenPlace, 0));
     table.SetUp();
     ASSERT_EQ(table.Grid().Cols(), 6);
     EXPECT_EQ(table.Grid().Titles(), "|元件名称|程序块|上下文|位 置|");

@@ -171,7 +171,7 @@ TEST_F(UsageTable, GoingToAnElementOpensItsFirstUseWhenItsPlaceCanBeShown)
 {
     refs.Add(Record("M3", "SBR_1.LD", 4, 2));
     refs.Add(Record("M3", "MAIN.IL", 7, 0));
-    CRefInfo* hidden = Record("D1", "MAIN.IL", k_nNoLocation, 0);
+    CRefInfo* hidden = Record("D1", "MAIN.IL", CRefData::k_nHiddenPlace, 0);
     refs.Add(hidden);
     table.SetUp();
     table.OnDoubleClick(1, 4);  // M0 row, digit 3
