@@ -4,21 +4,19 @@
 // the elements as "bShowSymbol" says and refills; a double-click goes to
 // the record's place.
 
-#include "tables/gridview/GridTableWidget.h"
+#include "tables/xref/XRefTableWidget.h"
 
 class CRefTblDoc;
 
-class CRefTblWidget : public CGridTableWidget {
+class CRefTblWidget : public CXRefTableWidget {
     Q_OBJECT
 public:
     explicit CRefTblWidget(CRefTblDoc& document, QWidget* parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void Refill() override;
+    void OnCellDoubleClicked(int row, int col) override;
 
 private:
-    void refill();
     CRefTblDoc& m_document;
 };

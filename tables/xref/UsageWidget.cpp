@@ -3,18 +3,15 @@
 #include "tables/xref/FilterSetDlg.h"
 #include "tables/xref/UsageDoc.h"
 
-#include <QMouseEvent>
-
 CUsageWidget::CUsageWidget(CUsageDoc& document, QWidget* parent)
-    : CGridTableWidget(document.Table(), parent), m_document(document)
+    : CXRefTableWidget(document.Table(), parent), m_document(document)
 {
     setObjectName("CUsageView");
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     CUsageView& table = document.Table();
     // A window of its own (a dialog), destroyed with the view.
     m_pFilter = new CFilterSetDlg(table.FilterTable(), this);
     m_pFilter->setWindowFlag(Qt::Dialog);
-    m_pFilter->m_fnApplied = [this] { refill(); };
+    m_pFilter->m_fnApplied = [this] { Refill(); };
     table.m_fnShowFilter = [this] { showFilter(); };
     document.BindTable();
     table.SetUp();
@@ -32,7 +29,7 @@ void CUsageWidget::showFilter()
     m_pFilter->activateWindow();
 }
 
-void CUsageWidget::refill()
+void CUsageWidget::Refill()
 {
     m_document.BindTable();
     m_document.Table().FillFiltered();
@@ -40,21 +37,4 @@ void CUsageWidget::refill()
     SyncSelectionFromGrid();
 }
 
-void CUsageWidget::showEvent(QShowEvent* event)
-{
-    CGridTableWidget::showEvent(event);
-    refill();
-}
-
-void CUsageWidget::focusInEvent(QFocusEvent* event)
-{
-    CGridTableWidget::focusInEvent(event);
-    refill();
-}
-
-void CUsageWidget::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const QModelIndex at = indexAt(event->position().toPoint());
-    if (at.isValid()) m_document.Table().OnDoubleClick(at.row() + 1, at.column() + 1);
-    event->accept();
-}
+void CUsageWidget::OnCellDoubleClicked(int row, int col) { m_document.Table().OnDoubleClick(row, col); }

@@ -4,12 +4,12 @@
 // activating the window refills with the filter; a double-click goes to
 // the element's first use.
 
-#include "tables/gridview/GridTableWidget.h"
+#include "tables/xref/XRefTableWidget.h"
 
 class CUsageDoc;
 class CFilterSetDlg;
 
-class CUsageWidget : public CGridTableWidget {
+class CUsageWidget : public CXRefTableWidget {
     Q_OBJECT
 public:
     explicit CUsageWidget(CUsageDoc& document, QWidget* parent = nullptr);
@@ -18,12 +18,10 @@ public:
     CFilterSetDlg* FilterDialog() const { return m_pFilter; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void Refill() override;
+    void OnCellDoubleClicked(int row, int col) override;
 
 private:
-    void refill();
     void showFilter();
     CUsageDoc& m_document;
     CFilterSetDlg* m_pFilter = nullptr;

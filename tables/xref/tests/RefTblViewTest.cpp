@@ -2,6 +2,7 @@
 // sorting that the records follow, going to a record, symbol names, and
 // the printout without the key column. Also the records' usage list.
 #include "model/RefData.h"
+#include "tables/xref/tests/XRefTestRecords.h"
 #include "model/VarTable.h"
 #include "tables/xref/RefTblView.h"
 #include "tables/xref/UsageView.h"
@@ -10,32 +11,11 @@
 
 namespace {
 
-CRefInfo* Record(const std::string& element, const std::string& file, int row, int col, int sfcRow = -1,
-                 int sfcCol = -1, const std::string& owner = "", const std::string& context = "LD")
-{
-    auto* info = new CRefInfo;
-    info->strElement = element;
-    info->strFile = file;
-    info->nRow = row;
-    info->nCol = col;
-    info->nSFCRow = sfcRow;
-    info->nSFCCol = sfcCol;
-    info->strOwner = owner;
-    info->strContext = context;
-    return info;
-}
-
-struct structPlace {
-    std::string file;
-    int row, col, sfcRow, sfcCol;
-    bool operator==(const structPlace&) const = default;
-};
-
 class RefTable : public ::testing::Test {
 protected:
     CRefData refs;
     CRefTblView table;
-    std::vector<structPlace> places;
+    std::vector<structTestPlace> places;
 
     void SetUp() override
     {
@@ -60,10 +40,10 @@ protected:
 
 TEST_F(RefTable, EachRecordShowsItsLocationAndCarriesItsKey)
 {
-    refs.Add(Record("M0", "MAIN.LD", 0, 3, -1, -1, "", "-| |-"));
-    refs.Add(Record("Y1", "CHART.SFC", 2, 0, 4, 1, "S5", "-( )-"));
-    refs.Add(Record("S5", "CHART.SFC", -1, -1, 4, 1));
-    refs.Add(Record("D2", "MAIN.IL", CRefData::k_nHiddenPlace, 0));
+    refs.Add(g_fTestRecord("M0", "MAIN.LD", 0, 3, -1, -1, "", "-| |-"));
+    refs.Add(g_fTestRecord("Y1", "CHART.SFC", 2, 0, 4, 1, "S5", "-( )-"));
+    refs.Add(g_fTestRecord("S5", "CHART.SFC", -1, -1, 4, 1));
+    refs.Add(g_fTestRecord("D2", "MAIN.IL", CRefData::k_nHiddenPlace, 0));
     table.SetUp();
     ASSERT_EQ(table.Grid().Cols(), 6);
     EXPECT_EQ(table.Grid().Titles(), "|元件名称|程序块|上下文|位 置|");
@@ -82,13 +62,13 @@ TEST_F(RefTable, EachRecordShowsItsLocationAndCarriesItsKey)
     table.OnDoubleClick(4, 1);
     table.OnDoubleClick(0, 1);
     ASSERT_EQ(places.size(), 1u);
-    EXPECT_EQ(places[0], (structPlace{"CHART.SFC", 2, 0, 4, 1}));
+    EXPECT_EQ(places[0], (structTestPlace{"CHART.SFC", 2, 0, 4, 1}));
     table.Grid().SetCurrent(0, 1);
     EXPECT_FALSE(table.IsCommandEnabled(k_nCmdLocateElement));
     table.Grid().SetCurrent(1, 1);
     EXPECT_TRUE(table.IsCommandEnabled(k_nCmdLocateElement));
     EXPECT_TRUE(table.OnCommand(k_nCmdLocateElement));
-    EXPECT_EQ(places.back(), (structPlace{"MAIN.LD", 0, 3, -1, -1}));
+    EXPECT_EQ(places.back(), (structTestPlace{"MAIN.LD", 0, 3, -1, -1}));
     // Nothing can be edited or replaced; the filter command is not this table's.
     EXPECT_FALSE(table.IsCellEditable(1, 1));
     EXPECT_FALSE(table.CanReplace());
@@ -97,10 +77,10 @@ TEST_F(RefTable, EachRecordShowsItsLocationAndCarriesItsKey)
 
 TEST_F(RefTable, SortingOrdersTheRecordsAsShown)
 {
-    refs.Add(Record("D10", "B.IL", 0, 0));
-    refs.Add(Record("X10", "A.IL", 1, 0));
-    refs.Add(Record("D5", "C.IL", 2, 0));
-    refs.Add(Record("X7", "A.IL", 3, 0));
+    refs.Add(g_fTestRecord("D10", "B.IL", 0, 0));
+    refs.Add(g_fTestRecord("X10", "A.IL", 1, 0));
+    refs.Add(g_fTestRecord("D5", "C.IL", 2, 0));
+    refs.Add(g_fTestRecord("X7", "A.IL", 3, 0));
     table.SetUp();
     table.OnLeftButtonDown(0, 1);  // by element, by address sort keys
     const std::vector<std::string> ascending{"D5", "D10", "X7", "X10"};
@@ -137,8 +117,8 @@ TEST_F(RefTable, SymbolsAndBlankedSFCNamesComeThroughASortUnchanged)
     pump.strName = "Pump";
     pump.strAddress = "Y0";
     globals.Add(pump);
-    refs.Add(Record("Y0", "CHART.SFC", 1, 1, 2, 0, "S 20", "-( )-"));
-    refs.Add(Record("M1", "MAIN.IL", 0, 3));
+    refs.Add(g_fTestRecord("Y0", "CHART.SFC", 1, 1, 2, 0, "S 20", "-( )-"));
+    refs.Add(g_fTestRecord("M1", "MAIN.IL", 0, 3));
     table.SetUp();
     table.ShowNames(&globals, 1);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"Pump", "M1"}));
@@ -162,8 +142,8 @@ TEST_F(RefTable, SymbolsAndBlankedSFCNamesComeThroughASortUnchanged)
 
 TEST_F(RefTable, ARowNoRecordFilledMakesNoRecordAndNoRecordIsLost)
 {
-    refs.Add(Record("M1", "MAIN.IL", 0, 0));
-    refs.Add(Record("M2", "MAIN.IL", 1, 0));
+    refs.Add(g_fTestRecord("M1", "MAIN.IL", 0, 0));
+    refs.Add(g_fTestRecord("M2", "MAIN.IL", 1, 0));
     table.SetUp();
     // A stale row (the data changed without a refill) and a changed row.
     table.Grid().AppendRows(1);
@@ -176,7 +156,7 @@ TEST_F(RefTable, ARowNoRecordFilledMakesNoRecordAndNoRecordIsLost)
 
 TEST_F(RefTable, ThePrintoutLeavesOutTheKeyColumn)
 {
-    refs.Add(Record("M1", "MAIN.IL", 0, 0));
+    refs.Add(g_fTestRecord("M1", "MAIN.IL", 0, 0));
     table.SetUp();
     EXPECT_FALSE(table.IsColumnPrintable(5));
     EXPECT_TRUE(table.IsColumnPrintable(4));

@@ -2,6 +2,7 @@
 // rows and marks, the filtered count, the element under the cursor, going
 // to a use, and the range texts of the filter dialog.
 #include "model/RefData.h"
+#include "tables/xref/tests/XRefTestRecords.h"
 #include "model/StringTable.h"
 #include "tables/grid/tests/RangeHWLexer.h"
 #include "tables/xref/UsageFilter.h"
@@ -11,26 +12,11 @@
 
 namespace {
 
-CRefInfo* Record(const std::string& element, const std::string& file = "MAIN.IL", int row = 0, int col = 0)
-{
-    auto* info = new CRefInfo;
-    info->strElement = element;
-    info->strFile = file;
-    info->nRow = row;
-    info->nCol = col;
-    return info;
-}
-
-struct structPlace {
-    std::string file;
-    int row, col, sfcRow, sfcCol;
-};
-
 class UsageTable : public ::testing::Test {
 protected:
     CRefData refs;
     CUsageView table;
-    std::vector<structPlace> places;
+    std::vector<structTestPlace> places;
 
     void SetUp() override
     {
@@ -41,7 +27,7 @@ protected:
     }
     void Use(std::initializer_list<const char*> elements)
     {
-        for (const char* e : elements) refs.Add(Record(e));
+        for (const char* e : elements) refs.Add(g_fTestRecord(e));
     }
     // The marks of a row: its key, then "digit" per marked column, "-" for "无".
     std::string RowText(int row)
@@ -169,9 +155,9 @@ TEST_F(UsageTable, TheElementUnderTheCursorComesFromTheKeyAndTheColumn)
 
 TEST_F(UsageTable, GoingToAnElementOpensItsFirstUseWhenItsPlaceCanBeShown)
 {
-    refs.Add(Record("M3", "SBR_1.LD", 4, 2));
-    refs.Add(Record("M3", "MAIN.IL", 7, 0));
-    CRefInfo* hidden = Record("D1", "MAIN.IL", CRefData::k_nHiddenPlace, 0);
+    refs.Add(g_fTestRecord("M3", "SBR_1.LD", 4, 2));
+    refs.Add(g_fTestRecord("M3", "MAIN.IL", 7, 0));
+    CRefInfo* hidden = g_fTestRecord("D1", "MAIN.IL", CRefData::k_nHiddenPlace, 0);
     refs.Add(hidden);
     table.SetUp();
     table.OnDoubleClick(1, 4);  // M0 row, digit 3
