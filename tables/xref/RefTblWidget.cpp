@@ -1,5 +1,6 @@
 #include "tables/xref/RefTblWidget.h"
 
+#include "docview/CommandIds.h"
 #include "tables/xref/RefTblDoc.h"
 
 CRefTblWidget::CRefTblWidget(CRefTblDoc& document, QWidget* parent)
@@ -19,3 +20,14 @@ void CRefTblWidget::Refill()
 }
 
 void CRefTblWidget::OnCellDoubleClicked(int row, int col) { m_document.Table().OnDoubleClick(row, col); }
+
+bool CRefTblWidget::OnUpdateViewCommand(int id, structCommandUI& ui)
+{
+    if (id == cmd::ID_INDICATOR_POS) {
+        ui.bEnabled = true;
+        ui.bHasText = true;
+        ui.strText.clear();
+        return true;
+    }
+    return CXRefTableWidget::OnUpdateViewCommand(id, ui);
+}

@@ -13,6 +13,9 @@ class CRefTblWidget : public CXRefTableWidget {
 public:
     explicit CRefTblWidget(CRefTblDoc& document, QWidget* parent = nullptr);
 
+    // The caret-position pane of the status bar shows nothing while the table is active.
+    bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
+
 protected:
     void Refill() override;
     void OnCellDoubleClicked(int row, int col) override;

@@ -1,5 +1,6 @@
 // The usage and cross-reference windows on the offscreen platform, over a
 // data centre and a project on disk through the recording editor host.
+#include "docview/CommandIds.h"
 #include "docview/tests/FakeEditorHost.h"
 #include "model/DCenter.h"
 #include "model/FileProp.h"
@@ -162,6 +163,13 @@ TEST_F(XRefWindows, TheCrossReferenceTableSortsOnATitleClickAndGoesToARecord)
     ASSERT_EQ(host.places.size(), 1u);
     EXPECT_EQ(host.places[0].nLine, 2);
     EXPECT_EQ(widget.viewport()->findChild<QLineEdit*>(), nullptr);
+
+    // The caret-position pane shows nothing here.
+    structCommandUI pane;
+    pane.strText = "x";
+    EXPECT_TRUE(widget.OnUpdateViewCommand(cmd::ID_INDICATOR_POS, pane));
+    EXPECT_TRUE(pane.bEnabled);
+    EXPECT_TRUE(pane.strText.empty());
 
     // The frame's symbol switch renames at once.
     CGVTItem item;
