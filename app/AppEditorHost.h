@@ -36,10 +36,14 @@ public:
     bool ExecuteCommand(int id) override;
     bool IsCommandEnabled(int id) override;
     void ShowFindSheet(int page) override;
+    bool ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed) override;
+    void CloseKeptDocument(CMDIDocBase& document) override;
 
     int IsMonitoring() override;
     bool IsOnlineModify() override;
     bool HasPendingAction() override;
+    CForceTable* ForceTable() override;
+    void UnforceAllElements() override;
 
     std::vector<structMonitorMenuItem> MonitorTableMenu() override;
     bool AddToMonitorTable(int commandId, const std::string& element, int dataType) override;

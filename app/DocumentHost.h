@@ -7,9 +7,12 @@
 #include "docview/SystemBlockHook.h"
 #include "platform/MessagePort.h"
 
+#include <functional>
 #include <string>
 
+class CForceTable;
 class CMDIDocBase;
+class CForceTable;
 class CSoftAddrMap;
 struct structDocTemplate;
 
@@ -59,4 +62,14 @@ public:
     virtual void ShowFindSheet(int /*page*/) {}
     // The element value dialog in a mode of EnumElementValueMode (docview/EditorHost.h).
     virtual void OpenElementValueDialog(int /*mode*/, const CSoftAddrMap* /*elements*/) {}
+    // The frame's force table (null without monitoring support) and its unforce-all command.
+    virtual CForceTable* GetForceTable() { return nullptr; }
+    virtual void UnforceAllElements() {}
+    // A document its editor keeps (an SFC element's inner ladder) in a child
+    // frame that does not own it (see IEditorHost::ShowKeptDocument).
+    virtual bool ShowKeptDocument(CMDIDocBase& /*document*/, int /*fileType*/, std::function<void()> /*onClosed*/)
+    {
+        return false;
+    }
+    virtual void CloseKeptDocument(CMDIDocBase& /*document*/) {}
 };

@@ -5,10 +5,16 @@
 #include "compiler/Creater.h"
 #include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/lcd/LCDEditorRegistration.h"
+#include "editors/sfc/SFCEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
+#include "tables/montable/MonTableRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "tables/xref/XRefRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
+#include "commcfg/can/CanPortsRegistration.h"
+#include "commcfg/modbuslink/ModbusLinkRegistration.h"
+#include "commcfg/modules/CommModulesRegistration.h"
+#include "commcfg/ports/CommPortsRegistration.h"
 
 namespace {
 
@@ -37,9 +43,15 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fTextEditorFactory());
     templates.RegisterEditor(g_fDataBlockEditorFactory());
     templates.RegisterEditor(g_fLadderEditorFactory());
+    templates.RegisterEditor(g_fSFCEditorFactory());
     templates.RegisterEditor(g_fLCDEditorFactory());
     g_fAttachVarTables(templates);
+    templates.RegisterEditor(g_fMonitorTableFactory());
     templates.RegisterEditor(g_fUsageTableFactory());
     templates.RegisterEditor(g_fCrossRefTableFactory());
     g_fRegisterSystemBlockSheet();
+    g_fRegisterCommPortsPage();
+    g_fRegisterCanPortsPage();
+    g_fRegisterCommModulesPage();
+    g_fRegisterModbusLinkPage();
 }

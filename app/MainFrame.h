@@ -91,6 +91,8 @@ public:
     bool IsFrameCommandEnabled(int id) override { return m_router.IsEnabled(id, FrameState()); }
     void ShowFindSheet(int page) override { ShowFindReplaceDlg(page); }
     void OpenElementValueDialog(int mode, const CSoftAddrMap* elements) override { OpenDebugSetDlg(mode, elements); }
+    bool ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed) override;
+    void CloseKeptDocument(CMDIDocBase& document) override;
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
     // ---- the window commands (MainFrameWindows.cpp) ----
@@ -171,10 +173,10 @@ public:
     // Enters or leaves online modify; false when the PLC refused.
     bool SetOnlineModifyState(bool on);
     void SolidifyPLCProgram();
-    void UnforceAllElements();
+    void UnforceAllElements() override;
     // The question guard (raised while a persist question is open).
     void SetAskingLeaveOnline(int asking);
-    CForceTable* GetForceTable();
+    CForceTable* GetForceTable() override;
     // SetMonitorMode on the document of every MDI child, from the active one on.
     void SetMonitorModeAll(bool on);
     // The open documents and the find sheet learn the online-modify flag.

@@ -8,6 +8,7 @@
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QSplitter>
@@ -40,7 +41,21 @@ void showLocals(CMDIDocBase& document)
 } // namespace
 
 CChildFrame::CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocTemplate& docTemplate, QWidget* parent)
-    : QMdiSubWindow(parent), m_pDocument(std::move(document)), m_strViewClass(docTemplate.strViewClass)
+    : QMdiSubWindow(parent), m_pOwned(std::move(document)), m_pDocument(m_pOwned.get()),
+      m_strViewClass(docTemplate.strViewClass)
+{
+    build(docTemplate);
+}
+
+CChildFrame::CChildFrame(CMDIDocBase& kept, const structDocTemplate& docTemplate, std::function<void()> onClosed,
+                         QWidget* parent)
+    : QMdiSubWindow(parent), m_pDocument(&kept), m_fnKeptClosed(std::move(onClosed)),
+      m_strViewClass(docTemplate.strViewClass)
+{
+    build(docTemplate);
+}
+
+void CChildFrame::build(const structDocTemplate& docTemplate)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
@@ -77,14 +92,45 @@ CChildFrame::CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocT
     ActivateEditorView();
     RefreshViews();
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { OnMDIActivate(); });
+    // The frame's commands go to the view that holds the focus: the editor, or the
+    // local variable pane, which then moves its own cell on the caret commands.
+    if (m_pTableView)
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now) return;
+            if (now == m_pTableView || m_pTableView->isAncestorOf(now))
+                m_pActiveView = m_pTableView;
+            else if (now == m_pEditorView || m_pEditorView->isAncestorOf(now))
+                m_pActiveView = m_pEditorView;
+        });
 }
 
 CChildFrame::~CChildFrame()
 {
-    if (m_pDocument) {
-        m_pDocument->SetTitleListener({});
-        m_pDocument->SetTableView(nullptr);
+    detachDocument();
+    // The views go before their document: an owned one goes with the
+    // members, a kept one may be deleted by its keeper when told.
+    QWidget* content = widget();
+    setWidget(nullptr);
+    delete content;
+    m_pEditorView = m_pTableView = m_pActiveView = nullptr;
+    m_pSplitter = nullptr;
+    if (!m_pOwned) {
+        m_pDocument = nullptr;
+        if (std::function<void()> closed = std::move(m_fnKeptClosed)) closed();
     }
+}
+
+void CChildFrame::detachDocument()
+{
+    if (!m_pDocument) return;
+    m_pDocument->SetTitleListener({});
+    m_pDocument->SetTableView(nullptr);
+}
+
+void CChildFrame::ForgetKeptDocument()
+{
+    if (m_pOwned) return;
+    m_fnKeptClosed = nullptr;
 }
 
 int CChildFrame::GetActiveFileID() const { return m_pDocument ? m_pDocument->GetFileID() : -1; }
@@ -127,7 +173,7 @@ void CChildFrame::RefreshViews()
 {
     setWindowTitle(QString::fromStdString(m_pDocument->GetTitle()));
     if (auto* label = qobject_cast<QLabel*>(m_pEditorView))
-        if (auto* doc = dynamic_cast<CPlaceholderDoc*>(m_pDocument.get()))
+        if (auto* doc = dynamic_cast<CPlaceholderDoc*>(m_pDocument))
             label->setText(QString::fromLatin1(m_strViewClass.c_str()) + "\n" + QString::fromStdString(doc->Summary()));
 }
 

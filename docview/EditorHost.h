@@ -23,10 +23,12 @@
 
 #include "platform/MessagePort.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CDCenter;
+class CForceTable;
 class CProjCenter;
 class CSoftAddrMap;
 class CMDIDocBase;
@@ -94,6 +96,16 @@ public:
     virtual bool IsCommandEnabled(int id) = 0;
     // The find, replace and go-to sheet on its page (0 find, 1 replace, 2 go to).
     virtual void ShowFindSheet(int page) = 0;
+    // Shows a document the caller owns and keeps alive (the inner ladder of an
+    // SFC element) in a child frame of the editor of the file type, titled
+    // with the document's title, or activates the frame that shows it already.
+    // The frame never deletes the document: when the user closes it, onClosed
+    // runs once the frame's views are gone (the caller may then delete the
+    // document). False when no window can show it.
+    virtual bool ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed) = 0;
+    // Closes the frame that shows such a document, asking nothing and without
+    // running its onClosed; nothing when no frame shows it.
+    virtual void CloseKeptDocument(CMDIDocBase& document) = 0;
 
     // ---- the online state ----
     // 1 while the PLC is monitored, 0 otherwise.
@@ -101,6 +113,10 @@ public:
     virtual bool IsOnlineModify() = 0;
     // A compile or PLC operation is under way (documents are not saved meanwhile).
     virtual bool HasPendingAction() = 0;
+    // The frame's copy of the elements the PLC holds forced (decimal-numbered names); null without a frame.
+    virtual CForceTable* ForceTable() { return nullptr; }
+    // The frame's unforce-all command: releases every forced element and waits for the PLC.
+    virtual void UnforceAllElements() {}
 
     // ---- monitor hooks ----
     // The documents show what they watch through CMDIDocBase::FillMonitorBuffer

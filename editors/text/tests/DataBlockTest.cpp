@@ -212,7 +212,7 @@ TEST_F(DataBlockRealVerifierTest, TheViewDrawsAsTheReference)
     // No blinking caret in the picture.
     view.GetCtrl()->Send(S::SCI_SETCARETSTYLE, 0);
     settle();
-    TARVIK_EXPECT_LIKE_REFERENCE(view.grab().toImage(), "db-view.png");
+    g_fExpectMatchesReference(view.grab().toImage(), TARVIK_TEST_DATA_DIR "/db-view.png");
 }
 
 TEST_F(DataBlockViewTest, EnterRewritesTheLineAndOneUndoRevertsBoth)

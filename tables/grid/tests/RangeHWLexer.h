@@ -1,8 +1,8 @@
 #pragma once
 // A hardware reader that knows element areas only: IsElemAddrValid answers
-// and GetAddressLimitByName (radix 10; number system 8 for X and Y, 10 for
-// the rest) answer from the ranges a test sets ("X" -> 0..15); every other
-// query finds nothing.
+// from the ranges a test sets ("X" -> 0..15), GetAddressLimitByName from the
+// limits it sets (in radix 10; number system 8 for X and Y, 10 for the
+// rest); every other query finds nothing.
 
 #include "defs/HWLexer.h"
 
@@ -10,9 +10,10 @@
 #include <string>
 #include <utility>
 
-class CRangeHWLexer final : public IHWLexer {
+class CRangeHWLexer : public IHWLexer {
 public:
     std::map<std::string, std::pair<unsigned, unsigned>> ranges;
+    std::map<std::string, std::pair<unsigned, unsigned>> limits;
 
     int IsElemAddrValid(const char* area, unsigned address) override
     {
@@ -41,8 +42,9 @@ public:
     int GetAddressLimitByName(const char* area, unsigned, unsigned& start, unsigned& end,
                               unsigned& numberSystem) override
     {
-        auto it = ranges.find(area);
-        if (it == ranges.end()) return 0;
+        auto it = limits.find(area);
+        if (it == limits.end())
+            return 0;
         start = it->second.first;
         end = it->second.second;
         numberSystem = std::string(area) == "X" || std::string(area) == "Y" ? 8 : 10;

@@ -6,7 +6,7 @@
 #include "tables/gridview/GridTableWidget.h"
 #include "tables/gridview/QtGridClipboard.h"
 #include "tables/gridview/TableAddlineDlg.h"
-#include "tests/support/ReferenceImage.h"
+#include "tables/gridview/tests/GridReferenceImage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -156,7 +156,7 @@ TEST_F(GridWidgetTest, TheGridDrawsAsTheReference)
     table.Grid().SetCurrent(0, 0);
     QApplication::processEvents();
     QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    TARVIK_EXPECT_LIKE_REFERENCE(shot, "grid-view.png");
+    expectLikeReference(shot, "grid-view.png");
     // The styled cells show their colours.
     QPoint yellow = widget->viewport()->mapTo(widget.get(), widget->CellRect(3, 2).topLeft() + QPoint(3, 3));
     EXPECT_EQ(shot.pixelColor(yellow), QColor(255, 255, 0));
@@ -198,13 +198,13 @@ TEST(GridPrinterTest, APageDrawsAsTheReference)
     ASSERT_EQ(table.BeginPrinting(page.height(), 100, CGridPrinter::LineHeight(painter, 100)), 1);
     CGridPrinter::DrawPage(table, painter, 1, page.height(), page.width(), 100, 100);
     painter.end();
-    TARVIK_EXPECT_LIKE_REFERENCE(page, "grid-print-page.png");
+    expectLikeReference(page, "grid-print-page.png");
     // Ink at the top (the header) and on the bottom line (the page number).
     QImage blank(600, 40, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    EXPECT_GT(g_fDifferingPixels(page.copy(0, 200, 600, 40), blank), 20);
-    EXPECT_GT(g_fDifferingPixels(page.copy(0, 880, 600, 40), blank), 20);
-    EXPECT_EQ(g_fDifferingPixels(page.copy(0, 0, 600, 40), blank), 0);
+    EXPECT_GT(differingPixels(page.copy(0, 200, 600, 40), blank), 20);
+    EXPECT_GT(differingPixels(page.copy(0, 880, 600, 40), blank), 20);
+    EXPECT_EQ(differingPixels(page.copy(0, 0, 600, 40), blank), 0);
 }
 
 } // namespace

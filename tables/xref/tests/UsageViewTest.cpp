@@ -181,7 +181,7 @@ TEST_F(UsageTable, GoingToAnElementOpensItsFirstUseWhenItsPlaceCanBeShown)
 TEST(UsageFilterRange, RangeTextsAreCheckedAgainstTheNumberSystemAndTheModelsLimits)
 {
     CRangeHWLexer hardware;
-    hardware.ranges = {{"X", {0, 127}}, {"M", {0, 99999}}, {"D", {0, 7999}}};
+    hardware.limits = {{"X", {0, 127}}, {"M", {0, 99999}}, {"D", {0, 7999}}};
     struct structCase {
         const char* cls;
         const char* text;
@@ -226,7 +226,7 @@ TEST(UsageFilterRange, RangeTextsAreCheckedAgainstTheNumberSystemAndTheModelsLim
 TEST(UsageFilterDialog, OkStoresEveryClassOrNoneAndReportsTheFirstRefusedInOrder)
 {
     CRangeHWLexer hardware;
-    hardware.ranges = {{"X", {0, 127}}, {"M", {0, 2047}}, {"D", {0, 7999}}, {"R", {0, 100}}};
+    hardware.limits = {{"X", {0, 127}}, {"M", {0, 2047}}, {"D", {0, 7999}}, {"R", {0, 100}}};
     CUsageFilterTable table{};
     CFilterSet filter(table);
     filter.ShowAllRanges();

@@ -79,7 +79,7 @@ TEST_F(XRefWindows, TheUsageTableDrawsAsTheReferenceAndAMarkLeadsToItsUse)
     EXPECT_EQ(widget.verticalHeader()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("X0"));
     table.Grid().SetCurrent(0, 0);
     QApplication::processEvents();
-    TARVIK_EXPECT_LIKE_REFERENCE(widget.grab().toImage(), "usage-view.png");
+    g_fExpectMatchesReference(widget.grab().toImage(), TARVIK_TEST_DATA_DIR "/usage-view.png");
 
     // A double-click on the mark of M125 opens the program where it is used.
     QTest::mouseDClick(widget.viewport(), Qt::LeftButton, {}, CellCentre(widget, 3, 6));
