@@ -11,6 +11,7 @@
 #include "tables/vartables/VarTableRegistration.h"
 #include "tables/xref/XRefRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
+#include "sysblock/modules/SpecModuleRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
 #include "commcfg/modbuslink/ModbusLinkRegistration.h"
 #include "commcfg/modules/CommModulesRegistration.h"
@@ -54,4 +55,5 @@ void g_fAttachEditors(CTarvikApp& app)
     g_fRegisterCanPortsPage();
     g_fRegisterCommModulesPage();
     g_fRegisterModbusLinkPage();
+    g_fRegisterSpecialModules();
 }
