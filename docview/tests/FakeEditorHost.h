@@ -46,6 +46,7 @@ public:
     std::vector<structPlace> places;
     std::vector<std::string> statusTexts;
     int nProjectFileSaves = 0;
+    int nCrossRefRebuilds = 0;
     struct structAdded {
         int nCommandId;
         std::string strElement;
@@ -66,6 +67,7 @@ public:
     std::string DocumentTitle(int, int) override { return strTitle; }
     bool SaveProjectFile() override { return ++nProjectFileSaves, true; }
     void ProgramSaved(int fileId) override { savedPrograms.push_back(fileId); }
+    bool RebuildCrossReference() override { return ++nCrossRefRebuilds, true; }
     IExecuter* ILVerifier() override { return pILVerifier; }
     IExecuter* DBVerifier() override { return pDBVerifier; }
     const std::vector<std::string>* InstructionNames() override { return &instructionNames; }
