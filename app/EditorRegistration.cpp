@@ -9,6 +9,7 @@
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/montable/MonTableRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
+#include "tables/xref/XRefRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 #include "sysblock/modules/SpecModuleRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
@@ -25,6 +26,10 @@ structCompilerFactory compilerFactory()
     factory.fnCreateILVerifier = [](platform::TargetId window, CDCenter* center) -> IExecuter* {
         ICreater creater;
         return creater.CreateILVerifier(window, center);
+    };
+    factory.fnCreateDBVerifier = [](platform::TargetId window, unsigned lastD, unsigned lastR) -> IExecuter* {
+        ICreater creater;
+        return creater.CreateDBVerifier(window, lastD, lastR);
     };
     factory.fnReleaseVerifier = [](IExecuter* verifier) { if (verifier) verifier->ReleaseVerifier(); };
     return factory;
@@ -44,6 +49,8 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fLCDEditorFactory());
     g_fAttachVarTables(templates);
     templates.RegisterEditor(g_fMonitorTableFactory());
+    templates.RegisterEditor(g_fUsageTableFactory());
+    templates.RegisterEditor(g_fCrossRefTableFactory());
     g_fRegisterSystemBlockSheet();
     g_fRegisterCommPortsPage();
     g_fRegisterCanPortsPage();

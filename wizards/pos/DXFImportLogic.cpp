@@ -179,7 +179,7 @@ bool CDXFImportLogic::Accept()
         step->nSegment = NumberOf(Cell(r, k_cImportNumber));
         step->nType = TypeOf(r);
         // The drawing gives every arc its centre: the mode the table shows as "Designate center point".
-        if (step->nType >= 2) step->nCenterMode = 1;
+        if (step->nType >= 2) step->nCenterMode = 0;
         step->nEndX = NumberOf(Cell(r, k_cImportEndX));
         step->nEndY = NumberOf(Cell(r, k_cImportEndY));
         step->nCenterX = NumberOf(Cell(r, k_cImportCenterX));

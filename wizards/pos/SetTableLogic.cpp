@@ -41,7 +41,7 @@ void CSetTableLogic::LoadFrom(const structPOSGuideData& source)
         row[k_cTableNumber] = std::to_string(m_rows.size() + 1);
         row[k_cTableType] = g_fPOSString(s->nType == 1 ? 30 : s->nType == 2 ? 28 : 29);
         if (arc && (s->nCenterMode == 0 || s->nCenterMode == 1))
-            row[k_cTableCenterMode] = g_fPOSString(s->nCenterMode == 1 ? 35 : 34);
+            row[k_cTableCenterMode] = g_fPOSString(s->nCenterMode == 1 ? 34 : 35);
         const int values[5] = {s->nAccTime, s->nStartSpeed, s->nMaxSpeed, s->nEndX, s->nEndY};
         for (int i = 0; i < 5; ++i) row[k_cTableAccTime + i] = std::to_string(values[i]);
         if (arc) {
@@ -77,7 +77,7 @@ bool CSetTableLogic::Store(bool quiet)
         auto step = std::make_unique<structPOSStepData>();
         step->nSegment = NumberOf(Cell(r, k_cTableNumber));
         step->nType = TypeOf(r);
-        if (step->nType >= 2) step->nCenterMode = Cell(r, k_cTableCenterMode) == g_fPOSString(35) ? 1 : 0;
+        if (step->nType >= 2) step->nCenterMode = Cell(r, k_cTableCenterMode) == g_fPOSString(34) ? 1 : 0;
         int* fields[7] = {&step->nAccTime, &step->nStartSpeed, &step->nMaxSpeed, &step->nEndX,
                           &step->nEndY,    &step->nCenterX,    &step->nCenterY};
         for (int i = 0; i < 7; ++i) *fields[i] = NumberOf(Cell(r, k_cTableAccTime + i));
@@ -107,7 +107,7 @@ void CSetTableLogic::ChooseType(int row, const std::string& type)
     if (IsStraight(row)) {
         for (int c : {k_cTableCenterMode, k_cTableCenterX, k_cTableCenterY}) SetCell(row, c, "");
     } else {
-        if (Cell(row, k_cTableCenterMode).empty()) SetCell(row, k_cTableCenterMode, g_fPOSString(34));
+        if (Cell(row, k_cTableCenterMode).empty()) SetCell(row, k_cTableCenterMode, g_fPOSString(35));
         for (int c : {k_cTableCenterX, k_cTableCenterY})
             if (Cell(row, c).empty()) SetCell(row, c, "0");
     }

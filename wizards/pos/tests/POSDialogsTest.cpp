@@ -248,7 +248,7 @@ TEST_F(POSDialogsTest, TheTablePageMenuListsAndImport)
     types->setCurrentIndex(2);
     cells->setModelData(types, table->model(), table->model()->index(1, 1));
     EXPECT_EQ("2", table->item(1, 0)->text().toStdString());
-    EXPECT_EQ("Designate pass-through point", table->item(1, 2)->text().toStdString());
+    EXPECT_EQ("Designate center point", table->item(1, 2)->text().toStdString());
     editor.reset(cells->createEditor(table->viewport(), option, table->model()->index(1, 2)));
     auto* modes = qobject_cast<QComboBox*>(editor.get());
     ASSERT_NE(nullptr, modes);

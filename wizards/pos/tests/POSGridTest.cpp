@@ -197,7 +197,7 @@ TEST_F(POSGridTest, OkChecksTheRowsAndRebuildsTheDrawingsSegments)
     const structPOSStepData& arc = *drawing.mapSteps.at(2);
     EXPECT_EQ(2, arc.nSegment);
     EXPECT_EQ(3, arc.nType);
-    EXPECT_EQ(1, arc.nCenterMode);  // the drawing names the centre
+    EXPECT_EQ(0, arc.nCenterMode);  // the drawing names the centre
     EXPECT_EQ(0, arc.nStartX);      // start points are discarded
     EXPECT_EQ(200, arc.nEndX);
     EXPECT_EQ(100, arc.nCenterY);
@@ -264,7 +264,7 @@ TEST_F(POSGridTest, TableCellsAreEditedWhereTheirRowAllows)
     EXPECT_FALSE(table.CanEdit(1, 1));  // the row above has no number yet
     EXPECT_FALSE(table.CanEdit(0, 3));  // no type yet
     table.ChooseType(0, "Counterclockwise arc");
-    EXPECT_EQ((pos::GridRow{"1", "Counterclockwise arc", "Designate pass-through point", "0", "0", "0", "0", "0", "0", "0"}),
+    EXPECT_EQ((pos::GridRow{"1", "Counterclockwise arc", "Designate center point", "0", "0", "0", "0", "0", "0", "0"}),
               table.Rows()[0]);
     struct {
         int column;
@@ -349,7 +349,7 @@ TEST_F(POSGridTest, TheTableChecksAllNumbersBeforeTheArcsAndStoresByNumber)
     EXPECT_EQ("100", table.Cell(1, 6));  // the first proposal
     ASSERT_TRUE(table.Store(false)) << testing::PrintToString(asked);
     ASSERT_EQ(3u, config.mapSteps.size());
-    EXPECT_EQ(1, config.mapSteps.at(2)->nCenterMode);
+    EXPECT_EQ(0, config.mapSteps.at(2)->nCenterMode);  // the centre point, as on the step page
     EXPECT_EQ(0, config.mapSteps.at(3)->nType);
 
     // Loading shows the stored segments again.

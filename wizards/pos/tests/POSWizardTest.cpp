@@ -149,7 +149,7 @@ TEST_F(POSPagesTest, TheWizardWalksThroughTheTableAndNamesItsSubprogram)
     EXPECT_EQ(4, config.nXPulsePort);
     ASSERT_EQ(2u, config.mapSteps.size());
     EXPECT_EQ(3, config.mapSteps.at(2)->nType);
-    EXPECT_EQ(1, config.mapSteps.at(2)->nCenterMode);
+    EXPECT_EQ(0, config.mapSteps.at(2)->nCenterMode);
     EXPECT_EQ(100, config.mapSteps.at(2)->nCenterX);
 }
 
