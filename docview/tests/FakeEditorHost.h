@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CFakeEditorHost : public IEditorHost {
@@ -25,6 +26,7 @@ public:
     bool bPending = false;
     std::vector<int> enabledCommands;
     platform::CScriptedPrompter prompter;
+    std::vector<std::pair<int, CMDIDocBase*>> openDocuments;  // file id, its open document
 
     // ---- what was asked ----
     std::vector<int> savedPrograms;
@@ -59,6 +61,12 @@ public:
     platform::TargetId FrameTarget() override { return 0; }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
     CMDIDocBase* OpenDocument(int fileId) override { return openedFiles.push_back(fileId), nullptr; }
+    CMDIDocBase* FindOpenDocument(int fileId) override
+    {
+        for (const auto& [id, doc] : openDocuments)
+            if (id == fileId) return doc;
+        return nullptr;
+    }
     bool GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn) override
     {
         places.push_back({path, line, column, sfcRow, sfcColumn});

@@ -224,8 +224,26 @@ public:
     // Every element, as one undo step; the number replaced (refusals are skipped silently).
     int ReplaceAll(const std::string& find, const std::string& replace, bool down, bool matchCase, bool wholeWord);
 
+    // ---- typed and built lines (LadderEntry.cpp) ----
+    enum EnumLineCheck { LINE_OK = 0, LINE_NO_VERIFIER = 1, LINE_REFUSED = 2 };
+    // The line judged by the project's instruction-list verifier into result.
+    static EnumLineCheck VerifyLine(const std::string& line, structCheckResult& result);
+    // A refused line's first message to the output pane (one line).
+    static void ReportCheckFailure(const structCheckResult& result);
+    // VerifyLine, and a refusal reported: true when the line is valid.
+    static bool VerifyAndReport(const std::string& line, structCheckResult& result);
+    // The instruction input dialog's line: inserted at the caret, or, with
+    // modify, replacing the caret's element of kind oldKind. An empty line
+    // shows 63096, a missing verifier 63097, a refused line its report; true
+    // only when the diagram took the line.
+    bool EnterLine(const std::string& line, bool modify, int oldKind);
+    // A wizard's line: inserted at the caret (or, with modify, replacing the
+    // caret's element); 62207 without a verifier, a refused line's report.
+    bool EnterBuiltLine(const std::string& line, bool modify = false);
+
     // Shows a message of the string table (through the host's prompter).
     static void ShowMessage(unsigned id);
+    static void ShowText(const std::string& text);
 
 protected:
     bool LoadFile(const std::string& path) override;

@@ -1,0 +1,43 @@
+#include "LadderBlockCommDlg.h"
+
+#include "LadderDoc.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr unsigned k_nMsgEmpty = 62263;
+constexpr int k_nMaxChars = 128;
+} // namespace
+
+CLadderBlockCommDlg::CLadderBlockCommDlg(const std::string& text, QWidget* parent)
+    : QDialog(parent), m_pEdit(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("块注释"));
+    m_pEdit->setObjectName(QStringLiteral("edit1123"));
+    m_pEdit->setMaxLength(k_nMaxChars);
+    m_pEdit->setText(QString::fromStdString(text));
+    m_pEdit->setMinimumWidth(320);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pEdit);
+    layout->addWidget(buttons);
+}
+
+std::string CLadderBlockCommDlg::GetText() const { return m_pEdit->text().toStdString(); }
+
+void CLadderBlockCommDlg::accept()
+{
+    if (m_pEdit->text().isEmpty()) {
+        CLadderDoc::ShowMessage(k_nMsgEmpty);
+        m_pEdit->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
