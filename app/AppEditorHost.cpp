@@ -121,3 +121,9 @@ void CAppEditorHost::OpenElementValueDialog(EnumElementValueMode mode, const CSo
 {
     if (IDocumentHost* window = frame()) window->OpenElementValueDialog(mode, elements);
 }
+
+const CForceTable* CAppEditorHost::ForceTable()
+{
+    IDocumentHost* window = frame();
+    return window ? window->ForceTable() : nullptr;
+}

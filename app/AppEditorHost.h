@@ -44,6 +44,7 @@ public:
     std::vector<structMonitorMenuItem> MonitorTableMenu() override;
     bool AddToMonitorTable(int commandId, const std::string& element, int dataType) override;
     void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements) override;
+    const CForceTable* ForceTable() override;
 
 private:
     IDocumentHost* frame() const;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class CForceTable;
 class CMDIDocBase;
 class CSoftAddrMap;
 struct structDocTemplate;
@@ -59,4 +60,6 @@ public:
     virtual void ShowFindSheet(int /*page*/) {}
     // The element value dialog in a mode of EnumElementValueMode (docview/EditorHost.h).
     virtual void OpenElementValueDialog(int /*mode*/, const CSoftAddrMap* /*elements*/) {}
+    // The elements the PLC holds forced while monitoring; null otherwise.
+    virtual const CForceTable* ForceTable() { return nullptr; }
 };

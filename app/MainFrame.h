@@ -174,6 +174,7 @@ public:
     // The question guard (raised while a persist question is open).
     void SetAskingLeaveOnline(int asking);
     CForceTable* GetForceTable();
+    const CForceTable* ForceTable() override { return GetForceTable(); }
     // SetMonitorMode on the document of every MDI child, from the active one on.
     void SetMonitorModeAll(bool on);
     // The open documents and the find sheet learn the online-modify flag.

@@ -27,6 +27,7 @@
 #include <vector>
 
 class CDCenter;
+class CForceTable;
 class CProjCenter;
 class CSoftAddrMap;
 class CMDIDocBase;
@@ -112,6 +113,8 @@ public:
     // numbered in octal as shown; the PLC is written and forced through the
     // frame's link and its force table. Nothing without a window.
     virtual void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements) = 0;
+    // The elements the PLC holds forced, as the frame knows them while monitoring; null otherwise.
+    virtual const CForceTable* ForceTable() { return nullptr; }
 };
 
 // The application's host; null when none is installed.

@@ -142,6 +142,7 @@ public:
 
     // Element addresses resolved by a verifier (monitoring); cleared before a new check.
     std::vector<std::string>& GetAddrList() { return m_vecAddr; }
+    const std::vector<std::string>& GetAddrList() const { return m_vecAddr; }
     void ClearAddrList() { m_vecAddr.clear(); }
 
     bool IsVisited() const { return m_bVisited; }

@@ -4,6 +4,7 @@
 // Install it with CFakeEditorHost::CInstalled for the scope of a test.
 
 #include "docview/EditorHost.h"
+#include "model/SoftAddr.h"
 #include "platform/Prompter.h"
 
 #include <string>
@@ -47,6 +48,8 @@ public:
     };
     std::vector<structAdded> addedToMonitorTables;
     std::vector<EnumElementValueMode> elementDialogs;
+    std::vector<CSoftAddrMap> elementDialogMaps;  // what each dialog was handed
+    const CForceTable* pForceTable = nullptr;
 
     CDCenter* DataCenter() override { return pDataCenter; }
     CProjCenter* ProjectCenter() override { return pProjectCenter; }
@@ -89,10 +92,12 @@ public:
         addedToMonitorTables.push_back({commandId, element, dataType});
         return true;
     }
-    void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap*) override
+    void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements) override
     {
         elementDialogs.push_back(mode);
+        elementDialogMaps.push_back(elements ? *elements : CSoftAddrMap());
     }
+    const CForceTable* ForceTable() override { return pForceTable; }
 
     // Installs the host for its lifetime.
     class CInstalled {

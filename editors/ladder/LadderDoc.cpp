@@ -163,7 +163,11 @@ bool CLadderDoc::SetMonitorMode(bool on)
     InvalidateElements();
     if (on != m_bMonitoring) {
         MarkAddrListsStale();
-        if (!on) ClearAddrLists();
+        if (!on) {
+            ClearAddrLists();
+            m_values.FreeAllElements();
+            m_forced.clear();
+        }
         m_bMonitoring = on;
     }
     if (m_pView) {

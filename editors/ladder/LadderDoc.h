@@ -26,6 +26,7 @@
 #include "docview/MDIDocBase.h"
 #include "model/CheckResult.h"
 #include "model/LDData.h"
+#include "model/SoftAddr.h"
 #include "model/UndoHistory.h"
 
 #include <functional>
@@ -35,6 +36,7 @@
 #include <vector>
 
 class IGridClipboard;
+class CMonitElemBuffer;
 
 class CLadderDoc : public CMDIDocBase {
 public:
@@ -241,6 +243,26 @@ public:
     // caret's element); 62207 without a verifier, a refused line's report.
     bool EnterBuiltLine(const std::string& line, bool modify = false);
 
+    // ---- online values (LadderMonitor.cpp) ----
+    // The visible elements' addresses handed to the buffer as the watch list
+    // (only when the watch list changed); false when nothing was done.
+    bool FillMonitorBuffer(CMonitElemBuffer* buffer) override;
+    // The values and forced states of the watch list taken for the visible
+    // elements; false when nothing was done.
+    bool ReadMonitorBuffer(CMonitElemBuffer* buffer) override;
+    // The elements with a cell in the view's visible area (an element
+    // reaching into it from the left counts); empty without a view.
+    std::vector<LDElemPtr> VisibleElements() const;
+    // The element's watch records rebuilt from its verified line: one map key
+    // (type and name, X and Y in octal as shown) per watchable operand.
+    void RecreateAddrList(CLDElement& elem, const structCheckResult& result) const;
+    // The element's operands as records (constants marked in nParam1 = 1).
+    static std::vector<structSoftAddr> OperandRecords(const structCheckResult& result, const CLVTList* locals);
+    // The value last read for an element (type and name as shown); null for none.
+    const structSoftAddr* MonitorValue(int type, const std::string& name) const;
+    // The element (name as shown) is forced in the PLC.
+    bool IsForcedValue(const std::string& name) const;
+
     // Shows a message of the string table (through the host's prompter).
     static void ShowMessage(unsigned id);
     static void ShowText(const std::string& text);
@@ -267,5 +289,7 @@ private:
     bool m_bOverwrite = true;
     bool m_bMonitoring = false;
     PastePrompt m_fPastePrompt;
+    CSoftAddrMap m_values;              // the watch list's last values (X, Y in octal)
+    std::vector<std::string> m_forced;  // names forced in the PLC (as shown)
     int m_nLeftMargin = 0;
 };

@@ -19,6 +19,7 @@
 #include "docview/FindRequest.h"
 #include "docview/ViewCommandTarget.h"
 #include "model/LDData.h"
+#include "model/SoftAddr.h"
 
 #include <string>
 
@@ -55,6 +56,7 @@ public:
     void GridSizeChanged() override { RecalcGridSize(false); }
     void SetZoom(int percent) override { SetZoomPercent(percent); }
     void SetMonitorView(bool on) override;
+    structLDRect GetVisibleDocRect() const override { return CLadderScrollView::GetVisibleDocRect(); }
     bool CanDropAt(const std::string& text, int x, int y) override;
     void DropAt(const std::string& text, int x, int y) override;
     void InsertAtCaret(const std::string& text) override;
@@ -132,6 +134,18 @@ public:
     void PlaceDirect(int kind);
     void OnEditDelete();
 
+    // ---- online operations (LadderViewOnline.cpp) ----
+    // The caret element may be forced (mode 1) or written (mode 0): one of
+    // its operands is an element the PLC lets change.
+    bool CanForceOrWriteAtCaret(int mode) const;
+    // One of the caret element's operands is forced.
+    bool CanUnforceAtCaret() const;
+    // The caret element has an operand that is not a constant.
+    bool HasWatchableOperand() const;
+    // The element value dialog for the caret element's operands (0 force, 1 write, 2 unforce).
+    void OpenDebugSetDlg(int mode);
+    bool IsMonitoringView() const { return m_bMonitoring; }
+
     // ---- keys, mouse and drops (LadderViewKeys.cpp) ----
     // The element kind of an instruction name from the model's
     // definitions; 9999 when they do not list it.
@@ -192,6 +206,10 @@ private:
     bool CellAt(const QPoint& window, structCoordinate& cell, bool& margin) const;
     void DragTo(const QPoint& window);
     bool CanInsertAtCaret(int kind) const;
+    bool OnOnlineCommand(int id);
+    bool OnUpdateOnlineCommand(int id, structCommandUI& ui);
+    // The caret element's operand records from its verified line; false without one.
+    bool CaretOperands(std::vector<structSoftAddr>& records, std::string& instruction) const;
 
     CLadderDoc* m_pDoc;
     CLadderManualInputDlg* m_pInputDlg;

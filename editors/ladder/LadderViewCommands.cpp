@@ -145,7 +145,7 @@ bool CLadderView::OnViewCommand(int id)
     }
     case ldcmd::ID_PRINT: Print(); return true;
     case ldcmd::ID_PRINT_PREVIEW: PrintPreview(); return true;
-    default: return false;
+    default: return OnOnlineCommand(id);
     }
 }
 
@@ -216,6 +216,6 @@ bool CLadderView::OnUpdateViewCommand(int id, structCommandUI& ui)
         ui.bHasText = true;
         ui.strText = CaretStatusText();
         return true;
-    default: return false;
+    default: return OnUpdateOnlineCommand(id, ui);
     }
 }

@@ -5,6 +5,8 @@
 // view (tests, a document being loaded) keeps its own caret and paints
 // nothing.
 
+#include "LadderGeometry.h"
+
 #include <string>
 
 class ILadderViewLink {
@@ -30,6 +32,8 @@ public:
     virtual void SetZoom(int percent) = 0;
     // The view's mode: monitoring on or off.
     virtual void SetMonitorView(bool on) = 0;
+    // The window's area in document units (what monitoring watches).
+    virtual structLDRect GetVisibleDocRect() const = 0;
 
     // Instructions from the instruction tree: dropped at a point of the
     // window, or inserted at the caret.
