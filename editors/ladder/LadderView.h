@@ -78,7 +78,7 @@ public:
     bool HasSelection() const;
     void SelectAll();
     // The caret after an element was placed.
-    void AdvanceCaret(bool downOnly);
+    void AdvanceCaret(bool downOnly) override;
     // Scrolls so that the document rectangle is visible.
     void EnsureVisible(const structLDRect& r);
 

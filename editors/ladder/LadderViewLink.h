@@ -21,6 +21,8 @@ public:
 
     // Paints the changed cells now.
     virtual void Repaint() = 0;
+    // The caret moves on past an element just placed (downOnly: one row down).
+    virtual void AdvanceCaret(bool /*downOnly*/) {}
     // The caret's rectangle and the status panes follow the caret cell.
     virtual void UpdateCaretDisplay() = 0;
     // The row extent of the diagram changed.

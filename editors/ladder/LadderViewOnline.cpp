@@ -92,8 +92,14 @@ void CLadderView::OpenDebugSetDlg(int mode)
     std::string name;
     if (!CaretOperands(records, name)) return;
     CSoftAddrMap map;
-    for (const structSoftAddr& r : records)
-        if (r.nParam1 == 0) map.AddElem(r);
+    for (structSoftAddr r : records) {
+        if (r.nParam1 != 0) continue;
+        // The value the diagram shows, so that the dialog can propose the other one.
+        if (const structSoftAddr* shown = m_pDoc->MonitorValue(r.nType, r.strName); shown && shown->nValid)
+            r.strValue = shown->strValue;
+        r.nParam1 = 0;
+        map.AddElem(r);
+    }
     if (map.IsEmpty()) return;
     if (IEditorHost* host = g_fEditorHost()) host->OpenElementValueDialog(static_cast<EnumElementValueMode>(mode), &map);
 }
