@@ -22,10 +22,12 @@
 #include "model/SoftAddr.h"
 
 #include <string>
+#include <vector>
 
 class CLadderDoc;
 class CLadderManualInputDlg;
 class IGridClipboard;
+class QContextMenuEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QTimer;
@@ -146,6 +148,18 @@ public:
     void OpenDebugSetDlg(int mode);
     bool IsMonitoringView() const { return m_bMonitoring; }
 
+    // ---- context menus (LadderViewMenu.cpp) ----
+    struct structMenuItem {
+        int nId = 0;  // 0 with no text: a separator; 0 with text: a popup
+        std::string strText;
+        bool bEnabled = false;
+        std::vector<structMenuItem> children;
+    };
+    // The editing menu, or while monitoring the online menu with the monitor tables' popup.
+    std::vector<structMenuItem> ContextMenuItems();
+    // A menu item chosen: the view's command, the find sheet or the frame's command.
+    void RunMenuCommand(int id);
+
     // ---- keys, mouse and drops (LadderViewKeys.cpp) ----
     // The element kind of an instruction name from the model's
     // definitions; 9999 when they do not list it.
@@ -198,6 +212,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

@@ -293,9 +293,17 @@ TEST_F(CLadderCommandViewTest, ForceWriteAndUnforceFollowTheCaretElement)
     EXPECT_FALSE(Enabled(ldcmd::ID_FORCE));
     EXPECT_FALSE(Enabled(ldcmd::ID_WRITE));
     EXPECT_FALSE(Enabled(ldcmd::ID_MONITOR_TABLE_1));
+    EXPECT_FALSE(m_view->ContextMenuItems().back().bEnabled);
     m_view->MoveCaretTo(1, m_doc.GetElemByCoor(1, 0)->GetWidth(), true);
     EXPECT_TRUE(Enabled(ldcmd::ID_MONITOR_TABLE_1));
-    m_view->OnViewCommand(ldcmd::ID_MONITOR_TABLE_1 + 2);
+    // The context menu's monitor-table popup follows the same rule.
+    m_host.monitorMenu = {{ldcmd::ID_MONITOR_TABLE_1, "1"}, {ldcmd::ID_MONITOR_TABLE_1 + 2, "3"}};
+    auto items = m_view->ContextMenuItems();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().strText, g_fLoadString(62835));
+    EXPECT_TRUE(items.back().bEnabled);
+    ASSERT_EQ(items.back().children.size(), 2u);
+    m_view->RunMenuCommand(items.back().children[1].nId);
     ASSERT_EQ(m_host.addedToMonitorTables.size(), 1u);
     EXPECT_EQ(m_host.addedToMonitorTables[0].nCommandId, ldcmd::ID_MONITOR_TABLE_1 + 2);
     EXPECT_EQ(m_host.addedToMonitorTables[0].strElement, "Y1");
