@@ -29,13 +29,6 @@
 
 namespace {
 
-std::string fillMark(unsigned id, const std::string& value)
-{
-    std::string text = g_fLoadString(id);
-    size_t at = text.find("%s");
-    return at == std::string::npos ? text : text.replace(at, 2, value);
-}
-
 constexpr const char* k_strLcdModel = "QXNR-4410KG";
 constexpr const char* k_strOldLcdModel = "RVNR-4410KG";
 
@@ -248,7 +241,7 @@ CMDIDocBase* CTarvikApp::OpenFileByID(int fileId)
         return nullptr;
     }
     if (!platform::g_fPathIsFile(entry.FileName)) {
-        prompter.Message(fillMark(62800, entry.FileName), platform::EnumPromptIcon::Error);
+        prompter.Message(g_fLoadFilledString(62800, {entry.FileName}), platform::EnumPromptIcon::Error);
         return nullptr;
     }
     CMDIDocBase* document = m_pDocHost->OpenDocumentFile(*docTemplate, entry.FileName);
@@ -308,7 +301,7 @@ int CTarvikApp::NewFile(int progType, int fileType, bool open)
             if (!data->SaveFile(entry.FileName)) {
                 // No entry for a file that is not there.
                 m_pProjCenter->RemoveFile(id);
-                platform::g_fPrompter().Message(fillMark(62899, data->GetLastError()), platform::EnumPromptIcon::Error);
+                platform::g_fPrompter().Message(g_fLoadFilledString(62899, {data->GetLastError()}), platform::EnumPromptIcon::Error);
                 return 0;
             }
         }
@@ -405,6 +398,7 @@ bool CTarvikApp::RebuildCrossRef()
             CSFCData data;
             if (data.OpenFile(entry.FileName)) g_fBuildSFCCrossRef(&data, name, refs);
         }
+        if (entry.bCrypted) refs->CryptChange(name, true);
     }
     const std::string target = GetFileNameByType(k_nFileCrossRef);
     return !target.empty() && refs->SaveFile(target) != 0;

@@ -152,7 +152,9 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     if (contains({32993, 33113}, id)) return !pending && !s.bMonitoring && s.bProjectOpen;
     if (contains({57636, 57641, 32866, 32938}, id)) return s.bActiveProgramEditable;
     if (contains({33097, 33137, 33032}, id)) return s.bProjectOpen;
-    if (contains({33031, 33127}, id)) return !s.bOnlineModify && !s.bMonitoring && s.bProjectOpen;
+    if (id == 33031) return !s.bOnlineModify && !s.bMonitoring && s.bProjectOpen;
+    // A new project from a foreign program needs no open project.
+    if (id == 33127) return !s.bOnlineModify && !s.bMonitoring;
     if (id == cmd::ID_TOGGLE_OVERWRITE || id == cmd::ID_INDICATOR_OVR) return view == 0 || view == 1 || view == 4;
     if (id == cmd::ID_CHANGE_PLC_TYPE) return s.bProjectOpen && !busy;
     if (id == 33092) return !pending && s.bSerialInterface;

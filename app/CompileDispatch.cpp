@@ -18,14 +18,6 @@
 
 namespace {
 
-std::string fillText(unsigned id, const std::string& argument)
-{
-    std::string text = g_fLoadString(id);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, argument);
-    return text;
-}
-
 // A line without a code on the compile page.
 void addCompileLine(const std::string& text)
 {
@@ -98,7 +90,7 @@ void CCompileDispatch::showOutput()
 void CCompileDispatch::showBanner()
 {
     const std::string name = g_fGetFileNameFromPath(m_app.GetProjectFilePath());
-    if (!name.empty()) addCompileLine(fillText(62740, name));
+    if (!name.empty()) addCompileLine(g_fLoadFilledString(62740, {name}));
 }
 
 void CCompileDispatch::reportNotStarted() { addCompileLine(g_fLoadString(63326)); }
@@ -300,10 +292,10 @@ bool CCompileDispatch::WriteCompileResultFile()
     switch (g_fWriteCompileResultFile(path, project->GetSubFolderPath(62214), code, solidity, failed)) {
     case EnumCompileResult::Written: prompter.Inform(g_fLoadString(63325)); return true;
     case EnumCompileResult::ReadFailed:
-        prompter.Message(fillText(63324, failed), platform::EnumPromptIcon::Error);
+        prompter.Message(g_fLoadFilledString(63324, {failed}), platform::EnumPromptIcon::Error);
         return false;
     case EnumCompileResult::WriteFailed:
-        prompter.Message(fillText(63322, failed), platform::EnumPromptIcon::Error);
+        prompter.Message(g_fLoadFilledString(63322, {failed}), platform::EnumPromptIcon::Error);
         return false;
     }
     return false;

@@ -3,7 +3,9 @@
 #include "MainFrame.h"
 #include "TarvikApp.h"
 #include "docview/MDIDocBase.h"
+#include "model/DCenter.h"
 #include "model/ErrorCenter.h"
+#include "model/RefData.h"
 #include "model/StringTable.h"
 #include "project/ProgramCrypt.h"
 #include "project/ProjCenter.h"
@@ -34,8 +36,15 @@ public:
         if (m_pFrame) m_pFrame->CloseFileWindow(fileId);
     }
     void OpenFileByID(int fileId) override { m_app.OpenFileByID(fileId); }
-    // The cross-reference data keeps no per-program encryption mark yet.
-    void CryptChange(const std::string&, bool) override {}
+    void CryptChange(const std::string& fileName, bool crypted) override
+    {
+        CDCenter* center = m_app.GetDCenter();
+        CRefData* refs = center ? center->GetCrossRefData() : nullptr;
+        if (!refs) return;
+        refs->CryptChange(fileName, crypted);
+        const std::string path = m_app.GetFileNameByType(k_nFileCrossRef);
+        if (!path.empty()) refs->SaveFile(path);
+    }
     void MessageBox(unsigned id, const std::string& prefix) override
     {
         QMessageBox::information(m_pParent, QString(), qs(prefix + g_fLoadString(id)));

@@ -17,9 +17,7 @@ CFilePropSet::CFilePropSet(const structFileProp& program, bool editable, IHWLexe
 
 size_t CFilePropSet::CharCount(const std::string& text)
 {
-    size_t count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-    return count;
+    return platform::g_fCharacterCount(text);
 }
 
 void CFilePropSet::OnInitDialog()

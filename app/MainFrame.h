@@ -244,6 +244,8 @@ private:
     void onZoomScale(int id);
     void onAbout();
     void registerProjectHandlers();
+    // A new project from a foreign program file, filled by the import job.
+    void ImportForeignProgram();
     void registerProjectFindHandlers();
     void registerCompileHandlers();
     void refreshLadderViews(int option, int result);

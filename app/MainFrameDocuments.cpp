@@ -4,7 +4,10 @@
 #include "docview/ChildFrame.h"
 #include "docview/CommandIds.h"
 #include "CommandTable.h"
+#include "CompileDispatch.h"
 #include "MainFrame.h"
+#include "ProjProperty.h"
+#include "ProgramLibraryDlg.h"
 #include "docview/MDIDocBase.h"
 #include "docview/PlaceholderDoc.h"
 #include "FindSheet.h"
@@ -12,6 +15,7 @@
 #include "WorkspaceBar.h"
 #include "ZhiLingBar.h"
 
+#include "model/FileHelpers.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
@@ -23,6 +27,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QTreeWidget>
+
+namespace {
+
+constexpr int k_nProgramImport = 33031;
+constexpr int k_nProgramExport = 33032;
+constexpr int k_nForeignImport = 33127;
+
+} // namespace
 
 QList<CChildFrame*> CMainFrame::Children() const
 {
@@ -203,10 +215,23 @@ void CMainFrame::registerProjectHandlers()
             }
         },
         [this] { return ActiveChild() && ActiveChild()->GetActiveDocument()->CanSave(); });
+    m_router.SetHandler(k_nProgramExport, [this](int) { g_fRunProgramLibraryDlg(*this, true); });
+    m_router.SetHandler(k_nProgramImport, [this](int) { g_fRunProgramLibraryDlg(*this, false); });
+    m_router.SetHandler(k_nForeignImport, [this](int) { ImportForeignProgram(); });
     for (int id = 57616; id <= 57619; ++id)
         m_router.SetHandler(
             id, [app](int command) { if (app()) app()->OnOpenRecentProject(command); },
             [app, id] { return app() && app()->IsRecentProjectEnabled(id); });
+}
+
+void CMainFrame::ImportForeignProgram()
+{
+    CTarvikApp* app = CTarvikApp::Instance();
+    std::string text;
+    if (!app || !app->NewProjectFromMitsFile(CProjProperty::k_nModeForeign, text) || !m_pDispatch) return;
+    if (CProjCenter* project = app->GetProjCenter()) g_fDeleteFiles(project->GetSubFolderPath(62300), "*.*");
+    // The job converts the file into the project's programs; its end takes them in or closes the project.
+    m_pDispatch->StartCompile(PENDING_IMPORT, FilePropList{}, CMP_IMPORT_FOREIGN);
 }
 
 void CMainFrame::SetStatusText(const std::string& text)

@@ -8,6 +8,7 @@
 
 #include "comm/Comm.h"
 #include "model/DCenter.h"
+#include "online/BoxDialogs.h"
 #include "online/CommResultReport.h"
 #include "online/CommandCode.h"
 #include "online/ControlTexts.h"
@@ -22,7 +23,6 @@
 #include "platform/MessagePort.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -91,19 +91,16 @@ void CMainFrame::registerOnlineCoreHandlers()
         UpdateCommandUI();
     };
     hooks.fnRunBoxNameDlg = [this](const std::string& prompt, std::string& name) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, QString::fromUtf8(control_text::kBoxName),
-                                                   QString::fromStdString(prompt), QLineEdit::Normal,
-                                                   QString::fromStdString(name), &ok);
-        name = text.toStdString();
-        return ok && CPLCControl::IsValidBoxName(name);
+        CBoxName dialog(prompt, this);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        name = dialog.Name();
+        return true;
     };
     hooks.fnRunBoxCountDlg = [this](const std::string& prompt, unsigned& count) {
-        bool ok = false;
-        const int value = QInputDialog::getInt(this, QString::fromUtf8(control_text::kBoxCount),
-                                               QString::fromStdString(prompt), static_cast<int>(count), 1, 65536, 1, &ok);
-        count = static_cast<unsigned>(value);
-        return ok;
+        CBoxCiShu dialog(prompt, this);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        count = dialog.Count();
+        return true;
     };
     SetPLCControlHooks(hooks);
 

@@ -1,10 +1,12 @@
 // CMainFrame: the commands of the Window menu and of the windows as a whole:
 // close all, close all but the active one, save all, the window list, symbol
-// addressing, the customisation, the print setup and hiding the output pane.
+// addressing, the customisation, the print setup, the system options and
+// hiding the output pane.
 
 #include "CompileDispatch.h"
 #include "CustomizeDlg.h"
 #include "MainFrame.h"
+#include "OptionSet.h"
 #include "WindowListDlg.h"
 
 #include "docview/ChildFrame.h"
@@ -28,6 +30,7 @@ constexpr int k_nWindowList = 32823;
 constexpr int k_nCustomize = 32770;
 constexpr int k_nPrintSetup = 57606;
 constexpr int k_nHideOutputBar = 32974;
+constexpr int k_nOptions = 33022;
 constexpr const char* k_strToolbarText = "ToolbarTextLabels";
 
 } // namespace
@@ -146,6 +149,9 @@ void CMainFrame::registerWindowHandlers()
         dialog.exec();
     });
     m_router.SetHandler(k_nHideOutputBar, [this](int) { ShowOutputBar(false); });
+    m_router.SetHandler(k_nOptions, [this](int) {
+        if (g_fRunOptionSet(this)) close();
+    });
     uint32_t text = 0;
     if (platform::CRegistry::CurrentUser().QueryDWORD(k_strWorkspaceKey, k_strToolbarText, text) && text)
         SetToolbarTextLabels(true);

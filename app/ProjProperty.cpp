@@ -30,13 +30,6 @@ std::string withoutSlash(std::string folder)
     return folder;
 }
 
-std::string replaceMark(unsigned id, const std::string& value)
-{
-    std::string text = g_fLoadString(id);
-    size_t at = text.find("%s");
-    return at == std::string::npos ? text : text.replace(at, 2, value);
-}
-
 } // namespace
 
 CProjProperty::CProjProperty(int mode, int defaultEditor, std::string model, std::string description,
@@ -80,7 +73,7 @@ void CProjProperty::OnInitDialog()
         m_modelNames.push_back(library.strModuleName);
     }
     std::sort(m_modelNames.begin(), m_modelNames.end());
-    if (m_modelNames.empty()) platform::g_fPrompter().Warn(replaceMark(62177, "Config"));
+    if (m_modelNames.empty()) platform::g_fPrompter().Warn(g_fLoadFilledString(62177, {"Config"}));
     m_editorNames = {g_fLoadString(63113), g_fLoadString(63114), g_fLoadString(63115)};
 
     CSimpleDatas* settings = CResourceCenter::m_pSimpleDatas;
@@ -112,7 +105,10 @@ void CProjProperty::OnInitDialog()
         if (m_nModelSel < 0 && !m_modelNames.empty()) m_nModelSel = 0;
         m_strBaseFolder = recentBase();
         int language = 0;
-        if (settings && settings->Get("DefaultLanguage", language)) m_nDefaultEditor = language;
+        if (m_nMode == k_nModeForeign)
+            m_nDefaultEditor = 1;
+        else if (settings && settings->Get("DefaultLanguage", language))
+            m_nDefaultEditor = language;
         break;
     }
     }
@@ -145,6 +141,11 @@ bool CProjProperty::fail(unsigned textId, EnumFocus focus)
 bool CProjProperty::OnOK()
 {
     m_focus = EnumFocus::None;
+    // 0. The foreign program comes first.
+    if (m_nMode == k_nModeForeign) {
+        m_strForeignFile = g_fTrim(m_strForeignFile);
+        if (m_strForeignFile.empty()) return fail(63366, EnumFocus::ForeignFile);
+    }
     // 1. Name and folder of a new project.
     if (m_nMode != k_nModeProperties) {
         const std::string name = g_fTrim(m_strName);
@@ -183,9 +184,7 @@ bool CProjProperty::checkModelChange()
     IHWLexer* hardware = nullptr;
     IInstLexer* instructions = nullptr;
     if (!ILexerCreater().CreateVKRLexer(libraryPath, hardware, instructions)) {
-        std::string text = replaceMark(62730, chosen);
-        size_t at = text.find("%s");
-        if (at != std::string::npos) text.replace(at, 2, g_fLoadString(63165));
+        const std::string text = g_fLoadFilledString(62730, {chosen, g_fLoadString(63165)});
         prompter.Message(text, platform::EnumPromptIcon::Error);
         return false;
     }

@@ -12,9 +12,10 @@
 
 class CProjProperty {
 public:
-    enum EnumMode { k_nModeNew = 0, k_nModeProperties = 1, k_nModeUpload = 2 };
+    // k_nModeForeign: a new project that the import job fills from a foreign program file.
+    enum EnumMode { k_nModeNew = 0, k_nModeProperties = 1, k_nModeUpload = 2, k_nModeForeign = 3 };
     // The control that gets the focus after a refused OK.
-    enum class EnumFocus { None, Name, FolderButton, ModelList, EditorList };
+    enum class EnumFocus { None, Name, FolderButton, ModelList, EditorList, ForeignFile };
 
     CProjProperty(int mode, int defaultEditor, std::string model, std::string description,
                   std::string projectFilePath);
@@ -46,6 +47,7 @@ public:
     std::string m_strLibraryPath;  // out
     std::string m_strDescription;
     std::string m_strProjectFilePath; // mode 1 in
+    std::string m_strForeignFile;  // mode 3: the foreign program file (out: trimmed)
     int m_nModelSel = -1;          // index into ModelNames()
 
     const std::vector<std::string>& ModelNames() const { return m_modelNames; }
@@ -53,6 +55,8 @@ public:
     EnumFocus Focus() const { return m_focus; }
     bool NameEnabled() const { return m_nMode != k_nModeProperties; }
     bool ModelListEnabled() const { return m_nMode != k_nModeUpload; }
+    // The foreign file row instead of the editor choice (the import always makes an IL project).
+    bool ForeignMode() const { return m_nMode == k_nModeForeign; }
 
     // The name rule of project names (no reserved character, no leading '.').
     static bool IsValidProjectName(const std::string& name);

@@ -2,6 +2,8 @@
 
 #include "ProjProperty.h"
 
+#include "platform/Prompter.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -36,10 +38,29 @@ CProjPropertyDlg::CProjPropertyDlg(CProjProperty& logic, QWidget* parent) : QDia
     m_pEditors->setEnabled(m_logic.ModelListEnabled());
     m_pDescription = new QLineEdit(QString::fromStdString(m_logic.m_strDescription));
     m_pDescription->setMaxLength(128);
+    if (m_logic.ForeignMode()) {
+        m_pForeignFile = new QLineEdit(QString::fromStdString(m_logic.m_strForeignFile));
+        auto* fileButton = new QPushButton("…");
+        fileButton->setObjectName("ForeignFileButton");
+        auto* fileRow = new QHBoxLayout;
+        fileRow->addWidget(m_pForeignFile, 1);
+        fileRow->addWidget(fileButton);
+        form->addRow("文件名：", fileRow);
+        connect(fileButton, &QPushButton::clicked, this, [this] {
+            std::string path;
+            const std::vector<platform::structFileFilter> filters = {{"wpg文件", "*.wpg"}};
+            if (platform::g_fPrompter().OpenFile(std::string(), filters, "", path) && !path.empty())
+                m_pForeignFile->setText(QString::fromStdString(path));
+        });
+    }
     form->addRow("工程名：", m_pName);
     form->addRow("保存路径：", folderRow);
     form->addRow("PLC类型：", m_pModels);
-    form->addRow("默认编辑器：", m_pEditors);
+    if (!m_logic.ForeignMode()) {
+        form->addRow("默认编辑器：", m_pEditors);
+    } else {
+        m_pEditors->hide();
+    }
     form->addRow("工程描述：", m_pDescription);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText("确定");
@@ -66,6 +87,7 @@ void CProjPropertyDlg::accept()
     m_logic.m_nModelSel = m_pModels->currentIndex();
     m_logic.m_nDefaultEditor = m_pEditors->currentIndex();
     m_logic.m_strDescription = m_pDescription->text().toStdString();
+    if (m_pForeignFile) m_logic.m_strForeignFile = m_pForeignFile->text().toStdString();
     if (m_logic.OnOK()) {
         QDialog::accept();
         return;
@@ -75,6 +97,9 @@ void CProjPropertyDlg::accept()
     case CProjProperty::EnumFocus::FolderButton: m_pFolderButton->setFocus(); break;
     case CProjProperty::EnumFocus::ModelList: m_pModels->setFocus(); break;
     case CProjProperty::EnumFocus::EditorList: m_pEditors->setFocus(); break;
+    case CProjProperty::EnumFocus::ForeignFile:
+        if (m_pForeignFile) m_pForeignFile->setFocus();
+        break;
     default: break;
     }
 }

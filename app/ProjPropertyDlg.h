@@ -1,5 +1,7 @@
 #pragma once
-// CProjPropertyDlg: the project properties dialog (192), a thin view over CProjProperty.
+// CProjPropertyDlg: the project properties dialog (192), a thin view over
+// CProjProperty. For a project made from a foreign program it shows the
+// foreign file's row first and no editor choice.
 
 #include <QDialog>
 
@@ -17,6 +19,7 @@ public:
     QLineEdit* FolderEdit() const { return m_pFolder; }
     QComboBox* ModelList() const { return m_pModels; }
     QComboBox* EditorList() const { return m_pEditors; }
+    QLineEdit* ForeignFileEdit() const { return m_pForeignFile; }
 
     void accept() override;
 
@@ -28,4 +31,5 @@ private:
     QComboBox* m_pModels;
     QComboBox* m_pEditors;
     QLineEdit* m_pDescription;
+    QLineEdit* m_pForeignFile = nullptr;
 };

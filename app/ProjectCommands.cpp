@@ -32,19 +32,6 @@
 namespace {
 
 // The table text with its "%s" marks filled in order.
-std::string fill(unsigned id, std::initializer_list<std::string> values)
-{
-    std::string text = g_fLoadString(id);
-    size_t from = 0;
-    for (const std::string& value : values) {
-        size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 constexpr int k_nRecentFirst = 57616;
 constexpr int k_nRecentLast = 57631;
 
@@ -69,7 +56,7 @@ bool CTarvikApp::SaveModifiedProject()
 {
     if (!m_pProjCenter || !m_pProjCenter->IsModified()) return true;
     const auto answer = platform::g_fPrompter().Message(
-        fill(62173, {g_fGetFileNameFromPath(GetProjectFilePath())}), platform::EnumPromptIcon::Question,
+        g_fLoadFilledString(62173, {g_fGetFileNameFromPath(GetProjectFilePath())}), platform::EnumPromptIcon::Question,
         platform::EnumPromptButtons::YesNoCancel, platform::EnumPromptAnswer::Yes);
     if (answer == platform::EnumPromptAnswer::Yes) return SaveCurrentProject();
     return answer == platform::EnumPromptAnswer::No;
@@ -163,7 +150,7 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     }
     // 5. The model's readers.
     if (!LoadModelLexers(m_pProjCenter->GetModelLibraryPath())) {
-        prompter.Message(fill(62730, {m_pProjCenter->GetPLCModel(), g_fLoadString(62901)}),
+        prompter.Message(g_fLoadFilledString(62730, {m_pProjCenter->GetPLCModel(), g_fLoadString(62901)}),
                          platform::EnumPromptIcon::Error);
         m_pProjCenter->Close();
         deleteProjectObjects();
@@ -191,12 +178,13 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
     if (mode == CProjProperty::k_nModeProperties) return false;
     CProjProperty dialog(mode, defaultEditor, model, "", "");
     if (!m_fnRunProjProperty || !m_fnRunProjProperty(dialog)) return false;
+    const bool foreign = mode == CProjProperty::k_nModeForeign;
     // 3./4. The open project goes (an upload project keeps the port).
     if (m_pProjCenter && !SaveModifiedProject()) return false;
     CloseProject(mode == CProjProperty::k_nModeUpload, true);
     // 5. The model's readers.
     if (!LoadModelLexers(dialog.m_strLibraryPath)) {
-        prompter.Message(fill(62730, {dialog.m_strPLCModel, g_fLoadString(62900)}), platform::EnumPromptIcon::Error);
+        prompter.Message(g_fLoadFilledString(62730, {dialog.m_strPLCModel, g_fLoadString(62900)}), platform::EnumPromptIcon::Error);
         return false;
     }
     model = dialog.m_strPLCModel;
@@ -213,6 +201,7 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         platform::g_fJoinPath(dialog.m_strFolder, "/" + dialog.m_strName + ".tvp");
     m_pProjCenter->SetProjectFilePath(projectFile);
     m_pDCenter->SetProjectPath(projectFile);
+    if (foreign) m_pDCenter->SetMitsFile(dialog.m_strForeignFile);
     g_fSetModelHardware(*m_pDCenter, dialog.m_strLibraryPath, m_pHWLexer);
     // 8. The default files (an upload project gets no optional subprograms).
     if (!m_pProjCenter->CreateDefaultFiles(mode == CProjProperty::k_nModeNew)) {
@@ -226,8 +215,8 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         deleteProjectObjects();
         return false;
     }
-    // 10. An upload project is filled from the PLC; nothing is opened.
-    if (mode == CProjProperty::k_nModeUpload) return true;
+    // 10. An upload or foreign project is filled by a job; nothing is opened.
+    if (mode != CProjProperty::k_nModeNew) return true;
     // 11. The recent list, the trees and the first program.
     if (m_pRecent) m_pRecent->Add(projectFile);
     if (m_pDocHost) {
@@ -237,6 +226,13 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
     if (!FillInstructionNames()) return false;
     OpenFileByID(1);
     return true;
+}
+
+bool CTarvikApp::NewProjectFromMitsFile(int mode, std::string& text)
+{
+    if (mode != CProjProperty::k_nModeForeign) return false;
+    // The import makes an instruction-list project.
+    return NewProject(mode, text, 1);
 }
 
 bool CTarvikApp::SaveCurrentProject()
@@ -284,7 +280,7 @@ bool CTarvikApp::SaveProject(int mode)
             std::filesystem::copy_file(platform::g_fToPosixPath(before[i]), platform::g_fToPosixPath(after[i]),
                                        std::filesystem::copy_options::overwrite_existing, error);
             if (error) {
-                prompter.Message(fill(62899, {error.message()}), platform::EnumPromptIcon::Error);
+                prompter.Message(g_fLoadFilledString(62899, {error.message()}), platform::EnumPromptIcon::Error);
                 m_pProjCenter->SetProjectFilePath(oldPath);
                 m_pDCenter->SetProjectPath(oldPath);
                 m_pProjCenter->LockProjectFile();

@@ -16,20 +16,6 @@
 
 namespace {
 
-// The table text with its "%s" marks filled in order.
-std::string fillMarks(unsigned id, std::initializer_list<std::string> values)
-{
-    std::string text = g_fLoadString(id);
-    size_t from = 0;
-    for (const std::string& value : values) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 // Deletes every file of the folder; false when one of them is still there.
 // A folder that does not exist holds nothing to delete.
 bool deleteFilesOf(const std::string& folder)
@@ -62,7 +48,7 @@ bool CTarvikApp::ChangeProjectPLCType()
     }
     // 3. The new model's readers; without them nothing changes.
     if (!LoadModelLexers(dialog.m_strLibraryPath)) {
-        prompter.Message(fillMarks(62730, {dialog.m_strPLCModel, g_fLoadString(63076)}),
+        prompter.Message(g_fLoadFilledString(62730, {dialog.m_strPLCModel, g_fLoadString(63076)}),
                          platform::EnumPromptIcon::Error);
         return false;
     }

@@ -47,21 +47,13 @@ void reportLine(const std::string& text)
     CErrorCenter::AddMessage(record);
 }
 
-std::string fillText(unsigned id, const std::string& argument)
-{
-    std::string text = g_fLoadString(id);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, argument);
-    return text;
-}
-
 // Copies source over target (atomically); the source is deleted only after the copy succeeded.
 bool moveFile(const std::string& source, const std::string& target)
 {
     std::string bytes;
     if (!platform::g_fReadWholeFile(source, bytes)) return false;
     if (!platform::g_fWriteFileAtomic(target, bytes)) {
-        reportLine(fillText(63322, target));
+        reportLine(g_fLoadFilledString(63322, {target}));
         return false;
     }
     g_fSafeDelFile(source);
@@ -151,7 +143,7 @@ void CCompileDispatch::ImportReleaseFiles()
     const std::vector<structPOUItem> units = fromImage ? converted.Items() : center->GetPOUTable()->Items();
     for (const structPOUItem& unit : units) {
         if (!g_fIsSafeUnitName(unit.strName)) {
-            if (!unit.strName.empty()) reportLine(fillText(62984, unit.strName));
+            if (!unit.strName.empty()) reportLine(g_fLoadFilledString(62984, {unit.strName}));
             continue;
         }
         const std::string source = platform::g_fJoinPath(temp, unit.strName + ".il");

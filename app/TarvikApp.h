@@ -158,6 +158,9 @@ public:
 
     // ---- project commands ----
     bool NewProject(int mode, std::string& model, int defaultEditor);
+    // A new project that the import job fills from a foreign program file (mode 3);
+    // false when cancelled or refused. The caller starts the job.
+    bool NewProjectFromMitsFile(int mode, std::string& text);
     CMDIDocBase* OpenProject(const std::string& path);
     bool SaveProject(int mode);
     bool SaveCurrentProject();

@@ -1,6 +1,7 @@
 #include "compiler/CompileMessages.h"
 
 #include "model/ErrorCenter.h"
+#include "model/StringTable.h"
 
 #include <memory>
 
@@ -40,15 +41,5 @@ void g_fReportCompileInfo(const std::string& line, int page)
 
 std::string g_fFormatCompileText(std::string text, std::initializer_list<std::string> values)
 {
-    size_t from = 0;
-    for (const std::string& value : values) {
-        size_t at = text.find('%', from);
-        while (at != std::string::npos && at + 1 < text.size() && text[at + 1] != 'd' && text[at + 1] != 's')
-            at = text.find('%', at + 1);
-        if (at == std::string::npos || at + 1 >= text.size())
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
+    return g_fFillText(std::move(text), values);
 }

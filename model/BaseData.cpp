@@ -164,6 +164,7 @@ bool CBaseData::LoadFromBytes(std::string_view bytes, std::string* error)
     bool ok = false;
     std::string libTag, libDesc;
     uint16_t libKind = 0, libType = 0;
+    std::optional<structProgramLock> libLock;
     if (m_bLibMode) {
         platform::CByteReader r(bytes);
         std::string_view magic = r.GetBytes(8);
@@ -176,7 +177,22 @@ bool CBaseData::LoadFromBytes(std::string_view bytes, std::string* error)
             libType = r.GetU16();
             if (!r.ok() || !fields) why = "the library file is truncated or damaged";
             else if (version != 1) why = "unsupported library format version " + std::to_string(version);
-            else ok = ReadPlain(bytes.substr(r.Position()), why);
+            else {
+                // The program of an encrypted library file stays enciphered under its lock.
+                std::string payload(bytes.substr(r.Position()));
+                if (CCrypter::IsCryptedBytes(payload)) {
+                    std::string plain;
+                    structProgramLock lock;
+                    if (!CCrypter::GetLockBytes(payload, lock) ||
+                        !CCrypter::DecryptBytes(payload, g_fGetProgramCipherParameter(), plain)) {
+                        why = "the encrypted program of the library file cannot be read (damaged or another key)";
+                    } else if ((ok = ReadPlain(plain, why))) {
+                        libLock = lock;
+                    }
+                } else {
+                    ok = ReadPlain(payload, why);
+                }
+            }
         }
     } else {
         ok = ReadPlain(bytes, why);
@@ -194,6 +210,8 @@ bool CBaseData::LoadFromBytes(std::string_view bytes, std::string* error)
         m_strLibDescription = libDesc;
         m_nLibProgKind = libKind;
         m_nLibFileType = libType;
+        m_lock = libLock;
+        m_bLocked = libLock.has_value();
     }
     return true;
 }
@@ -224,8 +242,10 @@ int CBaseData::OpenFile(const std::string& path)
         m_strError = path + ": " + why;
         return 0;
     }
-    m_lock = lock;
-    m_bLocked = lock.has_value();
+    if (!m_bLibMode) {
+        m_lock = lock;
+        m_bLocked = lock.has_value();
+    }
     return 1;
 }
 
@@ -233,6 +253,15 @@ int CBaseData::SaveFile(const std::string& path)
 {
     m_strError.clear();
     std::string bytes = SaveToBytes();
+    if (m_lock) {
+        // An encrypted program is written enciphered, in a library file as well.
+        std::string cipher;
+        if (!CCrypter::EncryptBytes(bytes, *m_lock, g_fGetProgramCipherParameter(), cipher)) {
+            m_strError = path + ": the program cannot be encrypted";
+            return 0;
+        }
+        bytes = std::move(cipher);
+    }
     if (m_bLibMode) {
         platform::CByteWriter w;
         w.PutBytes(std::string_view(k_szLibMagic, 8));
@@ -243,13 +272,6 @@ int CBaseData::SaveFile(const std::string& path)
         w.PutU16(m_nLibFileType);
         w.PutBytes(bytes);
         bytes = w.Take();
-    } else if (m_lock) {
-        std::string cipher;
-        if (!CCrypter::EncryptBytes(bytes, *m_lock, g_fGetProgramCipherParameter(), cipher)) {
-            m_strError = path + ": the program cannot be encrypted";
-            return 0;
-        }
-        bytes = std::move(cipher);
     }
     std::string why;
     if (!platform::g_fWriteFileAtomic(path, bytes, &why)) {

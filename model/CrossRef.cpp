@@ -148,8 +148,8 @@ void g_fBuildILCrossRef(CILData* data, const std::string& fileName, CRefData* re
                     info->strElement = op;
                     info->strFile = fileName;
                     info->nRow = lineNo;
-                    // Where the remaining text first occurs in the line.
-                    info->nCol = static_cast<int>(line.find(line.substr(i)));
+                    // Where the operand stands in the line (a repeated operand has its own place).
+                    info->nCol = static_cast<int>(i);
                     info->strContext = mnemonic;
                     refs->Add(info);
                 }

@@ -91,6 +91,11 @@ bool CCrypter::IsCryptedBytes(const std::string& bytes)
     return bytes.size() >= k_magicSize && std::memcmp(bytes.data(), k_magic, k_magicSize) == 0;
 }
 
+bool CCrypter::GetLockBytes(const std::string& bytes, structProgramLock& lock)
+{
+    return readHeaderLock(bytes, lock);
+}
+
 structProgramLock CCrypter::MakeLock(const std::string& password)
 {
     structProgramLock lock;

@@ -52,6 +52,7 @@ public:
 
     // The same on bytes in memory (the file functions use these).
     static bool IsCryptedBytes(const std::string& bytes);
+    static bool GetLockBytes(const std::string& bytes, structProgramLock& lock);
     static bool EncryptBytes(const std::string& plain, const structProgramLock& lock, uint32_t cipherParameter,
                              std::string& out);
     static bool DecryptBytes(const std::string& bytes, uint32_t cipherParameter, std::string& plain);

@@ -21,6 +21,21 @@ void CRefData::ChangeFileName(const std::string& oldName, const std::string& new
         if (platform::g_fEqualsNoCase(record->strFile, oldName)) record->strFile = newName;
 }
 
+void CRefData::CryptChange(const std::string& fileName, bool crypted)
+{
+    for (auto& record : m_vecRecords) {
+        if (!platform::g_fEqualsNoCase(record->strFile, fileName) || IsHiddenPlace(*record) == crypted) continue;
+        for (int* place : {&record->nRow, &record->nCol, &record->nSFCRow, &record->nSFCCol})
+            *place = crypted ? k_nHiddenPlace + 1 + *place : *place - k_nHiddenPlace - 1;
+    }
+}
+
+bool CRefData::IsHiddenPlace(const CRefInfo& info)
+{
+    return info.nRow >= k_nHiddenPlace || info.nCol >= k_nHiddenPlace || info.nSFCRow >= k_nHiddenPlace ||
+           info.nSFCCol >= k_nHiddenPlace;
+}
+
 const CRefInfo* CRefData::GetAt(int index) const
 {
     if (index < 0 || index >= GetCount()) return nullptr;

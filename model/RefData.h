@@ -30,6 +30,12 @@ public:
     void DelFromCrossRefTbl(const std::string& fileName);
     // Moves every record of a file (case ignored) to its new file name.
     void ChangeFileName(const std::string& oldName, const std::string& newName);
+    // Marks the records of a file (case ignored) as those of an encrypted
+    // program, whose places are not shown nor opened, or plain again. A
+    // marked coordinate is k_nHiddenPlace + 1 + its value, so -1 stays apart.
+    void CryptChange(const std::string& fileName, bool crypted);
+    static constexpr int k_nHiddenPlace = 0xF000000;
+    static bool IsHiddenPlace(const CRefInfo& info);
     int GetCount() const { return static_cast<int>(m_vecRecords.size()); }
     const CRefInfo* GetAt(int index) const;
     // The records of one file or one element, in table order.

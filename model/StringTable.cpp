@@ -116,3 +116,23 @@ int g_fGetUILangIDInForce()
 
 bool g_fIsChineseUI() { return g_fGetUILangIDInForce() == 2052; }
 bool g_fIsEnglishUI() { return g_fGetUILangIDInForce() == 1033; }
+
+std::string g_fFillText(std::string text, std::initializer_list<std::string> values)
+{
+    size_t from = 0;
+    for (const std::string& value : values) {
+        size_t at = text.find('%', from);
+        while (at != std::string::npos && at + 1 < text.size() && text[at + 1] != 'd' && text[at + 1] != 's')
+            at = text.find('%', at + 1);
+        if (at == std::string::npos || at + 1 >= text.size())
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+std::string g_fLoadFilledString(unsigned int id, std::initializer_list<std::string> values)
+{
+    return g_fFillText(g_fLoadString(id), values);
+}

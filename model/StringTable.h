@@ -3,12 +3,18 @@
 // program's own table (Chinese) is built in; a language library may supply
 // another table at start.
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
 
 // The text of entry id; "" when the table has no such entry.
 std::string g_fLoadString(unsigned int id);
+// The text with its "%s" and "%d" marks replaced by the values, in order;
+// marks without a value stay, values without a mark are dropped.
+std::string g_fFillText(std::string text, std::initializer_list<std::string> values);
+// g_fFillText over the text of entry id.
+std::string g_fLoadFilledString(unsigned int id, std::initializer_list<std::string> values);
 
 // Replaces the table in force by one in the table's text form (one "id<TAB>text"
 // line per entry); false, leaving the table as it was, on a malformed line.

@@ -209,13 +209,25 @@ void CPLCControl::OnClearInverterErrors()
     m_frame.ReportCommResult(single(139), control_text::kClearInverterErrors);
 }
 
-bool CPLCControl::IsValidBoxName(std::string& name)
+unsigned CPLCControl::CheckBoxName(std::string& name)
 {
-    if (name.size() != 5) return false;
-    for (char& c : name) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.size() != 5) return 63403;
+    for (char c : name)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return 63402;
+    return 0;
+}
+
+bool CPLCControl::ParseBoxCount(const std::string& text, unsigned& count)
+{
+    size_t first = text.find_first_not_of(" \t");
+    size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::string digits = text.substr(first, last - first + 1);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long value = std::stoul(digits);
+    if (!IsValidBoxCount(value)) return false;
+    count = static_cast<unsigned>(value);
     return true;
 }
 

@@ -72,9 +72,15 @@ public:
     void OnBoxDownloadCount();
 
     // The operation box's name: exactly five characters 0-9 or A-F (upper-cased in place).
-    static bool IsValidBoxName(std::string& name);
-    // The operation box's download count: 1 to 65536.
-    static bool IsValidBoxCount(unsigned count) { return count >= 1 && count <= 65536; }
+    static bool IsValidBoxName(std::string& name) { return CheckBoxName(name) == 0; }
+    // Upper-cases the name and answers 0 when it is valid, else the message that
+    // refuses it: 63403 for a length other than 5, 63402 for another character.
+    static unsigned CheckBoxName(std::string& name);
+    // The operation box's download count: 1 to 65536. It travels as decimal
+    // text, so 65536 needs no 16-bit field.
+    static bool IsValidBoxCount(unsigned long count) { return count >= 1 && count <= 65536; }
+    // The count as typed: an unsigned decimal number (blanks around it allowed) in range.
+    static bool ParseBoxCount(const std::string& text, unsigned& count);
 
 private:
     IOnlineFrame& m_frame;

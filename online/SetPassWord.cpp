@@ -4,6 +4,7 @@
 #include "CommandCode.h"
 #include "comm/Comm.h"
 #include "platform/Prompter.h"
+#include "platform/TextCodec.h"
 
 namespace {
 bool allowedCharacter(unsigned char c)
@@ -11,14 +12,7 @@ bool allowedCharacter(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
 }
 
-// Characters of a UTF-8 text (a multi-byte character counts once).
-size_t characterCount(const std::string& text)
-{
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+size_t characterCount(const std::string& text) { return platform::g_fCharacterCount(text); }
 } // namespace
 
 std::string CSetPassWord::CheckNewPassword(const std::string& newText, const std::string& confirm, EnumField& focus)

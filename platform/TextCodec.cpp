@@ -212,4 +212,12 @@ bool g_fEqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::size_t g_fCharacterCount(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 } // namespace platform

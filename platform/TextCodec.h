@@ -36,6 +36,9 @@ std::string g_fUtf8ToUtf16LEWithBom(std::string_view utf8);
 // Reads UTF-16LE, with or without the mark. False on odd length or bad surrogates.
 bool g_fUtf16LEToUtf8(std::string_view bytes, std::string& out, std::string* error = nullptr);
 
+// Characters of a UTF-8 text (a multi-byte character counts once).
+std::size_t g_fCharacterCount(std::string_view utf8);
+
 // True when the bytes are well-formed UTF-8.
 bool g_fIsValidUtf8(std::string_view bytes);
 

@@ -4,6 +4,7 @@
 #include "model/StringTable.h"
 #include "project/ProjCenter.h"
 #include "project/ProjectPassword.h"
+#include "platform/TextCodec.h"
 
 bool g_fIsValidPasswordText(const std::string& text)
 {
@@ -12,13 +13,7 @@ bool g_fIsValidPasswordText(const std::string& text)
     return true;
 }
 
-static size_t characterCount(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
+static size_t characterCount(const std::string& text) { return platform::g_fCharacterCount(text); }
 
 structCryptCheck g_fCheckProgramPassword(const std::string& password, const std::string& confirm, bool encrypt)
 {

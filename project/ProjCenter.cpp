@@ -93,13 +93,7 @@ std::string Twin(const structModelTwin (&table)[N], const std::string& name)
 // The table text with its "%d" (or "%s") replaced by the value; never used as a printf format.
 std::string Fill(unsigned id, const std::string& value)
 {
-    std::string text = g_fLoadString(id);
-    for (const char* mark : {"%d", "%s"}) {
-        std::size_t at = text.find(mark);
-        if (at != std::string::npos)
-            return text.replace(at, 2, value);
-    }
-    return text;
+    return g_fLoadFilledString(id, {value});
 }
 
 bool IsProgram(const structFileProp& entry)

@@ -130,8 +130,10 @@ public:
     // configuration's ("LcdCfg.LSC"), -1 otherwise; ASCII case ignored.
     static int LcdFileTypeOfName(const std::string& fileName);
 
-private:
+    // The current time as entries store it (the time source's, or local time).
     std::string Now() const;
+
+private:
     std::string FreeProgramCaption(const std::string& prefix) const;
     std::string FreeMonitorCaption() const;
     int FreeScreenNumber() const;

@@ -117,9 +117,9 @@ TEST(MainFrame, CommandsCarryTheirIdsAndUnbuiltOnesAreDisabled)
         if (!frame->Router().HasHandler(id)) EXPECT_FALSE(a->isEnabled()) << id;
     }
     // Saving and closing need a project; new and open do not, nor does running the PLC.
-    for (int id : {32860, 32861, 32862, 32992, 57635, 32931, 33022})
+    for (int id : {32860, 32861, 32862, 32992, 57635, 32931})
         EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
-    for (int id : {32858, 32859, 59392, 32959, 32803, 32804, 32805, 57664, 57665, 32876, 32843, 32844})
+    for (int id : {32858, 32859, 59392, 32959, 32803, 32804, 32805, 57664, 57665, 32876, 32843, 32844, 33022})
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
     EXPECT_FALSE(frame->ZoomCombo()->isEnabled());
 

@@ -470,3 +470,39 @@ TEST_F(CProjectCommandTest, AProjectNamedOnTheCommandLineOpensAndOneThatFailsEnd
     EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()).rfind(Text(62204) + "\n", 0), 0u);
     app.ExitInstance();
 }
+
+TEST_F(CProjectCommandTest, AForeignProgramProjectAsksForTheFileFirstAndMakesABareILProject)
+{
+    {
+        CProjProperty dialog(CProjProperty::k_nModeForeign, 0, "", "", "");
+        dialog.OnInitDialog();
+        EXPECT_EQ(Text(63162), dialog.Title());
+        EXPECT_EQ(1, dialog.m_nDefaultEditor);
+        dialog.m_nModelSel = -1;  // missing too, but the file is named first
+        dialog.m_strForeignFile = "   ";
+        EXPECT_FALSE(dialog.OnOK());
+        EXPECT_EQ(std::vector<std::string>{Text(63366)}, m_prompter.MessageTexts());
+        EXPECT_EQ(CProjProperty::EnumFocus::ForeignFile, dialog.Focus());
+    }
+    m_prompter.Clear();
+    const std::string source = m_dir.File("plant.wpg");  // its content is the import job's to check
+    m_app.SetProjPropertyRunner([&](CProjProperty& dialog) {
+        dialog.OnInitDialog();
+        dialog.OnFolderChosen(m_dir.File("Work"));
+        dialog.OnChangeName("Plant");
+        dialog.m_strForeignFile = " " + source + " ";
+        return dialog.OnOK();
+    });
+    std::string text;
+    ASSERT_TRUE(m_app.NewProjectFromMitsFile(CProjProperty::k_nModeForeign, text)) << testing::PrintToString(m_prompter.MessageTexts());
+    ASSERT_TRUE(m_app.IsProjectOpen());
+    EXPECT_EQ(m_dir.File("Work/Plant/Plant.tvp"), m_app.GetProjectFilePath());
+    EXPECT_EQ(1, m_app.GetProjCenter()->GetDefaultEditor());
+    EXPECT_EQ(source, m_app.GetDCenter()->GetMitsFile());
+    for (const structFileProp& entry : *m_app.GetFileList())
+        EXPECT_TRUE(entry.ProgType == k_nProgMain || entry.ProgType == k_nProgNone) << entry.Caption;
+    EXPECT_EQ(1, CountType(m_app, k_nFileIL));
+    // Filled by the job: nothing is opened and the recent list waits for it.
+    EXPECT_EQ(nullptr, m_host.active);
+    EXPECT_EQ(0, m_app.RecentFileList()->GetCount());
+}

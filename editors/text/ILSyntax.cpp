@@ -50,13 +50,7 @@ size_t digitsAt(std::string_view w, size_t at)
 }
 
 // Counts characters, a multi-byte character as one.
-size_t characterCount(std::string_view text)
-{
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+size_t characterCount(std::string_view text) { return platform::g_fCharacterCount(text); }
 
 size_t gbkLength(std::string_view text)
 {

@@ -56,6 +56,17 @@ TEST(ILCrossRef, RecordCarriesLinePositionAndMnemonic)
     EXPECT_EQ(d0->nSFCRow, -1);
 }
 
+TEST(ILCrossRef, ARepeatedOperandRecordsEachOfItsPlaces)
+{
+    CILData il;
+    il.SetText("MOV D0 D0\n");
+    CRefData refs;
+    g_fBuildILCrossRef(&il, "MAIN.il", &refs);
+    ASSERT_EQ(refs.GetCount(), 2);
+    EXPECT_EQ(refs.GetAt(0)->nCol, 4);
+    EXPECT_EQ(refs.GetAt(1)->nCol, 7);
+}
+
 TEST(ILCrossRef, ReplacesTheFilesRecordsButSkipsLibraryFiles)
 {
     CRefData refs;
@@ -146,6 +157,25 @@ TEST(SFCCrossRef, BoxInAStepsLadderCarriesTheStepsAddressAndCell)
     for (int i = 0; i < refs.GetCount(); ++i) got.push_back(refs.GetAt(i)->strElement);
     EXPECT_EQ(got, (std::vector<std::string>{"S0", "S20", "D0", "D1", "S0"}));
     EXPECT_EQ(refs.GetAt(4)->nSFCRow, 4);
+}
+
+TEST(CrossRefData, AnEncryptedProgramsPlacesAreHiddenAndComeBackWhenPlain)
+{
+    CRefData refs;
+    CILData il;
+    il.SetText("LD X0\nOUT Y1\n");
+    g_fBuildILCrossRef(&il, "SUB.IL", &refs);
+    g_fBuildILCrossRef(&il, "MAIN.IL", &refs);
+    refs.CryptChange("sub.il", true);
+    refs.CryptChange("sub.il", true);  // twice is once
+    EXPECT_TRUE(CRefData::IsHiddenPlace(*refs.GetAt(0)));
+    EXPECT_TRUE(CRefData::IsHiddenPlace(*refs.GetAt(1)));
+    EXPECT_FALSE(CRefData::IsHiddenPlace(*refs.GetAt(2)));
+    refs.CryptChange("SUB.IL", false);
+    EXPECT_EQ(1, refs.GetAt(1)->nRow);
+    EXPECT_EQ(4, refs.GetAt(1)->nCol);
+    EXPECT_EQ(-1, refs.GetAt(1)->nSFCRow);
+    EXPECT_FALSE(CRefData::IsHiddenPlace(*refs.GetAt(1)));
 }
 
 TEST(CrossRefData, SavesAndReadsItsRecords)

@@ -252,6 +252,35 @@ TEST(DataObjects, LibraryFileCarriesTagKindTypeAndDescription)
     EXPECT_FALSE(CBaseData::ReadLibPrgInfo(dir.File("plain.ld"), tag, desc, kind, type, &error));
 }
 
+TEST(DataObjects, EncryptedProgramStaysEncryptedInsideALibraryFile)
+{
+    CTestTempDir dir;
+    CILData il;
+    il.AddNewLine("LD X0 // pump secret");
+    il.SetPassword("secret");
+    ASSERT_TRUE(il.SaveFile(dir.File("enc.il")));
+
+    CILData exported;
+    ASSERT_TRUE(exported.OpenFile(dir.File("enc.il"))) << exported.GetLastError();
+    exported.SetLibOprMod();
+    exported.SetLibPrgProp(1, 0, "");
+    std::string library = dir.File("ENC.EXP");
+    ASSERT_TRUE(exported.SaveFile(library)) << exported.GetLastError();
+    EXPECT_EQ(ReadAll(library).find("pump secret"), std::string::npos);
+
+    CILData imported;
+    imported.SetLibOprMod();
+    ASSERT_TRUE(imported.OpenFile(library)) << imported.GetLastError();
+    EXPECT_TRUE(imported.IsEncrypted());
+    EXPECT_EQ(imported.GetText(), "LD X0 // pump secret\n");
+    imported.SetLibOprMod(false);
+    std::string back = dir.File("back.il");
+    ASSERT_TRUE(imported.SaveFile(back));
+    int match = 0;
+    ASSERT_TRUE(CCrypter::VerifyPSW(back, "secret", g_fGetProgramCipherParameter(), match));
+    EXPECT_EQ(match, 1);
+}
+
 TEST(DataObjects, ConversionLinesKeepTheirOrigin)
 {
     CILData il;

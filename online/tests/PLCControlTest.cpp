@@ -400,12 +400,26 @@ TEST_F(PLCControlTest, OperationBoxNameAndCount)
     EXPECT_EQ(std::string(sent[1].data.begin(), sent[1].data.end()), "65536");
     EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "设置操作盒名称"}, {1, "设置操作盒下载次数"}}));
 
-    std::string name = "12G45";
-    EXPECT_FALSE(CPLCControl::IsValidBoxName(name));
-    name = "1234";
-    EXPECT_FALSE(CPLCControl::IsValidBoxName(name));
-    EXPECT_FALSE(CPLCControl::IsValidBoxCount(0));
-    EXPECT_FALSE(CPLCControl::IsValidBoxCount(65537));
+    struct NameCase {
+        std::string typed, handed;
+        unsigned message;
+    } names[] = {{"00000", "00000", 0}, {"a1f0c", "A1F0C", 0}, {"1234", "1234", 63403},
+                 {"123456", "123456", 63403}, {"12G45", "12G45", 63402}, {"12g45", "12G45", 63402}};
+    for (NameCase c : names) {
+        EXPECT_EQ(c.message, CPLCControl::CheckBoxName(c.typed)) << c.handed;
+        EXPECT_EQ(c.handed, c.typed);
+    }
+    struct CountCase {
+        std::string typed;
+        bool accepted;
+        unsigned count;
+    } counts[] = {{"0", false, 0}, {"1", true, 1}, {" 65536 ", true, 65536}, {"65537", false, 0},
+                  {"", false, 0}, {"-1", false, 0}, {"12a", false, 0}, {"99999999999", false, 0}};
+    for (CountCase c : counts) {
+        unsigned count = 0;
+        EXPECT_EQ(c.accepted, CPLCControl::ParseBoxCount(c.typed, count)) << c.typed;
+        if (c.accepted) EXPECT_EQ(c.count, count);
+    }
 }
 
 } // namespace

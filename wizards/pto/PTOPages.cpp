@@ -2,6 +2,8 @@
 
 #include "wizards/pto/PTOStrings.h"
 
+#include "platform/TextCodec.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -35,13 +37,7 @@ bool hasBadCharacter(const std::string& name)
 }
 
 // Characters, not bytes: a name may hold Chinese text.
-std::size_t characterCount(const std::string& text)
-{
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+std::size_t characterCount(const std::string& text) { return platform::g_fCharacterCount(text); }
 
 } // namespace
 
