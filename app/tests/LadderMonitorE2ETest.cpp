@@ -100,12 +100,7 @@ protected:
 
 TEST_F(LadderMonitorE2E, AProgramTypedIntoTheDiagramRunsAndItsContactAndCoilFollowAForcedInput)
 {
-    const std::string config = g_fGuiTestHome().Path() + "/Config";
-    std::filesystem::create_directories(config);
-    for (const auto& entry : std::filesystem::directory_iterator(config))
-        if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
-    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
-                               std::filesystem::copy_options::overwrite_existing);
+    g_fInstallOnlyModel("QX310KA");
     m_pStarted = std::make_unique<CStartedApp>();
     ASSERT_TRUE(m_pStarted->Started());
     g_fAttachEditors(App());

@@ -134,13 +134,7 @@ private:
 
     void MakeProject()
     {
-        const std::string config = g_fGuiTestHome().Path() + "/Config";
-        std::filesystem::create_directories(config);
-        for (const auto& entry : std::filesystem::directory_iterator(config))
-            if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
-        const std::string library = std::string(m_case.model) + ".so";
-        std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/" + library, config + "/" + library,
-                                   std::filesystem::copy_options::overwrite_existing);
+        g_fInstallOnlyModel(m_case.model);
         m_pStarted = std::make_unique<CStartedApp>();
         ASSERT_TRUE(m_pStarted->Started());
         g_fAttachEditors(App());

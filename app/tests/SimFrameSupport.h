@@ -35,6 +35,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef TARVIK_MODEL_CONFIG_DIR
+#include <filesystem>
+
+// The model library (its file name without ".so") as the only one in the test
+// home's configuration folder, where the IDE and the simulator read it.
+inline void g_fInstallOnlyModel(const std::string& model)
+{
+    const std::string config = g_fGuiTestHome().Path() + "/Config";
+    std::filesystem::create_directories(config);
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+        if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
+    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/" + model + ".so", config + "/" + model + ".so",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+#endif
+
 // The simulator process, ended with the test.
 struct structSimProcess {
     int pid = 0;

@@ -30,14 +30,9 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
 {
     platform::CQtMessagePortBinding binding;
     CTestTempDir work;
-    const std::string config = g_fGuiTestHome().Path() + "/Config";
-    std::filesystem::create_directories(config);
-    for (const auto& entry : std::filesystem::directory_iterator(config))
-        if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
     // The default model, QX310KA: the simulator reads its definitions from
     // the same configuration folder and reports its product code.
-    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
-                               std::filesystem::copy_options::overwrite_existing);
+    g_fInstallOnlyModel("QX310KA");
     CStartedApp started;
     ASSERT_TRUE(started.Started());
     CTarvikApp& app = started.App();

@@ -1,5 +1,6 @@
 #include "LDCallDlg.h"
 
+#include "LadderDialogButtons.h"
 #include "LadderDoc.h"
 
 #include "model/StringTable.h"
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -43,11 +43,7 @@ CLDCallDlg::CLDCallDlg(CLadderDoc* doc, const FilePropList* files, const std::st
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("子程序名："), this));
     top->addWidget(m_pList, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = g_fLadderOkCancel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_pGrid, 1);

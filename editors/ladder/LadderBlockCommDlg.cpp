@@ -1,10 +1,10 @@
 #include "LadderBlockCommDlg.h"
 
+#include "LadderDialogButtons.h"
 #include "LadderDoc.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,11 +20,7 @@ CLadderBlockCommDlg::CLadderBlockCommDlg(const std::string& text, QWidget* paren
     m_pEdit->setMaxLength(k_nMaxChars);
     m_pEdit->setText(QString::fromStdString(text));
     m_pEdit->setMinimumWidth(320);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = g_fLadderOkCancel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pEdit);
     layout->addWidget(buttons);

@@ -1,5 +1,6 @@
 #include "LadderComplexWizardDlg.h"
 
+#include "LadderDialogButtons.h"
 #include "LadderDoc.h"
 #include "MultiSpinCtr.h"
 
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,13 +21,6 @@ namespace {
 
 constexpr unsigned k_nMsgBadInstruction = 62207;
 constexpr unsigned k_nMsgHelpTip = 63085;
-
-IHWLexer* hardwareReader()
-{
-    IEditorHost* host = g_fEditorHost();
-    CDCenter* dc = host ? host->DataCenter() : nullptr;
-    return dc ? dc->GetHardwareLexer() : nullptr;
-}
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -49,7 +42,7 @@ bool isItem(const QComboBox* list)
 
 CLadderComplexWizardDlg::CLadderComplexWizardDlg(CLadderDoc* doc, IInstLexer* instructions, int mode,
                                                  const std::string& initial, QWidget* parent)
-    : QDialog(parent), m_wizard(mode, instructions, hardwareReader()), m_pDoc(doc), m_strInitial(initial),
+    : QDialog(parent), m_wizard(mode, instructions, CLadderDoc::HardwareReader()), m_pDoc(doc), m_strInitial(initial),
       m_pGroups(new QComboBox(this)), m_pInstructions(new QComboBox(this)), m_pHelp(new QToolButton(this)),
       m_pDescription(new QLabel(this))
 {
@@ -92,11 +85,7 @@ CLadderComplexWizardDlg::CLadderComplexWizardDlg(CLadderDoc* doc, IInstLexer* in
             grid->addWidget(w, r, c++);
         connect(row.pKinds, &QComboBox::currentIndexChanged, this, [this, r] { OnKindChange(r); });
     }
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = g_fLadderOkCancel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addLayout(grid);

@@ -36,6 +36,8 @@
 #include <vector>
 
 class IGridClipboard;
+class IHWLexer;
+class IInstLexer;
 class CMonitElemBuffer;
 
 class CLadderDoc : public CMDIDocBase {
@@ -262,6 +264,10 @@ public:
     const structSoftAddr* MonitorValue(int type, const std::string& name) const;
     // The element (name as shown) is forced in the PLC.
     bool IsForcedValue(const std::string& name) const;
+
+    // The project model's hardware and instruction readers; null without a project.
+    static IHWLexer* HardwareReader();
+    static IInstLexer* InstructionReader();
 
     // Shows a message of the string table (through the host's prompter).
     static void ShowMessage(unsigned id);

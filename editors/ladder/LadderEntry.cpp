@@ -6,6 +6,7 @@
 
 #include "compiler/Executer.h"
 #include "docview/EditorHost.h"
+#include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 
 namespace {
@@ -76,4 +77,18 @@ bool CLadderDoc::EnterBuiltLine(const std::string& line, bool modify)
     case LINE_OK: break;
     }
     return modify ? ModifyElement(result) : InsertElement(result, nullptr, false, false);
+}
+
+IHWLexer* CLadderDoc::HardwareReader()
+{
+    IEditorHost* host = g_fEditorHost();
+    CDCenter* dc = host ? host->DataCenter() : nullptr;
+    return dc ? dc->GetHardwareLexer() : nullptr;
+}
+
+IInstLexer* CLadderDoc::InstructionReader()
+{
+    IEditorHost* host = g_fEditorHost();
+    CDCenter* dc = host ? host->DataCenter() : nullptr;
+    return dc ? dc->GetInstructionLexer() : nullptr;
 }

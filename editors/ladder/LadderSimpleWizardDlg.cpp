@@ -1,5 +1,6 @@
 #include "LadderSimpleWizardDlg.h"
 
+#include "LadderDialogButtons.h"
 #include "LadderDoc.h"
 #include "MultiSpinCtr.h"
 
@@ -12,25 +13,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace {
-
-
-IHWLexer* hardwareReader()
-{
-    IEditorHost* host = g_fEditorHost();
-    CDCenter* dc = host ? host->DataCenter() : nullptr;
-    return dc ? dc->GetHardwareLexer() : nullptr;
-}
-
-} // namespace
-
 CLadderSimpleWizardDlg::CLadderSimpleWizardDlg(const std::string& mnemonic, int kind, CLadderDoc* doc,
                                                IInstLexer* instructions, QWidget* parent)
-    : QDialog(parent), m_wizard(mnemonic, kind, instructions, hardwareReader()), m_pDoc(doc),
+    : QDialog(parent), m_wizard(mnemonic, kind, instructions, CLadderDoc::HardwareReader()), m_pDoc(doc),
       m_pNames(new QComboBox(this)), m_pNumber(new QLineEdit(this)), m_pSpin(new CMultiSpinCtr(this))
 {
     m_pNames->setObjectName(QStringLiteral("list1045"));
@@ -45,11 +33,7 @@ CLadderSimpleWizardDlg::CLadderSimpleWizardDlg(const std::string& mnemonic, int 
     grid->addWidget(m_pNumber, 1, 1);
     grid->addWidget(m_pSpin, 1, 2);
     grid->setHorizontalSpacing(2);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = g_fLadderOkCancel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(buttons);

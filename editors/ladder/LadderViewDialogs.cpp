@@ -26,13 +26,6 @@ constexpr unsigned k_nMsgCommentRow = 62265;
 constexpr unsigned k_nMsgRowHasElements = 62264;
 constexpr unsigned k_nMsgNoCall = 63255;
 
-IInstLexer* instructionReader()
-{
-    IEditorHost* host = g_fEditorHost();
-    CDCenter* dc = host ? host->DataCenter() : nullptr;
-    return dc ? dc->GetInstructionLexer() : nullptr;
-}
-
 bool isCall(const CLDElement& e) { return platform::g_fEqualsNoCase(e.GetInstructionName(), "CALL"); }
 
 } // namespace
@@ -100,7 +93,7 @@ void CLadderView::InsertSimpleElement(int kind, const std::string& mnemonic, uns
         return;
     }
     if (!m_pDoc->CanPlaceElement(kind, false, m_caret.nRow, m_caret.nCol, m_pDoc->IsOverwriteMode(), true)) return;
-    CLadderSimpleWizardDlg dialog(mnemonic, kind, m_pDoc, instructionReader(), this);
+    CLadderSimpleWizardDlg dialog(mnemonic, kind, m_pDoc, CLadderDoc::InstructionReader(), this);
     dialog.SetCaption(g_fLoadString(titleId));
     dialog.exec();
     FullRefresh();
@@ -115,7 +108,7 @@ void CLadderView::InsertComplexElement(int kind, unsigned titleId, const std::st
     }
     if (!m_pDoc->CanPlaceElement(kind, false, m_caret.nRow, m_caret.nCol, m_pDoc->IsOverwriteMode(), true)) return;
     const int mode = kind == LD_COMPARE ? CLadderComplexWizard::MODE_COMPARE : CLadderComplexWizard::MODE_APPLICATION;
-    CLadderComplexWizardDlg dialog(m_pDoc, instructionReader(), mode, platform::g_fAsciiUpper(initial), this);
+    CLadderComplexWizardDlg dialog(m_pDoc, CLadderDoc::InstructionReader(), mode, platform::g_fAsciiUpper(initial), this);
     dialog.SetCaption(g_fLoadString(titleId));
     dialog.exec();
     FullRefresh();

@@ -18,13 +18,6 @@ namespace {
 
 constexpr int k_nForce = 1;
 
-IHWLexer* hardwareReader()
-{
-    IEditorHost* host = g_fEditorHost();
-    CDCenter* dc = host ? host->DataCenter() : nullptr;
-    return dc ? dc->GetHardwareLexer() : nullptr;
-}
-
 } // namespace
 
 bool CLadderView::CaretOperands(std::vector<structSoftAddr>& records, std::string& instruction) const
@@ -45,7 +38,7 @@ bool CLadderView::CanForceOrWriteAtCaret(int mode) const
     std::string name;
     if (!CaretOperands(records, name) || records.empty()) return false;
     if (platform::g_fEqualsNoCase(name, "CALL") || platform::g_fEqualsNoCase(name, "MITSU")) return false;
-    IHWLexer* hw = hardwareReader();
+    IHWLexer* hw = CLadderDoc::HardwareReader();
     IEditorHost* host = g_fEditorHost();
     const CForceTable* table = host ? host->ForceTable() : nullptr;
     for (const structSoftAddr& r : records) {

@@ -215,21 +215,7 @@ TEST_F(CLadderViewTest, DrawingLooksLikeTheStoredReference)
     const QImage image = Render(QSize(560, 260));
     CResourceCenter::m_pSimpleDatas = before;
 
-    const std::string path = std::string(TARVIK_TEST_DATA_DIR) + "/ladder_network.png";
-    if (std::getenv("TARVIK_UPDATE_REFERENCE")) image.save(QString::fromStdString(path));
-    QImage reference(QString::fromStdString(path));
-    ASSERT_FALSE(reference.isNull()) << "missing reference " << path;
-    reference = reference.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(reference.size(), image.size());
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb a = image.pixel(x, y), b = reference.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96)
-                ++differing;
-        }
-    // Font rasterisation may move a few pixels; a drawing change moves many more.
-    EXPECT_LT(differing, image.width() * image.height() / 200) << differing << " pixels differ";
+    g_fExpectLikeReference(image, "ladder_network.png");
 }
 
 int pdfPageCount(const std::filesystem::path& file)
