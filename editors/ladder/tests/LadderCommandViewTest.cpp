@@ -104,6 +104,32 @@ TEST_F(CLadderCommandViewTest, CommandsAreEnabledByReadOnlyLockedAndMonitoring)
     EXPECT_FALSE(Enabled(ldcmd::ID_EDIT_GLOBALS));
 }
 
+TEST_F(CLadderCommandViewTest, CommentLineCommandsStoreTheSettingOnceAndCheckTheirItem)
+{
+    CSimpleDatas settings;
+    CSimpleDatas* before = CResourceCenter::m_pSimpleDatas;
+    CResourceCenter::m_pSimpleDatas = &settings;
+    const int height = static_cast<int>(g_LDGridSize.nHeight);
+    ASSERT_TRUE(m_view->OnViewCommand(ldcmd::ID_COMMENT_LINES_2));
+    long lines = 0;
+    EXPECT_TRUE(settings.Get("nElemCommentLine", lines));
+    EXPECT_EQ(lines, 2);
+    const int taller = static_cast<int>(g_LDGridSize.nHeight);
+    EXPECT_GT(taller, height);
+    structCommandUI ui;
+    ASSERT_TRUE(m_view->OnUpdateViewCommand(ldcmd::ID_COMMENT_LINES_2, ui));
+    EXPECT_TRUE(ui.bHasCheck && ui.bChecked);
+    ASSERT_TRUE(m_view->OnUpdateViewCommand(ldcmd::ID_COMMENT_LINES_4, ui));
+    EXPECT_FALSE(ui.bChecked);
+    // The second time nothing changes.
+    ASSERT_TRUE(m_view->OnViewCommand(ldcmd::ID_COMMENT_LINES_2));
+    EXPECT_EQ(static_cast<int>(g_LDGridSize.nHeight), taller);
+    ASSERT_TRUE(m_view->OnViewCommand(ldcmd::ID_COMMENT_LINES_0));
+    EXPECT_EQ(static_cast<int>(g_LDGridSize.nHeight), height);
+    CResourceCenter::m_pSimpleDatas = before;
+    m_view->RecalcGridSize(false);
+}
+
 TEST_F(CLadderCommandViewTest, PlacingCommandsRefuseABlockCommentRow)
 {
     Load("#note\n[X0]");

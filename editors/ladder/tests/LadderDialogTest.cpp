@@ -215,6 +215,21 @@ TEST_F(CLadderDialogTest, TheCallDialogShowsParametersAndOnlyTheirValuesCanBeEdi
     CLDCallDlg fresh(&m_doc, &files, "", m_view.get());
     fresh.accept();
     EXPECT_EQ(Messages().back(), g_fLoadString(63078));
+
+    // A subroutine of temporaries only: no rows, and the call alone.
+    CLDData temps;
+    temps.GetLVTList().Add(temp);
+    const std::string tempPath = (dir.path / "SUB3.LD").string();
+    ASSERT_TRUE(temps.SaveFile(tempPath));
+    files.push_back({.nFileID = 3, .FileType = k_nFileLD, .ProgType = k_nProgSubroutine, .FileName = tempPath, .Caption = "SUB3"});
+    CLDCallDlg plain(&m_doc, &files, "", m_view.get());
+    Choose(plain.SubroutineList(), "SUB3");
+    EXPECT_EQ(plain.Grid()->rowCount(), 0);
+    m_view->MoveCaretTo(0, 0, true);
+    plain.accept();
+    EXPECT_EQ(plain.result(), QDialog::Accepted) << ::testing::PrintToString(Messages());
+    ASSERT_NE(m_doc.GetElemByCoor(0, 0), nullptr);
+    EXPECT_EQ(m_doc.GetElemByCoor(0, 0)->GetWholeInstruction(), "CALL SUB3");
 }
 
 TEST_F(CLadderDialogTest, CommentDialogsRefuseWhatTheyCannotTake)
