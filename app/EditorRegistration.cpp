@@ -4,6 +4,7 @@
 
 #include "compiler/Creater.h"
 #include "editors/ladder/LadderEditorRegistration.h"
+#include "editors/lcd/LCDEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
@@ -31,6 +32,7 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fTextEditorFactory());
     templates.RegisterEditor(g_fDataBlockEditorFactory());
     templates.RegisterEditor(g_fLadderEditorFactory());
+    templates.RegisterEditor(g_fLCDEditorFactory());
     g_fAttachVarTables(templates);
     g_fRegisterSystemBlockSheet();
 }

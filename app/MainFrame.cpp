@@ -1,4 +1,6 @@
 #include "MainFrame.h"
+#include "PLCStatePane.h"
+#include "platform/qt/MacStyle.h"
 
 #include "AboutDlg.h"
 #include "comm/Comm.h"
@@ -35,6 +37,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -58,6 +61,10 @@
 
 namespace {
 
+constexpr int k_nCut = 57635;
+constexpr int k_nCopy = 57634;
+constexpr int k_nPaste = 57637;
+
 QString loadText(unsigned id) { return QString::fromStdString(g_fLoadString(id)); }
 
 unsigned long colorRef(const QColor& c) { return g_fRGB(c.red(), c.green(), c.blue()); }
@@ -69,7 +76,6 @@ bool isBarToggle(int id)
     return false;
 }
 
-constexpr int k_zoomPercents[] = {50, 75, 100, 125, 150, 175, 200};
 constexpr int k_nSymbolCommand = 32938;
 
 QTreeWidget* makeTree(QWidget* parent)
@@ -253,12 +259,10 @@ bool CMainFrame::createToolbars()
             if (id == 0) {
                 bar->addSeparator();
             } else if (id == cmd::ID_ZOOM_COMBO) {
-                m_pZoomCombo = new QComboBox(bar);
+                m_pZoomCombo = new CZoomComboButton(bar);
                 m_pZoomCombo->setObjectName("ZoomCombo");
-                for (int percent : k_zoomPercents) m_pZoomCombo->addItem(QString("%1%").arg(percent));
-                m_pZoomCombo->setCurrentIndex(2);
+                m_pZoomCombo->FillZoomList();
                 m_pZoomCombo->setToolTip(loadText(32997));
-                m_pZoomCombo->setMinimumContentsLength(5);
                 QAction* holder = bar->addWidget(m_pZoomCombo);
                 holder->setData(cmd::ID_ZOOM_COMBO);
                 holder->setEnabled(false);
@@ -288,7 +292,7 @@ bool CMainFrame::createStatusBar()
     m_statusPanes.push_back(message);
     const int widths[] = {g_fIsChineseUI() ? 120 : 150, 70, 40, 150};
     for (int i = 0; i < 4; ++i) {
-        auto* pane = new QLabel(bar);
+        auto* pane = i == 1 ? new CPLCStatePane(bar) : new QLabel(bar);
         pane->setObjectName(QString("StatusPane%1").arg(i + 1));
         pane->setFixedWidth(widths[i]);
         pane->setAlignment(i == 2 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
@@ -360,7 +364,8 @@ void CMainFrame::ArrangeControlBars()
 
 void CMainFrame::ResetVisualManager()
 {
-    if (QStyle* fusion = QStyleFactory::create("Fusion")) qApp->setStyle(fusion);
+    // The IDE's look over Qt's Fusion style.
+    if (QStyle* fusion = QStyleFactory::create("Fusion")) qApp->setStyle(new CMacStyle(fusion));
     // A face that has the Chinese glyphs, so that the UI's own texts render.
     const QStringList families = QFontDatabase::families();
     for (const char* face : {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC"}) {
@@ -404,9 +409,10 @@ void CMainFrame::registerHandlers()
     m_router.SetHandler(
         cmd::ID_ZOOM_COMBO,
         [this](int) {
-            const int index = m_pZoomCombo->currentIndex();
-            const long percent = index >= 0 && index < 7 ? k_zoomPercents[index] : 100;
+            const long percent = CZoomComboButton::PercentOfIndex(m_pZoomCombo->currentIndex());
             if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nZoomScale", percent);
+            // Views that become active later take the stored scale.
+            if (CMDIDocBase* document = ActiveDocument()) document->SetZoom(static_cast<int>(percent));
         },
         [this] { return m_pZoomCombo != nullptr; });
     m_router.SetHandler(
@@ -437,10 +443,10 @@ void CMainFrame::toggleBar(QWidget* bar, bool activate)
 void CMainFrame::onZoomScale(int id)
 {
     long percent = 100;
-    if (id >= cmd::ID_ZOOM_50 && id <= cmd::ID_ZOOM_200) percent = k_zoomPercents[id - cmd::ID_ZOOM_50];
+    if (id >= cmd::ID_ZOOM_50 && id <= cmd::ID_ZOOM_200) percent = CZoomComboButton::PercentOfIndex(id - cmd::ID_ZOOM_50);
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nZoomScale", percent);
     if (CMDIDocBase* document = ActiveDocument()) document->SetZoom(static_cast<int>(percent));
-    if (m_pZoomCombo) m_pZoomCombo->setCurrentIndex(id - cmd::ID_ZOOM_50);
+    if (m_pZoomCombo) m_pZoomCombo->SetZoomPercent(static_cast<int>(percent));
 }
 
 void CMainFrame::onAbout()
@@ -494,6 +500,15 @@ IViewCommandTarget* CMainFrame::ActiveCommandTarget() const
 
 bool CMainFrame::ExecuteCommand(int id)
 {
+    // While the zoom box has the focus, the edit keys belong to the focused field, not to the editor.
+    if (g_fZoomBoxHasFocus() && (id == k_nCut || id == k_nCopy || id == k_nPaste)) {
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            if (id == k_nCut) field->cut();
+            if (id == k_nCopy) field->copy();
+            if (id == k_nPaste) field->paste();
+        }
+        return true;
+    }
     if (IViewCommandTarget* view = ActiveCommandTarget()) {
         structCommandUI ui;
         // A command the view disables is not run, as from a menu.
@@ -534,7 +549,8 @@ void CMainFrame::UpdateCommandUI()
     long zoom = 100;
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("nZoomScale", zoom);
     for (int id = cmd::ID_ZOOM_50; id <= cmd::ID_ZOOM_200; ++id)
-        Action(id)->setChecked(state.bHasActiveChild && k_zoomPercents[id - cmd::ID_ZOOM_50] == zoom);
+        Action(id)->setChecked(state.bHasActiveChild && CZoomComboButton::PercentOfIndex(id - cmd::ID_ZOOM_50) == zoom);
+    if (m_pZoomCombo && ActiveDocument()) m_pZoomCombo->SetZoomPercent(static_cast<int>(zoom));
     // The insert/overwrite pane shows its text only while a text or ladder view is active.
     // A view with panes of its own (the text editors) gives their texts.
     structCommandUI mode, position;

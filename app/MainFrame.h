@@ -16,6 +16,7 @@
 #include "online/MonitorControl.h"
 #include "online/OnlineFrame.h"
 #include "online/ProcessLauncher.h"
+#include "platform/qt/ZoomComboButton.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -272,7 +273,7 @@ private:
     CWorkspaceBar* m_pProjectTree = nullptr;
     CZhiLingBar* m_pInstructionTree = nullptr;
     COutputBar* m_pOutputBar = nullptr;
-    QComboBox* m_pZoomCombo = nullptr;
+    CZoomComboButton* m_pZoomCombo = nullptr;
     CFRDlg* m_pFindSheet = nullptr;
     std::string m_strHelpPath;
 

@@ -4,7 +4,7 @@
 
 #include "DocumentHost.h"
 #include "FilePropSet.h"
-#include "LCDFilePropDlg.h"
+#include "editors/lcd/LCDFilePropDlg.h"
 #include "TarvikApp.h"
 
 #include "model/DCenter.h"

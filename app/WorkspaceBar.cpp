@@ -1,4 +1,8 @@
 #include "WorkspaceBar.h"
+#include "editors/lcd/LCDConfigDialogs.h"
+#include "editors/lcd/LCDDoc.h"
+#include "editors/lcd/LCDEditorRegistration.h"
+#include "editors/lcd/LCDFilePropDlg.h"
 
 #include "docview/CommandIds.h"
 #include "docview/IntEventChooserHook.h"
@@ -224,6 +228,23 @@ bool CWorkspaceBar::RunFilePropSet(CFilePropSet& logic)
         else name->setFocus();
     });
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool CWorkspaceBar::RunLCDFileProp(CLCDFilePropDlg& dialog) { return g_fRunLCDFilePropDlg(this, dialog); }
+
+void CWorkspaceBar::ShowLcdConfig(const std::string& /*path*/) { g_fRunLCDConfigSheet(this); }
+
+void CWorkspaceBar::SetLcdScreenNumber(int fileId, int number)
+{
+    CTarvikApp* app = CTarvikApp::Instance();
+    IDocumentHost* host = app ? app->DocumentHost() : nullptr;
+    auto* screen = host ? dynamic_cast<CLCDDoc*>(host->FindFileWindow(fileId)) : nullptr;
+    if (!screen || number < 1 || number > 255)
+        return;
+    // The open screen takes its new number; its file follows when it is saved.
+    screen->Screen().m_byScreenID = static_cast<uint8_t>(number);
+    screen->SetModifiedFlag(true);
+    screen->UpdateTitle();
 }
 
 bool CWorkspaceBar::RunCryptSet(const std::string& path, bool encrypt, bool& allPrograms)

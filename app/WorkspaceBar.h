@@ -31,6 +31,9 @@ public:
 
     // IProjectTreeHost
     bool RunFilePropSet(CFilePropSet& dialog) override;
+    bool RunLCDFileProp(CLCDFilePropDlg& dialog) override;
+    void ShowLcdConfig(const std::string& path) override;
+    void SetLcdScreenNumber(int fileId, int number) override;
     bool RunCryptSet(const std::string& path, bool encrypt, bool& allPrograms) override;
     bool RunProjectPassword(std::string& password) override;
     void ChangeProjectPLCType() override;

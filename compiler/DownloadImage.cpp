@@ -45,8 +45,8 @@ constexpr unsigned k_nTextNoLcdCompiler = 63472;
 
 // The one model with a built-in display, by the module name of its hardware definition.
 constexpr const char* k_strDisplayModel = "QXNR-4410KG";
-// The capacity the LCD summary line shows.
-constexpr unsigned k_nLcdSummaryCapacity = 38000;
+// The capacity the LCD summary line shows: the limit the LCD compile applies.
+constexpr unsigned k_nLcdSummaryCapacity = CLCDCompile::k_nMaxImageSize;
 
 // Head byte of the program file: a 4-byte length field once the PLC can
 // hold more steps than a 16-bit length can describe.
@@ -74,11 +74,7 @@ bool CCompiler::IsDisplayModel() const
     return platform::g_fEqualsNoCase(ModelName(), k_strDisplayModel);
 }
 
-std::unique_ptr<CLCDCompile> CCompiler::CreateLCDCompile()
-{
-    // The LCD image has no compiler in this build yet.
-    return nullptr;
-}
+std::unique_ptr<CLCDCompile> CCompiler::CreateLCDCompile() { return std::make_unique<CLCDCompile>(); }
 
 int CCompiler::CompileLCD(const std::string& path)
 {
@@ -104,8 +100,13 @@ int CCompiler::CompileLCD(const std::string& path)
                 refuse();
         } else if (entry.FileType == k_nFileLcdScreen) {
             auto screen = std::make_unique<CLCDGraphData>();
-            if (screen->OpenFile(entry.FileName))
+            if (screen->OpenFile(entry.FileName)) {
+                // The project's screen number holds, also when it was changed
+                // while the screen's file was not open.
+                if (entry.POUID >= 1 && entry.POUID <= 255)
+                    screen->m_byScreenID = static_cast<uint8_t>(entry.POUID);
                 compiler->AddScreen(std::move(screen));
+            }
             else
                 refuse();
         }

@@ -77,7 +77,9 @@ void DataObjects()
     static_cast<CtrlInfo&>(*screen.m_arrCtrl[2]).m_arrInfo = {"OFF", "ON"};
     Seed("data_objects", "lcd-screen", screen.SaveToBytes(), 9);
     CLCDCfgData cfg;
-    cfg.m_mapParams["nBackLight"] = 1;
+    cfg.SetPassword(2, "123");
+    cfg.m_arrAlarm = {"Overheat", "Door open"};
+    cfg.m_wFKey[3][0] = 0x1005;
     Seed("data_objects", "lcd-config", cfg.SaveToBytes(), 10);
 }
 

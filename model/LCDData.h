@@ -2,14 +2,12 @@
 // LCD screens (FileType 11) and the LCD configuration (FileType 12).
 
 #include "model/BaseData.h"
-#include "model/Crypter.h"
+#include "model/LCDCfgData.h"
 #include "model/LCDCtrl.h"
 
 #include <array>
 #include <memory>
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,24 +41,3 @@ private:
     bool ReadFirstForm(platform::CByteReader& r, std::string& error);
 };
 
-// Only a salted verifier of the LCD password is stored, never the password.
-class CLCDCfgData : public CBaseData {
-public:
-    int GetFileType() const override { return 12; }
-    void Clear() override;
-    void SetPasswordPrompt(const std::string& text) { m_strPrompt = text; }
-    const std::string& GetPasswordPrompt() const { return m_strPrompt; }
-    void SetLCDPassword(const std::string& password);
-    bool HasLCDPassword() const { return m_lock.has_value(); }
-    bool CheckLCDPassword(const std::string& password) const;
-    std::map<std::string, int> m_mapParams; // "nBackLight", "nStartScreen" ...
-
-protected:
-    const char* FormatTag() const override { return "LCDC"; }
-    void WriteBody(platform::CByteWriter& w) const override;
-    bool ReadBody(platform::CByteReader& r, uint16_t version, std::string& error) override;
-
-private:
-    std::string m_strPrompt;
-    std::optional<structProgramLock> m_lock;
-};

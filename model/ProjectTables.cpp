@@ -206,68 +206,6 @@ bool CLCDGraphData::ReadFirstForm(CByteReader& r, std::string& error)
     return true;
 }
 
-// --- LCD configuration
-void CLCDCfgData::Clear()
-{
-    m_mapParams.clear();
-    m_lock.reset();
-}
-
-void CLCDCfgData::SetLCDPassword(const std::string& password)
-{
-    if (password.empty()) m_lock.reset();
-    else m_lock = CCrypter::MakeLock(password);
-}
-
-bool CLCDCfgData::CheckLCDPassword(const std::string& password) const
-{
-    return !m_lock || CCrypter::LockMatches(*m_lock, password);
-}
-
-void CLCDCfgData::WriteBody(CByteWriter& w) const
-{
-    w.PutU32(static_cast<uint32_t>(m_mapParams.size()));
-    for (const auto& [key, value] : m_mapParams) {
-        PutText(w, key);
-        w.PutI32(value);
-    }
-    w.PutU8(m_lock ? 1 : 0);
-    if (m_lock) {
-        w.PutBytes(std::string_view(reinterpret_cast<const char*>(m_lock->salt.data()), m_lock->salt.size()));
-        w.PutBytes(std::string_view(reinterpret_cast<const char*>(m_lock->verifier.data()), m_lock->verifier.size()));
-    }
-}
-
-bool CLCDCfgData::ReadBody(CByteReader& r, uint16_t, std::string& error)
-{
-    uint32_t count = 0;
-    if (!GetItemCount(r, count, 8)) return false;
-    std::map<std::string, int> params;
-    for (uint32_t i = 0; i < count; ++i) {
-        std::string key;
-        if (!ReadSizedText(r, key, 256)) return false;
-        params[key] = r.GetI32();
-    }
-    int hasLock = r.GetU8();
-    if (!r.ok() || hasLock > 1) {
-        error = "the LCD configuration is damaged";
-        return false;
-    }
-    std::optional<structProgramLock> lock;
-    if (hasLock) {
-        structProgramLock l;
-        std::string_view salt = r.GetBytes(l.salt.size());
-        std::string_view verifier = r.GetBytes(l.verifier.size());
-        if (!r.ok()) return false;
-        std::memcpy(l.salt.data(), salt.data(), salt.size());
-        std::memcpy(l.verifier.data(), verifier.data(), verifier.size());
-        lock = l;
-    }
-    m_mapParams = std::move(params);
-    m_lock = lock;
-    return true;
-}
-
 // --- program units
 bool CPOUTable::Add(const structPOUItem& item)
 {

@@ -1,6 +1,7 @@
 // The main frame's services with a started program and a new project.
 #include "GuiTestSupport.h"
 
+#include "app/PLCStatePane.h"
 #include "docview/ChildFrame.h"
 #include "docview/MDIDocBase.h"
 #include "model/SimpleDatas.h"
@@ -36,6 +37,23 @@ TEST_F(FrameServicesTest, ZoomStoresTheScaleZoomsTheActiveDocumentAndSelectsItsB
     EXPECT_EQ(document->ZoomRequests(), before + 1);
     Frame()->UpdateCommandUI();
     for (int id = 32874; id <= 32880; ++id) EXPECT_EQ(Frame()->Action(id)->isChecked(), id == 32879) << id;
+}
+
+TEST_F(FrameServicesTest, AChoiceInTheZoomBoxStoresTheScaleAndZoomsTheActiveLadder)
+{
+    CMDIDocBase* document = Frame()->ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    Frame()->UpdateCommandUI();
+    EXPECT_TRUE(Frame()->ZoomCombo()->isEnabled());  // a ladder view is active
+    const int before = document->ZoomRequests();
+    Frame()->ZoomCombo()->setCurrentIndex(3);
+    emit Frame()->ZoomCombo()->activated(3);
+    long zoom = 0;
+    ASSERT_TRUE(CResourceCenter::m_pSimpleDatas->Get("nZoomScale", zoom));
+    EXPECT_EQ(125, zoom);
+    EXPECT_EQ(before + 1, document->ZoomRequests());
+    Frame()->UpdateCommandUI();
+    for (int id = 32874; id <= 32880; ++id) EXPECT_EQ(Frame()->Action(id)->isChecked(), id == 32877) << id;
 }
 
 TEST_F(FrameServicesTest, TheTitleNamesTheProjectFile)
@@ -104,3 +122,25 @@ TEST(ValidateDlg, AWrongCodeKeepsTheDialogOpenWithTheTypedText)
 }
 
 } // namespace
+
+TEST(PLCStatePane, DrawsTheRunOrStopLampBesideTheStateAndNothingWithoutAState)
+{
+    CPLCStatePane pane;
+    pane.resize(70, 20);
+    pane.setText("PLC运行中");
+    auto lampPixel = [&pane] {
+        const QImage image = pane.grab().toImage();
+        return QColor(image.pixel(pane.contentsRect().left() + 3 + 5, pane.contentsRect().top() + pane.contentsRect().height() / 2));
+    };
+    pane.setProperty("plcRunning", true);
+    const QColor running = lampPixel();
+    EXPECT_GT(running.green(), 150);
+    EXPECT_LT(running.red(), 80);
+    pane.setProperty("plcRunning", false);
+    const QColor stopped = lampPixel();
+    EXPECT_GT(stopped.red(), 150);
+    EXPECT_LT(stopped.green(), 80);
+    pane.setProperty("plcRunning", QVariant());
+    const QColor none = lampPixel();
+    EXPECT_EQ(none.red(), none.green());
+}

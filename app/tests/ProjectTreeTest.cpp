@@ -1,7 +1,7 @@
 #include "ProjectTestHost.h"
 
 #include "app/FilePropSet.h"
-#include "app/LCDFilePropDlg.h"
+#include "editors/lcd/LCDFilePropDlg.h"
 #include "app/WorkSpaceTreeCtrl.h"
 #include "app/ZhiLingTreeModel.h"
 #include "defs/HWLexer.h"

@@ -65,20 +65,26 @@ public:
     void SetProgramCapacity(unsigned steps) { SetCapacity(k_nUcdCapability, steps); }
     void SetDataBlockCapacity(unsigned bytes) { SetCapacity(k_nDbkCapability, bytes); }
     void SetLcdRecord(structLcdRecord* record) { m_pLcd = record; }
+    void SetLatticeFolder(const std::string& folder) { m_strLatticeFolder = folder; }
     bool RunJob() { return RunOption(); }
     const CLexer& Lexer() const { return *m_pLexer; }
 
 protected:
     std::unique_ptr<CLCDCompile> CreateLCDCompile() override
     {
-        if (!m_pLcd)
-            return CCompiler::CreateLCDCompile();
+        if (!m_pLcd) {
+            std::unique_ptr<CLCDCompile> compiler = CCompiler::CreateLCDCompile();
+            if (compiler && !m_strLatticeFolder.empty())
+                compiler->SetLibraryFolder(m_strLatticeFolder);
+            return compiler;
+        }
         m_pLcd->created = true;
         return std::make_unique<CRecordingLCDCompile>(*m_pLcd);
     }
 
 private:
     structLcdRecord* m_pLcd = nullptr;
+    std::string m_strLatticeFolder;
 };
 
 bool g_refuseRemoval(const std::string&)
@@ -705,10 +711,11 @@ protected:
         ASSERT_TRUE(display->Load(DisplayModel()));
         display->dc.SetProjectPath(dir.File("Demo.tvp"));
     }
-    bool BuildDisplay(const FilePropList& files, structLcdRecord* lcd)
+    bool BuildDisplay(const FilePropList& files, structLcdRecord* lcd, const std::string& latticeFolder = {})
     {
         CImageJob job(&files, 0, CMP_BUILD, &display->dc);
         job.SetLcdRecord(lcd);
+        job.SetLatticeFolder(latticeFolder);
         return job.BuildDownloadImage();
     }
     FilePropList WithScreens()
@@ -734,7 +741,7 @@ TEST_F(DisplayModelImageTest, ScreensReachTheLcdCompilerInAscendingNumber)
     EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.LCD")));
     const std::vector<std::string> page = Page();
     ASSERT_GE(page.size(), 4u);
-    EXPECT_EQ(g_fLastOf(page), "LCD  统计 - (0)错误,(321)占用/(38000)总容量");
+    EXPECT_EQ(g_fLastOf(page), "LCD  统计 - (0)错误,(321)占用/(38912)总容量");
     EXPECT_EQ(page.end()[-2].rfind("程序块  统计 - (0)错误,", 0), 0u);
 }
 
@@ -764,12 +771,52 @@ TEST_F(DisplayModelImageTest, ScreenThatDoesNotOpenFailsTheBuild)
     EXPECT_NE(Page().end()[-2].find("(1)错误"), std::string::npos);
 }
 
-TEST_F(DisplayModelImageTest, BuildWithoutAnLcdCompilerFails)
+TEST_F(DisplayModelImageTest, TheImageCarriesTheScreens)
 {
-    EXPECT_FALSE(BuildDisplay(WithScreens(), nullptr));
+    // Lattices of the characters the screens use.
+    std::map<uint16_t, CLCDLatticeLib::Dots> chars, words;
+    for (int code = 0; code <= 0x80; ++code)
+        chars[static_cast<uint16_t>(code)] = CLCDLatticeLib::Dots(16, 0x11);
+    const std::string gbk = *platform::g_fUtf8ToGbk("温度");
+    for (size_t i = 0; i < gbk.size(); i += 2)
+        words[static_cast<uint16_t>(static_cast<uint8_t>(gbk[i]) | static_cast<uint8_t>(gbk[i + 1]) << 8)] =
+            CLCDLatticeLib::Dots(32, 0x22);
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File(CLCDLatticeLib::k_szCharFile),
+                                             CLCDLatticeLib::MakeLibFile(8, chars)));
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File(CLCDLatticeLib::k_szWordFile),
+                                             CLCDLatticeLib::MakeLibFile(16, words)));
+    FilePropList files = WithScreens(); // screens 3 and 1, the configuration starting at 1
+    {
+        CLCDGraphData screen;
+        screen.m_byScreenID = 2;
+        auto text = CCtrlBase::Create(LCD_CTRL_TEXT);
+        text->m_strText = "温度 T1";
+        text->FitWidthToBytes(7);
+        screen.m_arrCtrl.push_back(std::move(text));
+        files.push_back(Screen(2));
+        ASSERT_TRUE(screen.SaveFile(files.back().FileName));
+    }
+    ASSERT_TRUE(BuildDisplay(files, nullptr, dir.Path())) << ::testing::PrintToString(Page());
+    std::string image = Read(Release("PLCAPP.LCD"));
+    CPLCFile head;
+    ASSERT_TRUE(head.ReadVKRFileHead(image, PLCFILE_LCD, 2));
+    EXPECT_EQ(static_cast<uint8_t>(image[24]), 3); // three screens
+    EXPECT_EQ(image.substr(194, 4), std::string("\x01\x02\x03\x00", 4));
+    // The lattice section: two words and the four characters "T", "1", " ".
+    const size_t lattices = 24 + (static_cast<uint8_t>(image[184]) << 8 | static_cast<uint8_t>(image[185]));
+    EXPECT_EQ(image.substr(lattices, 5), std::string("\x00\x02\x00\x02\x03", 5));
+    const std::vector<std::string> page = Page();
+    EXPECT_EQ(g_fLastOf(page), "LCD  统计 - (0)错误,(" + std::to_string(image.size()) + ")占用/(38912)总容量");
+}
+
+TEST_F(DisplayModelImageTest, MissingLatticeLibrariesFailTheBuild)
+{
+    EXPECT_FALSE(BuildDisplay(WithScreens(), nullptr, dir.File("none")));
     EXPECT_FALSE(g_fFileExists(Release("PLCAPP.LCD")));
     const std::vector<std::string> page = Page();
-    EXPECT_NE(std::find(page.begin(), page.end(), "LCD画面编译不可用，未生成PLCAPP.LCD"), page.end());
+    EXPECT_TRUE(std::any_of(page.begin(), page.end(), [](const std::string& line) {
+        return line.find(CLCDLatticeLib::k_szCharFile) != std::string::npos;
+    })) << ::testing::PrintToString(page);
 }
 
 TEST_F(DownloadImageTest, OtherModelsHaveNoLcdImageOrLine)

@@ -1,4 +1,5 @@
 #include "editors/lcd/LCDBoxDialogs.h"
+#include "editors/lcd/LCDDialogSupport.h"
 
 #include "docview/EditorHost.h"
 #include "platform/AtomicFile.h"
@@ -25,24 +26,10 @@
 
 namespace {
 
-platform::IPrompter& Prompter()
-{
-    IEditorHost* host = g_fEditorHost();
-    return host ? host->Prompter() : platform::g_fPrompter();
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("取消"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
+using lcddlg::OkCancel;
+using lcddlg::Prompter;
+using lcddlg::Q;
+using lcddlg::S;
 
 QLineEdit* DigitsEdit()
 {

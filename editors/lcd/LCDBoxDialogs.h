@@ -21,6 +21,9 @@ class QTableWidget;
 class CLCDBoxDialog : public QDialog {
 public:
     using QDialog::QDialog;
+    // The box the dialog starts from, and the box it holds.
+    virtual void SetBox(const CCtrlBase& box) = 0;
+    virtual const CCtrlBase& Box() const = 0;
 
 protected:
     // Shows a refused entry and moves the focus to its field.
@@ -33,6 +36,8 @@ public:
     explicit CLCDInputTxtDlg(QWidget* parent = nullptr);
     void SetCtrl(const CCtrlBase& control);
     const CtrlTxt& GetCtrl() const { return m_form.GetCtrl(); }
+    void SetBox(const CCtrlBase& box) override { SetCtrl(box); }
+    const CCtrlBase& Box() const override { return GetCtrl(); }
     QLineEdit* TextEdit() const { return m_pText; }
     void accept() override;
 
@@ -48,6 +53,8 @@ public:
     explicit CLCDInputDataDlg(QWidget* parent = nullptr);
     void SetCtrl(const CCtrlBase& control);
     const CtrlData& GetCtrl() const { return m_form.GetCtrl(); }
+    void SetBox(const CCtrlBase& box) override { SetCtrl(box); }
+    const CCtrlBase& Box() const override { return GetCtrl(); }
     void accept() override;
 
     QLineEdit* m_pAddress;
@@ -80,6 +87,8 @@ public:
     explicit CLCDInputInfoDlg(QWidget* parent = nullptr);
     void SetCtrl(const CCtrlBase& control);
     const CtrlInfo& GetCtrl() const { return m_form.GetCtrl(); }
+    void SetBox(const CCtrlBase& box) override { SetCtrl(box); }
+    const CCtrlBase& Box() const override { return GetCtrl(); }
     void accept() override;
 
     QComboBox* m_pKind;
@@ -104,6 +113,8 @@ public:
     CLCDInputPicDlg(bool isNew, QWidget* parent = nullptr);
     void SetCtrl(const CCtrlBase& control);
     const CtrlPic& GetCtrl() const { return m_form.GetCtrl(); }
+    void SetBox(const CCtrlBase& box) override { SetCtrl(box); }
+    const CCtrlBase& Box() const override { return GetCtrl(); }
     // Chooses picture 1 or 2 from a BMP file (the browse buttons ask for one).
     bool Browse(int picture, const std::string& path);
     void accept() override;

@@ -74,6 +74,22 @@ std::string g_fLCDRangeMessage(long long low, long long high)
     return text;
 }
 
+bool g_fReadLCDInteger(const std::string& text, long long low, long long high, long long& value,
+                       std::string& message)
+{
+    long long v = 0;
+    if (!ParseInteger(text, low < 0, v)) {
+        message = k_szInteger;
+        return false;
+    }
+    if (v < low || v > high) {
+        message = g_fLCDRangeMessage(low, high);
+        return false;
+    }
+    value = v;
+    return true;
+}
+
 // --- text box
 void CLCDTextForm::SetCtrl(const CCtrlBase& control)
 {

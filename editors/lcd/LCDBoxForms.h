@@ -24,6 +24,10 @@ inline constexpr size_t k_nLCDTextBytes = 24;
 std::string g_fCutLCDText(const std::string& text, size_t bytes = k_nLCDTextBytes);
 // "请输入一个%d到%d之间的整数"
 std::string g_fLCDRangeMessage(long long low, long long high);
+// A decimal field read within low..high; false with the message the user
+// sees ("请输入一个整数" or the range message).
+bool g_fReadLCDInteger(const std::string& text, long long low, long long high, long long& value,
+                       std::string& message);
 
 class CLCDTextForm {
 public:

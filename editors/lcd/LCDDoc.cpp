@@ -1,7 +1,9 @@
 #include "editors/lcd/LCDDoc.h"
 
 #include "docview/EditorHost.h"
+#include "model/FileProp.h"
 #include "platform/Prompter.h"
+#include "project/ProjCenter.h"
 
 CLCDDoc::CLCDDoc()
 {
@@ -22,6 +24,14 @@ bool CLCDDoc::LoadFile(const std::string& path)
     if (!m_screen.OpenFile(path))
         return false;
     m_screen.CalCtrlNum();
+    // The project's screen number holds (the properties dialog may have
+    // changed it while the screen was closed).
+    if (IEditorHost* host = g_fEditorHost())
+        if (CProjCenter* project = host->ProjectCenter())
+            for (const structFileProp& entry : project->GetFileList())
+                if (entry.FileType == k_nFileLcdScreen && entry.FileName == path && entry.POUID >= 1
+                    && entry.POUID <= 255)
+                    m_screen.m_byScreenID = static_cast<uint8_t>(entry.POUID);
     return true;
 }
 

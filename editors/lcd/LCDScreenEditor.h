@@ -29,6 +29,7 @@ public:
 
     const std::vector<CCtrlBase*>& Selection() const { return m_vecSelection; }
     void Select(CCtrlBase* control);
+    void ClearSelection() { m_vecSelection.clear(); }
     bool IsSelected(const CCtrlBase* control) const;
 
     // Warnings for the user (exclamation box); the redraw and title refresh.

@@ -56,8 +56,8 @@ TEST(DataObjects, EveryCreatedObjectSavesTheStoredEmptyFileAndReadsItBack)
             << back->GetLastError();
         EXPECT_EQ(back->SaveToBytes(), stored);
         // The global variable file carries its tables from format version 2 on, the
-        // LCD screen its boxes of four kinds.
-        EXPECT_EQ(back->IsVersion1Dot0(), type != 3 && type != 11);
+        // LCD screen its boxes of four kinds, the LCD configuration its settings.
+        EXPECT_EQ(back->IsVersion1Dot0(), type != 3 && type != 11 && type != 12);
     }
     for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
 }

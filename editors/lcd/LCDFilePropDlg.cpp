@@ -1,11 +1,21 @@
-#include "LCDFilePropDlg.h"
+#include "editors/lcd/LCDFilePropDlg.h"
 
-#include "FilePropSet.h"
+#include "model/FileProp.h"
 
 #include "model/StringHelpers.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
+
+namespace {
+size_t charCount(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+} // namespace
 
 CLCDFilePropDlg::CLCDFilePropDlg(const structFileProp& screen, const std::list<structFileProp>* files)
     : m_entry(screen), m_pFiles(files)
@@ -29,11 +39,11 @@ bool CLCDFilePropDlg::fail(const std::string& text, EnumFocus focus)
 bool CLCDFilePropDlg::OnOK()
 {
     m_focus = EnumFocus::None;
-    if (CFilePropSet::CharCount(m_strCaption) > k_nCaptionMax) {
+    if (charCount(m_strCaption) > k_nCaptionMax) {
         m_focus = EnumFocus::Caption;
         return false;
     }
-    if (CFilePropSet::CharCount(m_strDesc) > k_nDescMax) return false;
+    if (charCount(m_strDesc) > k_nDescMax) return false;
     if (m_nNumber < k_nMinNumber || m_nNumber > k_nMaxNumber) {
         m_focus = EnumFocus::Number;
         return false;
@@ -42,13 +52,15 @@ bool CLCDFilePropDlg::OnOK()
     if (caption.empty()) return fail(g_fLoadString(62934), EnumFocus::Caption);
     if (!g_fIsValidSBRName(caption)) return fail(g_fLoadString(62935), EnumFocus::Caption);
     if (m_pFiles) {
-        for (const structFileProp& other : *m_pFiles)
-            if (other.FileType == k_nFileLcdScreen && other.nFileID != m_entry.nFileID
-                && platform::g_fEqualsNoCase(other.Caption, caption))
+        // One walk over the other screens: the first conflict is the one named.
+        for (const structFileProp& other : *m_pFiles) {
+            if (other.FileType != k_nFileLcdScreen || other.nFileID == m_entry.nFileID)
+                continue;
+            if (platform::g_fEqualsNoCase(other.Caption, caption))
                 return fail("画面名称与其他画面重复", EnumFocus::Caption);
-        for (const structFileProp& other : *m_pFiles)
-            if (other.FileType == k_nFileLcdScreen && other.nFileID != m_entry.nFileID && other.POUID == m_nNumber)
+            if (other.POUID == m_nNumber)
                 return fail("画面ID与其他画面重复", EnumFocus::Number);
+        }
     }
     m_strCaption = caption;
     return true;

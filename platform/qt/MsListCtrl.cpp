@@ -1,0 +1,7 @@
+#include "MsListCtrl.h"
+
+void CMsListCtrl::wheelEvent(QWheelEvent* event)
+{
+    emit wheelTurning();
+    QTableWidget::wheelEvent(event);
+}
