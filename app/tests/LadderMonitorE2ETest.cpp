@@ -153,13 +153,8 @@ TEST_F(LadderMonitorE2E, AProgramTypedIntoTheDiagramRunsAndItsContactAndCoilFoll
     ASSERT_TRUE(App().SaveCurrentProject());
 
     // Compile all through the ladder conversion.
-    Frame().UpdateCommandUI();
-    ASSERT_TRUE(Frame().Action(cmd::ID_COMPILE_ALL)->isEnabled());
-    Frame().Action(cmd::ID_COMPILE_ALL)->trigger();
-    g_fWaitWhilePending(Frame());
     const std::string release = App().GetProjCenter()->GetSubFolderPath(62214);
-    for (const char* file : {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.SSC"})
-        ASSERT_TRUE(platform::g_fPathIsFile(platform::g_fJoinPath(release, file))) << file << "\n" << Said();
+    ASSERT_EQ(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.SSC"}), "") << Said();
 
     platform::CRegistry registry(m_work.File("registry.txt"));
     ASSERT_TRUE(g_fConnectFrameToSim(Frame(), registry, "QX310KA", m_work.File("sim"), m_sim));
