@@ -117,13 +117,18 @@ bool CAppEditorHost::AddToMonitorTable(int commandId, const std::string& element
     return m_pApp && m_pApp->AddToMonitorTable(commandId, element, dataType);
 }
 
+CForceTable* CAppEditorHost::ForceTable()
+{
+    IDocumentHost* window = frame();
+    return window ? window->GetForceTable() : nullptr;
+}
+
+void CAppEditorHost::UnforceAllElements()
+{
+    if (IDocumentHost* window = frame()) window->UnforceAllElements();
+}
+
 void CAppEditorHost::OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements)
 {
     if (IDocumentHost* window = frame()) window->OpenElementValueDialog(mode, elements);
-}
-
-const CForceTable* CAppEditorHost::ForceTable()
-{
-    IDocumentHost* window = frame();
-    return window ? window->ForceTable() : nullptr;
 }

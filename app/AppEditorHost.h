@@ -40,11 +40,12 @@ public:
     int IsMonitoring() override;
     bool IsOnlineModify() override;
     bool HasPendingAction() override;
+    CForceTable* ForceTable() override;
+    void UnforceAllElements() override;
 
     std::vector<structMonitorMenuItem> MonitorTableMenu() override;
     bool AddToMonitorTable(int commandId, const std::string& element, int dataType) override;
     void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements) override;
-    const CForceTable* ForceTable() override;
 
 private:
     IDocumentHost* frame() const;

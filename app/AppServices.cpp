@@ -363,20 +363,12 @@ bool CTarvikApp::AddToMonitorTable(int commandId, const std::string& elementText
         if (slot.nCommandId == commandId && slot.nFileId != 0) fileId = slot.nFileId;
     std::string path;
     if (!GetFilePathByID(fileId, path)) return false;
-    structMonitorRow row;
-    row.strAddress = elementText;
-    row.nFormat = dataType;
     if (m_pDocHost)
-        if (auto* open = dynamic_cast<CPlaceholderDoc*>(m_pDocHost->FindFileWindow(fileId)))
-            if (auto* table = dynamic_cast<CElemMonData*>(open->Data())) {
-                table->Rows().push_back(row);
-                open->SetModifiedFlag(true);
-                open->UpdateTitle();
-                return true;
-            }
+        if (CMDIDocBase* open = m_pDocHost->FindFileWindow(fileId))
+            if (open->AddMonitorElement(elementText, dataType)) return true;
     CElemMonData table;
     if (!table.OpenFile(path)) return false;
-    table.Rows().push_back(row);
+    table.AddElem(elementText, dataType);
     return table.SaveFile(path) != 0;
 }
 

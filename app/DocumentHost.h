@@ -11,6 +11,7 @@
 
 class CForceTable;
 class CMDIDocBase;
+class CForceTable;
 class CSoftAddrMap;
 struct structDocTemplate;
 
@@ -60,6 +61,7 @@ public:
     virtual void ShowFindSheet(int /*page*/) {}
     // The element value dialog in a mode of EnumElementValueMode (docview/EditorHost.h).
     virtual void OpenElementValueDialog(int /*mode*/, const CSoftAddrMap* /*elements*/) {}
-    // The elements the PLC holds forced while monitoring; null otherwise.
-    virtual const CForceTable* ForceTable() { return nullptr; }
+    // The frame's force table (null without monitoring support) and its unforce-all command.
+    virtual CForceTable* GetForceTable() { return nullptr; }
+    virtual void UnforceAllElements() {}
 };

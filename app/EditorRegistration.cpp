@@ -6,8 +6,13 @@
 #include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/lcd/LCDEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
+#include "tables/montable/MonTableRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
+#include "commcfg/can/CanPortsRegistration.h"
+#include "commcfg/modbuslink/ModbusLinkRegistration.h"
+#include "commcfg/modules/CommModulesRegistration.h"
+#include "commcfg/ports/CommPortsRegistration.h"
 
 namespace {
 
@@ -34,5 +39,10 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fLadderEditorFactory());
     templates.RegisterEditor(g_fLCDEditorFactory());
     g_fAttachVarTables(templates);
+    templates.RegisterEditor(g_fMonitorTableFactory());
     g_fRegisterSystemBlockSheet();
+    g_fRegisterCommPortsPage();
+    g_fRegisterCanPortsPage();
+    g_fRegisterCommModulesPage();
+    g_fRegisterModbusLinkPage();
 }

@@ -171,11 +171,10 @@ public:
     // Enters or leaves online modify; false when the PLC refused.
     bool SetOnlineModifyState(bool on);
     void SolidifyPLCProgram();
-    void UnforceAllElements();
+    void UnforceAllElements() override;
     // The question guard (raised while a persist question is open).
     void SetAskingLeaveOnline(int asking);
-    CForceTable* GetForceTable();
-    const CForceTable* ForceTable() override { return GetForceTable(); }
+    CForceTable* GetForceTable() override;
     // SetMonitorMode on the document of every MDI child, from the active one on.
     void SetMonitorModeAll(bool on);
     // The open documents and the find sheet learn the online-modify flag.

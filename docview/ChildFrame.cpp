@@ -8,6 +8,7 @@
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QSplitter>
@@ -77,6 +78,16 @@ CChildFrame::CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocT
     ActivateEditorView();
     RefreshViews();
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { OnMDIActivate(); });
+    // The frame's commands go to the view that holds the focus: the editor, or the
+    // local variable pane, which then moves its own cell on the caret commands.
+    if (m_pTableView)
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now) return;
+            if (now == m_pTableView || m_pTableView->isAncestorOf(now))
+                m_pActiveView = m_pTableView;
+            else if (now == m_pEditorView || m_pEditorView->isAncestorOf(now))
+                m_pActiveView = m_pEditorView;
+        });
 }
 
 CChildFrame::~CChildFrame()

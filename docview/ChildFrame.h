@@ -26,6 +26,7 @@ public:
     // The editor view (never the local variable pane) becomes the active view.
     void ActivateEditorView();
     QWidget* EditorView() const { return m_pEditorView; }
+    // The view the frame's commands go to: the editor, or the local variable pane while it has the focus.
     QWidget* ActiveView() const { return m_pActiveView; }
     // The local variable pane (a placeholder when no pane maker is installed); null for other documents.
     QWidget* TableView() const { return m_pTableView; }

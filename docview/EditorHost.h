@@ -101,6 +101,10 @@ public:
     virtual bool IsOnlineModify() = 0;
     // A compile or PLC operation is under way (documents are not saved meanwhile).
     virtual bool HasPendingAction() = 0;
+    // The frame's copy of the elements the PLC holds forced (decimal-numbered names); null without a frame.
+    virtual CForceTable* ForceTable() { return nullptr; }
+    // The frame's unforce-all command: releases every forced element and waits for the PLC.
+    virtual void UnforceAllElements() {}
 
     // ---- monitor hooks ----
     // The documents show what they watch through CMDIDocBase::FillMonitorBuffer
@@ -113,8 +117,6 @@ public:
     // numbered in octal as shown; the PLC is written and forced through the
     // frame's link and its force table. Nothing without a window.
     virtual void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements) = 0;
-    // The elements the PLC holds forced, as the frame knows them while monitoring; null otherwise.
-    virtual const CForceTable* ForceTable() { return nullptr; }
 };
 
 // The application's host; null when none is installed.

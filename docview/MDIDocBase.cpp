@@ -176,6 +176,23 @@ bool CMDIDocBase::TakeWatchValues(CMonitElemBuffer* buffer, CSoftAddrMap& shown)
     return true;
 }
 
+void CMDIDocBase::SetTableView(ILocalVarPane* pane)
+{
+    m_pTableView = pane;
+    if (m_pTableView) m_pTableView->SetReadOnly(m_bTableReadOnly);
+}
+
+void CMDIDocBase::SetTableReadOnly(bool readOnly)
+{
+    m_bTableReadOnly = readOnly;
+    if (m_pTableView) m_pTableView->SetReadOnly(readOnly);
+}
+
+void CMDIDocBase::RebindTableView()
+{
+    if (m_pTableView) m_pTableView->SetLVTList(GetLVTList());
+}
+
 void CMDIDocBase::RefreshTableView()
 {
     if (m_pTableView) m_pTableView->GridToList();

@@ -24,6 +24,10 @@ public:
     virtual void SetOnlineModify(bool on) = 0;
     // Copies the grid's addresses and names back into the list.
     virtual void GridToList() = 0;
+    // Protected programs and the inner ladder of an SFC element show their variables read only.
+    virtual void SetReadOnly(bool readOnly) = 0;
+    // The pane shows this list from now on and refills (the document's list was replaced).
+    virtual void SetLVTList(CLVTList* list) = 0;
 };
 
 // What the IL verifier reports of an instruction, as the document judges it.
@@ -83,6 +87,8 @@ public:
     virtual bool CanSave() const;
     virtual void SetPassword(const std::string&) {}
     virtual bool IsLocked() const { return false; }
+    // A monitor table's document appends the element (add-to-monitor-table); false for every other document.
+    virtual bool AddMonitorElement(const std::string& /*element*/, int /*dataType*/) { return false; }
     virtual void RefreshAll() {}
     virtual bool InsertChecked(const structCheckInput*) { return true; }
     virtual bool ModifyChecked(const structCheckInput*) { return true; }
@@ -92,9 +98,16 @@ public:
     int GetFileID() const { return m_nFileID; }
     int GetPOUID() const;
     void SetWatchListChanged(bool changed) { m_bWatchListChanged = changed; }
-    void SetTableView(ILocalVarPane* pane) { m_pTableView = pane; }
+    // The pane takes the document's read-only state for the local variables when it is attached.
+    void SetTableView(ILocalVarPane* pane);
     ILocalVarPane* GetTableView() const { return m_pTableView; }
     void RefreshTableView();
+    // The local variable pane read only (a protected program, an SFC element's
+    // inner ladder); kept for a pane attached later.
+    void SetTableReadOnly(bool readOnly);
+    bool IsTableReadOnly() const { return m_bTableReadOnly; }
+    // The pane shows the document's list again, after a load replaced it.
+    void RebindTableView();
     // Judges an instruction against the program this document holds; nContext:
     // 0 an SFC ladder block's inner ladder, 1 a step's, 2 a transition's, 3 a
     // program. False with the message text when it may not stand here.
@@ -128,6 +141,7 @@ private:
     std::string m_strPathName;
     bool m_bModified = false;
     ILocalVarPane* m_pTableView = nullptr;
+    bool m_bTableReadOnly = false;
     std::function<void()> m_fnTitleChanged;
     int m_nZoomRequests = 0;
 };

@@ -27,6 +27,11 @@ public:
     // limit of its kind leaves room for one more.
     bool CanForce(const structSoftAddr& record) const;
     bool CanUnforce(const structSoftAddr& record) const { return GetForcedResult(record); }
+    // How the element is forced: 0 not at all; 1 forced itself; a bit group
+    // ("K4X0") that is not forced itself by its bits: 4 every bit forced, 2
+    // some bits including the first, 3 some but not the first. value gets
+    // the forced value (for 4 the group's value made of its bits).
+    int GetForcedKind(const structSoftAddr& record, std::string* value = nullptr) const;
 
     int GetForcedBitCount() const;
     int GetForcedDataCount() const;

@@ -1,6 +1,5 @@
-// File formats of the project's smaller tables: system block, monitor
-// tables, the inverter table, LCD screens and configuration, program units.
-#include "model/ElemMonData.h"
+// File formats of the project's smaller tables: system block, the inverter table,
+// LCD screens and configuration, program units.
 #include "model/LCDData.h"
 #include "model/LinkedData.h"
 #include "model/POUTable.h"
@@ -48,35 +47,6 @@ bool CSysBlockData::ReadBody(CByteReader& r, uint16_t, std::string& error)
         }
     }
     m_mapRecords = std::move(records);
-    return true;
-}
-
-// --- monitor table
-void CElemMonData::WriteBody(CByteWriter& w) const
-{
-    w.PutU32(static_cast<uint32_t>(m_vecRows.size()));
-    for (const auto& row : m_vecRows) {
-        PutText(w, row.strAddress);
-        w.PutI32(row.nFormat);
-        PutText(w, row.strComment);
-    }
-}
-
-bool CElemMonData::ReadBody(CByteReader& r, uint16_t, std::string& error)
-{
-    uint32_t count = 0;
-    if (!GetItemCount(r, count, 12)) return false;
-    std::vector<structMonitorRow> rows(count);
-    for (auto& row : rows) {
-        bool ok = ReadSizedText(r, row.strAddress, 256);
-        row.nFormat = r.GetI32();
-        ok = ok && ReadSizedText(r, row.strComment, 65536);
-        if (!ok || !r.ok() || row.nFormat < 0 || row.nFormat > 4) {
-            error = "a monitor table row is damaged";
-            return false;
-        }
-    }
-    m_vecRows = std::move(rows);
     return true;
 }
 

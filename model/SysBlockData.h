@@ -5,7 +5,10 @@
 // A record holds one record of the PLC's system block exactly as the PLC
 // reads it: a 16-bit type word, then its words, most significant byte first
 // (so its length is even and at least 2). The names stay in the project
-// file; the image form carries only what the PLC reads.
+// file; the image form carries only what the PLC reads. A record whose name
+// begins with k_chProjectOnly is the editors' own (settings the PLC does not
+// read, such as the records of port protocols not chosen): the project file
+// keeps it, the image leaves it out, and its bytes may be of any form.
 
 #include "model/BaseData.h"
 
@@ -15,6 +18,9 @@
 
 class CSysBlockData : public CBaseData {
 public:
+    static constexpr char k_chProjectOnly = '~';
+    static bool IsProjectOnly(const std::string& name) { return !name.empty() && name[0] == k_chProjectOnly; }
+
     int GetFileType() const override { return 5; }
     void Clear() override { m_mapRecords.clear(); }
     void SetRecord(const std::string& name, const std::string& bytes) { m_mapRecords[name] = bytes; }

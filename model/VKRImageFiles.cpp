@@ -331,6 +331,8 @@ bool CSysBlockData::BuildVKRFile(std::string& out, std::string* error) const
 {
     std::string data;
     for (const auto& [name, bytes] : m_mapRecords) {
+        if (IsProjectOnly(name))
+            continue;
         if (bytes.size() < 2 || bytes.size() % 2 != 0) {
             if (error)
                 *error = "the system-block record \"" + name + "\" is not a whole PLC record";

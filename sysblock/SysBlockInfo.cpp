@@ -5,9 +5,87 @@
 using platform::CByteReader;
 using platform::CByteWriter;
 
+namespace {
+
+constexpr size_t k_nPortPartSize = 18;
+constexpr size_t k_nPortRecordSize = 20;
+constexpr uint16_t k_wCommPortsLayout = 1;
+
+} // namespace
+
+void g_fPutSerialPortSetting(CByteWriter& w, const structSerialPortSetting& s)
+{
+    w.PutU16(s.wTag);
+    w.PutU16(s.wFormat);
+    w.PutU16(s.wStation);
+    w.PutU32(s.dwTimeout);
+    w.PutU16(s.wRetries);
+    w.PutU16(s.wStart);
+    w.PutU16(s.wEnd);
+    w.PutU16(s.wCharTimeout);
+    w.PutU16(s.wFrameTimeout);
+}
+
+structSerialPortSetting g_fGetSerialPortSetting(CByteReader& r)
+{
+    structSerialPortSetting s;
+    s.wTag = r.GetU16();
+    s.wFormat = r.GetU16();
+    s.wStation = r.GetU16();
+    s.dwTimeout = r.GetU32();
+    s.wRetries = r.GetU16();
+    s.wStart = r.GetU16();
+    s.wEnd = r.GetU16();
+    s.wCharTimeout = r.GetU16();
+    s.wFrameTimeout = r.GetU16();
+    return s;
+}
+
 bool structSysBlockInfo::operator==(const structSysBlockInfo& other) const
 {
-    return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other);
+    return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other) && Ports == other.Ports;
+}
+
+int g_fPortOfPart(EnumSysBlockPart part)
+{
+    return part == SBPART_PORT0 ? 0 : part == SBPART_PORT1 ? 1 : part == SBPART_PORT2 ? 2 : -1;
+}
+
+std::string g_fCommPortsBytes(const structCommPorts& ports)
+{
+    CByteWriter w;
+    w.PutU16(k_wCommPortsLayout);
+    w.PutI32(ports.nProtocol[0]);
+    w.PutI32(ports.nProtocol[1]);
+    for (int p = 0; p < 2; ++p)
+        for (const structSerialPortSetting& s : ports.Records[p])
+            g_fPutSerialPortSetting(w, s);
+    w.PutI32(ports.nProtocol[2]);
+    for (const structSerialPortSetting& s : ports.Records[2])
+        g_fPutSerialPortSetting(w, s);
+    return w.Take();
+}
+
+bool g_fReadCommPorts(std::string_view bytes, structCommPorts& ports)
+{
+    if (bytes.size() != 2 + 8 + 8 * k_nPortRecordSize + 4 + 4 * k_nPortRecordSize)
+        return false;
+    CByteReader r(bytes);
+    if (r.GetU16() != k_wCommPortsLayout)
+        return false;
+    structCommPorts read;
+    read.nProtocol[0] = r.GetI32();
+    read.nProtocol[1] = r.GetI32();
+    for (int p = 0; p < 2; ++p)
+        for (structSerialPortSetting& s : read.Records[p])
+            s = g_fGetSerialPortSetting(r);
+    read.nProtocol[2] = r.GetI32();
+    for (structSerialPortSetting& s : read.Records[2])
+        s = g_fGetSerialPortSetting(r);
+    if (!r.ok())
+        return false;
+    ports = read;
+    return true;
 }
 
 size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes)
@@ -27,6 +105,9 @@ size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes)
     case SBPART_RUNINPUT:
     case SBPART_ADVANCED: return 4;
     case SBPART_INPUTFILTER: return 6;
+    case SBPART_PORT0:
+    case SBPART_PORT1:
+    case SBPART_PORT2: return k_nPortPartSize;
     }
     return 0;
 }
@@ -82,6 +163,22 @@ std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPar
         }
         break;
     }
+    case SBPART_PORT0:
+    case SBPART_PORT1:
+    case SBPART_PORT2: {
+        // The PLC's record keeps the time-out in one word.
+        const structSerialPortSetting& s = info.Ports.Active(g_fPortOfPart(part));
+        w.PutU16(part);
+        w.PutU16(s.wFormat);
+        w.PutU16(s.wStation);
+        w.PutU16(static_cast<uint16_t>(s.dwTimeout > 0xFFFF ? 0xFFFF : s.dwTimeout));
+        w.PutU16(s.wRetries);
+        w.PutU16(s.wStart);
+        w.PutU16(s.wEnd);
+        w.PutU16(s.wCharTimeout);
+        w.PutU16(s.wFrameTimeout);
+        break;
+    }
     }
     return w.Take();
 }
@@ -129,6 +226,29 @@ bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSy
         if (!r.ok())
             return false;
         info.IntPriority.byList = std::move(list);
+        break;
+    }
+    case SBPART_PORT0:
+    case SBPART_PORT1:
+    case SBPART_PORT2: {
+        // The record of the protocol in its format word's bits 13-15 becomes
+        // the port's protocol; a record of no protocol of ours is refused.
+        structSerialPortSetting s;
+        s.wTag = part;
+        s.wFormat = r.GetU16();
+        s.wStation = r.GetU16();
+        s.dwTimeout = r.GetU16();
+        s.wRetries = r.GetU16();
+        s.wStart = r.GetU16();
+        s.wEnd = r.GetU16();
+        s.wCharTimeout = r.GetU16();
+        s.wFrameTimeout = r.GetU16();
+        const int protocol = s.wFormat >> 13;
+        if (!r.ok() || protocol > PORTTYPE_QXBUS)
+            return false;
+        const int port = g_fPortOfPart(part);
+        info.Ports.nProtocol[port] = protocol;
+        info.Ports.Record(port, static_cast<EnumPortType>(protocol)) = s;
         break;
     }
     }

@@ -10,6 +10,9 @@
 // - the PLC's form (SysBlockRecords.h): one record per part, the same
 //   16-bit words most significant byte first, as the image carries them.
 
+#include "model/SerialPortSetting.h"
+#include "platform/ByteStream.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,7 +28,10 @@ enum EnumSysBlockPart : uint16_t {
     SBPART_INPUTFILTER = 6,
     SBPART_ADVANCED = 7,
     SBPART_RUNINPUT = 8,
+    SBPART_PORT0 = 9,
+    SBPART_PORT1 = 10,
     SBPART_INTPRIORITY = 13,
+    SBPART_PORT2 = 16,
 };
 
 // Retention ranges: first element and count of group 1 and group 2 of
@@ -91,14 +97,21 @@ struct structSysBlockInfo {
     structRunInput RunInput;
     structAdvancedSwitch Advanced;
     structIntPriority IntPriority;
+    // The serial ports. The PLC reads one record per port (parts 9, 10 and
+    // 16: the record of the port's protocol, its time-out in 16 bits); the
+    // project keeps them all (g_fCommPortsBytes).
+    structCommPorts Ports;
 
     bool operator==(const structSysBlockInfo& other) const;
 };
 
 // The parts in record order.
-constexpr EnumSysBlockPart k_sysBlockParts[] = {SBPART_SAVEAREA,  SBPART_OUTSTATE,    SBPART_WATCHDOG,
-                                                SBPART_CONSTSCAN, SBPART_POWERLOSS,   SBPART_INPUTFILTER,
-                                                SBPART_RUNINPUT,  SBPART_ADVANCED,    SBPART_INTPRIORITY};
+constexpr EnumSysBlockPart k_sysBlockParts[] = {
+    SBPART_SAVEAREA, SBPART_OUTSTATE, SBPART_WATCHDOG, SBPART_CONSTSCAN, SBPART_POWERLOSS,   SBPART_INPUTFILTER,
+    SBPART_RUNINPUT, SBPART_ADVANCED, SBPART_PORT0,    SBPART_PORT1,     SBPART_INTPRIORITY, SBPART_PORT2};
+
+// The CPU port of a port part (-1 for another part).
+int g_fPortOfPart(EnumSysBlockPart part);
 
 // One part in the record form (type word included); "" for an unknown part.
 std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPart part);
@@ -114,3 +127,15 @@ size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes = {});
 std::string g_fSerialiseSysBlockInfo(const structSysBlockInfo& info);
 // False, with a reason and `info` unchanged, for bytes that are not a whole record.
 bool g_fParseSysBlockInfo(std::string_view bytes, structSysBlockInfo& info, std::string* error = nullptr);
+
+// Every port's protocol and all four records of each, as the project keeps
+// them: a layout word (1), then ports 0 and 1 (two 32-bit protocols, eight
+// records), then port 2 (its protocol, four records); a record is its tag,
+// format word, station, 32-bit time-out and five words, low byte first.
+std::string g_fCommPortsBytes(const structCommPorts& ports);
+// False, `ports` unchanged, for bytes of another length or layout.
+bool g_fReadCommPorts(std::string_view bytes, structCommPorts& ports);
+
+// One settings record as the project keeps it (20 bytes, low byte first).
+void g_fPutSerialPortSetting(platform::CByteWriter& w, const structSerialPortSetting& setting);
+structSerialPortSetting g_fGetSerialPortSetting(platform::CByteReader& r);

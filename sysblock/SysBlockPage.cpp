@@ -7,13 +7,19 @@
 
 std::string structPageError::Text() const
 {
+    if (nStringId == 0)
+        return strText;
     const std::string format = g_fLoadString(nStringId);
     std::string out;
-    size_t next = 0;
+    size_t next = 0, nextText = 0;
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'd') {
             out += next < args.size() ? std::to_string(args[next]) : std::string();
             ++next;
+            ++i;
+        } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            out += nextText < texts.size() ? texts[nextText] : std::string();
+            ++nextText;
             ++i;
         } else {
             out += format[i];

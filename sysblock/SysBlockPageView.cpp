@@ -16,6 +16,23 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <vector>
+
+namespace {
+
+std::vector<SysBlockPageViewMaker>& ViewMakers()
+{
+    static std::vector<SysBlockPageViewMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void g_fRegisterSysBlockPageView(SysBlockPageViewMaker maker)
+{
+    ViewMakers().push_back(std::move(maker));
+}
+
 QLineEdit* CSysBlockPageView::DigitEdit(int maxLength, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -68,5 +85,8 @@ CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* paren
         return new CintPageView(*p, parent);
     if (auto* p = dynamic_cast<CconMDIPage*>(&page))
         return new CconMDIPageView(*p, parent);
+    for (const SysBlockPageViewMaker& maker : ViewMakers())
+        if (CSysBlockPageView* view = maker(page, parent))
+            return view;
     return nullptr;
 }

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CSysBlockPage;
 class QLabel;
 class QLineEdit;
@@ -33,5 +35,11 @@ protected:
     QLabel* MakeDownloadNote();
 };
 
-// The view of a page of this library; null for a page it does not know.
+// The view of a page: of this library, or of a registered view maker; null
+// for a page none of them knows.
 CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* parent);
+
+// A library that registers a page (SysBlockPageRegistry.h) registers its
+// view maker too: it answers null for a page that is not its own.
+using SysBlockPageViewMaker = std::function<CSysBlockPageView*(CSysBlockPage&, QWidget*)>;
+void g_fRegisterSysBlockPageView(SysBlockPageViewMaker maker);

@@ -36,7 +36,7 @@ size_t RecordLength(std::string_view data, size_t at)
     case 2: words = 10; break;
     case 3: case 4: case 5: case 7: case 8: words = 2; break;
     case 6: words = 3; break;
-    case 9: case 10: words = 9; break;
+    case 9: case 10: case 16: words = 9; break;
     case 11: case 12: case 13: case 15: {
         if (at + 4 > data.size())
             return 0;
@@ -86,6 +86,8 @@ std::vector<structPiece> Split(std::string_view data)
 
 bool IsPartName(const std::string& name)
 {
+    if (name == k_strCommPortsRecord)
+        return true;
     for (EnumSysBlockPart part : k_sysBlockParts)
         if (name == g_fSysBlockRecordName(part))
             return true;
@@ -105,7 +107,10 @@ const char* g_fSysBlockRecordName(EnumSysBlockPart part)
     case SBPART_INPUTFILTER: return "06 InputFilter";
     case SBPART_ADVANCED: return "07 AdvancedSwitch";
     case SBPART_RUNINPUT: return "08 RunInput";
+    case SBPART_PORT0: return "09 Port0";
+    case SBPART_PORT1: return "10 Port1";
     case SBPART_INTPRIORITY: return "13 IntPriority";
+    case SBPART_PORT2: return "16 Port2";
     }
     return "";
 }
@@ -137,9 +142,16 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
         if (IsPartName(name))
             continue;
         for (const structPiece& piece : Split(bytes))
-            if ((piece.type >= SBPART_SAVEAREA && piece.type <= SBPART_RUNINPUT) || piece.type == SBPART_INTPRIORITY)
-                take(static_cast<EnumSysBlockPart>(piece.type), piece.bytes);
+            for (EnumSysBlockPart part : k_sysBlockParts)
+                if (piece.type == part)
+                    take(part, piece.bytes);
     }
+    // The project's copy of every port record, when it has one, holds more
+    // than the PLC's records: the records of the protocols not chosen.
+    std::string ports;
+    if (block.GetRecord(k_strCommPortsRecord, ports) && g_fReadCommPorts(ports, info.Ports))
+        for (EnumSysBlockPart part : {SBPART_PORT0, SBPART_PORT1, SBPART_PORT2})
+            found.insert(part);
     return found;
 }
 
@@ -174,8 +186,11 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
             result.SetRecord(name, bytes);
     for (const auto& [name, bytes] : rewritten)
         result.SetRecord(name, bytes);
-    for (EnumSysBlockPart part : parts)
+    for (EnumSysBlockPart part : parts) {
         result.SetRecord(g_fSysBlockRecordName(part), g_fSysBlockRecord(info, part));
+        if (g_fPortOfPart(part) >= 0)
+            result.SetRecord(k_strCommPortsRecord, g_fCommPortsBytes(info.Ports));
+    }
     block.Clear();
     for (const auto& [name, bytes] : result.Records())
         block.SetRecord(name, bytes);

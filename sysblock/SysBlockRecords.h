@@ -12,6 +12,11 @@
 
 class CSysBlockData;
 
+// The project's own record of all serial-port settings (g_fCommPortsBytes),
+// stored with any port part. It is kept out of the image: the PLC reads one
+// record per port.
+constexpr const char* k_strCommPortsRecord = "~CommPorts";
+
 // The record name of a part ("" for an unknown part).
 const char* g_fSysBlockRecordName(EnumSysBlockPart part);
 

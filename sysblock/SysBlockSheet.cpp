@@ -8,6 +8,7 @@
 #include "sysblock/IntPage.h"
 #include "sysblock/OutTPage.h"
 #include "sysblock/SavePage.h"
+#include "sysblock/SysBlockPageRegistry.h"
 #include "sysblock/SysBlockPages.h"
 #include "sysblock/SysBlockRecords.h"
 #include "sysblock/TimeSetpage.h"
@@ -29,7 +30,7 @@ std::unique_ptr<CSysBlockPage> MakePage(unsigned id, CDCenter& centre)
     case 63353: return std::make_unique<CgaojishezhiPage>(f.BatterySupport != 0, f.FormatForbid != 0);
     case 63355: return std::make_unique<CintPage>(centre.GetHardwareLexer());
     case 63358: return std::make_unique<CconMDIPage>(centre.GetLinkedData());
-    default: return nullptr;
+    default: return g_fMakeRegisteredSysBlockPage(id, centre);
     }
 }
 

@@ -100,7 +100,7 @@ protected:
 
 TEST_F(LadderMonitorE2E, AProgramTypedIntoTheDiagramRunsAndItsContactAndCoilFollowAForcedInput)
 {
-    g_fInstallOnlyModel("QX310KA");
+    g_fInstallOnlyModelLibrary("QX310KA");
     m_pStarted = std::make_unique<CStartedApp>();
     ASSERT_TRUE(m_pStarted->Started());
     g_fAttachEditors(App());

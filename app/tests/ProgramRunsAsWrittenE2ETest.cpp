@@ -118,14 +118,7 @@ public:
     }
 
     // What the IDE said: message boxes and the communication page.
-    std::string Said() const
-    {
-        std::string text;
-        for (const std::string& line : m_prompter.MessageTexts()) text += line + "\n";
-        if (m_pStarted && m_pStarted->Frame())
-            for (const std::string& line : g_fCommLines(*m_pStarted->Frame())) text += line + "\n";
-        return text;
-    }
+    std::string Said() const { return g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
     bool DownloadReported() const { return m_bDownloadDone; }
 
 private:
@@ -134,25 +127,13 @@ private:
 
     void MakeProject()
     {
-        g_fInstallOnlyModel(m_case.model);
+        g_fInstallOnlyModelLibrary(m_case.model);
         m_pStarted = std::make_unique<CStartedApp>();
         ASSERT_TRUE(m_pStarted->Started());
         g_fAttachEditors(App());
         platform::g_fSetPrompter(&m_prompter);
         Frame().resize(1400, 1400);
-        const std::string folder = m_work.Path();
-        const std::string model = m_case.module;
-        App().SetProjPropertyRunner([folder, model](CProjProperty& dialog) {
-            dialog.OnInitDialog();
-            if (!dialog.SelectModel(model)) {
-                ADD_FAILURE() << "no model " << model << " among " << ::testing::PrintToString(dialog.ModelNames());
-                return false;
-            }
-            dialog.OnFolderChosen(folder);
-            dialog.OnChangeName("Road");
-            dialog.m_nDefaultEditor = 1; // instruction list
-            return dialog.OnOK();
-        });
+        g_fAnswerNewILProject(App(), m_work.Path(), m_case.module, "Road");
         Frame().UpdateCommandUI();
         ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
         ASSERT_TRUE(App().IsProjectOpen()) << Said();

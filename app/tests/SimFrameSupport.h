@@ -26,6 +26,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,22 +38,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#ifdef TARVIK_MODEL_CONFIG_DIR
-#include <filesystem>
-
-// The model library (its file name without ".so") as the only one in the test
-// home's configuration folder, where the IDE and the simulator read it.
-inline void g_fInstallOnlyModel(const std::string& model)
-{
-    const std::string config = g_fGuiTestHome().Path() + "/Config";
-    std::filesystem::create_directories(config);
-    for (const auto& entry : std::filesystem::directory_iterator(config))
-        if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
-    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/" + model + ".so", config + "/" + model + ".so",
-                               std::filesystem::copy_options::overwrite_existing);
-}
-#endif
 
 // The simulator process, ended with the test.
 struct structSimProcess {
@@ -95,6 +80,36 @@ inline bool g_fConnectFrameToSim(CMainFrame& frame, platform::CRegistry& registr
     return false;
 }
 
+// The test home's configuration folder holds the model library (model.so) and no other.
+inline void g_fInstallOnlyModelLibrary(const std::string& model)
+{
+    const std::string config = g_fGuiTestHome().Path() + "/Config";
+    std::filesystem::create_directories(config);
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+        if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
+    const std::string library = model + ".so";
+    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/" + library, config + "/" + library,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// The new-project command's property dialog answered: the module, the folder,
+// the name and the instruction list as the default editor.
+inline void g_fAnswerNewILProject(CTarvikApp& app, const std::string& folder, const std::string& module,
+                                  const std::string& name)
+{
+    app.SetProjPropertyRunner([folder, module, name](CProjProperty& dialog) {
+        dialog.OnInitDialog();
+        if (!dialog.SelectModel(module)) {
+            ADD_FAILURE() << "no model " << module << " among " << ::testing::PrintToString(dialog.ModelNames());
+            return false;
+        }
+        dialog.OnFolderChosen(folder);
+        dialog.OnChangeName(name);
+        dialog.m_nDefaultEditor = 1;  // instruction list
+        return dialog.OnOK();
+    });
+}
+
 // The lines of the output pane's communication page.
 inline std::vector<std::string> g_fCommLines(CMainFrame& frame)
 {
@@ -102,6 +117,16 @@ inline std::vector<std::string> g_fCommLines(CMainFrame& frame)
     for (int i = 0; i < frame.OutputBar()->LineCount(ERROR_PAGE_COMM); ++i)
         lines.push_back(frame.OutputBar()->Line(ERROR_PAGE_COMM, i).toStdString());
     return lines;
+}
+
+// What the IDE said: the message boxes, then the communication page (no frame: the boxes only).
+inline std::string g_fSaid(const platform::CScriptedPrompter& prompter, CMainFrame* frame)
+{
+    std::string text;
+    for (const std::string& line : prompter.MessageTexts()) text += line + "\n";
+    if (frame)
+        for (const std::string& line : g_fCommLines(*frame)) text += line + "\n";
+    return text;
 }
 
 // Whether one line holds both a and b.

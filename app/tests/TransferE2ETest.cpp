@@ -32,7 +32,7 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
     CTestTempDir work;
     // The default model, QX310KA: the simulator reads its definitions from
     // the same configuration folder and reports its product code.
-    g_fInstallOnlyModel("QX310KA");
+    g_fInstallOnlyModelLibrary("QX310KA");
     CStartedApp started;
     ASSERT_TRUE(started.Started());
     CTarvikApp& app = started.App();

@@ -49,7 +49,7 @@ public:
     std::vector<structAdded> addedToMonitorTables;
     std::vector<EnumElementValueMode> elementDialogs;
     std::vector<CSoftAddrMap> elementDialogMaps;  // what each dialog was handed
-    const CForceTable* pForceTable = nullptr;
+    CForceTable* pForceTable = nullptr;
 
     CDCenter* DataCenter() override { return pDataCenter; }
     CProjCenter* ProjectCenter() override { return pProjectCenter; }
@@ -97,7 +97,7 @@ public:
         elementDialogs.push_back(mode);
         elementDialogMaps.push_back(elements ? *elements : CSoftAddrMap());
     }
-    const CForceTable* ForceTable() override { return pForceTable; }
+    CForceTable* ForceTable() override { return pForceTable; }
 
     // Installs the host for its lifetime.
     class CInstalled {

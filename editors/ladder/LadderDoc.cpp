@@ -103,6 +103,9 @@ bool CLadderDoc::LoadFile(const std::string& path)
     m_pData = data.release();
     m_nKind = KIND_PROGRAM;
     m_pOwner = nullptr;
+    // A protected program shows its local variables, never lets them change.
+    SetTableReadOnly(IsLocked());
+    RebindTableView();
     return true;
 }
 
@@ -254,6 +257,9 @@ void CLadderDoc::SetInnerLadder(CLDData* data, int kind, ILadderOwner* owner)
     m_pOwner = owner;
     m_pData->ClearNetworks();
     SyncLocalVariables();
+    // The element's SFC program owns these variables: shown here, edited there.
+    SetTableReadOnly(true);
+    RebindTableView();
     SetShowSymbol(ShowSymbols());
     CMDIDocBase::SetModifiedFlag(false);
     if (m_pView) m_pView->FullRefresh();

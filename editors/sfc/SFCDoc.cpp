@@ -61,6 +61,9 @@ bool CSFCDoc::LoadFile(const std::string& path)
     m_history.DropCommands();
     m_history.MarkSaved();
     m_pData = std::move(data);
+    // A protected program shows its local variables, never lets them change.
+    SetTableReadOnly(IsLocked());
+    RebindTableView();
     CMDIDocBase::SetModifiedFlag(false);
     UpdateViews();
     return true;

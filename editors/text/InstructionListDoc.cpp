@@ -134,6 +134,8 @@ bool CInstructionListDoc::LoadFile(const std::string& path)
     auto data = std::make_unique<CILData>();
     if (!data->OpenFile(path)) return false;
     m_pData = std::move(data);
+    // A protected program shows its local variables, never lets them change.
+    SetTableReadOnly(IsLocked());
     m_bLoadPending = true;
     if (m_pView) afterLoad();
     return true;

@@ -3,6 +3,7 @@
 // library mode.
 #include "model/DataObjectFactory.h"
 #include "model/DCenter.h"
+#include "model/ElemMonData.h"
 #include "model/ILData.h"
 #include "model/LDData.h"
 #include "model/LDGridNotation.h"
@@ -11,6 +12,7 @@
 #include "model/TextBaseData.h"
 #include "model/VarTable.h"
 #include "platform/AtomicFile.h"
+#include "platform/ByteStream.h"
 #include "platform/tests/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +58,9 @@ TEST(DataObjects, EveryCreatedObjectSavesTheStoredEmptyFileAndReadsItBack)
             << back->GetLastError();
         EXPECT_EQ(back->SaveToBytes(), stored);
         // The global variable file carries its tables from format version 2 on, the
-        // LCD screen its boxes of four kinds, the LCD configuration its settings.
-        EXPECT_EQ(back->IsVersion1Dot0(), type != 3 && type != 11 && type != 12);
+        // LCD screen its boxes of four kinds, the LCD configuration its settings, the
+        // monitor table its items' types and values.
+        EXPECT_EQ(back->IsVersion1Dot0(), type != 3 && type != 6 && type != 11 && type != 12);
     }
     for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
 }
@@ -413,4 +416,41 @@ TEST(DataObjects, GlobalVariableTablesKeepTheirVariablesAndTheDefaultTableStays)
     EXPECT_TRUE(back.GetList().DeleteTableAndList(motors));
     EXPECT_EQ(back.GetList().GetCount(), 1);
     EXPECT_EQ(back.GetList().GetEmptyTableNum(), 1);
+}
+
+// A monitor table of the first format (address, value format, comment) opens
+// as items of the current one: the format gives the type and display.
+TEST(DataObjects, AMonitorTableOfTheFirstFormatOpensWithTypesAndFormats)
+{
+    platform::CByteWriter body;
+    const std::pair<const char*, int> rows[] = {{"D0", 0}, {"D1", 1}, {"D2", 2}, {"D4", 3}, {"X7", 4}};
+    body.PutU32(5);
+    for (const auto& [address, format] : rows) {
+        CBaseData::PutText(body, address);
+        body.PutI32(format);
+        CBaseData::PutText(body, "a comment");
+    }
+    uint32_t sum = 0;
+    for (unsigned char c : body.Bytes()) sum += c;
+    platform::CByteWriter file;
+    file.PutBytes("TVKDMONT");
+    file.PutU16(1);
+    file.PutU16(0);
+    file.PutSizedBytes(body.Bytes());
+    file.PutU32(sum);
+    CElemMonData table;
+    std::string error;
+    ASSERT_TRUE(table.LoadFromBytes(file.Take(), &error)) << error;
+    ASSERT_EQ(table.GetCount(), 5);
+    const std::pair<const char*, int> expected[] = {{"WORD", 1}, {"WORD", 2}, {"WORD", 0}, {"REAL", 1}, {"BOOL", 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(table.GetAt(i)->GetElement(), rows[i].first);
+        EXPECT_EQ(table.GetAt(i)->GetDataTypeStr(), expected[i].first) << i;
+        EXPECT_EQ(table.GetAt(i)->GetDisplayType(), expected[i].second) << i;
+    }
+    // Saved again, it is a file of the current format that reads back the same.
+    CElemMonData again;
+    ASSERT_TRUE(again.LoadFromBytes(table.SaveToBytes()));
+    EXPECT_EQ(again.GetElemMonArray(), table.GetElemMonArray());
+    EXPECT_FALSE(again.IsVersion1Dot0());
 }

@@ -190,6 +190,13 @@ TEST(VKRSysBlockImage, RecordsInNameOrderAndOnlyWholePlcRecords)
     EXPECT_EQ(bytes.substr(CPLCFile::k_nHeadSize, head.GetDataLen()),
               std::string("\x00\x03\x12\x34\x00\x07\x00\x01", 8));
 
+    // The editors' own records stay in the project and out of the image,
+    // whatever their length.
+    const std::string before = bytes;
+    block.SetRecord("~editor", std::string("\x01\x02\x03", 3));
+    ASSERT_TRUE(block.BuildVKRFile(bytes));
+    EXPECT_EQ(bytes, before);
+
     for (const std::string& bad : {std::string(), std::string("\x00\x03\x00", 3)}) {
         block.SetRecord("c", bad);
         std::string error;

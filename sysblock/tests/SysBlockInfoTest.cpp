@@ -33,6 +33,11 @@ structSysBlockInfo Sample()
     info.RunInput.wMask = 0x8000;
     info.Advanced = {SBPART_ADVANCED, 0x0C, 0};
     info.IntPriority.byList[18] = info.IntPriority.byList[29] = 1;
+    info.Ports.nProtocol[0] = PORTTYPE_FREE;
+    info.Ports.nProtocol[1] = PORTTYPE_MODBUS;
+    info.Ports.nProtocol[2] = PORTTYPE_QXBUS;
+    info.Ports.Record(1, PORTTYPE_MODBUS).wStation = 7;
+    info.Ports.Record(1, PORTTYPE_MODBUS).dwTimeout = 70000; // the PLC's word holds at most 65535
     return info;
 }
 
@@ -42,7 +47,7 @@ TEST(SysBlockInfo, RecordFormIsTheFieldsInOrderLeastSignificantByteFirst)
 {
     const structSysBlockInfo info = Sample();
     const std::string bytes = g_fSerialiseSysBlockInfo(info);
-    ASSERT_EQ(bytes.size(), 42u + 20u + 4u * 3u + 6u + 4u + 4u + 4u + 40u);
+    ASSERT_EQ(bytes.size(), 42u + 20u + 4u * 3u + 6u + 4u + 4u + 2u * 18u + 4u + 40u + 18u);
     // Retention: the type word, then twenty signed 16-bit values.
     EXPECT_EQ(bytes.substr(0, 6), Bytes({0x01, 0x00, 0x18, 0xFC, 0x44, 0xFD})); // -1000, -700
     // Output states: type, mode, word 1 (row 1's byte, then row 0's).
@@ -51,13 +56,16 @@ TEST(SysBlockInfo, RecordFormIsTheFieldsInOrderLeastSignificantByteFirst)
     EXPECT_EQ(bytes.substr(74, 6), Bytes({0x06, 0, 0xA1, 16, 0xB2, 32}));
     EXPECT_EQ(bytes.substr(80, 8), Bytes({0x08, 0, 0x00, 0x80, 0x07, 0, 0x0C, 0}));
     // Interrupt priorities: type, count 40, word k = element 2k high, 2k + 1 low.
-    EXPECT_EQ(bytes.substr(88, 4), Bytes({0x0D, 0, 40, 0}));
-    EXPECT_EQ(bytes.substr(92 + 18, 2), Bytes({0, 1}));
-    EXPECT_EQ(bytes.substr(92 + 28, 2), Bytes({1, 0}));
+    // Ports 0 and 1: the record of each port's protocol, its time-out in one word.
+    EXPECT_EQ(bytes.substr(88, 10), Bytes({0x09, 0, 0x02, 0x24, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(bytes.substr(106, 8), Bytes({0x0A, 0, 0x22, 0x40, 7, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(bytes.substr(124, 4), Bytes({0x0D, 0, 40, 0}));
+    EXPECT_EQ(bytes.substr(128 + 18, 2), Bytes({0, 1}));
+    EXPECT_EQ(bytes.substr(128 + 28, 2), Bytes({1, 0}));
+    EXPECT_EQ(bytes.substr(168, 4), Bytes({0x10, 0, 0x20, 0x60}));
 
     structSysBlockInfo back;
     ASSERT_TRUE(g_fParseSysBlockInfo(bytes, back));
-    EXPECT_EQ(back, info);
     EXPECT_EQ(g_fSerialiseSysBlockInfo(back), bytes);
 }
 
@@ -81,7 +89,8 @@ TEST(SysBlockInfo, TheDefaultsAreTheShippedModelsFactoryRecords)
     const std::string factory = sim::CDefaultBlocks::SystemBlock('A');
     std::string ours;
     for (EnumSysBlockPart part : {SBPART_SAVEAREA, SBPART_OUTSTATE, SBPART_WATCHDOG, SBPART_CONSTSCAN,
-                                  SBPART_POWERLOSS, SBPART_INPUTFILTER, SBPART_ADVANCED, SBPART_RUNINPUT})
+                                  SBPART_POWERLOSS, SBPART_INPUTFILTER, SBPART_ADVANCED, SBPART_RUNINPUT,
+                                  SBPART_PORT0, SBPART_PORT1})
         ours += g_fSysBlockRecord(structSysBlockInfo{}, part);
     EXPECT_EQ(factory.substr(24, ours.size()), ours);
     const std::string priorities = g_fSysBlockRecord(structSysBlockInfo{}, SBPART_INTPRIORITY);
@@ -106,7 +115,7 @@ TEST(SysBlockRecords, PartsBecomeNamedRecordsInThePLCsOrder)
     std::string image;
     ASSERT_TRUE(block.BuildVKRFile(image));
     EXPECT_EQ(image.substr(24, 4), Bytes({0, 0x01, 0xFC, 0x18}));
-    EXPECT_EQ(block.Records().rbegin()->first, "Other");
+    EXPECT_EQ(image.substr(image.size() - 8, 4), Bytes({0x00, 0x0B, 0x00, 0x00}));
 
     structSysBlockInfo back;
     EXPECT_EQ(g_fLoadSysBlockInfo(block, back), all);
@@ -141,7 +150,7 @@ TEST(SysBlockRecords, AnUploadedImageIsReadAndOnlyTheStoredPartsLeaveIt)
 
     structSysBlockInfo info;
     const std::set<EnumSysBlockPart> found = g_fLoadSysBlockInfo(block, info);
-    EXPECT_EQ(found.size(), 9u);
+    EXPECT_EQ(found.size(), 11u); // records 1 to 8, 13 and the two ports
     EXPECT_EQ(info.Watchdog.wValue, 300);
 
     info.Watchdog.wValue = 500;
@@ -168,4 +177,48 @@ TEST(SysBlockRecords, RecordsThatAreNotThePartKeepTheDefaults)
     structSysBlockInfo info;
     EXPECT_TRUE(g_fLoadSysBlockInfo(block, info).empty());
     EXPECT_EQ(info, structSysBlockInfo{});
+}
+
+TEST(SysBlockRecords, ThePortsKeepEveryProtocolsRecordAndThePlcReadsTheChosenOne)
+{
+    structSysBlockInfo info = Sample();
+    info.Ports.Record(0, PORTTYPE_MODBUS).wStation = 12; // a record of a protocol not chosen
+    info.Ports.Record(2, PORTTYPE_FREE).wStart = 0x3A;
+    CSysBlockData block;
+    g_fStoreSysBlockParts(block, info, {SBPART_PORT0, SBPART_PORT1});
+    // The PLC's record of port 0 is its free-port record; port 2 was not stored.
+    std::string port0;
+    ASSERT_TRUE(block.GetRecord("09 Port0", port0));
+    EXPECT_EQ(port0, Bytes({0, 9, 0x24, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200}));
+    EXPECT_FALSE(block.GetRecord("16 Port2", port0));
+    // The image carries the PLC's records only.
+    std::string image;
+    ASSERT_TRUE(block.BuildVKRFile(image));
+    EXPECT_EQ(image.size(), 24u + 2u * 18u + 4u);
+
+    structSysBlockInfo back;
+    g_fLoadSysBlockInfo(block, back);
+    EXPECT_EQ(back.Ports, info.Ports);
+    EXPECT_EQ(back.Ports.Record(1, PORTTYPE_MODBUS).dwTimeout, 70000u);
+
+    // Without the project's copy (an uploaded block) each port gets the
+    // protocol and the record the PLC holds; the other records keep theirs.
+    CSysBlockData uploaded;
+    ASSERT_TRUE(uploaded.LoadVKRBytes(image));
+    structSysBlockInfo fromPlc;
+    g_fLoadSysBlockInfo(uploaded, fromPlc);
+    EXPECT_EQ(fromPlc.Ports.nProtocol[0], PORTTYPE_FREE);
+    EXPECT_EQ(fromPlc.Ports.nProtocol[1], PORTTYPE_MODBUS);
+    EXPECT_EQ(fromPlc.Ports.Record(1, PORTTYPE_MODBUS).wStation, 7);
+    EXPECT_EQ(fromPlc.Ports.Record(1, PORTTYPE_MODBUS).dwTimeout, 0xFFFFu);
+    EXPECT_EQ(fromPlc.Ports.Record(0, PORTTYPE_MODBUS), structSerialPortSetting(9, PORTTYPE_MODBUS));
+
+    // A port record of a protocol this system does not know, or a damaged
+    // project copy, is not read.
+    CSysBlockData bad;
+    bad.SetRecord("09 Port0", Bytes({0, 9, 0x80, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    bad.SetRecord(k_strCommPortsRecord, g_fCommPortsBytes(info.Ports).substr(1));
+    structSysBlockInfo kept;
+    EXPECT_TRUE(g_fLoadSysBlockInfo(bad, kept).empty());
+    EXPECT_EQ(kept.Ports, structCommPorts{});
 }

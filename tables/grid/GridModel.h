@@ -24,6 +24,9 @@ struct structGridCellStyle {
     bool bHasBackColor = false;
     uint32_t clrBack = 0;
     bool bBold = false;
+    bool bUnderline = false;
+    // A small picture before the text (the monitor table's force markers: 1 to 4); 0 none.
+    int nPicture = 0;
     bool operator==(const structGridCellStyle&) const = default;
 };
 

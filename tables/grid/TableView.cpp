@@ -5,6 +5,7 @@
 #include "tables/grid/CmdGrid.h"
 #include "tables/grid/GridClipCodec.h"
 #include "tables/grid/ElementAddress.h"
+#include "tables/grid/GridSpreadsheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -481,7 +482,7 @@ void CTableView::PasteCell(const structGridCell& cell, int offset)
     long long row = static_cast<long long>(cell.nRow) + offset;
     if (cell.nRow <= 0 || row < 1 || row >= m_grid.Rows() || !isSearchable(static_cast<int>(row), cell.nCol)) return;
     m_grid.SetText(static_cast<int>(row), cell.nCol, cell.strText);
-    CheckCell(static_cast<int>(row), cell.nCol);
+    OnCellPasted(static_cast<int>(row), cell.nCol);
 }
 
 void CTableView::CountTextCells(const std::string& text, int& lines, int& cells)
@@ -538,7 +539,7 @@ EnumPasteResult CTableView::PasteClipList()
     CGridCellList cells;
     for (const structGridCell* cell : accepted) {
         int row = static_cast<int>(cell->nRow + offset);
-        if (!isSearchable(row, cell->nCol)) continue;
+        if (!isSearchable(row, cell->nCol) || !CanPasteCell(row, cell->nCol, cell->strText)) continue;
         cells.push_back({cell->nCol, row, cell->strText, m_grid.Text(row, cell->nCol)});
         structGridCell placed = *cell;
         placed.nRow = row;
@@ -680,4 +681,33 @@ bool CTableView::CheckOSSupport()
         return false;
     }
     return true;
+}
+
+bool CTableView::ExportTo(const std::string& path)
+{
+    std::string error;
+    if (CGridSpreadsheet::Save(m_grid, path, &error)) return true;
+    ShowMessage(k_nMsgOperationFailed);
+    return false;
+}
+
+void CTableView::OnSpreadsheetCommand(bool save)
+{
+    if (!CheckOSSupport() || !m_fnAskSpreadsheetPath) return;
+    const std::string path = m_fnAskSpreadsheetPath(save);
+    if (path.empty()) return;
+    if (save)
+        ExportTo(path);
+    else
+        ImportFrom(path);
+}
+
+void CTableView::InsertRowAtSelection()
+{
+    int top, bottom, left, right;
+    GetSelection(top, bottom, left, right);
+    const bool recording = m_bRecording;
+    m_bRecording = true;
+    InsertRow(bottom < 1 ? 1 : bottom);
+    m_bRecording = recording;
 }

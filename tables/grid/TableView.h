@@ -97,6 +97,10 @@ public:
     virtual void OnTableModified() {}
     virtual void ShowCheckResult(int row, int col, int bits) {}
     virtual void OnCellChanged(int row, int col) { CheckCell(row, col); }
+    // Whether a cell of the table's own clipboard format may be pasted onto (row, col) with text.
+    virtual bool CanPasteCell(int /*row*/, int /*col*/, const std::string& /*text*/) { return true; }
+    // A cell was written by the paste rule.
+    virtual void OnCellPasted(int row, int col) { CheckCell(row, col); }
     virtual void SortByColumn(int col) {}
     virtual void ClearSelection();
     virtual void GetSelection(int& top, int& bottom, int& left, int& right);
@@ -110,6 +114,9 @@ public:
     CGridModel& Grid() { return m_grid; }
     const CGridModel& Grid() const { return m_grid; }
     void GotoCell(int row, int col);
+    // The insert-row command: InsertRow at the selection's end row (1 when that
+    // is the title row), recorded whatever the recording state.
+    void InsertRowAtSelection();
     void ResetSelection();
     // " %d " into column 0 of every row from fromRow on (0 meaning 1).
     void SetRowNumbers(int fromRow);
@@ -207,6 +214,15 @@ public:
 
     // Refuses on the operating systems that cannot export or import (63216).
     bool CheckOSSupport();
+    // The whole grid saved as a spreadsheet file; 63093 and false when it cannot be written.
+    bool ExportTo(const std::string& path);
+    // A spreadsheet file read into the table; the base reads none.
+    virtual bool ImportFrom(const std::string& /*path*/) { return false; }
+    // The export (save) or import command: the systems' check, the file
+    // dialog (m_fnAskSpreadsheetPath), then ExportTo or ImportFrom.
+    void OnSpreadsheetCommand(bool save);
+    // The file a Save As or an Open dialog gives ("" on Cancel).
+    std::function<std::string(bool save)> m_fnAskSpreadsheetPath;
 
     // ---- what the layer above hands in ----
     // Marks the table's document modified (a table sets it to its document's

@@ -1,6 +1,7 @@
 #include "tables/gridview/GridItemModel.h"
 
 #include "tables/grid/TableView.h"
+#include "tables/gridview/GridPictures.h"
 
 #include <QBrush>
 #include <QColor>
@@ -46,11 +47,15 @@ QVariant CGridItemModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return QBrush(rgb(style.bHasTextColor ? style.clrText : grid.m_clrText));
     case Qt::FontRole:
-        if (style.bBold) {
+        if (style.bBold || style.bUnderline) {
             QFont font(qs(grid.m_strFontName));
-            font.setBold(true);
+            font.setBold(style.bBold);
+            font.setUnderline(style.bUnderline);
             return font;
         }
+        return {};
+    case Qt::DecorationRole:
+        if (style.nPicture > 0) return g_fGridPicture(style.nPicture);
         return {};
     case Qt::TextAlignmentRole:
         switch (style.nAlign) {
@@ -73,6 +78,11 @@ bool CGridItemModel::setData(const QModelIndex& index, const QVariant& value, in
 
 QVariant CGridItemModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::BackgroundRole && orientation == Qt::Vertical) {
+        // A row header coloured by its table (the monitor table's watched rows).
+        const structGridCellStyle& style = m_view.Grid().CellStyle(section + 1, 0);
+        if (style.bHasBackColor) return QBrush(rgb(style.clrBack));
+    }
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     const CGridModel& grid = m_view.Grid();
     if (orientation == Qt::Horizontal) return qs(grid.Text(0, section + 1));

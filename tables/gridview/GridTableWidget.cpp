@@ -7,6 +7,7 @@
 #include "tables/gridview/GridPrinter.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +36,7 @@ CGridTableWidget::CGridTableWidget(CTableView& view, QWidget* parent)
     setFont(QFont(QString::fromStdString(view.Grid().m_strFontName), font().pointSize()));
 
     m_view.SetClipboard(&m_clipboard);
+    m_view.m_fnAskSpreadsheetPath = [this](bool save) { return AskSpreadsheetPath(save); };
     if (IEditorHost* host = g_fEditorHost()) {
         m_view.SetPrompter(&host->Prompter());
         m_view.m_fnProjectName = [] { return g_fEditorHost() ? g_fEditorHost()->ProjectName() : std::string(); };
@@ -50,6 +52,7 @@ CGridTableWidget::CGridTableWidget(CTableView& view, QWidget* parent)
     connect(m_pModel, &CGridItemModel::gridLayoutChanged, this, [this] {
         SyncColumns();
         SyncSelectionFromGrid();
+        reportVisibleRows();  // rows came or went: other rows may be on screen now
     });
     connect(m_pModel, &CGridItemModel::gridSelectionChanged, this, &CGridTableWidget::SyncSelectionFromGrid);
     connect(m_pModel, &CGridItemModel::gridShowRow, this, [this](int row) {
@@ -62,6 +65,7 @@ CGridTableWidget::CGridTableWidget(CTableView& view, QWidget* parent)
 
 CGridTableWidget::~CGridTableWidget()
 {
+    m_view.m_fnAskSpreadsheetPath = {};
     m_view.SetClipboard(nullptr);
     m_view.SetEditorOpen(false);
 }
@@ -296,6 +300,17 @@ void CGridTableWidget::PrintPreview()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { CGridPrinter::Print(m_view, *target); });
     preview.exec();
+}
+
+std::string CGridTableWidget::AskSpreadsheetPath(bool save)
+{
+    if (m_fnPathForTest) return m_fnPathForTest(save);
+    const QString filter = "*.xls";
+    QString path = save ? QFileDialog::getSaveFileName(this, QString(), "*.xls", filter)
+                        : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    if (path.isEmpty() || path.size() > 500) return {};
+    if (save && !path.endsWith(".xls", Qt::CaseInsensitive)) path += ".xls";
+    return path.toStdString();
 }
 
 void CGridTableWidget::showContextMenu(const QPoint& at)

@@ -20,6 +20,9 @@
 
 #include <QTableView>
 
+#include <functional>
+#include <string>
+
 class CTableView;
 class CGridItemModel;
 
@@ -40,6 +43,10 @@ public:
 
     void PrintPreview();
     void Print();
+    // The "*.xls" file dialogs of the export and import commands (500 characters
+    // at most; Save As appends ".xls"); tests answer them here instead.
+    std::string AskSpreadsheetPath(bool save);
+    std::function<std::string(bool save)> m_fnPathForTest;
 
     // The grid's columns (widths, hidden flags) and selection onto the widget.
     void SyncColumns();

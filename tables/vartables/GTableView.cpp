@@ -254,14 +254,8 @@ bool CGTableView::OnCommand(int id)
     case k_nCmdDeleteRows: OnDeleteRows(); return true;
     case k_nCmdAddLines: OnAddLines(); return true;
     case k_nCmdSequenceFill: OnSequenceFill(); return true;
-    case k_nCmdExportTable:
-        if (CheckOSSupport() && m_fnAskSpreadsheetPath)
-            if (const std::string path = m_fnAskSpreadsheetPath(true); !path.empty()) ExportTo(path);
-        return true;
-    case k_nCmdImportTable:
-        if (CheckOSSupport() && m_fnAskSpreadsheetPath)
-            if (const std::string path = m_fnAskSpreadsheetPath(false); !path.empty()) ImportFrom(path);
-        return true;
+    case k_nCmdExportTable: OnSpreadsheetCommand(true); return true;
+    case k_nCmdImportTable: OnSpreadsheetCommand(false); return true;
     default: return CTableView::OnCommand(id);
     }
 }
@@ -269,12 +263,7 @@ bool CGTableView::OnCommand(int id)
 void CGTableView::OnInsertRow()
 {
     if (!CanEdit() || m_grid.Rows() < 2) return;
-    int top, bottom, left, right;
-    GetSelection(top, bottom, left, right);
-    const bool recording = m_bRecording;
-    m_bRecording = true;
-    InsertRow(bottom < 1 ? 1 : bottom);
-    m_bRecording = recording;
+    InsertRowAtSelection();
 }
 
 void CGTableView::OnDeleteRows()
@@ -376,14 +365,6 @@ bool CGTableView::OnKeyDown(int key)
 }
 
 // ---------------------------------------------------------------- files and printing
-
-bool CGTableView::ExportTo(const std::string& path)
-{
-    std::string error;
-    if (CGridSpreadsheet::Save(m_grid, path, &error)) return true;
-    ShowMessage(k_nMsgOperationFailed);
-    return false;
-}
 
 bool CGTableView::ImportFrom(const std::string& path)
 {

@@ -30,6 +30,18 @@ enum EnumVarTableCommand {
 // Key codes the tables react to (OnKeyDown).
 enum EnumVarTableKey { k_nKeyReturn = 0x0D, k_nKeyDown = 0x28 };
 
+// The program editors' caret commands; with the local pane focused they move its current cell.
+enum EnumCaretCommand {
+    k_nCmdCaretNextRow = 32955,
+    k_nCmdCaretUp = 32956,
+    k_nCmdCaretLeft = 32957,
+    k_nCmdCaretRight = 32958,
+    k_nCmdCaretHome = 33042,
+    k_nCmdCaretEnd = 33043,
+    k_nCmdCaretHome2 = 33044,
+    k_nCmdCaretEnd2 = 33045,
+};
+
 class CGTableView : public CTableView {
 public:
     static constexpr unsigned k_nMsgImportFailed = 62862;
@@ -46,8 +58,6 @@ public:
     std::function<bool(const std::string&)> m_fnIsKeyword;
     // The number of lines the add-lines dialog asks for; false on Cancel.
     std::function<bool(int& count)> m_fnAskLineCount;
-    // The file a Save As or an Open dialog gives ("" on Cancel).
-    std::function<std::string(bool save)> m_fnAskSpreadsheetPath;
     int m_nFileID = -1;
 
     // Grid layout and the first fill (the view's initial update).
@@ -82,9 +92,8 @@ public:
     void OnDeleteRows();
     void OnAddLines();
     void OnSequenceFill();
-    // Export and import of a spreadsheet file; false when nothing was written or read.
-    bool ExportTo(const std::string& path);
-    bool ImportFrom(const std::string& path);
+    // Import of a spreadsheet file; false when nothing was read.
+    bool ImportFrom(const std::string& path) override;
 
     // A key at the current cell; true when the table handled it.
     bool OnKeyDown(int key) override;

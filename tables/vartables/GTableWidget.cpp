@@ -3,7 +3,6 @@
 #include "tables/gridview/TableAddlineDlg.h"
 #include "tables/vartables/GTableDoc.h"
 
-#include <QFileDialog>
 
 CGTableWidget::CGTableWidget(CGTableDoc& document, QWidget* parent)
     : CGridTableWidget(document.Table(), parent), m_document(document)
@@ -15,15 +14,6 @@ CGTableWidget::CGTableWidget(CGTableDoc& document, QWidget* parent)
         if (dialog.exec() != QDialog::Accepted) return false;
         count = dialog.m_nCount;
         return true;
-    };
-    table.m_fnAskSpreadsheetPath = [this](bool save) -> std::string {
-        if (m_fnPathForTest) return m_fnPathForTest(save);
-        const QString filter = "*.xls";
-        QString path = save ? QFileDialog::getSaveFileName(this, QString(), "*.xls", filter)
-                            : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
-        if (path.isEmpty() || path.size() > 500) return {};
-        if (save && !path.endsWith(".xls", Qt::CaseInsensitive)) path += ".xls";
-        return path.toStdString();
     };
     table.SetUp();
     SyncColumns();

@@ -13,9 +13,6 @@ class CGTableWidget : public CGridTableWidget {
 public:
     explicit CGTableWidget(CGTableDoc& document, QWidget* parent = nullptr);
 
-    // Test seams: the answers of the dialogs (unset, the dialogs open).
-    std::function<std::string(bool save)> m_fnPathForTest;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -8,6 +8,7 @@
 #include "tables/vartables/VarNameCheck.h"
 #include "tables/vartables/VarTableEdits.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -210,7 +211,40 @@ void CLTableLogic::DeleteRow(int row)
 
 bool CLTableLogic::IsOwnCommand(int id)
 {
-    return id == k_nCmdInsertRow || id == k_nCmdDeleteRows || id == k_nCmdAddLines || id == k_nCmdSequenceFill;
+    return id == k_nCmdInsertRow || id == k_nCmdDeleteRows || id == k_nCmdAddLines || id == k_nCmdSequenceFill
+           || IsCaretCommand(id);
+}
+
+bool CLTableLogic::IsCaretCommand(int id)
+{
+    return (id >= k_nCmdCaretNextRow && id <= k_nCmdCaretRight) || (id >= k_nCmdCaretHome && id <= k_nCmdCaretEnd2);
+}
+
+void CLTableLogic::OnCaretCommand(int id)
+{
+    const int last = m_grid.Rows() - 1;
+    if (last < 1) return;
+    const int lastCol = k_nCheck - 1;  // the check column is hidden
+    const int r = std::clamp(m_grid.Row(), 1, last), c = std::clamp(m_grid.Col(), 1, lastCol);
+    switch (id) {
+    case k_nCmdCaretNextRow:
+        if (r == last) {
+            if (CanEdit() && OnAddLine()) m_grid.SetCurrent(r + 1, c);
+        } else {
+            m_grid.SetCurrent(r + 1, c);
+        }
+        break;
+    case k_nCmdCaretUp: m_grid.SetCurrent(std::max(r - 1, 1), c); break;
+    case k_nCmdCaretLeft: m_grid.SetCurrent(r, std::max(c - 1, 1)); break;
+    case k_nCmdCaretRight: m_grid.SetCurrent(r, std::min(c + 1, lastCol)); break;
+    case k_nCmdCaretHome:
+    case k_nCmdCaretHome2: m_grid.SetCurrent(r, 1); break;
+    case k_nCmdCaretEnd:
+    case k_nCmdCaretEnd2: m_grid.SetCurrent(r, lastCol); break;
+    default: return;
+    }
+    m_grid.SetSelectionMode(GRID_SELECT_CELLS);
+    m_strOldText = m_grid.Text(m_grid.Row(), m_grid.Col());
 }
 
 bool CLTableLogic::IsCommandEnabled(int id)
@@ -220,7 +254,7 @@ bool CLTableLogic::IsCommandEnabled(int id)
     case k_nCmdDeleteRows:
     case k_nCmdAddLines: return CanEdit() && m_pList;
     case k_nCmdSequenceFill: return false;  // the pane has no sequence fill
-    default: return CTableView::IsCommandEnabled(id);
+    default: return IsCaretCommand(id) || CTableView::IsCommandEnabled(id);
     }
 }
 
@@ -231,7 +265,9 @@ bool CLTableLogic::OnCommand(int id)
     case k_nCmdDeleteRows: OnDeleteRows(); return true;
     case k_nCmdAddLines: OnAddLine(); return true;
     case k_nCmdSequenceFill: return true;
-    default: return CTableView::OnCommand(id);
+    default:
+        if (IsCaretCommand(id)) return OnCaretCommand(id), true;
+        return CTableView::OnCommand(id);
     }
 }
 

@@ -66,6 +66,11 @@ public:
     // False (62294) when the 65th variable would be added.
     bool OnAddLine();
     void OnDeleteRows();
+    // A caret command of the program editors (32955-32958, 33042-33045):
+    // the current cell moves as the arrow, Home and End keys move it; the
+    // next-row command on the last row adds a line, as Down does.
+    void OnCaretCommand(int id);
+    static bool IsCaretCommand(int id);
 
 private:
     int rowBits(int row) const;

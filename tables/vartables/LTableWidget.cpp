@@ -2,6 +2,7 @@
 
 #include "docview/EditorHost.h"
 #include "model/DCenter.h"
+#include "tables/grid/TableView.h"
 
 CLTableWidget::CLTableWidget(CMDIDocBase& document, QWidget* parent)
     : CGridTableWidget(m_logicHeld, parent), m_logic(m_logicHeld), m_document(document)
@@ -29,6 +30,28 @@ void CLTableWidget::SetLVTList(CLVTList* list)
 void CLTableWidget::SetProgramKind(int kind)
 {
     m_logic.SetProgramKind(kind);
+}
+
+bool CLTableWidget::OnViewCommand(int id)
+{
+    if (id == k_nCmdFilePrint || id == k_nCmdFilePrintPreview) {
+        if (m_document.IsLocked()) return true;
+        if (id == k_nCmdFilePrint)
+            m_document.Print();
+        else
+            m_document.PrintPreview();
+        return true;
+    }
+    return CGridTableWidget::OnViewCommand(id);
+}
+
+bool CLTableWidget::OnUpdateViewCommand(int id, structCommandUI& ui)
+{
+    if (id == k_nCmdFilePrint || id == k_nCmdFilePrintPreview) {
+        ui.bEnabled = !m_document.IsLocked();
+        return true;
+    }
+    return CGridTableWidget::OnUpdateViewCommand(id, ui);
 }
 
 void CLTableWidget::focusInEvent(QFocusEvent* event)

@@ -21,13 +21,17 @@ public:
 
     CLTableLogic& Logic() { return m_logic; }
     // The pane shows another list (the inner ladder of an SFC element shows its program's) and refills.
-    void SetLVTList(CLVTList* list);
+    void SetLVTList(CLVTList* list) override;
     // Protected programs and the inner ladder of an SFC element show the pane read only.
-    void SetReadOnly(bool readOnly) { m_bReadOnly = m_logic.m_bReadOnly = readOnly; }
+    void SetReadOnly(bool readOnly) override { m_bReadOnly = m_logic.m_bReadOnly = readOnly; }
 
     void SetProgramKind(int kind) override;
     void SetOnlineModify(bool on) override { m_logic.m_bOnlineModify = on; }
     void GridToList() override { m_logic.StoreGrid(); }
+
+    // Print and Print preview print the program, through its document, while it is not locked.
+    bool OnViewCommand(int id) override;
+    bool OnUpdateViewCommand(int id, structCommandUI& ui) override;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -239,3 +239,52 @@ TEST_F(CLadderDocTest, MonitoringOffMarksTheWatchListChangedAndClearsTheAddressL
 }
 
 } // namespace
+
+namespace {
+// The local variable pane as the document drives it.
+class CRecordingPane : public ILocalVarPane {
+public:
+    std::vector<bool> readOnly;
+    std::vector<CLVTList*> lists;
+    void SetProgramKind(int) override {}
+    void SetOnlineModify(bool) override {}
+    void GridToList() override {}
+    void SetReadOnly(bool on) override { readOnly.push_back(on); }
+    void SetLVTList(CLVTList* list) override { lists.push_back(list); }
+};
+} // namespace
+
+TEST_F(CLadderDocTest, AProtectedProgramAndAnInnerLadderShowTheirVariablesReadOnly)
+{
+    CTempDir dir;
+    const std::string plain = (dir.path / "PLAIN.LD").string(), locked = (dir.path / "LOCKED.LD").string();
+    Load("[X0] (Y0)");
+    ASSERT_TRUE(m_doc.GetData()->SaveFile(plain));
+    m_doc.GetData()->SetPassword("secret");
+    ASSERT_TRUE(m_doc.GetData()->SaveFile(locked));
+
+    CRecordingPane pane;
+    CLadderDoc doc;
+    doc.SetTableView(&pane);  // attached before the load: the load tells it
+    ASSERT_TRUE(doc.OnOpenDocument(locked));
+    ASSERT_TRUE(doc.IsLocked());
+    EXPECT_EQ(pane.readOnly.back(), true);
+    ASSERT_FALSE(pane.lists.empty());
+    EXPECT_EQ(pane.lists.back(), doc.GetLVTList());  // the new program's list, not the replaced one's
+    ASSERT_TRUE(doc.OnOpenDocument(plain));
+    EXPECT_EQ(pane.readOnly.back(), false);
+    EXPECT_EQ(pane.lists.back(), doc.GetLVTList());
+    doc.SetTableView(nullptr);
+
+    // An inner ladder shows its SFC program's variables, which it may not change;
+    // a pane attached later takes that state too.
+    CFakeLadderOwner owner;
+    CLDData data;
+    CLadderDoc inner;
+    inner.SetInnerLadder(&data, CLadderDoc::KIND_STEP, &owner);
+    EXPECT_TRUE(inner.IsTableReadOnly());
+    CRecordingPane later;
+    inner.SetTableView(&later);
+    EXPECT_EQ(later.readOnly, std::vector<bool>{true});
+    inner.SetTableView(nullptr);
+}

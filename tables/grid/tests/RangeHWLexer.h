@@ -1,6 +1,7 @@
 #pragma once
 // A hardware reader that knows element areas only: IsElemAddrValid answers
-// from the ranges a test sets ("X" -> 0..15); every other query finds nothing.
+// from the ranges a test sets ("X" -> 0..15), GetAddressLimitByName from the
+// limits it sets (decimal areas); every other query finds nothing.
 
 #include "defs/HWLexer.h"
 
@@ -8,9 +9,10 @@
 #include <string>
 #include <utility>
 
-class CRangeHWLexer final : public IHWLexer {
+class CRangeHWLexer : public IHWLexer {
 public:
     std::map<std::string, std::pair<unsigned, unsigned>> ranges;
+    std::map<std::string, std::pair<unsigned, unsigned>> limits;
 
     int IsElemAddrValid(const char* area, unsigned address) override
     {
@@ -36,7 +38,17 @@ public:
     int IsReadOnlyElem(const char*, int) override { return 0; }
     int GetNodeTextByName(const char*, std::string&) override { return 0; }
     int GetSpecRegisterRange(const char*, int&, int&) override { return 0; }
-    int GetAddressLimitByName(const char*, unsigned, unsigned&, unsigned&, unsigned&) override { return 0; }
+    int GetAddressLimitByName(const char* area, unsigned, unsigned& start, unsigned& end,
+                              unsigned& numberSystem) override
+    {
+        auto it = limits.find(area);
+        if (it == limits.end())
+            return 0;
+        start = it->second.first;
+        end = it->second.second;
+        numberSystem = 10;
+        return 1;
+    }
     int GetModCharacter(structModCharacter*) override { return 0; }
     void ReleaseLexer() override {}
 };

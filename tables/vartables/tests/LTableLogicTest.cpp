@@ -177,3 +177,45 @@ TEST_F(CLTable, DeletingKeepsTheLastVariableEmptied)
 }
 
 } // namespace
+
+TEST_F(CLTable, TheEditorsCaretCommandsMoveThePanesCell)
+{
+    struct structCase {
+        int command, fromRow, fromCol, row, col;
+    };
+    const structCase cases[] = {
+        {k_nCmdCaretUp, 2, 3, 1, 3},     {k_nCmdCaretUp, 1, 3, 1, 3},      {k_nCmdCaretLeft, 2, 3, 2, 2},
+        {k_nCmdCaretLeft, 2, 1, 2, 1},   {k_nCmdCaretRight, 2, 3, 2, 4},   {k_nCmdCaretRight, 2, 4, 2, 4},
+        {k_nCmdCaretHome, 2, 4, 2, 1},   {k_nCmdCaretHome2, 3, 3, 3, 1},   {k_nCmdCaretEnd, 1, 1, 1, 4},
+        {k_nCmdCaretEnd2, 2, 2, 2, 4},   {k_nCmdCaretNextRow, 1, 3, 2, 3},
+    };
+    for (const structCase& c : cases) {
+        pane.Grid().SetCurrent(c.fromRow, c.fromCol);
+        ASSERT_TRUE(pane.IsOwnCommand(c.command));
+        EXPECT_TRUE(pane.IsCommandEnabled(c.command));
+        ASSERT_TRUE(pane.OnCommand(c.command));
+        EXPECT_EQ(pane.Grid().Row(), c.row) << c.command;
+        EXPECT_EQ(pane.Grid().Col(), c.col) << c.command;
+    }
+    EXPECT_EQ(list.Items().size(), 3u);
+
+    // Next row on the last row adds a variable, keeping the column, and one undo removes it.
+    pane.Grid().SetCurrent(3, 4);
+    pane.OnCommand(k_nCmdCaretNextRow);
+    EXPECT_EQ(list.Items().size(), 4u);
+    EXPECT_EQ(pane.Grid().Row(), 4);
+    EXPECT_EQ(pane.Grid().Col(), 4);
+    pane.OnEditUndo();
+    EXPECT_EQ(list.Items().size(), 3u);
+
+    // Read only (a protected program): the caret still moves, no variable is added.
+    pane.m_bReadOnly = true;
+    pane.Grid().SetCurrent(3, 1);
+    EXPECT_TRUE(pane.IsCommandEnabled(k_nCmdCaretNextRow));
+    pane.OnCommand(k_nCmdCaretNextRow);
+    EXPECT_EQ(list.Items().size(), 3u);
+    EXPECT_EQ(pane.Grid().Row(), 3);
+    pane.OnCommand(k_nCmdCaretUp);
+    EXPECT_EQ(pane.Grid().Row(), 2);
+    EXPECT_FALSE(pane.IsCommandEnabled(k_nCmdAddLines));
+}

@@ -7,8 +7,11 @@
 #include "docview/MDIDocBase.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "model/VarTable.h"
+#include "tables/vartables/GTableView.h"
 #include "tables/vartables/LTableWidget.h"
+#include "tables/grid/TableView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,7 +21,12 @@ namespace {
 class CProgramDoc : public CMDIDocBase {
 public:
     CLVTList list;
+    bool bLocked = false;
+    int nPrints = 0, nPreviews = 0;
     CLVTList* GetLVTList() override { return &list; }
+    bool IsLocked() const override { return bLocked; }
+    void Print() override { ++nPrints; }
+    void PrintPreview() override { ++nPreviews; }
 
 protected:
     bool LoadFile(const std::string&) override { return true; }
@@ -79,6 +87,57 @@ TEST(LTableWidget, AProgramWindowGetsThePaneOnceTheTablesAreAttached)
         EXPECT_EQ(shown->GetTableView(), static_cast<ILocalVarPane*>(pane));
         EXPECT_EQ(pane->model()->rowCount(), 1);
         EXPECT_EQ(templates.EditorOf(3), "CGTableView");
+        // With the focus in the pane the frame's commands (the caret commands) go to it.
+        child.show();
+        child.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&child));
+        pane->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(child.ActiveView(), pane);
+        child.ActivateEditorView();
+        QApplication::processEvents();
+        EXPECT_EQ(child.ActiveView(), child.EditorView());
     }
     g_fSetLocalVarPaneFactory({});
+}
+
+TEST(LTableWidget, AProtectedProgramsPaneEditsNothingAndPrintsTheProgram)
+{
+    CProgramDoc document;
+    CLVTItem item;
+    item.strName = "speed";
+    document.list.Add(item);
+    document.SetTableReadOnly(true);  // as a protected program's load does
+    CLTableWidget pane(document);
+    document.SetTableView(&pane);
+    QAbstractItemModel* model = pane.model();
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+    structCommandUI ui;
+    ASSERT_TRUE(pane.OnUpdateViewCommand(k_nCmdAddLines, ui));
+    EXPECT_FALSE(ui.bEnabled);
+    model->setData(model->index(0, 0), "other");
+    EXPECT_EQ(document.list.Items()[0].strName, "speed");
+
+    // Print and Print preview go to the program document.
+    ASSERT_TRUE(pane.OnUpdateViewCommand(k_nCmdFilePrint, ui));
+    EXPECT_TRUE(ui.bEnabled);
+    EXPECT_TRUE(pane.OnViewCommand(k_nCmdFilePrint));
+    EXPECT_TRUE(pane.OnViewCommand(k_nCmdFilePrintPreview));
+    EXPECT_EQ(document.nPrints, 1);
+    EXPECT_EQ(document.nPreviews, 1);
+    // A locked program is not printed from the pane.
+    document.bLocked = true;
+    ASSERT_TRUE(pane.OnUpdateViewCommand(k_nCmdFilePrintPreview, ui));
+    EXPECT_FALSE(ui.bEnabled);
+    pane.OnViewCommand(k_nCmdFilePrint);
+    EXPECT_EQ(document.nPrints, 1);
+
+    // The program unprotected: the pane edits again.
+    document.bLocked = false;
+    document.SetTableReadOnly(false);
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(pane.OnUpdateViewCommand(k_nCmdAddLines, ui));
+    EXPECT_TRUE(ui.bEnabled);
+    document.SetTableView(nullptr);
 }

@@ -1,0 +1,173 @@
+// The CAN ports page's logic: the protocol words and block codes it writes,
+// the radios a model opens, the EDS catalogue, and the record it keeps.
+
+#include "commcfg/can/CCPSPage.h"
+#include "model/SysBlockData.h"
+#include "platform/tests/TestTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+structModCharacter CanModel(int ports, bool j1939, bool master, bool slave)
+{
+    structModCharacter f{};
+    f.NumberOfCanPort = static_cast<uint16_t>(ports);
+    f.CanHaveJ1399 = j1939;
+    f.CanHaveMaster = master;
+    f.CanHaveSlave = slave;
+    return f;
+}
+
+uint8_t Code(uint8_t flags)
+{
+    return flags >> 5;
+}
+
+class CCPSPageTest : public ::testing::Test {
+protected:
+    structCanPortSetting Stored() const
+    {
+        structCanPortSetting setting;
+        std::string bytes;
+        if (block.GetRecord(k_strCanPortsRecord, bytes))
+            EXPECT_TRUE(g_fReadCanPorts(bytes, setting));
+        return setting;
+    }
+    void Keep(const structCanPortSetting& setting) { block.SetRecord(k_strCanPortsRecord, g_fCanPortsBytes(setting)); }
+    CSysBlockData block;
+    CTestTempDir folder;
+};
+
+} // namespace
+
+TEST_F(CCPSPageTest, EachChoiceWritesItsWordAndTheCodeOfItsBlockOnly)
+{
+    CCPSPage page(CanModel(4, true, true, true), &block, folder.Path());
+    page.Load({});
+    // Port 0 was J1939 and becomes none: its J1939 block keeps its code.
+    page.OnRadio(0, CCPSPage::CHOICE_J1939);
+    structSysBlockInfo unused;
+    page.Store(unused);
+    structCanPortSetting before = Stored();
+    EXPECT_EQ(Code(before.Ports[0].J1939.byFlags), 4);
+    before.Ports[0].FreePort.byFlags = 0x3F; // free-port code 1 with low bits set
+    Keep(before);
+
+    CCPSPage again(CanModel(4, true, true, true), &block, folder.Path());
+    again.Load({});
+    EXPECT_EQ(again.Choice(0), CCPSPage::CHOICE_J1939);
+    again.OnRadio(0, CCPSPage::CHOICE_NONE);
+    again.OnRadio(1, CCPSPage::CHOICE_FREE);
+    again.OnRadio(2, CCPSPage::CHOICE_MASTER);
+    again.OnRadio(3, CCPSPage::CHOICE_SLAVE);
+    EXPECT_TRUE(again.ButtonEnabled(3, CCPSPage::BUTTON_SLAVE));
+    EXPECT_FALSE(again.ButtonEnabled(3, CCPSPage::BUTTON_FREE));
+    EXPECT_TRUE(again.ButtonEnabled(2, CCPSPage::BUTTON_MASTER));
+    EXPECT_FALSE(again.ButtonEnabled(2, CCPSPage::BUTTON_J1939));
+    for (int b = 0; b < 4; ++b)
+        EXPECT_FALSE(again.ButtonEnabled(0, static_cast<CCPSPage::EnumButton>(b)));
+    again.Store(unused);
+    const structCanPortSetting stored = Stored();
+    EXPECT_EQ(std::vector<int>(stored.nProtocol, stored.nProtocol + 4), (std::vector<int>{0, 4, 7, 8}));
+    EXPECT_EQ(stored.Ports[0].FreePort.byFlags, 0x1F); // code 0, bits 0-4 kept
+    EXPECT_EQ(Code(stored.Ports[0].J1939.byFlags), 4);
+    EXPECT_EQ(Code(stored.Ports[1].FreePort.byFlags), 1);
+    EXPECT_EQ(Code(stored.Ports[2].Master.byFlags), 5);
+    EXPECT_EQ(Code(stored.Ports[3].Slave.byFlags), 6);
+    EXPECT_EQ(Code(stored.Ports[3].FreePort.byFlags), 0);
+}
+
+TEST_F(CCPSPageTest, StoredWordsTheModelDoesNotOfferOrKnow)
+{
+    structCanPortSetting setting;
+    setting.nProtocol[0] = CANPROTOCOL_J1939;
+    setting.nProtocol[1] = 5; // no protocol of ours
+    setting.nProtocol[2] = CANPROTOCOL_SLAVE;
+    setting.nProtocol[3] = CANPROTOCOL_FREE;
+    setting.Ports[1].FreePort.byFlags = 0x20;
+    setting.Ports[2].Slave.wSettings[0] = 0x0903;
+    Keep(setting);
+    CCPSPage page(CanModel(2, false, false, false), &block, folder.Path());
+    page.Load({});
+    EXPECT_EQ(page.Choice(0), CCPSPage::CHOICE_J1939);
+    EXPECT_FALSE(page.RadioEnabled(0, CCPSPage::CHOICE_J1939));
+    EXPECT_TRUE(page.ButtonEnabled(0, CCPSPage::BUTTON_J1939));
+    EXPECT_EQ(page.Choice(1), CCPSPage::CHOICE_NONE);
+    EXPECT_TRUE(page.ButtonEnabled(1, CCPSPage::BUTTON_FREE)); // as the model left it
+    for (int port : {2, 3}) {
+        EXPECT_EQ(page.Choice(port), -1);
+        for (int c = 0; c < 5; ++c)
+            EXPECT_FALSE(page.RadioEnabled(port, c));
+    }
+    structSysBlockInfo unused;
+    page.Store(unused);
+    const structCanPortSetting stored = Stored();
+    EXPECT_EQ(stored.nProtocol[1], CANPROTOCOL_NONE);
+    EXPECT_EQ(Code(stored.Ports[1].FreePort.byFlags), 0);
+    // Ports the model lacks pass through.
+    EXPECT_EQ(stored.nProtocol[2], CANPROTOCOL_SLAVE);
+    EXPECT_EQ(stored.nProtocol[3], CANPROTOCOL_FREE);
+    EXPECT_EQ(stored.Ports[2], setting.Ports[2]);
+
+    // A model with no CAN port (or a count beyond four) opens nothing.
+    for (int count : {0, 5, -1}) {
+        CCPSPage none(CanModel(count, true, true, true), &block, folder.Path());
+        none.Load({});
+        EXPECT_EQ(none.Choice(0), -1);
+        EXPECT_FALSE(none.RadioEnabled(0, CCPSPage::CHOICE_NONE));
+    }
+}
+
+TEST_F(CCPSPageTest, NothingIsWrittenBeforeOk)
+{
+    CCPSPage page(CanModel(4, true, true, true), &block, folder.Path());
+    page.Load({});
+    page.OnRadio(2, CCPSPage::CHOICE_J1939);
+    page.Setting().Ports[2].J1939.J1939.m_byNodeID = 9;
+    EXPECT_TRUE(block.Records().empty());
+    // "自由口设置" takes the choices into the copy.
+    EXPECT_EQ(page.FreePortSetting().nProtocol[2], CANPROTOCOL_J1939);
+    EXPECT_TRUE(block.Records().empty());
+}
+
+TEST_F(CCPSPageTest, TheCatalogueHoldsTheDescriptionsThatLoad)
+{
+    std::ifstream example(COMMCFG_TEST_DATA_DIR "/canopen-example.eds", std::ios::binary);
+    ASSERT_TRUE(example);
+    const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    for (const char* name : {"drive.eds", "VALVE.EDS", "other.Eds"})
+        std::ofstream(folder.File(name), std::ios::binary) << text;
+    std::ofstream(folder.File("broken.eds")) << "[1000]\nthis line has no value\n";
+    std::ofstream(folder.File("notes.txt")) << text;
+    CCPSPage page(CanModel(1, false, true, false), &block, folder.Path());
+    std::vector<std::string> names;
+    for (const auto& [name, eds] : page.EdsCatalogue())
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"VALVE.EDS", "drive.eds", "other.Eds"}));
+
+    CCPSPage empty(CanModel(1, false, true, false), &block, folder.File("no such folder"));
+    EXPECT_TRUE(empty.EdsCatalogue().empty());
+}
+
+TEST(CanPortSetting, TheRecordRoundTripsAndRefusesDamage)
+{
+    structCanPortSetting setting;
+    setting.nProtocol[3] = -7;
+    setting.Ports[1].FreePort = {7, 0x30, 0x1023, 32767};
+    setting.Ports[2].J1939.J1939 = {1, 2, 4001, 0xE5080311, 0xFFE00001};
+    setting.Ports[3].Slave.wSettings[2] = 65535;
+    const std::string bytes = g_fCanPortsBytes(setting);
+    structCanPortSetting back;
+    ASSERT_TRUE(g_fReadCanPorts(bytes, back));
+    EXPECT_EQ(back, setting);
+    std::string wrongLayout = bytes;
+    wrongLayout[0] = 2;
+    for (const std::string& bad : {bytes.substr(0, bytes.size() - 1), bytes + "x", wrongLayout}) {
+        structCanPortSetting kept;
+        EXPECT_FALSE(g_fReadCanPorts(bad, kept));
+        EXPECT_EQ(kept, structCanPortSetting{});
+    }
+}
