@@ -105,7 +105,7 @@ bool CLadderView::OnOnlineCommand(int id)
     case ldcmd::ID_WRITE: OpenDebugSetDlg(ELEMENT_VALUE_WRITE); return true;
     case ldcmd::ID_UNFORCE: OpenDebugSetDlg(ELEMENT_VALUE_UNFORCE); return true;
     case ldcmd::ID_UNFORCE_ALL:
-        if (host) host->ExecuteCommand(id);
+        if (host) host->UnforceAllElements();
         return true;
     case ldcmd::ID_READ_FORCED:
         if (host) host->OpenElementValueDialog(ELEMENT_VALUE_FORCE_TABLE, nullptr);
