@@ -72,6 +72,17 @@ bool CAppEditorHost::GotoLocation(const std::string& path, int line, int column,
     return m_pApp && m_pApp->IsProjectOpen() && m_pApp->GotoFileLocation(path, line, column, sfcRow, sfcColumn);
 }
 
+bool CAppEditorHost::ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed)
+{
+    IDocumentHost* window = frame();
+    return window && window->ShowKeptDocument(document, fileType, std::move(onClosed));
+}
+
+void CAppEditorHost::CloseKeptDocument(CMDIDocBase& document)
+{
+    if (IDocumentHost* window = frame()) window->CloseKeptDocument(document);
+}
+
 bool CAppEditorHost::ExecuteCommand(int id)
 {
     IDocumentHost* window = frame();

@@ -36,6 +36,8 @@ public:
     bool ExecuteCommand(int id) override;
     bool IsCommandEnabled(int id) override;
     void ShowFindSheet(int page) override;
+    bool ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed) override;
+    void CloseKeptDocument(CMDIDocBase& document) override;
 
     int IsMonitoring() override;
     bool IsOnlineModify() override;

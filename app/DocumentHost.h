@@ -7,6 +7,7 @@
 #include "docview/SystemBlockHook.h"
 #include "platform/MessagePort.h"
 
+#include <functional>
 #include <string>
 
 class CForceTable;
@@ -64,4 +65,11 @@ public:
     // The frame's force table (null without monitoring support) and its unforce-all command.
     virtual CForceTable* GetForceTable() { return nullptr; }
     virtual void UnforceAllElements() {}
+    // A document its editor keeps (an SFC element's inner ladder) in a child
+    // frame that does not own it (see IEditorHost::ShowKeptDocument).
+    virtual bool ShowKeptDocument(CMDIDocBase& /*document*/, int /*fileType*/, std::function<void()> /*onClosed*/)
+    {
+        return false;
+    }
+    virtual void CloseKeptDocument(CMDIDocBase& /*document*/) {}
 };

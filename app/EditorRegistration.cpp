@@ -5,6 +5,7 @@
 #include "compiler/Creater.h"
 #include "editors/ladder/LadderEditorRegistration.h"
 #include "editors/lcd/LCDEditorRegistration.h"
+#include "editors/sfc/SFCEditorRegistration.h"
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/montable/MonTableRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
@@ -37,6 +38,7 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fTextEditorFactory());
     templates.RegisterEditor(g_fDataBlockEditorFactory());
     templates.RegisterEditor(g_fLadderEditorFactory());
+    templates.RegisterEditor(g_fSFCEditorFactory());
     templates.RegisterEditor(g_fLCDEditorFactory());
     g_fAttachVarTables(templates);
     templates.RegisterEditor(g_fMonitorTableFactory());

@@ -91,6 +91,8 @@ public:
     bool IsFrameCommandEnabled(int id) override { return m_router.IsEnabled(id, FrameState()); }
     void ShowFindSheet(int page) override { ShowFindReplaceDlg(page); }
     void OpenElementValueDialog(int mode, const CSoftAddrMap* elements) override { OpenDebugSetDlg(mode, elements); }
+    bool ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed) override;
+    void CloseKeptDocument(CMDIDocBase& document) override;
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
     // ---- the window commands (MainFrameWindows.cpp) ----

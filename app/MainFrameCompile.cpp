@@ -20,6 +20,10 @@ void CMainFrame::registerCompileHandlers()
     structDispatchHooks hooks;
     hooks.fnShowOutputBar = [this](bool show) { ShowOutputBar(show); };
     hooks.fnRefreshLadderViews = [this](int option, int result) { refreshLadderViews(option, result); };
+    hooks.fnIsInnerLadder = [this](CMDIDocBase* document) {
+        CChildFrame* child = childOf(document);
+        return child && child->IsKeptDocument();
+    };
     m_pDispatch->SetHooks(std::move(hooks));
 
     m_router.SetHandler(cmd::ID_COMPILE, [this](int) { OnCompile(); });

@@ -26,6 +26,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace {
@@ -94,6 +95,33 @@ CMDIDocBase* CMainFrame::OpenDocumentFile(structDocTemplate& docTemplate, const 
     return shown;
 }
 
+bool CMainFrame::ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed)
+{
+    if (!m_pMdiArea) return false;
+    if (CChildFrame* child = childOf(&document)) {
+        m_pMdiArea->setActiveSubWindow(child);
+        return true;
+    }
+    CTarvikApp* app = CTarvikApp::Instance();
+    structDocTemplate* docTemplate = app ? app->Templates().GetDocTemplate(fileType) : nullptr;
+    if (!docTemplate) return false;
+    auto* child = new CChildFrame(document, *docTemplate, std::move(onClosed));
+    m_pMdiArea->addSubWindow(child);
+    child->showMaximized();
+    m_pMdiArea->setActiveSubWindow(child);
+    child->ActivateEditorView();
+    return true;
+}
+
+void CMainFrame::CloseKeptDocument(CMDIDocBase& document)
+{
+    CChildFrame* child = childOf(&document);
+    if (!child || !child->IsKeptDocument()) return;
+    child->ForgetKeptDocument();
+    child->CloseWithoutQuestion();
+    delete child;
+}
+
 CMDIDocBase* CMainFrame::ActiveDocument()
 {
     CChildFrame* child = ActiveChild();
@@ -112,9 +140,13 @@ IEditorLocation* CMainFrame::ActiveLocationTarget()
 void CMainFrame::CloseAllDocumentsWaiting()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (CChildFrame* child : Children()) {
+    // Closing an SFC program closes the windows of its inner ladders with it.
+    QList<QPointer<CChildFrame>> children;
+    for (CChildFrame* child : Children()) children.push_back(child);
+    for (const QPointer<CChildFrame>& child : children) {
+        if (!child) continue;
         child->CloseWithoutQuestion();
-        delete child;
+        delete child.data();
     }
     QApplication::restoreOverrideCursor();
 }
@@ -135,7 +167,8 @@ bool CMainFrame::RebaseDocumentPaths()
     if (!app || !app->GetProjCenter()) return false;
     const std::string folder = app->GetProjCenter()->GetProjectFolder();
     for (CChildFrame* child : Children()) {
-        CMDIDocBase* document = child->GetActiveDocument();
+        // An inner ladder has no file of its own; its SFC program moves.
+        CMDIDocBase* document = child->IsKeptDocument() ? nullptr : child->GetActiveDocument();
         if (document && document->GetPathName().rfind(folder + "/", 0) != 0) app->RebaseDocumentPath(document);
     }
     return true;
@@ -143,10 +176,12 @@ bool CMainFrame::RebaseDocumentPaths()
 
 void CMainFrame::CloseFileWindow(int fileId)
 {
-    for (CChildFrame* child : Children())
-        if (child->GetActiveFileID() == fileId) {
+    QList<QPointer<CChildFrame>> children;
+    for (CChildFrame* child : Children()) children.push_back(child);
+    for (const QPointer<CChildFrame>& child : children)
+        if (child && child->GetActiveFileID() == fileId) {
             child->CloseWithoutQuestion();
-            delete child;
+            delete child.data();
         }
 }
 

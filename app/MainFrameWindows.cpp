@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -74,18 +75,18 @@ void CMainFrame::CloseAllDocuments(bool keepActive)
     // From the active window on, the most recently active first.
     QList<QMdiSubWindow*> order = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
     std::reverse(order.begin(), order.end());
-    QList<CChildFrame*> chosen;
+    QList<QPointer<CChildFrame>> chosen;
     for (QMdiSubWindow* window : order) {
         auto* child = qobject_cast<CChildFrame*>(window);
         if (!child) continue;
         if (keepActive && child == ActiveChild()) continue;
-        CMDIDocBase* document = child->GetActiveDocument();
-        const auto& innerLadder = m_pDispatch ? m_pDispatch->Hooks().fnIsInnerLadder : nullptr;
-        if (document && innerLadder && innerLadder(document)) continue;
+        if (child->IsKeptDocument()) continue;
         chosen.push_back(child);
     }
     // A refusal keeps that window; the others still close.
-    for (CChildFrame* child : chosen) CloseChildAsking(child);
+    // A closing SFC program takes its inner-ladder windows with it.
+    for (const QPointer<CChildFrame>& child : chosen)
+        if (child) CloseChildAsking(child.data());
     UpdateCommandUI();
 }
 
@@ -130,9 +131,8 @@ void CMainFrame::registerWindowHandlers()
         k_nCloseAllButActive, [this](int) { CloseAllDocuments(true); },
         [this] {
             // Not from an inner ladder of an SFC program.
-            CMDIDocBase* document = ActiveDocument();
-            const auto& innerLadder = m_pDispatch ? m_pDispatch->Hooks().fnIsInnerLadder : nullptr;
-            return !(document && innerLadder && innerLadder(document));
+            CChildFrame* active = ActiveChild();
+            return !(active && active->IsKeptDocument());
         });
     m_router.SetHandler(k_nSaveAll, [this](int) { SaveAllDocuments(); });
     m_router.SetHandler(k_nSymbolAddressing, [this](int) { OnSymbolAddressing(); });

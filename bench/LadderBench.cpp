@@ -71,6 +71,9 @@ public:
     bool ExecuteCommand(int) override { return false; }
     bool IsCommandEnabled(int) override { return false; }
     void ShowFindSheet(int) override {}
+    bool ShowKeptDocument(CMDIDocBase&, int, std::function<void()>) override { return false; }
+    void CloseKeptDocument(CMDIDocBase&) override {}
+    CForceTable* ForceTable() override { return nullptr; }
     int IsMonitoring() override { return 0; }
     bool IsOnlineModify() override { return false; }
     bool HasPendingAction() override { return false; }

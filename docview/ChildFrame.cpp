@@ -41,7 +41,21 @@ void showLocals(CMDIDocBase& document)
 } // namespace
 
 CChildFrame::CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocTemplate& docTemplate, QWidget* parent)
-    : QMdiSubWindow(parent), m_pDocument(std::move(document)), m_strViewClass(docTemplate.strViewClass)
+    : QMdiSubWindow(parent), m_pOwned(std::move(document)), m_pDocument(m_pOwned.get()),
+      m_strViewClass(docTemplate.strViewClass)
+{
+    build(docTemplate);
+}
+
+CChildFrame::CChildFrame(CMDIDocBase& kept, const structDocTemplate& docTemplate, std::function<void()> onClosed,
+                         QWidget* parent)
+    : QMdiSubWindow(parent), m_pDocument(&kept), m_fnKeptClosed(std::move(onClosed)),
+      m_strViewClass(docTemplate.strViewClass)
+{
+    build(docTemplate);
+}
+
+void CChildFrame::build(const structDocTemplate& docTemplate)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
@@ -92,10 +106,31 @@ CChildFrame::CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocT
 
 CChildFrame::~CChildFrame()
 {
-    if (m_pDocument) {
-        m_pDocument->SetTitleListener({});
-        m_pDocument->SetTableView(nullptr);
+    detachDocument();
+    // The views go before their document: an owned one goes with the
+    // members, a kept one may be deleted by its keeper when told.
+    QWidget* content = widget();
+    setWidget(nullptr);
+    delete content;
+    m_pEditorView = m_pTableView = m_pActiveView = nullptr;
+    m_pSplitter = nullptr;
+    if (!m_pOwned) {
+        m_pDocument = nullptr;
+        if (std::function<void()> closed = std::move(m_fnKeptClosed)) closed();
     }
+}
+
+void CChildFrame::detachDocument()
+{
+    if (!m_pDocument) return;
+    m_pDocument->SetTitleListener({});
+    m_pDocument->SetTableView(nullptr);
+}
+
+void CChildFrame::ForgetKeptDocument()
+{
+    if (m_pOwned) return;
+    m_fnKeptClosed = nullptr;
 }
 
 int CChildFrame::GetActiveFileID() const { return m_pDocument ? m_pDocument->GetFileID() : -1; }
@@ -138,7 +173,7 @@ void CChildFrame::RefreshViews()
 {
     setWindowTitle(QString::fromStdString(m_pDocument->GetTitle()));
     if (auto* label = qobject_cast<QLabel*>(m_pEditorView))
-        if (auto* doc = dynamic_cast<CPlaceholderDoc*>(m_pDocument.get()))
+        if (auto* doc = dynamic_cast<CPlaceholderDoc*>(m_pDocument))
             label->setText(QString::fromLatin1(m_strViewClass.c_str()) + "\n" + QString::fromStdString(doc->Summary()));
 }
 

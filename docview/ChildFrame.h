@@ -2,12 +2,15 @@
 // CChildFrame: the one MDI child window of the IDE. A program editor (ladder,
 // instruction list, SFC) gets its local variable table, 80 pixels high,
 // above the editor view; every other document has its single view. The
-// child owns its document; its caption follows the document's title, and it
-// always shows maximised.
+// child owns its document, except a kept one (an SFC element's inner ladder,
+// which its SFC document owns): that one it only shows, and tells its keeper
+// when it closed. Its caption follows the document's title, and it always
+// shows maximised.
 
 #include "DocTemplateTable.h"
 
 #include <QMdiSubWindow>
+#include <functional>
 #include <memory>
 
 class CMDIDocBase;
@@ -17,9 +20,16 @@ class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     CChildFrame(std::unique_ptr<CMDIDocBase> document, const structDocTemplate& docTemplate, QWidget* parent = nullptr);
+    // A frame over a document it does not own; onClosed runs when the frame
+    // goes, after its views (unless the keeper closed it, ForgetKeptDocument).
+    CChildFrame(CMDIDocBase& kept, const structDocTemplate& docTemplate, std::function<void()> onClosed,
+                QWidget* parent = nullptr);
     ~CChildFrame() override;
 
-    CMDIDocBase* GetActiveDocument() const { return m_pDocument.get(); }
+    CMDIDocBase* GetActiveDocument() const { return m_pDocument; }
+    bool IsKeptDocument() const { return !m_pOwned; }
+    // The keeper closes the frame itself: the frame lets go of the document and tells nothing.
+    void ForgetKeptDocument();
     int GetActiveFileID() const;
     // 0 IL, 1 LD, 2 SFC, 3 GVT, 4 data block, 6 monitor, 7 cross reference, 10 usage; 9 none.
     int GetActiveViewType() const;
@@ -44,7 +54,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::unique_ptr<CMDIDocBase> m_pDocument;
+    void build(const structDocTemplate& docTemplate);
+    void detachDocument();
+
+    std::unique_ptr<CMDIDocBase> m_pOwned;
+    CMDIDocBase* m_pDocument = nullptr;
+    std::function<void()> m_fnKeptClosed;
     std::string m_strViewClass;
     QSplitter* m_pSplitter = nullptr;
     QWidget* m_pTableView = nullptr;

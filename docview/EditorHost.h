@@ -23,6 +23,7 @@
 
 #include "platform/MessagePort.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,16 @@ public:
     virtual bool IsCommandEnabled(int id) = 0;
     // The find, replace and go-to sheet on its page (0 find, 1 replace, 2 go to).
     virtual void ShowFindSheet(int page) = 0;
+    // Shows a document the caller owns and keeps alive (the inner ladder of an
+    // SFC element) in a child frame of the editor of the file type, titled
+    // with the document's title, or activates the frame that shows it already.
+    // The frame never deletes the document: when the user closes it, onClosed
+    // runs once the frame's views are gone (the caller may then delete the
+    // document). False when no window can show it.
+    virtual bool ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed) = 0;
+    // Closes the frame that shows such a document, asking nothing and without
+    // running its onClosed; nothing when no frame shows it.
+    virtual void CloseKeptDocument(CMDIDocBase& document) = 0;
 
     // ---- the online state ----
     // 1 while the PLC is monitored, 0 otherwise.

@@ -26,6 +26,27 @@ SFCElemPtr CSFCData::GetFirstBlockbyName(const std::string& name) const
     return {};
 }
 
+long CSFCData::GetFirstUnuseID(int type, const CGVTList* globals, long highest) const
+{
+    if (type == SFC_LAD_BLOCK) {
+        // One more number than there are blocks is always enough.
+        const long blocks = m_map.GetCount() + 1;
+        for (long n = 1; n <= blocks; ++n)
+            if (!GetFirstBlockbyName("LAD" + std::to_string(n))) return n;
+        return -1;
+    }
+    long first = 0, last = SFC_VAR::lMaxInitStep;
+    if (type == SFC_STEP) {
+        first = SFC_VAR::lMaxInitStep + 1;
+        last = highest;
+    } else if (type != SFC_INIT_STEP) {
+        return -1;
+    }
+    for (long n = first; n <= last; ++n)
+        if (m_map.CountRejectRepeatItems("S" + std::to_string(n), globals) == 0) return n;
+    return -1;
+}
+
 void CSFCData::SetAddressingWay(int way, const CGVTList* globals)
 {
     if (globals && way != m_nAddressWay) {

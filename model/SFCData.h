@@ -17,6 +17,14 @@ public:
     // The first ladder block with this name (case ignored), or an empty handle.
     SFCElemPtr GetFirstBlockbyName(const std::string& name) const;
     void ClearCompileStatus() { m_map.ClearCompileStatuses(); }
+    // The first free number for a new element of the type: initial steps
+    // take 0 .. SFC_VAR::lMaxInitStep, steps the numbers above it up to
+    // highest, both free when no step or ladder block of the chart carries
+    // "S<n>" (symbols resolved through globals); ladder blocks the first n
+    // from 1 whose name "LAD<n>" is free. -1 when none is left (and for
+    // other types).
+    static constexpr long k_nHighestStep = 4095;
+    long GetFirstUnuseID(int type, const CGVTList* globals, long highest = k_nHighestStep) const;
 
     // 0 addresses, 1 symbols: the element addresses and inner ladders are mapped.
     int GetAddressingWay() const { return m_nAddressWay; }

@@ -16,6 +16,7 @@ long lMaxInitStep = 9;
 long CSFCElemBase::m_lMaxCols = 64;
 long CSFCElemBase::m_lMaxRows = 4096;
 std::atomic<CGVTList*> CSFCElemBase::s_pGVTList{nullptr};
+std::atomic<bool> CSFCElemBase::s_bDebugStatus{false};
 
 CSFCElemBase::CSFCElemBase(int type) : m_nType(type) {}
 
@@ -310,4 +311,24 @@ int CSFCElemMap::GetLastRow() const
     int last = -1;
     for (const auto& [key, e] : m_map) last = std::max(last, e->GetRow());
     return last;
+}
+
+int CSFCElemMap::GetLastCol() const
+{
+    int last = -1;
+    for (const auto& [key, e] : m_map) last = std::max(last, e->GetCol());
+    return last;
+}
+
+void CSFCElemMap::GetElemInArea(const structCoordinate& first, const structCoordinate& last, CSFCElemList& out) const
+{
+    out.clear();
+    if (first.nRow > last.nRow || first.nCol > last.nCol) return;
+    // Keys of one row are contiguous: walk each row's key range.
+    for (int row = std::max(first.nRow, 0); row <= last.nRow; ++row) {
+        const long from = static_cast<long>(row) * CSFCElemBase::m_lMaxCols + std::max(first.nCol, 0);
+        const long to = static_cast<long>(row) * CSFCElemBase::m_lMaxCols + std::min<long>(last.nCol, CSFCElemBase::m_lMaxCols - 1);
+        for (auto it = m_map.lower_bound(from); it != m_map.end() && it->first <= to; ++it) out.push_back(it->second);
+        if (m_map.empty() || static_cast<long>(row) * CSFCElemBase::m_lMaxCols > m_map.rbegin()->first) break;
+    }
 }

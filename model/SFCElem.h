@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTree; // a network tree of the conversion, owned through its handle
@@ -73,6 +74,12 @@ public:
     bool HasSoftAddr() const { return m_nType != SFC_TRANS && m_nType != SFC_LINE && m_nType < SFC_ELEM_TYPE_COUNT; }
     // "S" followed by a digit.
     static bool IsStepString(const std::string& text);
+    // The chart goes on below the element: steps, transitions, ladder
+    // blocks, and lines that connect downwards (jumps and resets end a branch).
+    virtual bool IsDownConnectable() const
+    {
+        return IsStep() || m_nType == SFC_TRANS || m_nType == SFC_LAD_BLOCK;
+    }
 
     int GetRow() const { return m_coord.nRow; }
     int GetCol() const { return m_coord.nCol; }
@@ -122,6 +129,21 @@ public:
     virtual void Write(platform::CByteWriter& w) const;
     virtual bool Read(platform::CByteReader& r, std::string& error);
 
+    // ---- how the editor shows the element (never stored, not copied) ----
+    bool IsSelected() const { return m_bSelected; }
+    void Select(bool selected) { m_bSelected = selected; }
+    // The online value shown beside a watched step, and its forced mark.
+    const std::string& GetDebugValue() const { return m_strDebugValue; }
+    void SetDebugValue(const std::string& value) { m_strDebugValue = value; }
+    bool IsForced() const { return m_bForced; }
+    void SetForceProperty(bool forced) { m_bForced = forced; }
+    // The element asks to be drawn anew.
+    void SetUpdateFlag() { m_bUpdate = true; }
+    bool TakeUpdateFlag() { return std::exchange(m_bUpdate, false); }
+    // Every element draws its online form while this is on.
+    static void SetDebugStatus(bool on) { s_bDebugStatus.store(on); }
+    static bool GetDebugStatus() { return s_bDebugStatus.load(); }
+
 protected:
     int m_nType;
     structCoordinate m_coord;
@@ -135,6 +157,11 @@ protected:
     std::unique_ptr<CLDData> m_pLDData;
     std::list<Smart_ptr::SmartPtr<CTree>> m_lstTrees;
     static std::atomic<CGVTList*> s_pGVTList;
+    bool m_bSelected = false;
+    bool m_bForced = false;
+    bool m_bUpdate = false;
+    std::string m_strDebugValue;
+    static std::atomic<bool> s_bDebugStatus;
 };
 
 using SFCElemPtr = Smart_ptr::SmartPtr<CSFCElemBase>;
@@ -173,6 +200,7 @@ public:
     CSFCElemBase* Clone() const override { return new CSFCLine(*this); }
     bool m_bUp = false, m_bDown = false, m_bLeft = false, m_bRight = false, m_bParallel = false;
     void SetFlags(bool up, bool down, bool left, bool right, bool parallel);
+    bool IsDownConnectable() const override { return m_bDown; }
     // Takes the flags of another line.
     void Copy(const CSFCLine& other);
     void Write(platform::CByteWriter& w) const override;
@@ -228,6 +256,11 @@ public:
     int CountRejectRepeatItems(const std::string& address, const CGVTList* globals = nullptr) const;
     // The highest row that holds an element; -1 for an empty map.
     int GetLastRow() const;
+    // The highest column that holds an element; -1 for an empty map.
+    int GetLastCol() const;
+    // The elements whose cells lie in the rows first..last and columns
+    // first..last (both inclusive), in key order.
+    void GetElemInArea(const structCoordinate& first, const structCoordinate& last, CSFCElemList& out) const;
 
 private:
     CSFCElemPtrMap m_map;

@@ -1,6 +1,9 @@
 #include "GuiTestSupport.h"
 
 #include "docview/ChildFrame.h"
+#include "editors/ladder/LadderDoc.h"
+#include "editors/sfc/SFCDoc.h"
+#include "app/EditorRegistration.h"
 #include "app/OutputBar.h"
 #include "docview/PlaceholderDoc.h"
 #include "app/ProjProperty.h"
@@ -70,6 +73,56 @@ TEST_F(ChildFrameTest, TablesAndTheDataBlockHaveOneViewAndAnLcdScreenIsKindNine)
         EXPECT_EQ(Frame()->GetActiveViewType(), c.kind) << c.fileType;
         EXPECT_TRUE(child->isMaximized());
     }
+}
+
+TEST_F(ChildFrameTest, AnSFCProgramOpensInItsViewAndItsInnerLaddersInFramesOfTheirOwn)
+{
+    g_fAttachEditors(App());
+    const int id = App().NewFile(k_nProgMain, k_nFileSFC, false);
+    ASSERT_GT(id, 0);
+    auto* sfc = dynamic_cast<CSFCDoc*>(App().OpenFileByID(id));
+    ASSERT_NE(sfc, nullptr);
+    CChildFrame* chart = Frame()->ActiveChild();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->EditorView()->objectName(), "CSFCView");
+    EXPECT_EQ(Frame()->GetActiveViewType(), 2);
+    const int before = static_cast<int>(Frame()->Children().size());
+
+    SFCElemPtr step(CSFCElemBase::CreateElem(SFC_STEP));
+    step->SetCoordinate(2, 0);
+    step->SetSoftAddr("S20");
+    CSFCElemList list;
+    list.AddTail(step);
+    sfc->PlaceElements(&list);
+    CLadderDoc* ladder = sfc->OpenInnerLadder(step);
+    ASSERT_NE(ladder, nullptr);
+    CChildFrame* inner = Frame()->ActiveChild();
+    ASSERT_NE(inner, chart);
+    EXPECT_TRUE(inner->IsKeptDocument());
+    EXPECT_EQ(inner->GetActiveDocument(), ladder);
+    EXPECT_EQ(inner->windowTitle(), "内置－S20");
+    EXPECT_EQ(inner->EditorView()->objectName(), "CLadderView");
+    EXPECT_EQ(Frame()->Children().size(), before + 1);
+    // Opened again from the chart: the same window comes forward.
+    Frame()->ActivateDocument(sfc);
+    EXPECT_EQ(sfc->OpenInnerLadder(step), ladder);
+    EXPECT_EQ(Frame()->ActiveChild(), inner);
+    EXPECT_EQ(Frame()->Children().size(), before + 1);
+    // "Close all but this one" is not offered from an inner ladder.
+    EXPECT_FALSE(Frame()->Router().IsEnabled(33015, Frame()->FrameState()));
+
+    // Closed by hand: the chart lets go of it, and opening makes a new window.
+    inner->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sfc->GetInnerLadderCount(), 0);
+    EXPECT_EQ(Frame()->Children().size(), before);
+    ASSERT_NE(sfc->OpenInnerLadder(step), nullptr);
+    EXPECT_EQ(Frame()->Children().size(), before + 1);
+
+    // Closing the chart's window takes the inner ladder's with it.
+    Frame()->CloseFileWindow(id);
+    EXPECT_EQ(Frame()->Children().size(), before - 1);
+    for (CChildFrame* child : Frame()->Children()) EXPECT_FALSE(child->IsKeptDocument());
 }
 
 TEST_F(ChildFrameTest, TheTitleShowsTheModifiedMarkUntilTheSaveCommand)

@@ -7,6 +7,10 @@
 #include "model/SoftAddr.h"
 #include "platform/Prompter.h"
 
+#include "model/ForceTable.h"
+
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +32,9 @@ public:
     std::vector<int> enabledCommands;
     platform::CScriptedPrompter prompter;
     std::vector<std::pair<int, CMDIDocBase*>> openDocuments;  // file id, its open document
+    CForceTable forceTable;
+    // False: no window can show a kept document.
+    bool bShowsKeptDocuments = true;
 
     // ---- what was asked ----
     std::vector<int> savedPrograms;
@@ -49,7 +56,9 @@ public:
     std::vector<structAdded> addedToMonitorTables;
     std::vector<EnumElementValueMode> elementDialogs;
     std::vector<CSoftAddrMap> elementDialogMaps;  // what each dialog was handed
-    CForceTable* pForceTable = nullptr;
+    // The kept documents a frame shows now, each with what its close runs.
+    std::vector<std::pair<CMDIDocBase*, std::function<void()>>> keptFrames;
+    int nKeptActivations = 0;
 
     CDCenter* DataCenter() override { return pDataCenter; }
     CProjCenter* ProjectCenter() override { return pProjectCenter; }
@@ -83,9 +92,34 @@ public:
         return false;
     }
     void ShowFindSheet(int page) override { findSheetPages.push_back(page); }
+    bool ShowKeptDocument(CMDIDocBase& document, int, std::function<void()> onClosed) override
+    {
+        if (!bShowsKeptDocuments) return false;
+        if (IsKeptShown(document)) return ++nKeptActivations, true;
+        keptFrames.emplace_back(&document, std::move(onClosed));
+        return true;
+    }
+    void CloseKeptDocument(CMDIDocBase& document) override
+    {
+        std::erase_if(keptFrames, [&](const auto& frame) { return frame.first == &document; });
+    }
+    bool IsKeptShown(const CMDIDocBase& document) const
+    {
+        return std::any_of(keptFrames.begin(), keptFrames.end(), [&](const auto& f) { return f.first == &document; });
+    }
+    // The user closes the frame of a kept document.
+    void UserClosesKept(CMDIDocBase& document)
+    {
+        auto it = std::find_if(keptFrames.begin(), keptFrames.end(), [&](const auto& f) { return f.first == &document; });
+        if (it == keptFrames.end()) return;
+        std::function<void()> closed = std::move(it->second);
+        keptFrames.erase(it);
+        if (closed) closed();
+    }
     int IsMonitoring() override { return nMonitoring; }
     bool IsOnlineModify() override { return bOnlineModify; }
     bool HasPendingAction() override { return bPending; }
+    CForceTable* ForceTable() override { return &forceTable; }
     std::vector<structMonitorMenuItem> MonitorTableMenu() override { return monitorMenu; }
     bool AddToMonitorTable(int commandId, const std::string& element, int dataType) override
     {
@@ -97,7 +131,6 @@ public:
         elementDialogs.push_back(mode);
         elementDialogMaps.push_back(elements ? *elements : CSoftAddrMap());
     }
-    CForceTable* ForceTable() override { return pForceTable; }
 
     // Installs the host for its lifetime.
     class CInstalled {

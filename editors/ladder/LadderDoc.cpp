@@ -71,8 +71,9 @@ bool CLadderDoc::SaveModified()
 
 void CLadderDoc::OnCloseDocument()
 {
-    if (IsInnerLadder() && m_pOwner) m_pOwner->OnInnerLadderClosed(this);
     ReleaseLocalVariables();
+    // Last: the owner may delete this document when told.
+    if (IsInnerLadder() && m_pOwner) m_pOwner->OnInnerLadderClosed(this);
 }
 
 bool CLadderDoc::CanSave() const

@@ -64,7 +64,8 @@ public:
     void SetModifiedFlag(bool modified = true) override;
     // An inner ladder never asks to be saved.
     bool SaveModified() override;
-    // Called when the document's window closes: an inner ladder tells its owner.
+    // Called when the document's window closes: an inner ladder tells its
+    // owner, which may delete the document; nothing of it is used after that.
     void OnCloseDocument();
     // Saving only for a stand-alone program that may be saved.
     bool CanSave() const override;

@@ -28,13 +28,18 @@ CLadderDrawItems CLadderDrawItems::FromSettings(const CSimpleDatas* settings)
     if (settings->Get("clrLDCommText", colour)) items.comment = FromColorRef(colour);
     if (settings->Get("clrLDFocusRect", colour)) items.focus = FromColorRef(colour);
     LOGFONT lf;
-    if (settings->Get("LDFontText", lf) && !lf.FaceName().empty()) {
-        QFont f(QString::fromStdString(lf.FaceName()));
-        const int height = std::abs(lf.lfHeight);
-        f.setPixelSize(height > 0 && height < 200 ? height : 12);
-        if (lf.lfWeight >= 700) f.setBold(true);
-        f.setItalic(lf.lfItalic != 0);
-        items.font = f;
-    }
+    if (settings->Get("LDFontText", lf)) FromLogFont(lf, items.font);
     return items;
+}
+
+bool CLadderDrawItems::FromLogFont(const LOGFONT& lf, QFont& font)
+{
+    if (lf.FaceName().empty()) return false;
+    QFont f(QString::fromStdString(lf.FaceName()));
+    const int height = std::abs(lf.lfHeight);
+    f.setPixelSize(height > 0 && height < 200 ? height : 12);
+    if (lf.lfWeight >= 700) f.setBold(true);
+    f.setItalic(lf.lfItalic != 0);
+    font = f;
+    return true;
 }

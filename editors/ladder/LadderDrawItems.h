@@ -9,6 +9,7 @@
 #include <QFont>
 
 class CSimpleDatas;
+struct LOGFONT;
 
 struct CLadderDrawItems {
     QFont font;                       // the ladder font (font 5)
@@ -24,4 +25,6 @@ struct CLadderDrawItems {
     static CLadderDrawItems FromSettings(const CSimpleDatas* settings);
     // A COLORREF (0x00BBGGRR) as a colour.
     static QColor FromColorRef(unsigned long value);
+    // The font a stored LOGFONT names; false (font untouched) for a record without face name.
+    static bool FromLogFont(const LOGFONT& record, QFont& font);
 };

@@ -1,8 +1,14 @@
 #include "SFCDoc.h"
 
+#include "SFCClip.h"
+
 #include "compiler/StringChecker.h"
+#include "defs/InstLexer.h"
 #include "docview/EditorHost.h"
 #include "model/DCenter.h"
+#include "model/FileProp.h"
+#include "model/ForceTable.h"
+#include "model/SoftAddr.h"
 #include "model/SimpleDatas.h"
 #include "model/StringHelpers.h"
 #include "model/StringTable.h"
@@ -14,6 +20,20 @@
 namespace {
 constexpr unsigned k_nMsgLastRow = 62818;
 constexpr unsigned k_nMsgTextTooLong = 63154;
+constexpr const char* k_strSFCInstructionPath = "//INSTRUCTION_DESC/SFCINSTRUCTTYPE/instruct";
+
+CDCenter* dataCenter()
+{
+    IEditorHost* host = g_fEditorHost();
+    return host ? host->DataCenter() : nullptr;
+}
+
+bool showSymbols()
+{
+    long show = 0;
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
+    return show != 0;
+}
 } // namespace
 
 CSFCDoc::CSFCDoc() : m_pData(std::make_unique<CSFCData>())
@@ -24,7 +44,10 @@ CSFCDoc::CSFCDoc() : m_pData(std::make_unique<CSFCData>())
 CSFCDoc::~CSFCDoc()
 {
     // The ladder documents edit data the elements own: they go first, then
-    // the commands that hold elements, then the program.
+    // the commands that hold elements, then the program. The view is no
+    // longer told anything.
+    if (m_pView) m_pView->OnDocumentClosed();
+    m_pView = nullptr;
     CloseAllInnerLadders();
     m_history.DropCommands();
     m_pData.reset();
@@ -37,7 +60,20 @@ void CSFCDoc::ShowMessage(unsigned id)
     prompter.Message(g_fLoadString(id), platform::EnumPromptIcon::Warning);
 }
 
-void CSFCDoc::UpdateViews() { UpdateTitle(); }
+void CSFCDoc::UpdateViews()
+{
+    UpdateTitle();
+    if (m_pView) m_pView->Refresh();
+}
+
+long CSFCDoc::GetLastCol() const { return m_pData->GetSFCMap()->GetLastCol(); }
+
+SFCElemPtr CSFCDoc::neighbour(const CSFCElemBase& elem, int dRow, int dCol) const
+{
+    const int row = elem.GetRow() + dRow, col = elem.GetCol() + dCol;
+    if (row < 0 || col < 0 || row >= CSFCElemBase::GetMaxRows() || col >= CSFCElemBase::GetMaxCols()) return {};
+    return m_pData->GetSFCMap()->Lookup(row, col);
+}
 
 // ---------------------------------------------------------------- framework
 
@@ -51,6 +87,7 @@ void CSFCDoc::SetModifiedFlag(bool modified)
 {
     CMDIDocBase::SetModifiedFlag(modified);
     UpdateViews();
+    MarkInnerLadderOwners();
 }
 
 bool CSFCDoc::LoadFile(const std::string& path)
@@ -90,6 +127,168 @@ void CSFCDoc::SetShowSymbol(bool show)
     m_pData->SetAddressingWay(way, dc->GetGVTList());
     // The texts are part of the stored program.
     SetModifiedFlag(true);
+    InvalidateElements();
+    if (m_pView) m_pView->Redraw();
+}
+
+bool CSFCDoc::ConvertAddressText(std::string& text) const
+{
+    CDCenter* dc = dataCenter();
+    if (!dc) return false;
+    std::string result = text;
+    const CGVTList* globals = dc->GetGVTList();
+    if (showSymbols()) globals->FindNameByAddress(text, result);
+    else globals->FindAddressByName(text, result);
+    if (result == text) return false;
+    text = result;
+    return true;
+}
+
+SFCElemPtr CSFCDoc::CreateStepElement(const std::string& text, const std::string& comment,
+                                      const structCoordinate& cell) const
+{
+    long number = 0;
+    for (size_t i = 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        number = number * 10 + (text[i] - '0');
+        if (number > 1000000) break;
+    }
+    SFCElemPtr step(CSFCElemBase::CreateElem(number > SFC_VAR::lMaxInitStep ? SFC_STEP : SFC_INIT_STEP));
+    step->SetCoordinate(cell.nRow, cell.nCol);
+    std::string shown = text;
+    ConvertAddressText(shown);
+    step->SetSoftAddr(shown);
+    step->SetComment(comment);
+    return step;
+}
+
+// ---------------------------------------------------------------- instructions
+
+int CSFCDoc::FindSFCInstruction(const std::string& name)
+{
+    if (m_mapInstructionType.empty()) {
+        CDCenter* dc = dataCenter();
+        IInstLexer* lexer = dc ? dc->GetInstructionLexer() : nullptr;
+        std::vector<std::string> types, captions, names;
+        if (lexer && lexer->GetAllFuncType(k_strSFCInstructionPath, types, captions) && !types.empty() &&
+            lexer->GetInsByFuncType(k_strSFCInstructionPath,
+                                    static_cast<unsigned>(std::strtoul(types.front().c_str(), nullptr, 10)), names,
+                                    INSTRUCT_TREE_NAMES))
+            // The names stand in the order of the element types they make.
+            for (size_t i = 0; i < names.size(); ++i) m_mapInstructionType.emplace(names[i], static_cast<int>(i));
+    }
+    auto it = m_mapInstructionType.find(name);
+    return it == m_mapInstructionType.end() ? -1 : it->second;
+}
+
+void CSFCDoc::DropInstruction(const std::string& name, int x, int y)
+{
+    if (IsReadOnly() || !m_pView) return;
+    m_pView->DropAt(x, y, FindSFCInstruction(name));
+}
+
+void CSFCDoc::InsertInstruction(const std::string& name)
+{
+    if (IsReadOnly() || !m_pView) return;
+    const int type = FindSFCInstruction(name);
+    if (type >= 0) m_pView->InsertByType(static_cast<unsigned>(type));
+}
+
+bool CSFCDoc::CanDropInstruction(const std::string&, int x, int y)
+{
+    if (IsReadOnly() || IsLocked() || !m_pView) return false;
+    return m_pView->CanDropAt(x, y);
+}
+
+// ---------------------------------------------------------------- view and online display
+
+bool CSFCDoc::RedrawViews()
+{
+    if (m_pView) m_pView->Redraw();
+    return true;
+}
+
+void CSFCDoc::InvalidateElements(bool)
+{
+    for (const auto& [key, e] : GetSFCMap()->Elements()) e->SetUpdateFlag();
+}
+
+void CSFCDoc::SetZoom(int)
+{
+    if (m_pView) m_pView->ApplyZoom();
+}
+
+bool CSFCDoc::SetMonitorMode(bool on)
+{
+    const int mode = on ? 1 : 0;
+    if (!m_pView || m_pView->GetMonitorMode() == mode) return false;
+    m_pView->SetMonitorMode(mode);
+    SetWatchListChanged(true);
+    return true;
+}
+
+std::string CSFCDoc::MakeWatchKey(const CSFCElemBase& step)
+{
+    return CSoftAddrMap::MakeKey(softaddr::kBool, step.GetSoftAddr(true, nullptr));
+}
+
+structSoftAddr CSFCDoc::SoftAddrProp(const CSFCElemBase& step)
+{
+    structSoftAddr record;
+    record.strName = step.GetSoftAddr(true, nullptr);
+    record.nType = softaddr::kBool;
+    return record;
+}
+
+bool CSFCDoc::AddStepToWatchMap(const CSFCElemBase& elem, CSoftAddrMap& map)
+{
+    if (!elem.IsStep()) return false;
+    // Steps with one address share the record of the first.
+    if (!map.Contains(MakeWatchKey(elem))) map.AddElem(SoftAddrProp(elem));
+    return true;
+}
+
+bool CSFCDoc::FillMonitorBuffer(CMonitElemBuffer* buffer)
+{
+    if (!m_bWatchListChanged || !buffer) return false;
+    IEditorHost* host = g_fEditorHost();
+    const CForceTable* forced = host ? host->ForceTable() : nullptr;
+    CSoftAddrMap watched;
+    if (m_pView)
+        for (const auto& [key, e] : m_pView->GetVisibleMap().Elements()) {
+            if (!e->IsStep()) continue;
+            // A forced step shows its forced value; the PLC is not asked for it.
+            if (forced && forced->GetForcedResult(SoftAddrProp(*e))) continue;
+            AddStepToWatchMap(*e, watched);
+        }
+    PutWatchList(buffer, watched);
+    m_bWatchListChanged = false;
+    return true;
+}
+
+bool CSFCDoc::ReadMonitorBuffer(CMonitElemBuffer* buffer)
+{
+    IEditorHost* host = g_fEditorHost();
+    const CForceTable* forced = host ? host->ForceTable() : nullptr;
+    CSoftAddrMap values;
+    if (buffer) TakeWatchValues(buffer, values);
+    if (!m_pView) return true;
+    for (const auto& [key, e] : m_pView->GetVisibleMap().Elements()) {
+        if (!e->IsStep()) continue;
+        std::string value;
+        if (forced && forced->GetForcedResult(SoftAddrProp(*e), &value)) {
+            e->SetForceProperty(true);
+            e->SetDebugValue(value);
+        } else if (const structSoftAddr* record = values.Lookup(MakeWatchKey(*e))) {
+            if (record->nValid != 0) {
+                e->SetDebugValue(record->strValue);
+                e->SetForceProperty(false);
+            }
+        } else {
+            // Not watched yet (scrolled in, or unforced): the next tick sends the list.
+            SetWatchListChanged(true);
+        }
+    }
+    return true;
 }
 
 bool CSFCDoc::OnSaveDocument(const std::string& path)
@@ -178,6 +377,29 @@ bool CSFCDoc::DeleteRow(long row)
     if (row < 0) return false;
     // The view refreshes after its own command.
     return m_history.Record(new SFC_UNDO::CmdDelRow(row, this));
+}
+
+bool CSFCDoc::PasteElements(CSFCElemList& list, const structCoordinate& at)
+{
+    const SFCElemPtr start = g_fSFCClipStartItem(list);
+    if (!start || at.nRow < 0 || at.nCol < 0) return false;
+    // Every element must land inside the grid (a block may come from anywhere
+    // and lie left of its start element): checked before anything moves.
+    const int dRow = at.nRow - start->GetRow(), dCol = at.nCol - start->GetCol();
+    for (const SFCElemPtr& e : list) {
+        const long row = static_cast<long>(e->GetRow()) + dRow, col = static_cast<long>(e->GetCol()) + dCol;
+        if (row < 0 || row >= CSFCElemBase::GetMaxRows()) {
+            ShowMessage(62819);
+            return false;
+        }
+        if (col < 0 || col >= CSFCElemBase::GetMaxCols()) {
+            ShowMessage(62820);
+            return false;
+        }
+    }
+    for (const SFCElemPtr& e : list) e->SetCoordinate(e->GetRow() + dRow, e->GetCol() + dCol);
+    PlaceElements(&list);
+    return true;
 }
 
 bool CSFCDoc::ReplaceElementText(long key, const std::string& find, const std::string& replace, bool matchCase,
@@ -288,7 +510,14 @@ void CSFCDoc::MoveRows(long fromRow, int delta)
 
 std::string CSFCDoc::InnerLadderTitle(const CSFCElemBase& elem)
 {
-    return "内置－" + elem.GetSoftAddr(false, nullptr);
+    if (elem.GetType() == SFC_TRANS) return g_fLoadString(62595);
+    if (elem.IsStep() || elem.GetType() == SFC_LAD_BLOCK) {
+        std::string title = g_fLoadString(62594);
+        const size_t at = title.find("%s");
+        if (at != std::string::npos) title.replace(at, 2, elem.GetSoftAddr(true, nullptr));
+        return title;
+    }
+    return {};
 }
 
 CLadderDoc* CSFCDoc::OpenInnerLadder(const SFCElemPtr& elem)
@@ -297,7 +526,10 @@ CLadderDoc* CSFCDoc::OpenInnerLadder(const SFCElemPtr& elem)
     const long key = elem->GetItemKey();
     SFCElemPtr there;
     if (!GetSFCMap()->Lookup(key, there) || there.Get() != elem.Get()) return nullptr;
-    if (CLadderDoc* open = FindInnerLadder(key)) return open;
+    if (CLadderDoc* open = FindInnerLadder(key)) {
+        ShowInnerLadder(open);
+        return open;
+    }
     int kind = CLadderDoc::KIND_BLOCK;
     if (elem->IsStep()) kind = CLadderDoc::KIND_STEP;
     else if (elem->GetType() == SFC_TRANS) kind = CLadderDoc::KIND_TRANSITION;
@@ -308,7 +540,39 @@ CLadderDoc* CSFCDoc::OpenInnerLadder(const SFCElemPtr& elem)
     CLadderDoc* raw = ladder.get();
     m_mapFrameToKey[raw] = key;
     m_mapKeyToFrame[key] = std::move(ladder);
+    if (!ShowInnerLadder(raw)) {
+        // No window for it: nothing stays registered.
+        m_mapFrameToKey.erase(raw);
+        m_mapKeyToFrame.erase(key);
+        return nullptr;
+    }
     return raw;
+}
+
+bool CSFCDoc::ShowInnerLadder(CLadderDoc* ladder)
+{
+    // Without a host (a program handled without windows) the ladder is edited headless.
+    IEditorHost* host = g_fEditorHost();
+    if (!host) return true;
+    return host->ShowKeptDocument(*ladder, k_nFileLD, [this, ladder] { OnInnerLadderClosed(ladder); });
+}
+
+void CSFCDoc::MarkInnerLadderOwners()
+{
+    for (const auto& [key, ladder] : m_mapKeyToFrame) {
+        SFCElemPtr e;
+        if (GetSFCMap()->Lookup(key, e)) e->SetUpdateFlag();
+    }
+    if (m_pView && !m_mapKeyToFrame.empty()) m_pView->Redraw();
+}
+
+bool CSFCDoc::LocateOwnerElement(const CLadderDoc* ladder)
+{
+    const long key = FindInnerLadderKey(ladder);
+    if (key < 0 || !m_pView) return false;
+    m_pView->GotoPosition(static_cast<int>(key / CSFCElemBase::m_lMaxCols),
+                          static_cast<int>(key % CSFCElemBase::m_lMaxCols), -1, -1);
+    return true;
 }
 
 CLadderDoc* CSFCDoc::OpenInnerLadderByKey(long key)
@@ -338,6 +602,8 @@ void CSFCDoc::CloseInnerLadder(long key)
     m_mapFrameToKey.erase(ladder.get());
     // Its edits stay counted after it is gone.
     if (ladder->IsDataModified()) CMDIDocBase::SetModifiedFlag(true);
+    // Its window (and the views over it) go before the document.
+    if (IEditorHost* host = g_fEditorHost()) host->CloseKeptDocument(*ladder);
     ladder->OnCloseDocument();
 }
 
@@ -379,4 +645,5 @@ void CSFCDoc::OnInnerLadderClosed(CLadderDoc* ladder)
     auto it = m_mapFrameToKey.find(ladder);
     if (it == m_mapFrameToKey.end()) return;
     CloseInnerLadder(it->second);
+    UpdateViews();
 }

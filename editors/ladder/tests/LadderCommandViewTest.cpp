@@ -8,6 +8,7 @@
 #include "editors/ladder/LadderSimpleWizardDlg.h"
 
 #include "model/ForceTable.h"
+#include "tests/support/ReferenceImage.h"
 #include "model/MonitElemBuffer.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
@@ -128,6 +129,20 @@ TEST_F(CLadderCommandViewTest, CommentLineCommandsStoreTheSettingOnceAndCheckThe
     EXPECT_EQ(static_cast<int>(g_LDGridSize.nHeight), height);
     CResourceCenter::m_pSimpleDatas = before;
     m_view->RecalcGridSize(false);
+}
+
+TEST_F(CLadderCommandViewTest, AnInnerLadderLocatesItsOwningElement)
+{
+    CFakeLadderOwner owner;
+    CLDData diagram;
+    CLadderDoc inner;
+    inner.SetInnerLadder(&diagram, CLadderDoc::KIND_STEP, &owner);
+    CLadderView view(&inner);
+    structCommandUI ui;
+    ASSERT_TRUE(view.OnUpdateViewCommand(ldcmd::ID_LOCATE_SFC, ui));
+    EXPECT_TRUE(ui.bEnabled);
+    ASSERT_TRUE(view.OnViewCommand(ldcmd::ID_LOCATE_SFC));
+    EXPECT_EQ(owner.nLocated, 1);
 }
 
 TEST_F(CLadderCommandViewTest, PlacingCommandsRefuseABlockCommentRow)
@@ -292,8 +307,7 @@ TEST_F(CLadderCommandViewTest, ForceWriteAndUnforceFollowTheCaretElement)
 {
     Load("[X10] {CALL SUB1} (Y0)\n{LD= 1 2} (Y1)");
     m_view->FullRefresh();
-    CForceTable table;
-    m_host.pForceTable = &table;
+    CForceTable& table = m_host.forceTable;
     Monitor(true);
     m_view->MoveCaretTo(0, 0, true);
     EXPECT_TRUE(Enabled(ldcmd::ID_FORCE));
@@ -333,7 +347,6 @@ TEST_F(CLadderCommandViewTest, ForceWriteAndUnforceFollowTheCaretElement)
     ASSERT_EQ(m_host.addedToMonitorTables.size(), 1u);
     EXPECT_EQ(m_host.addedToMonitorTables[0].nCommandId, ldcmd::ID_MONITOR_TABLE_1 + 2);
     EXPECT_EQ(m_host.addedToMonitorTables[0].strElement, "Y1");
-    m_host.pForceTable = nullptr;
 }
 
 TEST_F(CLadderCommandViewTest, MonitoredDrawingLooksLikeTheStoredReference)
@@ -363,7 +376,7 @@ TEST_F(CLadderCommandViewTest, MonitoredDrawingLooksLikeTheStoredReference)
         m_view->RenderTo(p, image.size());
     }
     CResourceCenter::m_pSimpleDatas = before;
-    g_fExpectLikeReference(image, "ladder_monitor.png");
+    g_fExpectMatchesReference(image, std::string(TARVIK_TEST_DATA_DIR) + "/ladder_monitor.png");
     // The closed contact X0 and the coil are filled with the watch colour; the open X1 is not.
     auto watchPixels = [&](int row, int col) {
         const int W = static_cast<int>(g_LDGridSize.nWidth), H = static_cast<int>(g_LDGridSize.nHeight);

@@ -43,6 +43,8 @@ public:
         bModified = modified;
     }
     CLVTList* GetLVTList() override { return &locals; }
+    int nLocated = 0;
+    void LocateElement(CLadderDoc*) override { ++nLocated; }
     void OnInnerLadderClosed(CLadderDoc* ladder) override
     {
         closed.push_back(ladder);

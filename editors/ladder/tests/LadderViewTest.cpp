@@ -8,6 +8,7 @@
 #include "editors/ladder/LadderEditorRegistration.h"
 
 #include "docview/PlaceholderDoc.h"
+#include "tests/support/ReferenceImage.h"
 #include "model/SimpleDatas.h"
 
 #include <QApplication>
@@ -215,7 +216,7 @@ TEST_F(CLadderViewTest, DrawingLooksLikeTheStoredReference)
     const QImage image = Render(QSize(560, 260));
     CResourceCenter::m_pSimpleDatas = before;
 
-    g_fExpectLikeReference(image, "ladder_network.png");
+    g_fExpectMatchesReference(image, std::string(TARVIK_TEST_DATA_DIR) + "/ladder_network.png");
 }
 
 int pdfPageCount(const std::filesystem::path& file)

@@ -103,4 +103,63 @@ TEST_F(CSFCInnerLadderTest, TheLadderFollowsItsElementAcrossRowMoves)
     EXPECT_EQ(m_doc.GetInnerLadderCount(), 1);
 }
 
+// The windows of inner ladders: one frame per element, activated when
+// opened again, closed with the element, and a frame the user closes gives
+// the ladder back.
+TEST_F(CSFCInnerLadderTest, EachInnerLadderHasOneFrameThatFollowsItsElement)
+{
+    SFCElemPtr step = Put(SFC_STEP, 2, 0, "S20");
+    SFCElemPtr trans = Put(SFC_TRANS, 3, 0);
+    CLadderDoc* ladder = m_doc.OpenInnerLadder(step);
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_EQ(m_host.keptFrames.size(), 1u);
+    EXPECT_EQ(m_host.keptFrames[0].first, ladder);
+    EXPECT_EQ(m_doc.OpenInnerLadder(step), ladder);
+    EXPECT_EQ(m_host.keptFrames.size(), 1u);
+    EXPECT_EQ(m_host.nKeptActivations, 1);
+    CLadderDoc* condition = m_doc.OpenInnerLadder(trans);
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->GetTitle(), "内置－转移符");
+    EXPECT_EQ(condition->GetKind(), CLadderDoc::KIND_TRANSITION);
+    EXPECT_EQ(m_host.keptFrames.size(), 2u);
+
+    // After a row insert the element still finds its one frame.
+    ASSERT_TRUE(m_doc.InsertRow(0));
+    EXPECT_EQ(m_doc.OpenInnerLadder(step), ladder);
+    EXPECT_EQ(m_host.keptFrames.size(), 2u);
+
+    // Deleting the step closes its frame; the transition's stays.
+    CSFCElemList list;
+    list.AddTail(step);
+    ASSERT_TRUE(m_doc.ClearElements(&list));
+    ASSERT_EQ(m_host.keptFrames.size(), 1u);
+    EXPECT_EQ(m_doc.GetInnerLadderCount(), 1);
+}
+
+TEST_F(CSFCInnerLadderTest, AFrameClosedByTheUserGivesTheLadderBackWithItsEdits)
+{
+    SFCElemPtr step = Put(SFC_STEP, 2, 0, "S20");
+    CLadderDoc* ladder = m_doc.OpenInnerLadder(step);
+    ASSERT_NE(ladder, nullptr);
+    editLadder(*ladder);
+    m_host.UserClosesKept(*ladder);
+    EXPECT_EQ(m_doc.GetInnerLadderCount(), 0);
+    EXPECT_TRUE(m_doc.IsModified());
+    // Opened again: a new frame over a new ladder document.
+    ASSERT_NE(m_doc.OpenInnerLadder(step), nullptr);
+    EXPECT_EQ(m_host.keptFrames.size(), 1u);
+    // Closing the chart closes every frame.
+    m_doc.CloseAllInnerLadders();
+    EXPECT_TRUE(m_host.keptFrames.empty());
+}
+
+TEST_F(CSFCInnerLadderTest, NoWindowForTheLadderLeavesNothingRegistered)
+{
+    m_host.bShowsKeptDocuments = false;
+    SFCElemPtr step = Put(SFC_STEP, 2, 0, "S20");
+    EXPECT_EQ(m_doc.OpenInnerLadder(step), nullptr);
+    EXPECT_EQ(m_doc.GetInnerLadderCount(), 0);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
 } // namespace

@@ -1,0 +1,207 @@
+#include "wizards/pos/DXFReader.h"
+
+#include "platform/AtomicFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr double k_fDegree = 3.14159265358979323846 / 180.0;
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// A value that is no number counts as 0.
+double number(std::string_view s)
+{
+    double v = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return error == std::errc() && end == s.data() + s.size() ? v : 0.0;
+}
+
+struct structPoint {
+    double x = 0, y = 0;
+};
+
+// The group-code/value pairs of a drawing.
+class CPairReader {
+public:
+    explicit CPairReader(std::string_view text) : m_text(text) {}
+    // False at the end; a code line that is no integer sets damaged.
+    bool Next(int& code, std::string_view& value)
+    {
+        std::string_view codeLine;
+        if (!line(codeLine)) return false;
+        const auto [end, error] = std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), code);
+        if (error != std::errc() || end != codeLine.data() + codeLine.size() || !line(value)) {
+            m_bDamaged = true;
+            return false;
+        }
+        return true;
+    }
+    bool Damaged() const { return m_bDamaged; }
+    size_t LineNumber() const { return m_nLine; }
+
+private:
+    bool line(std::string_view& out)
+    {
+        if (m_at >= m_text.size()) return false;
+        size_t end = m_text.find('\n', m_at);
+        if (end == std::string_view::npos) end = m_text.size();
+        out = trim(m_text.substr(m_at, end - m_at));
+        m_at = end + 1;
+        ++m_nLine;
+        return true;
+    }
+    std::string_view m_text;
+    size_t m_at = 0;
+    size_t m_nLine = 0;
+    bool m_bDamaged = false;
+};
+
+// One entity being read.
+struct structEntity {
+    std::string kind;
+    std::optional<double> values[100];  // by group code 0..99 (last value)
+    std::vector<structPoint> vertices;
+    std::vector<double> bulges;
+    int flags = 0;
+    void Clear()
+    {
+        kind.clear();
+        for (auto& v : values) v.reset();
+        vertices.clear();
+        bulges.clear();
+        flags = 0;
+    }
+    double Value(int code) const { return values[code].value_or(0.0); }
+};
+
+} // namespace
+
+std::unique_ptr<structPOSGuideData> CDXFReader::ReadFile(const std::string& path)
+{
+    m_strError.clear();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        m_strError = "cannot read " + path;
+        return nullptr;
+    }
+    if (size > k_nMaxFileBytes) {
+        m_strError = path + ": the drawing is larger than " + std::to_string(k_nMaxFileBytes >> 20) + " MiB";
+        return nullptr;
+    }
+    std::string bytes, why;
+    if (!platform::g_fReadWholeFile(path, bytes, &why)) {
+        m_strError = "cannot read " + path + ": " + why;
+        return nullptr;
+    }
+    return ReadText(bytes);
+}
+
+std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
+{
+    m_strError.clear();
+    auto record = std::make_unique<structPOSGuideData>();
+    int nextKey = 0;
+    bool outOfRange = false;
+    auto whole = [&outOfRange](double v) {
+        const double r = std::floor(v + 0.5);
+        if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) {
+            outOfRange = true;
+            return 0;
+        }
+        return static_cast<int>(r);
+    };
+    auto add = [&](int type, structPoint from, structPoint to, std::optional<structPoint> centre) {
+        auto step = std::make_unique<structPOSStepData>();
+        step->nType = type;
+        step->nStartX = whole(from.x);
+        step->nStartY = whole(from.y);
+        step->nEndX = whole(to.x);
+        step->nEndY = whole(to.y);
+        if (centre) {
+            step->nCenterX = whole(centre->x);
+            step->nCenterY = whole(centre->y);
+        }
+        record->mapSteps[nextKey++] = std::move(step);
+    };
+    auto edge = [&](structPoint a, structPoint b, double bulge) {
+        if (bulge == 0) {
+            add(1, a, b, std::nullopt);
+            return;
+        }
+        // The centre lies on the chord's perpendicular through its middle.
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double offset = (1 - bulge * bulge) / (4 * bulge);
+        const structPoint centre{(a.x + b.x) / 2 - dy * offset, (a.y + b.y) / 2 + dx * offset};
+        add(bulge > 0 ? 3 : 2, a, b, centre);
+    };
+    auto finish = [&](const structEntity& e) {
+        if (e.kind == "LINE") {
+            add(1, {e.Value(10), e.Value(20)}, {e.Value(11), e.Value(21)}, std::nullopt);
+        } else if (e.kind == "ARC") {
+            const structPoint c{e.Value(10), e.Value(20)};
+            const double r = e.Value(40);
+            const double from = e.Value(50) * k_fDegree, to = e.Value(51) * k_fDegree;
+            add(3, {c.x + r * std::cos(from), c.y + r * std::sin(from)}, {c.x + r * std::cos(to), c.y + r * std::sin(to)},
+                c);
+        } else if (e.kind == "LWPOLYLINE" && !e.vertices.empty()) {
+            for (size_t i = 1; i < e.vertices.size(); ++i) edge(e.vertices[i - 1], e.vertices[i], e.bulges[i - 1]);
+            if ((e.flags & 1) && e.vertices.size() > 2) edge(e.vertices.back(), e.vertices.front(), e.bulges.back());
+        }
+    };
+
+    CPairReader pairs(text);
+    bool inEntities = false, pendingSectionName = false;
+    structEntity entity;
+    int code = 0;
+    std::string_view value;
+    while (pairs.Next(code, value)) {
+        if (code == 0) {
+            if (inEntities) finish(entity);
+            entity.Clear();
+            pendingSectionName = value == "SECTION";
+            if (value == "ENDSEC") inEntities = false;
+            if (inEntities) entity.kind = std::string(value);
+            continue;
+        }
+        if (code == 2 && pendingSectionName) {
+            inEntities = value == "ENTITIES";
+            pendingSectionName = false;
+            continue;
+        }
+        if (!inEntities || entity.kind.empty() || code < 0 || code >= 100) continue;
+        if (entity.kind == "LWPOLYLINE") {
+            if (code == 70) entity.flags = static_cast<int>(number(value));
+            if (code == 10) {
+                entity.vertices.push_back({number(value), 0});
+                entity.bulges.push_back(0);
+            }
+            if (code == 20 && !entity.vertices.empty()) entity.vertices.back().y = number(value);
+            if (code == 42 && !entity.bulges.empty()) entity.bulges.back() = number(value);
+            continue;
+        }
+        entity.values[code] = number(value);
+    }
+    if (pairs.Damaged()) {
+        m_strError = "line " + std::to_string(pairs.LineNumber()) + ": the drawing is damaged (a group code was expected)";
+        return nullptr;
+    }
+    if (inEntities) finish(entity);
+    if (outOfRange) {
+        m_strError = "a coordinate of the drawing lies beyond the range of the positioning values";
+        return nullptr;
+    }
+    return record;
+}

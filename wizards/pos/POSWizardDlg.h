@@ -1,0 +1,87 @@
+#pragma once
+// CPOSWizardDlg: the positioning wizard's frame — settings, the segments step
+// by step or as a table, the subprogram's name and the summary — over one
+// configuration record, edited in place.
+
+#include "wizards/guide/GuideRecords.h"
+#include "wizards/pos/POSStepLogic.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableWidget;
+class CGraphicShow;
+
+class CPOSWizardDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum EnumPage { k_nSettings = 0, k_nStep, k_nTable, k_nName, k_nSummary };
+
+    CPOSWizardDlg(structPOSGuideData& config, const structGuideContext& context, int mode, QWidget* parent = nullptr);
+
+    int CurrentPage() const { return m_nCurrent; }
+    void OnNext();
+    void OnPrevious();
+    void OnEnd();
+    void reject() override;
+
+    // Controls the tests drive.
+    QLineEdit* StartDEdit() const { return m_pStartD; }
+    QComboBox* XPulseList() const { return m_pPorts[0]; }
+    QRadioButton* TableInput() const { return m_pTableInput; }
+    QLineEdit* NameEdit() const { return m_pName; }
+    QTableWidget* Table() const { return m_pTable; }
+    QPushButton* NextButton() const { return m_pNext; }
+    CGraphicShow* Trajectory() const { return m_pGraphic; }
+    pos::CSetStepLogic& StepLogic() { return m_step; }
+    QLineEdit* StepField(int index) const { return m_pStepFields[index]; }
+    QComboBox* StepType() const { return m_pStepType; }
+    // Loads segments into the table (after a drawing import, and on entering the table page).
+    void LoadTable();
+    bool StoreTable(bool quiet);
+    // Reads a drawing into the table after the question whether to discard its start points.
+    bool ImportDrawing(const std::string& path);
+
+private:
+    QWidget* buildSettings();
+    QWidget* buildStep();
+    QWidget* buildTable();
+    QWidget* buildName();
+    QWidget* buildSummary();
+    void show(int page);
+    bool leaveSettings();
+    bool leaveName();
+    void stepToWidgets();
+    void widgetsToStep();
+    void drawSteps();
+
+    structPOSGuideData& m_config;
+    const structGuideContext& m_context;
+    int m_nMode;
+    int m_nCurrent = 0;
+    int m_nInputMode = 1;
+    pos::CSetStepLogic m_step;
+    QStackedWidget* m_pPages = nullptr;
+    QPushButton *m_pPrevious = nullptr, *m_pNext = nullptr, *m_pEnd = nullptr;
+    QLineEdit* m_pStartD = nullptr;
+    QComboBox* m_pActionMode = nullptr;
+    QComboBox* m_pPulseMode = nullptr;
+    QComboBox* m_pPorts[4] = {};
+    QRadioButton* m_pTableInput = nullptr;
+    QComboBox* m_pStepType = nullptr;
+    QComboBox* m_pCenterMode = nullptr;
+    QLineEdit* m_pStepFields[7] = {};
+    QLabel *m_pCurrentLabel = nullptr, *m_pTotalLabel = nullptr;
+    CGraphicShow* m_pGraphic = nullptr;
+    QTableWidget* m_pTable = nullptr;
+    QLineEdit* m_pName = nullptr;
+    QListWidget* m_pSummary = nullptr;
+};

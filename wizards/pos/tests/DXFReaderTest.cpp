@@ -1,0 +1,136 @@
+// The drawing reader over drawings the tests write and over real drawings.
+
+#include "wizards/pos/DXFReader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// An ASCII drawing: the pairs of its ENTITIES section, in "code\nvalue\n" lines.
+std::string drawing(const std::vector<std::pair<int, std::string>>& pairs)
+{
+    std::ostringstream out;
+    out << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n";
+    out << "  0\nSECTION\n  2\nENTITIES\n";
+    for (const auto& [code, value] : pairs) out << code << "\n" << value << "\n";
+    out << "  0\nENDSEC\n  0\nEOF\n";
+    return out.str();
+}
+
+struct structSeg {
+    int type, sx, sy, ex, ey, cx, cy;
+    bool operator==(const structSeg&) const = default;
+};
+
+std::vector<structSeg> segments(const structPOSGuideData& record)
+{
+    std::vector<structSeg> out;
+    for (const auto& [key, s] : record.mapSteps)
+        out.push_back({s->nType, s->nStartX, s->nStartY, s->nEndX, s->nEndY, s->nCenterX, s->nCenterY});
+    return out;
+}
+
+std::vector<std::pair<int, std::string>> lwpolyline(int flags, const std::vector<std::pair<int, int>>& points)
+{
+    std::vector<std::pair<int, std::string>> pairs = {{0, "LWPOLYLINE"}, {8, "0"}, {90, std::to_string(points.size())},
+                                                      {70, std::to_string(flags)}};
+    for (auto [x, y] : points) {
+        pairs.push_back({10, std::to_string(x)});
+        pairs.push_back({20, std::to_string(y)});
+    }
+    return pairs;
+}
+
+} // namespace
+
+TEST(DXFReader, LinesAndArcsBecomeSegmentsInTheirOrder)
+{
+    CDXFReader reader;
+    auto record = reader.ReadText(drawing({
+        {0, "LINE"}, {8, "10"}, {62, "20"}, {10, "1.5"}, {20, "-1.5"}, {11, "2.49"}, {21, "0"},
+        {0, "ARC"}, {8, "ARC"}, {10, "0"}, {20, "0"}, {40, "100"}, {50, "0"}, {51, "90"},
+        {0, "TEXT"}, {1, "LINE"}, {10, "99"},
+        {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "100"}, {50, "350"}, {51, "10"},
+        {0, "ARC"}, {10, "5"}, {20, "5"}, {40, "10"}, {50, "45"}, {51, "45"},
+    }));
+    ASSERT_NE(nullptr, record) << reader.LastError();
+    // A layer named "10" or "ARC" and a colour 20 are values, not codes or entities.
+    const std::vector<structSeg> expected = {
+        {1, 2, -1, 2, 0, 0, 0},
+        {3, 100, 0, 0, 100, 0, 0},
+        {3, 98, -17, 98, 17, 0, 0},
+        {3, 12, 12, 12, 12, 5, 5},
+    };
+    EXPECT_EQ(expected, segments(*record));
+    EXPECT_EQ(0, record->mapSteps.begin()->first);  // keys from 0
+}
+
+TEST(DXFReader, PolylinesCloseOnTheirFlagBitAndBulgesMakeArcs)
+{
+    CDXFReader reader;
+    const std::vector<std::pair<int, int>> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    auto closed = reader.ReadText(drawing(lwpolyline(1, square)));
+    ASSERT_NE(nullptr, closed);
+    ASSERT_EQ(4u, closed->mapSteps.size());
+    EXPECT_EQ((structSeg{1, 0, 100, 0, 0, 0, 0}), segments(*closed).back());
+    EXPECT_EQ(3u, reader.ReadText(drawing(lwpolyline(0, square)))->mapSteps.size());
+    // Flag 128 (plinegen) is no closing flag.
+    EXPECT_EQ(3u, reader.ReadText(drawing(lwpolyline(128, square)))->mapSteps.size());
+
+    // A half circle from (100, 0) to (-100, 0) through (0, 100): bulge 1.
+    auto pairs = lwpolyline(0, {{100, 0}, {-100, 0}});
+    pairs.insert(pairs.begin() + 6, {42, "1"});
+    auto arc = reader.ReadText(drawing(pairs));
+    ASSERT_NE(nullptr, arc);
+    EXPECT_EQ((std::vector<structSeg>{{3, 100, 0, -100, 0, 0, 0}}), segments(*arc));
+    // A quarter clockwise: bulge -tan(22.5°) from (0, 100) to (100, 0) about the origin.
+    pairs = lwpolyline(0, {{0, 100}, {100, 0}});
+    pairs.insert(pairs.begin() + 6, {42, "-0.41421356"});
+    auto quarter = reader.ReadText(drawing(pairs));
+    ASSERT_NE(nullptr, quarter);
+    EXPECT_EQ((std::vector<structSeg>{{2, 0, 100, 100, 0, 0, 0}}), segments(*quarter));
+}
+
+TEST(DXFReader, DamagedAndOutOfRangeDrawingsAreRefusedWithAReason)
+{
+    CDXFReader reader;
+    EXPECT_EQ(nullptr, reader.ReadText("  0\nSECTION\n  2\nENTITIES\nLINE\n"));
+    EXPECT_NE(std::string::npos, reader.LastError().find("damaged")) << reader.LastError();
+    EXPECT_EQ(nullptr, reader.ReadText(drawing({{0, "LINE"}, {10, "1e12"}, {20, "0"}, {11, "0"}, {21, "0"}})));
+    EXPECT_NE(std::string::npos, reader.LastError().find("range"));
+    EXPECT_EQ(nullptr, reader.ReadFile("/nonexistent/drawing.dxf"));
+    // A value that is no number counts as 0; an empty drawing gives no segments.
+    auto odd = reader.ReadText(drawing({{0, "LINE"}, {10, "abc"}, {20, "3"}, {11, "4"}, {21, "5"}}));
+    ASSERT_NE(nullptr, odd);
+    EXPECT_EQ((std::vector<structSeg>{{1, 0, 3, 4, 5, 0, 0}}), segments(*odd));
+    EXPECT_TRUE(reader.ReadText("")->mapSteps.empty());
+}
+
+TEST(DXFReader, RealDrawingsOfAPartsLibraryRead)
+{
+    CDXFReader reader;
+    auto kinematic = reader.ReadFile(POS_TEST_DATA "/kin148.dxf");  // one line and two arcs
+    ASSERT_NE(nullptr, kinematic) << reader.LastError();
+    ASSERT_EQ(3u, kinematic->mapSteps.size());
+    int arcs = 0;
+    for (const auto& [key, s] : kinematic->mapSteps) arcs += s->nType == 3;
+    EXPECT_EQ(2, arcs);
+    auto block = reader.ReadFile(POS_TEST_DATA "/block4.dxf");  // one closed three-vertex polyline
+    ASSERT_NE(nullptr, block) << reader.LastError();
+    EXPECT_EQ(3u, block->mapSteps.size());
+}
+
+TEST(DXFReader, ThreeHundredEntitiesAllRead)
+{
+    std::vector<std::pair<int, std::string>> pairs;
+    for (int i = 0; i < 300; ++i) {
+        pairs.insert(pairs.end(), {{0, "LINE"}, {10, std::to_string(i)}, {20, "0"}, {11, std::to_string(i + 1)}, {21, "0"}});
+    }
+    CDXFReader reader;
+    auto record = reader.ReadText(drawing(pairs));
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(300u, record->mapSteps.size());
+    EXPECT_EQ(299, record->mapSteps.rbegin()->first);
+}

@@ -1,0 +1,194 @@
+// The step page's logic and the wizard's pages driven offscreen, with a
+// recording answerer in place of message boxes.
+
+#include "wizards/pos/POSAsk.h"
+#include "wizards/pos/POSGuideRun.h"
+#include "wizards/pos/POSStepLogic.h"
+#include "wizards/pos/POSStrings.h"
+#include "wizards/pos/POSWizardDlg.h"
+
+#include "model/StringTable.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+class POSPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_fSetUILangID(1033);
+        pos::SetAsker([this](QWidget*, const std::string& text, pos::EnumAsk kind) {
+            asked.push_back(text);
+            if (kind == pos::EnumAsk::Message) return 1;
+            if (answers.empty()) return 0;
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        config.nDFirst = 0;
+        config.nDLast = 7999;
+        config.nMLast = 1000;
+    }
+    void TearDown() override
+    {
+        pos::SetAsker({});
+        g_fSetUILangID(2052);
+    }
+    void Enter(pos::CSetStepLogic& step, int type, const char* endX, const char* endY, const char* cx = "0",
+               const char* cy = "0")
+    {
+        pos::structStepInputs& in = step.Inputs();
+        in.nType = type;
+        in.strStartSpeed = "100";
+        in.strMaxSpeed = "1000";
+        in.strAccTime = "50";
+        in.strEndX = endX;
+        in.strEndY = endY;
+        in.strCenterX = cx;
+        in.strCenterY = cy;
+    }
+
+    structPOSGuideData config;
+    std::vector<std::string> asked;
+    std::deque<int> answers;
+};
+
+} // namespace
+
+TEST_F(POSPagesTest, NumberFieldsAreCheckedInTheirOrder)
+{
+    EXPECT_EQ("", pos::CheckNumberText("-", "End(X)", true));
+    EXPECT_EQ(0, pos::NumberOf("-"));
+    EXPECT_EQ("Initial speed(Hz) should be a positive figure. Please input again.",
+              pos::CheckNumberText("-5", "Initial speed(Hz)", false));
+    EXPECT_EQ("End(X) is invalid. Please input again", pos::CheckNumberText("5-", "End(X)", true));
+    EXPECT_EQ("End(X) contains illegal character. Please input again.", pos::CheckNumberText("5a", "End(X)", true));
+    EXPECT_EQ("End(X) is null. Please input an integer", pos::CheckNumberText("", "End(X)", true));
+}
+
+TEST_F(POSPagesTest, StepsWalkForwardEndAndDeleteTheTail)
+{
+    pos::CSetStepLogic step(config);
+    step.Start();
+    for (int i = 0; i < 5; ++i) {
+        Enter(step, 1, std::to_string(10 * (i + 1)).c_str(), "0");
+        ASSERT_TRUE(step.Next()) << testing::PrintToString(asked);
+    }
+    EXPECT_EQ(6, step.Current());
+    EXPECT_EQ(5u, config.mapSteps.size());
+    // Back to segment 3 and end there, dropping 4 and 5.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(step.Previous());
+    EXPECT_EQ(3, step.Current());
+    EXPECT_EQ("30", step.Inputs().strEndX);
+    answers = {2};
+    ASSERT_TRUE(step.End());
+    EXPECT_EQ(3u, config.mapSteps.size());
+    EXPECT_EQ(3, step.Total());
+    // Delete from segment 1 on: an empty segment 1 of 1.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(step.Previous());
+    answers = {1};
+    step.Delete();
+    EXPECT_TRUE(config.mapSteps.empty());
+    EXPECT_EQ(1, step.Current());
+    EXPECT_EQ(1, step.Total());
+    EXPECT_EQ("0", step.Inputs().strEndX);
+}
+
+TEST_F(POSPagesTest, TheTwoHundredFiftySixthSegmentIsTheLast)
+{
+    config.nDLast = 99999;
+    pos::CSetStepLogic step(config);
+    step.Start();
+    for (int i = 0; i < 255; ++i) {
+        Enter(step, 1, "1", "1");
+        ASSERT_TRUE(step.Next()) << i;
+    }
+    Enter(step, 1, "1", "1");
+    EXPECT_FALSE(step.Next());
+    EXPECT_EQ("Max. step number [256] reached.", asked.back());
+    EXPECT_EQ(256, step.Current());
+}
+
+TEST_F(POSPagesTest, AnArcIsCheckedFromWhereItStartsInItsActionMode)
+{
+    pos::CSetStepLogic step(config);
+    step.Start();
+    Enter(step, 1, "50", "0");
+    ASSERT_TRUE(step.Next());
+    // Incremental: the arc starts at (0, 0).
+    Enter(step, 3, "200", "0", "100", "0");
+    EXPECT_TRUE(step.CheckInputs());
+    // Absolute: it starts at the end of segment 1 (50, 0), so (200, 0) is off its circle.
+    config.nActionMode = 1;
+    answers = {1};
+    EXPECT_FALSE(step.CheckInputs());
+    EXPECT_EQ("150", step.Inputs().strEndX);  // the first proposal, written into the end
+}
+
+TEST_F(POSPagesTest, TheWizardWalksThroughTheTableAndNamesItsSubprogram)
+{
+    structGuideContext context;
+    context.Captions = {"MAIN", "POS_EXE"};
+    CPOSWizardDlg dialog(config, context, 0);
+    dialog.TableInput()->setChecked(true);
+    dialog.XPulseList()->setCurrentIndex(1);  // Y4
+    dialog.OnNext();
+    ASSERT_EQ(CPOSWizardDlg::k_nTable, dialog.CurrentPage());
+    dialog.OnNext();  // an empty table
+    EXPECT_EQ("No data in the table, Please input again", asked.back());
+    QTableWidget* table = dialog.Table();
+    table->setRowCount(2);
+    const char* rows[2][10] = {{"1", "Straight line", "", "10", "100", "1000", "100", "0", "", ""},
+                               {"2", "Counterclockwise arc", "Designate center point", "10", "100", "1000", "200", "0", "", "0"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 10; ++c) table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    dialog.OnNext();  // the arc's centre X is empty
+    EXPECT_EQ("[Segment No:2]Circle centerX axis is null. Please input an integer", asked.back());
+    EXPECT_EQ(8, table->currentColumn());
+    table->item(1, 8)->setText("100");
+    dialog.OnNext();
+    ASSERT_EQ(CPOSWizardDlg::k_nName, dialog.CurrentPage()) << testing::PrintToString(asked);
+    dialog.OnNext();  // "POS_EXE" is taken
+    EXPECT_EQ("Subprogram \"POS_EXE\" exists in the current project. Please input again.", asked.back());
+    dialog.NameEdit()->setText("POS_MOVE");
+    dialog.OnNext();
+    EXPECT_EQ(CPOSWizardDlg::k_nSummary, dialog.CurrentPage());
+    EXPECT_EQ("Complete", dialog.NextButton()->text().toStdString());
+    dialog.OnPrevious();
+    EXPECT_EQ("Next", dialog.NextButton()->text().toStdString());
+    dialog.OnNext();
+    dialog.OnNext();
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
+    EXPECT_EQ("POS_MOVE", config.SubName);
+    EXPECT_EQ(4, config.nXPulsePort);
+    ASSERT_EQ(2u, config.mapSteps.size());
+    EXPECT_EQ(3, config.mapSteps.at(2)->nType);
+    EXPECT_EQ(1, config.mapSteps.at(2)->nCenterMode);
+    EXPECT_EQ(100, config.mapSteps.at(2)->nCenterX);
+}
+
+TEST_F(POSPagesTest, AFinishedRunPutsTheSubprogramIntoTheResult)
+{
+    structGuideContext context;
+    context.nDLast = 7999;
+    structGuideResult result;
+    const int done = pos::RunInstruction(&context, &result, [](structPOSGuideData& c, const structGuideContext&, int mode) {
+        EXPECT_EQ(0, mode);
+        EXPECT_EQ(7999, c.nDLast);
+        c.SubName = "POS_EXE";
+        return true;
+    });
+    EXPECT_EQ(1, done);
+    EXPECT_EQ(1u, result.mapChildPrograms.count("POS_EXE"));
+    EXPECT_EQ(0, pos::RunInstruction(&context, &result, [](structPOSGuideData&, const structGuideContext&, int) { return false; }));
+    EXPECT_EQ(0, pos::RunModify(&context, nullptr, &result));
+}
