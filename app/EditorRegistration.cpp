@@ -10,6 +10,7 @@
 #include "tables/montable/MonTableRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
+#include "sysblock/modules/SpecModuleRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
 #include "commcfg/modbuslink/ModbusLinkRegistration.h"
 #include "commcfg/modules/CommModulesRegistration.h"
@@ -47,4 +48,5 @@ void g_fAttachEditors(CTarvikApp& app)
     g_fRegisterCanPortsPage();
     g_fRegisterCommModulesPage();
     g_fRegisterModbusLinkPage();
+    g_fRegisterSpecialModules();
 }

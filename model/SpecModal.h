@@ -108,3 +108,26 @@ struct SpecModal {
 
     bool operator==(const SpecModal&) const = default;
 };
+
+// Every BFM node of a module and of a channel, in the record's order (the
+// order the record form stores them in).
+inline constexpr BFMNode SpecModal::* k_specModalNodes[] = {
+    &SpecModal::BFMTransSpeed, &SpecModal::BFMIdentify,  &SpecModal::BFMVersion,    &SpecModal::BFMErrorState,
+    &SpecModal::BFMOverflow,   &SpecModal::BFMConfirm1,  &SpecModal::BFMConfirm2,   &SpecModal::BFMHCCmd,
+    &SpecModal::BFMInputOption, &SpecModal::BFMBiJiaoRes, &SpecModal::BFMDuanziState, &SpecModal::BFMSaveSet,
+};
+inline constexpr BFMNode SpecChannel::* k_specChannelNodes[] = {
+    &SpecChannel::BFMModeIn,        &SpecChannel::BFMModeOut,       &SpecChannel::BFMAvgCount,
+    &SpecChannel::BFMAvgValue,      &SpecChannel::BFMCurValue,      &SpecChannel::BFMX0,
+    &SpecChannel::BFMX1,            &SpecChannel::BFMY0,            &SpecChannel::BFMY1,
+    &SpecChannel::BFMF0,            &SpecChannel::BFMF1,            &SpecChannel::BFMCurrentValueH,
+    &SpecChannel::BFMCurrentValueL, &SpecChannel::BFMMinValueH,     &SpecChannel::BFMMinValueL,
+    &SpecChannel::BFMMaxValueH,     &SpecChannel::BFMMaxValueL,     &SpecChannel::BFMPresetValueH,
+    &SpecChannel::BFMPresetValueL,  &SpecChannel::BFMBiJiaoValueH,  &SpecChannel::BFMBiJiaoValueL,
+    &SpecChannel::BFMReserve1,      &SpecChannel::BFMReserve2,      &SpecChannel::BFMReserve3,
+    &SpecChannel::BFMReserve4,      &SpecChannel::BFMReserve2000,   &SpecChannel::BFMReserve5,
+    &SpecChannel::BFMReserve6,      &SpecChannel::BFMReserve7,      &SpecChannel::BFMReserve8,
+    &SpecChannel::BFMReserve9,      &SpecChannel::BFMReserve10,     &SpecChannel::BFMReserve11,
+    &SpecChannel::BFMReserve12,     &SpecChannel::BFMReserve13,     &SpecChannel::BFMReserve14,
+    &SpecChannel::BFMReserve15,
+};

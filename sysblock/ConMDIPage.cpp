@@ -44,23 +44,7 @@ structPageError CellError(unsigned id, std::vector<int> args, int col)
 
 } // namespace
 
-std::optional<long> g_fStationNumber(const std::string& text)
-{
-    const std::string t = Trimmed(text);
-    size_t at = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    const size_t digitsBegin = at;
-    while (at < t.size() && t[at] >= '0' && t[at] <= '9')
-        ++at;
-    const size_t digitsEnd = at;
-    if (at < t.size() && t[at] == '.') {
-        ++at;
-        while (at < t.size() && t[at] >= '0' && t[at] <= '9')
-            ++at;
-    }
-    if (at != t.size() || digitsEnd == digitsBegin || digitsEnd - digitsBegin > 9)
-        return std::nullopt;
-    return std::strtol(t.substr(0, digitsEnd).c_str(), nullptr, 10);
-}
+std::optional<long> g_fStationNumber(const std::string& text) { return g_fPageDecimal(text); }
 
 CconMDIPage::CconMDIPage(CLinkedData* linked) : m_pLinked(linked)
 {

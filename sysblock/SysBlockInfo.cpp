@@ -43,7 +43,8 @@ structSerialPortSetting g_fGetSerialPortSetting(CByteReader& r)
 
 bool structSysBlockInfo::operator==(const structSysBlockInfo& other) const
 {
-    return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other) && Ports == other.Ports;
+    return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other) && Ports == other.Ports &&
+           SpecModals == other.SpecModals;
 }
 
 int g_fPortOfPart(EnumSysBlockPart part)
@@ -108,6 +109,7 @@ size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes)
     case SBPART_PORT0:
     case SBPART_PORT1:
     case SBPART_PORT2: return k_nPortPartSize;
+    case SBPART_SPECMODULES: return 0;
     }
     return 0;
 }
@@ -179,6 +181,7 @@ std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPar
         w.PutU16(s.wFrameTimeout);
         break;
     }
+    case SBPART_SPECMODULES: break;
     }
     return w.Take();
 }
@@ -251,6 +254,7 @@ bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSy
         info.Ports.Record(port, static_cast<EnumPortType>(protocol)) = s;
         break;
     }
+    case SBPART_SPECMODULES: return false;
     }
     return r.ok();
 }

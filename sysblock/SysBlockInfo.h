@@ -11,6 +11,7 @@
 //   16-bit words most significant byte first, as the image carries them.
 
 #include "model/SerialPortSetting.h"
+#include "model/SpecModalsMap.h"
 #include "platform/ByteStream.h"
 
 #include <cstdint>
@@ -32,6 +33,9 @@ enum EnumSysBlockPart : uint16_t {
     SBPART_PORT1 = 10,
     SBPART_INTPRIORITY = 13,
     SBPART_PORT2 = 16,
+    // Not a PLC record: the special-module map, which the project keeps as
+    // its own record (SysBlockRecords.h), outside the image.
+    SBPART_SPECMODULES = 0x100,
 };
 
 // Retention ranges: first element and count of group 1 and group 2 of
@@ -101,11 +105,14 @@ struct structSysBlockInfo {
     // 16: the record of the port's protocol, its time-out in 16 bits); the
     // project keeps them all (g_fCommPortsBytes).
     structCommPorts Ports;
+    // Special modules by address; the built-in analog module sits at 16.
+    CSpecModalsMap SpecModals;
 
     bool operator==(const structSysBlockInfo& other) const;
 };
 
-// The parts in record order.
+// The parts in record order (the PLC's records; the special-module map is
+// not one of them).
 constexpr EnumSysBlockPart k_sysBlockParts[] = {
     SBPART_SAVEAREA, SBPART_OUTSTATE, SBPART_WATCHDOG, SBPART_CONSTSCAN, SBPART_POWERLOSS,   SBPART_INPUTFILTER,
     SBPART_RUNINPUT, SBPART_ADVANCED, SBPART_PORT0,    SBPART_PORT1,     SBPART_INTPRIORITY, SBPART_PORT2};

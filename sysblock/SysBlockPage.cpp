@@ -43,3 +43,22 @@ std::optional<long> g_fPageNumber(const std::string& text)
             return std::nullopt;
     return std::strtol(digits.c_str(), nullptr, 10);
 }
+
+std::optional<long> g_fPageDecimal(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    const std::string t = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    size_t at = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    const size_t digitsBegin = at;
+    while (at < t.size() && t[at] >= '0' && t[at] <= '9')
+        ++at;
+    const size_t digitsEnd = at;
+    if (at < t.size() && t[at] == '.') {
+        ++at;
+        while (at < t.size() && t[at] >= '0' && t[at] <= '9')
+            ++at;
+    }
+    if (at != t.size() || digitsEnd == digitsBegin || digitsEnd - digitsBegin > 9)
+        return std::nullopt;
+    return std::strtol(t.substr(0, digitsEnd).c_str(), nullptr, 10);
+}

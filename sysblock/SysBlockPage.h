@@ -55,3 +55,6 @@ public:
 
 // Reads a trimmed decimal integer; none for an empty or malformed text.
 std::optional<long> g_fPageNumber(const std::string& text);
+// The whole part of a trimmed decimal number (sign, at most 9 digits, an
+// optional fraction); none for anything else (exponents, hexadecimal).
+std::optional<long> g_fPageDecimal(const std::string& text);

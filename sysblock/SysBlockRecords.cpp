@@ -86,7 +86,7 @@ std::vector<structPiece> Split(std::string_view data)
 
 bool IsPartName(const std::string& name)
 {
-    if (name == k_strCommPortsRecord)
+    if (name == k_strCommPortsRecord || name == k_strSpecModulesRecord)
         return true;
     for (EnumSysBlockPart part : k_sysBlockParts)
         if (name == g_fSysBlockRecordName(part))
@@ -111,6 +111,7 @@ const char* g_fSysBlockRecordName(EnumSysBlockPart part)
     case SBPART_PORT1: return "10 Port1";
     case SBPART_INTPRIORITY: return "13 IntPriority";
     case SBPART_PORT2: return "16 Port2";
+    case SBPART_SPECMODULES: return k_strSpecModulesRecord;
     }
     return "";
 }
@@ -139,7 +140,8 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
             take(part, bytes);
     }
     for (const auto& [name, bytes] : block.Records()) {
-        if (IsPartName(name))
+        // The project's own records are no PLC records: never split them.
+        if (IsPartName(name) || CSysBlockData::IsProjectOnly(name))
             continue;
         for (const structPiece& piece : Split(bytes))
             for (EnumSysBlockPart part : k_sysBlockParts)
@@ -152,6 +154,11 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
     if (block.GetRecord(k_strCommPortsRecord, ports) && g_fReadCommPorts(ports, info.Ports))
         for (EnumSysBlockPart part : {SBPART_PORT0, SBPART_PORT1, SBPART_PORT2})
             found.insert(part);
+    // A damaged map is left out: the sheet starts from an empty one, and a
+    // confirmed page keeps the damaged bytes aside (g_fStoreSysBlockParts).
+    std::string modules;
+    if (block.GetRecord(k_strSpecModulesRecord, modules) && info.SpecModals.Parse(modules))
+        found.insert(SBPART_SPECMODULES);
     return found;
 }
 
@@ -163,7 +170,8 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
     std::vector<std::pair<std::string, std::string>> rewritten;
     std::vector<std::string> emptied;
     for (const auto& [name, bytes] : block.Records()) {
-        if (IsPartName(name))
+        // The project's own records are no PLC records: never split them.
+        if (IsPartName(name) || CSysBlockData::IsProjectOnly(name))
             continue;
         std::string kept;
         bool changed = false;
@@ -187,6 +195,15 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
     for (const auto& [name, bytes] : rewritten)
         result.SetRecord(name, bytes);
     for (EnumSysBlockPart part : parts) {
+        if (part == SBPART_SPECMODULES) {
+            // A map the project could not read is kept aside, not overwritten.
+            std::string old;
+            CSpecModalsMap readable;
+            if (block.GetRecord(k_strSpecModulesRecord, old) && !readable.Parse(old))
+                result.SetRecord(std::string(k_strSpecModulesRecord) + " (damaged)", old);
+            result.SetRecord(k_strSpecModulesRecord, info.SpecModals.Serialise());
+            continue;
+        }
         result.SetRecord(g_fSysBlockRecordName(part), g_fSysBlockRecord(info, part));
         if (g_fPortOfPart(part) >= 0)
             result.SetRecord(k_strCommPortsRecord, g_fCommPortsBytes(info.Ports));

@@ -16,6 +16,9 @@ class CSysBlockData;
 // stored with any port part. It is kept out of the image: the PLC reads one
 // record per port.
 constexpr const char* k_strCommPortsRecord = "~CommPorts";
+// The project's own record of the special-module map (CSpecModalsMap's
+// byte form), the part SBPART_SPECMODULES; kept out of the image.
+constexpr const char* k_strSpecModulesRecord = "~SpecModules";
 
 // The record name of a part ("" for an unknown part).
 const char* g_fSysBlockRecordName(EnumSysBlockPart part);

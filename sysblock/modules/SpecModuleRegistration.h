@@ -1,0 +1,3 @@
+#pragma once
+// The special modules join the system-block sheet: their pages and views.
+void g_fRegisterSpecialModules();
