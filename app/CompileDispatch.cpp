@@ -41,6 +41,11 @@ structJobFactory g_fDefaultJobFactory()
         return creater.CreateCompiler(files, window, option, center);
     };
     factory.fnCanCompile = [](EnumCmpOption option) { return ICreater::CanRun(option); };
+    factory.fnCreateConverter = [](const FilePropList* files, platform::TargetId window, int target,
+                                   CDCenter* center) -> IExecuter* {
+        ICreater creater;
+        return creater.CreateConverter(files, window, target, center);
+    };
     return factory;
 }
 

@@ -39,8 +39,6 @@ enum EnumPendingAction {
     PENDING_IMPORT = 10,
 };
 
-// The message a conversion job sends when it ends: wParam 0 success, else failure.
-constexpr unsigned k_nMsgConvertDone = 0x0400 + 101; // 0x465
 // Sent to a ladder view after the image build: recompute the left margin.
 constexpr unsigned k_nMsgLadderMargin = 0x046C;
 

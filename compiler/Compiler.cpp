@@ -221,19 +221,7 @@ bool CCompiler::CompileFile()
             fail("E1132", ModelName());
             return false;
         }
-        if (unit.GetText().find_first_not_of(" \t\r\n") == std::string::npos) {
-            if (kind == k_nProgMain) {
-                fail("E0066", m_CurFile.Caption);
-                return false;
-            }
-            if (kind == k_nProgInterrupt && m_CurFile.POUID == -1)
-                return true;
-        } else if (kind == k_nProgInterrupt && m_CurFile.POUID == -1) {
-            g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "W0000", m_CurFile.Caption,
-                                  ERROR_PAGE_COMPILE);
-            return true;
-        }
-        return CompileILUnit(unit);
+        return CompileProgramUnit(unit);
     }
     case k_nFileDataBlock:
         return CompileDataBlockFile();
@@ -274,11 +262,29 @@ bool CCompiler::ConvertAndCompile(Source& source, Convert convert)
         m_nCompileErrors += m_pGrafcomp->GetErrorCount();
         return false;
     }
-    if (unit.GetText().find_first_not_of(" \t\r\n") == std::string::npos && m_CurFile.ProgType == k_nProgMain) {
-        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0066", m_CurFile.Caption,
+    return CompileProgramUnit(unit);
+}
+
+bool CCompiler::CompileProgramUnit(CILData& unit)
+{
+    // The same for a written unit and a converted one: an empty main program
+    // is an error; an interrupt program without an interrupt source is left
+    // out of the image (with a warning when it holds code).
+    const int kind = m_CurFile.ProgType;
+    const bool noSource = kind == k_nProgInterrupt && m_CurFile.POUID == -1;
+    if (unit.GetText().find_first_not_of(" \t\r\n") == std::string::npos) {
+        if (kind == k_nProgMain) {
+            g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0066", m_CurFile.Caption,
+                                  ERROR_PAGE_COMPILE);
+            ++m_nCompileErrors;
+            return false;
+        }
+        if (noSource)
+            return true;
+    } else if (noSource) {
+        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "W0000", m_CurFile.Caption,
                               ERROR_PAGE_COMPILE);
-        ++m_nCompileErrors;
-        return false;
+        return true;
     }
     return CompileILUnit(unit);
 }

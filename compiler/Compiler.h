@@ -91,6 +91,8 @@ protected:
     bool CheckILStructure(const CILData& unit);
     // The unit checked and compiled: an IL unit, or the IL of a converted one.
     bool CompileILUnit(CILData& unit);
+    // The unit rules of the IL of any program unit, then CompileILUnit.
+    bool CompileProgramUnit(CILData& unit);
     // A ladder or SFC unit read, converted to IL by convert(il, source) and compiled.
     template <class Source, class Convert>
     bool ConvertAndCompile(Source& source, Convert convert);

@@ -1,4 +1,5 @@
 #include "compiler/Creater.h"
+#include "compiler/Grafcomp.h"
 
 #include "compiler/Compiler.h"
 #include "compiler/Lexer.h"
@@ -10,6 +11,17 @@ IExecuter* ICreater::CreateCompiler(const FilePropList* files, platform::TargetI
 {
     try {
         return new CCompiler(files, window, option, dataCenter);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+IExecuter* ICreater::CreateConverter(const FilePropList* files, platform::TargetId window, int target,
+                                     CDCenter* dataCenter)
+{
+    if (target < CONVERT_TO_IL || target > CONVERT_TO_SFC) return nullptr;
+    try {
+        return new CGrafcomp(files, static_cast<EnumConvertType>(target), window, dataCenter);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -18,6 +18,11 @@ public:
     // Whether a compile job of this kind does its work in this library (a kind
     // whose stage is not here yet makes a job that only fails).
     static bool CanRun(EnumCmpOption option);
+    // A conversion job of the first file of a copy of the list into the
+    // target language (EnumConvertType: 0 IL, 1 LD, 2 SFC), reporting to the
+    // window with 0x465; null when it cannot be made.
+    IExecuter* CreateConverter(const FilePropList* files, platform::TargetId window, int target,
+                               CDCenter* dataCenter);
     // The instruction-list line verifier of the editors.
     IExecuter* CreateILVerifier(platform::TargetId window, CDCenter* dataCenter);
 };

@@ -45,3 +45,6 @@ enum EnumCmpOption {
 // The message a compile job posts to its window when it ends:
 // wParam the option, lParam 0 success, 1 failure.
 constexpr unsigned k_nMsgCompileDone = 0x0400 + 100; // 0x464
+// The message a conversion job sends (and waits on) when it ends: wParam 0
+// when the result was converted and saved, 1 when not; lParam 0.
+constexpr unsigned k_nMsgConvertDone = 0x0400 + 101; // 0x465

@@ -17,6 +17,7 @@
 // true when it found nothing and reports its own message before it returns
 // false; callers add no message of their own.
 
+#include "compiler/Executer.h"
 #include "compiler/NetworkTree.h"
 #include "model/FileProp.h"
 #include "model/SFCElem.h"
@@ -56,7 +57,7 @@ using TreeList = std::list<TreePtr>;
 using TreeNodeStack = CStack<TreeNodePtr>;
 using LDElemList = std::list<LDElemPtr>;
 
-class CGrafcomp {
+class CGrafcomp : public IExecuter, public CAction {
 public:
     // A conversion job: copies the file list (only its first entry is converted).
     CGrafcomp(const FilePropList* files, EnumConvertType target, platform::TargetId window, CDCenter* dataCenter);
@@ -215,9 +216,18 @@ public:
     // transition stop at once. Messages are located at the SFC element and the
     // ladder cell (source kind 2).
     bool BuildLadderTrees(CLDData* ladder, TreeList& trees, CSFCElemBase* owner);
-    // A ladder program as one ladder block "LAD0" of the SFC model, checked
-    // and written as IL (messages at the ladder cells); the error count
-    // starts again. false after a reported fault.
+    // Reads a ladder program into model (the caller's, passed empty):
+    // ordinary networks into ladder blocks "LAD0", "LAD1" ..., the step-ladder
+    // form (step coils, their transition branches, "RET") into SFC networks
+    // (LDModelReader.cpp); then the model and structure checks. Every fault
+    // is reported at its ladder cell; a faulty network is skipped and the
+    // next one read, so that one call reports them all. The ladder is
+    // changed: every element is marked visited, and the outputs that end a
+    // transition's condition become "TRANS" boxes.
+    bool BuildModelFromLD(CLDData* ladder, CSFCData* model);
+    // A ladder program read into the SFC model, checked and written as IL
+    // (messages at the ladder cells); the error count starts again. false
+    // after a reported fault.
     bool ConvertLDToIL(CLDData* ladder, CILData* il);
     // Every inner ladder of the chart (steps, transitions, ladder blocks)
     // read into the trees of its element; a faulty one is reported at its
@@ -226,6 +236,43 @@ public:
     // A drawn chart checked as SFC, its inner ladders read, the model checked
     // and written as IL (messages at the SFC elements and their cells).
     bool ConvertSFCToIL(CSFCData* chart, CILData* il);
+
+    // ---- The model as a ladder (ModelToLadder.cpp, LadderPlacement.cpp) ----
+    // Appends the networks of the whole map to trees in the step-ladder form:
+    // each chart walked from its start element, every step as its contact
+    // with its actions and leaving transitions in parallel, a transition
+    // joining several steps as their contacts in series, "RET" after each
+    // chart; ladder blocks as they are. source (EnumConvertSource) locates
+    // the messages. false after "E1031" at a transition with a second
+    // condition network or a successor no ladder can draw. The model is
+    // changed (visit states, comment trees moved into the output, condition
+    // trees sharing nodes with the output) and serves this conversion only.
+    bool BuildLadderElements(CSFCElemMap* map, TreeList& trees, int source);
+    bool ConvertElementToNetworks(CSFCElemBase* elem, TreeList& trees, int source);
+    // The condition of one transition with its box replaced by its targets
+    // (in parallel), or the targets alone without a condition.
+    bool BuildTransitionPart(CSFCElemBase* trans, TreeList& trees, TreeNodePtr& part, int source);
+    // Draws the trees onto the empty ladder, one network below the other,
+    // and builds its connections and network list. source 0 IL, 1 LD, 2 SFC
+    // locates the messages; inner: the ladder of a chart element, where the
+    // trees of steps and transitions end at CLDData::nMaxColInner. false
+    // after "E1071" (an element beyond the last column; nothing is entered)
+    // or "E1055" (a condition after an output), or when the connections
+    // cannot be built.
+    bool PlaceLadderDiagram(TreeList& trees, CLDData* ladder, int source, int inner);
+    // The boxes of one tree's nodes from row on; row becomes its lowest row.
+    bool MeasureTree(CTree& tree, int& row, int lastCol, int source);
+    bool DrawTree(CTree& tree, CLDData& ladder);
+    void ReportPlacementError(const std::string& code, int source, const CTreeNode& node, const CSFCElemBase* owner,
+                              int number);
+    // An IL program drawn as a ladder (through the model); the error count
+    // starts again. false after a reported fault: IL that no ladder can
+    // draw is refused at its line, never drawn as something else.
+    bool ConvertILToLD(CILData* il, CLDData* ladder);
+    // A drawn chart checked as SFC and drawn as a step ladder.
+    bool ConvertSFCToLD(CSFCData* chart, CLDData* ladder);
+    // A checked model drawn as a ladder (messages at the chart elements).
+    bool ConvertModelToLD(CSFCData* model, CLDData* ladder);
 
     // ---- Network checks (LadderChecks.cpp) ----
     // Short circuits ("E1004") and backflow or bridges ("E1006") of the whole ladder.
@@ -324,6 +371,33 @@ public:
     // A message at a tree node, located by the source kind (see EmitNetworkIL).
     void ReportAtNode(const std::string& code, int source, const CTreeNode* node, const CSFCElemBase* elem,
                       int number = -1);
+
+    // ---- SFC layout (SFCLayout.cpp) ----
+    // Lays out a model read from IL or a ladder (origin 0 or 1) as a
+    // drawable chart: every element's inner ladder drawn from its trees, the
+    // networks one below the other with an empty row between, sequences
+    // straight down, branches to the right with their branch lines, merges
+    // below their lowest branch. On success the placed chart replaces the
+    // map; on failure ("E1035", "E1111", "E1115", or a merge fault at its
+    // element) the map keeps its elements without lines.
+    bool LayoutSFC(CSFCData* data, int origin);
+    bool DrawInnerLadders(CSFCElemMap* map, int origin);
+    // A ladder or an IL program read into the model and laid out as a chart.
+    bool ConvertLDToSFC(CLDData* ladder, CSFCData* chart);
+    bool ConvertILToSFC(CILData* il, CSFCData* chart);
+
+    // ---- The conversion job (ConvertJob.cpp) ----
+    // Starts the job on its own worker thread, which deletes it after Run: 1
+    // when the thread started; 0 when not (the job is deleted then too).
+    int ExecuteCompile() override;
+    // The job's body: the first file of the list converted to the target and
+    // saved beside it; 0x465 sent to the window (0 converted, 1 not), then
+    // the summary "<file>:  Total - (<n>)errors" on the conversion page.
+    bool Run() override;
+    bool RunConversion();
+    // Replaces the text from the last '.' (not a leading one) by "." and the
+    // extension; a path of fewer than 3 characters is left as it is (false).
+    static bool ChangeExtension(std::string& path, const std::string& extension);
 
     // ---- Source and result files (ConvertFiles.cpp) ----
     // Reads the program to convert; false after "E0039" with the file's name

@@ -318,7 +318,17 @@ bool CGrafcomp::EmitTreeList(TreeList& trees, CILData* il, CSFCElemBase* elem, i
 
 CSFCElemBase* CGrafcomp::NextStartElement(const CSFCElemMap& map, const CSFCElemBase* prev)
 {
-    long key = prev ? map.GetNextStartElem(prev->GetItemKey(), 2) : map.GetNextStartElem(0, 0);
+    // The element's own key in the map: a model read from a ladder keys its
+    // elements in the order they were made, not by their cells.
+    long key = map.GetNextStartElem(0, 0);
+    if (prev) {
+        long at = prev->GetItemKey();
+        SFCElemPtr there;
+        if (!map.Lookup(at, there) || there.Get() != prev)
+            for (const auto& [k, e] : map.Elements())
+                if (e.Get() == prev) at = k;
+        key = map.GetNextStartElem(at, 2);
+    }
     SFCElemPtr found;
     if (key < 0 || !map.Lookup(key, found)) return nullptr;
     return found.Get();

@@ -1,5 +1,6 @@
-// A ladder program read into the SFC model and written as IL: the compile
-// road of a ladder unit.
+// The conversion chains between ladder, SFC and IL: a ladder read into the
+// SFC model and written as IL (the compile road of a ladder unit), a chart
+// written as IL, and IL, a chart or a model drawn as a ladder.
 
 #include "compiler/Grafcomp.h"
 
@@ -10,14 +11,9 @@
 bool CGrafcomp::ConvertLDToIL(CLDData* ladder, CILData* il)
 {
     m_nErrorCount = 0;
+    if (ladder) ladder->ClearVisitedFlags();
     CSFCData model;
-    SFCElemPtr block = CreateLadderBlock(0);
-    block->SetCoordinate(0, 0);
-    TreeList trees;
-    if (!BuildLadderTrees(ladder, trees, nullptr)) return false;
-    block->GetInnerLDTreeList().splice(block->GetInnerLDTreeList().end(), trees);
-    model.GetSFCMap()->SetAt(block->GetItemKey(), block);
-    if (!CheckModel(model.GetSFCMap(), CONVERT_SRC_LD)) return false;
+    if (!BuildModelFromLD(ladder, &model)) return false;
     return EmitIL(&model, il, CONVERT_SRC_LD);
 }
 
@@ -42,4 +38,29 @@ bool CGrafcomp::ConvertSFCToIL(CSFCData* chart, CILData* il)
     if (!PrepareInnerLadders(chart)) return false;
     if (!CheckModel(chart->GetSFCMap(), CONVERT_SRC_SFC)) return false;
     return EmitIL(chart, il, CONVERT_SRC_SFC);
+}
+
+bool CGrafcomp::ConvertModelToLD(CSFCData* model, CLDData* ladder)
+{
+    TreeList trees;
+    if (!BuildLadderElements(model->GetSFCMap(), trees, CONVERT_SRC_SFC)) return false;
+    return PlaceLadderDiagram(trees, ladder, CONVERT_SRC_SFC, 0);
+}
+
+bool CGrafcomp::ConvertSFCToLD(CSFCData* chart, CLDData* ladder)
+{
+    if (!CheckSFC(chart)) return false;
+    if (!PrepareInnerLadders(chart)) return false;
+    if (!CheckModel(chart->GetSFCMap(), CONVERT_SRC_SFC)) return false;
+    return ConvertModelToLD(chart, ladder);
+}
+
+bool CGrafcomp::ConvertILToLD(CILData* il, CLDData* ladder)
+{
+    m_nErrorCount = 0;
+    CSFCData model;
+    if (!BuildModelFromIL(*il, *model.GetSFCMap())) return false;
+    TreeList trees;
+    if (!BuildLadderElements(model.GetSFCMap(), trees, CONVERT_SRC_IL)) return false;
+    return PlaceLadderDiagram(trees, ladder, CONVERT_SRC_IL, 0);
 }

@@ -20,6 +20,24 @@ bool IsEdgeOrInvert(const CLDElement* e)
     return e && (e->GetType() == LD_INVERT || e->GetType() == LD_CONTACT_RISE || e->GetType() == LD_CONTACT_FALL);
 }
 
+// The leftmost element of the node that is not a line; null when it holds only lines.
+const CLDElement* FirstNonLine(const CTreeNode& node)
+{
+    std::vector<const CTreeNode*> todo{&node};
+    while (!todo.empty()) {
+        const CTreeNode* n = todo.back();
+        todo.pop_back();
+        if (n->IsLeaf()) {
+            const CLDElement* e = n->GetElement().Get();
+            if (e && !e->IsLine()) return e;
+            continue;
+        }
+        if (n->GetRight()) todo.push_back(n->GetRight().get());
+        if (n->GetLeft()) todo.push_back(n->GetLeft().get());
+    }
+    return nullptr;
+}
+
 // An "MC" box (not "MCR").
 bool IsMasterControl(const CLDElement* e) { return BoxName(e) == "MC"; }
 
@@ -129,6 +147,15 @@ bool CGrafcomp::CheckSeriesJoin(const CTreeNode& left, const CTreeNode& right, c
     if (step && step->GetType() == LD_STEP_COIL && right.GetClass() != TREE_CLASS_STEP) {
         ReportError("E1055", source, step.Get(), sfcElem);
         return false;
+    }
+    // No condition follows an output in its row: the IL of such a row
+    // would read back as another ladder (a branch beside the output).
+    if (left.GetClass() == TREE_CLASS_OUTPUT) {
+        const CLDElement* after = FirstNonLine(right);
+        if (after && !after->IsOutput() && after->GetType() != LD_STEP_COIL) {
+            ReportError("E1055", source, after, sfcElem);
+            return false;
+        }
     }
     return true;
 }

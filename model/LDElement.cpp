@@ -138,6 +138,15 @@ bool CLDElement::IsTrans() const
     return (m_nType == LD_BOX || m_nType == LD_COIL) && GetInstructionName() == "TRANS";
 }
 
+void CLDElement::MakeTransBox()
+{
+    m_nType = LD_BOX;
+    m_strText = "TRANS";
+    m_vecAddr.clear();
+    m_nWidth = 1;
+    m_bChanged = true;
+}
+
 void CLDElement::ClearConnections()
 {
     m_pStartConn.Release();

@@ -129,6 +129,9 @@ public:
     std::vector<std::string> GetParamList() const;
     // A "TRANS" box (the end of a transition condition).
     bool IsTrans() const;
+    // Turns an output (coil or box) into a "TRANS" box of one column, its
+    // resolved addresses cleared; its connectors stay as they are.
+    void MakeTransBox();
     bool IsLine() const { return m_nType == LD_HLINE || m_nType == LD_VLINE; }
     // An output: a coil (OUT, SET, RST, TRANS ...) or an application instruction box.
     bool IsOutput() const { return m_nType == LD_COIL || m_nType == LD_BOX; }
@@ -144,6 +147,11 @@ public:
     std::vector<std::string>& GetAddrList() { return m_vecAddr; }
     const std::vector<std::string>& GetAddrList() const { return m_vecAddr; }
     void ClearAddrList() { m_vecAddr.clear(); }
+
+    // Made by a conversion from a chart element (a step contact, a target
+    // box or coil, a "RET"), not read from a drawing; not stored.
+    bool IsGenerated() const { return m_bGenerated; }
+    void SetGenerated(bool generated = true) { m_bGenerated = generated; }
 
     bool IsVisited() const { return m_bVisited; }
     // Sets the flag and keeps the counts of the element's two connectors.
@@ -175,6 +183,7 @@ protected:
     std::string m_strComment;
     int m_nCheckResult = 0;
     bool m_bVisited = false;
+    bool m_bGenerated = false;
     std::vector<std::string> m_vecAddr;
     LDConnPtr m_pStartConn;
     LDConnPtr m_pEndConn;

@@ -39,10 +39,12 @@ bool Tokenize(const std::string& line, std::vector<std::string>& tokens, std::st
             tokens.push_back(line.substr(i));
             return true;
         }
-        if (line[i] == '{') {
-            size_t e = line.find('}', i);
+        if (line[i] == '{' || line[i] == '(') {
+            // A box, or a coil with its mnemonic ("(SET Y0)"), holds blanks.
+            const char close = line[i] == '{' ? '}' : ')';
+            size_t e = line.find(close, i);
             if (e == std::string::npos) {
-                error = "unclosed '{' in \"" + line + "\"";
+                error = std::string("unclosed '") + line[i] + "' in \"" + line + "\"";
                 return false;
             }
             i = e + 1;

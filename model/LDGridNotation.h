@@ -6,6 +6,7 @@
 // Ladder cells:
 //   [X0] contact   [/X0] closed contact   [^] rising edge (EU)   [v] falling edge (ED)
 //   (Y0) coil      <S20> step (STL)       {MOV D0 D1} box (one column per word)
+//   (SET Y0) a coil with its mnemonic
 //   {?LD= D0 K5} compare contact          --- horizontal line   !  inversion
 //   .    empty cell                       #text  a comment row (the rest of the line)
 // A '|' right after a cell token is a vertical line on the cell's right edge

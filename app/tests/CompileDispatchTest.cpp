@@ -13,6 +13,9 @@
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/LDGridNotation.h"
+#include "model/SFCData.h"
 #include "model/SimpleDatas.h"
 #include "model/UCodeCrypt.h"
 #include "platform/AtomicFile.h"
@@ -345,6 +348,51 @@ TEST_F(CompileDispatchTest, AFailedConversionLeavesTheProjectUnchanged)
     // The editor on show is no conversion.
     dispatch->ConvertActiveProgram(1);
     EXPECT_FALSE(dispatch->HasPendingAction());
+}
+
+TEST_F(CompileDispatchTest, TheEditorSwitchConvertsARealProgramToLadderToChartAndBack)
+{
+    Open(1);
+    // The compiler library's own conversion jobs.
+    dispatch->SetJobFactory(g_fDefaultJobFactory());
+    const char* const program = "LD X0\nANI X1\nOUT Y0\nSTL S0\nLD X2\nSET S20\nSTL S20\nLD X3\nOUT S0\nRET\n";
+    const structFileProp main = *Entry(k_nFileIL, k_nProgMain);
+    {
+        CILData il;
+        il.SetText(program);
+        ASSERT_TRUE(il.SaveFile(main.FileName));
+    }
+    auto convert = [&](int target, int fileType, const char* extension) {
+        SCOPED_TRACE(extension);
+        ASSERT_NE(m_app.OpenFileByID(main.nFileID), nullptr);
+        structFileProp old;
+        ASSERT_TRUE(m_app.GetFileProp(main.nFileID, old));
+        dispatch->ConvertActiveProgram(target);
+        WaitIdle();
+        CExecThread::WaitIdle();
+        structFileProp now;
+        ASSERT_TRUE(m_app.GetFileProp(main.nFileID, now));
+        EXPECT_EQ(now.FileType, fileType) << ::testing::PrintToString(CompilePage());
+        EXPECT_EQ(now.FileName, old.FileName.substr(0, old.FileName.rfind('.')) + extension);
+        EXPECT_TRUE(Exists(now.FileName));
+        EXPECT_FALSE(Exists(old.FileName));
+    };
+    ASSERT_NO_FATAL_FAILURE(convert(1, k_nFileLD, ".LD"));
+    CLDData ladder;
+    ASSERT_TRUE(ladder.OpenFile(Entry(k_nFileLD, k_nProgMain)->FileName));
+    CLDData drawn;
+    ASSERT_TRUE(g_fParseLDGrid("[X0] [/X1] (Y0)\n<S0> [X2] {SET S20}\n<S20> [X3] (S0)\n{RET}\n", drawn));
+    EXPECT_EQ(g_fRenderLDGrid(ladder), g_fRenderLDGrid(drawn));
+
+    ASSERT_NO_FATAL_FAILURE(convert(2, k_nFileSFC, ".SFC"));
+    CSFCData chart;
+    ASSERT_TRUE(chart.OpenFile(Entry(k_nFileSFC, k_nProgMain)->FileName));
+    EXPECT_EQ(g_fRenderSFCGrid(*chart.GetSFCMap()), "{LAD0}\n.\n=S0\nT\nS20\nT\n>S0\n");
+
+    ASSERT_NO_FATAL_FAILURE(convert(0, k_nFileIL, ".IL"));
+    CILData back;
+    ASSERT_TRUE(back.OpenFile(Entry(k_nFileIL, k_nProgMain)->FileName));
+    EXPECT_EQ(back.GetText(), program);
 }
 
 TEST(EditorSwitch, WhatTheFactoryCanDoDecidesTheSwitchAndTheUploadConversion)

@@ -180,28 +180,8 @@ private:
 
     void Download()
     {
-        CFrameTransfer& transfer = *Frame().Transfer();
-        std::vector<std::string> steps;
-        transfer.m_fnRunDownLoadSet = [this](CDownLoadSet& logic) {
-            CDownLoadSetDlg dialog(logic, &Frame());
-            EXPECT_TRUE(dialog.ProgramBox()->isChecked());
-            EXPECT_TRUE(dialog.SystemBlockBox()->isChecked());
-            dialog.DownloadButton()->click();
-            return dialog.result() == QDialog::Accepted ? 1 : 2;
-        };
-        int shown = 0;
-        transfer.m_fnRunProgress = [&](CTransferProgress& progress) {
-            ++shown;
-            CProgressDlg dialog(progress, &Frame());
-            const int end = dialog.exec();
-            steps = progress.Steps();
-            return end;
-        };
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().Action(32882)->isEnabled());
-        Frame().Action(32882)->trigger();
-        g_fWaitWhilePending(Frame());
-        ASSERT_EQ(shown, 1) << Said();
+        const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
+        ASSERT_EQ(seen.nProgressShown, 1) << Said();
         m_bDownloadDone = true;
         ASSERT_FALSE(g_fAnyLineHas(m_prompter.MessageTexts(), "失败", "")) << "the download failed:\n" << Said();
         ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << "the download failed:\n" << Said();
@@ -262,19 +242,7 @@ private:
         return out;
     }
 
-    // The element value dialog on an input showing the other value: it
-    // proposes the new value, and OK forces it.
-    void Force(const std::string& input, bool on)
-    {
-        CSoftAddrMap selected;
-        selected.AddElem({input, on ? "OFF" : "ON", softaddr::kBool});
-        CDebugSet dialog(CDebugSetLogic::MODE_FORCE, &selected, *Frame().GetForceTable(), App().GetHWLexer(),
-                         Frame().CommTarget());
-        ASSERT_EQ(dialog.Logic().Rows().size(), 1u);
-        ASSERT_EQ(dialog.Logic().Rows()[0].strValue, on ? "ON" : "OFF");
-        dialog.accept();
-        drain();
-    }
+    void Force(const std::string& input, bool on) { g_fForceInput(Frame(), App().GetHWLexer(), input, on); }
 
     void CheckLogic()
     {

@@ -15,6 +15,10 @@
 #include "compiler/ExecThread.h"
 #include "docview/CommandIds.h"
 #include "model/ErrorCenter.h"
+#include "app/FrameTransfer.h"
+#include "online/DebugSet.h"
+#include "online/DownLoadSetDlg.h"
+#include "online/ProgressDlg.h"
 #include "online/LinkControl.h"
 #include "online/PCLinkState.h"
 #include "online/ProcessLauncher.h"
@@ -24,8 +28,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,11 +100,11 @@ inline void g_fInstallOnlyModelLibrary(const std::string& model)
 }
 
 // The new-project command's property dialog answered: the module, the folder,
-// the name and the instruction list as the default editor.
+// the name and the default editor (0 ladder, 1 instruction list, 2 SFC).
 inline void g_fAnswerNewILProject(CTarvikApp& app, const std::string& folder, const std::string& module,
-                                  const std::string& name)
+                                  const std::string& name, int editor = 1)
 {
-    app.SetProjPropertyRunner([folder, module, name](CProjProperty& dialog) {
+    app.SetProjPropertyRunner([folder, module, name, editor](CProjProperty& dialog) {
         dialog.OnInitDialog();
         if (!dialog.SelectModel(module)) {
             ADD_FAILURE() << "no model " << module << " among " << ::testing::PrintToString(dialog.ModelNames());
@@ -105,7 +112,7 @@ inline void g_fAnswerNewILProject(CTarvikApp& app, const std::string& folder, co
         }
         dialog.OnFolderChosen(folder);
         dialog.OnChangeName(name);
-        dialog.m_nDefaultEditor = 1;  // instruction list
+        dialog.m_nDefaultEditor = editor;
         return dialog.OnOK();
     });
 }
@@ -176,3 +183,51 @@ inline std::string g_fCompileAllFrame(CMainFrame& frame, const std::string& rele
         if (!platform::g_fPathIsFile(platform::g_fJoinPath(release, file))) return std::string("no ") + file;
     return {};
 }
+
+// The element value dialog on a bit input that shows the other value: it
+// proposes the new value, and OK forces it.
+inline void g_fForceInput(CMainFrame& frame, IHWLexer* hardware, const std::string& input, bool on)
+{
+    CSoftAddrMap selected;
+    selected.AddElem({input, on ? "OFF" : "ON", softaddr::kBool});
+    CDebugSet dialog(CDebugSetLogic::MODE_FORCE, &selected, *frame.GetForceTable(), hardware, frame.CommTarget());
+    ASSERT_EQ(dialog.Logic().Rows().size(), 1u);
+    ASSERT_EQ(dialog.Logic().Rows()[0].strValue, on ? "ON" : "OFF");
+    dialog.accept();
+    g_fDrainComm();
+}
+
+// What the download's two dialogs showed.
+struct structDownloadSeen {
+    int nProgressShown = 0;
+    std::vector<std::string> steps;
+};
+
+// The download command through its two dialogs, answered as a user would:
+// the options as proposed (the program and the system block checked), then
+// the progress to its end.
+inline structDownloadSeen g_fDownloadThroughDialogs(CMainFrame& frame)
+{
+    auto seen = std::make_shared<structDownloadSeen>();
+    CFrameTransfer& transfer = *frame.Transfer();
+    transfer.m_fnRunDownLoadSet = [&frame](CDownLoadSet& logic) {
+        CDownLoadSetDlg dialog(logic, &frame);
+        EXPECT_TRUE(dialog.ProgramBox()->isChecked());
+        EXPECT_TRUE(dialog.SystemBlockBox()->isChecked());
+        dialog.DownloadButton()->click();
+        return dialog.result() == QDialog::Accepted ? 1 : 2;
+    };
+    transfer.m_fnRunProgress = [&frame, seen](CTransferProgress& progress) {
+        ++seen->nProgressShown;
+        CProgressDlg dialog(progress, &frame);
+        const int end = dialog.exec();
+        seen->steps = progress.Steps();
+        return end;
+    };
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(frame.Action(32882)->isEnabled());
+    frame.Action(32882)->trigger();
+    g_fWaitWhilePending(frame);
+    return *seen;
+}
+

@@ -32,12 +32,7 @@ protected:
     void SetUp() override
     {
         g_fClearKeptPasswords();
-        const std::string config = g_fGuiTestHome().Path() + "/Config";
-        std::filesystem::create_directories(config);
-        for (const auto& entry : std::filesystem::directory_iterator(config))
-            if (entry.path().extension() == ".so") std::filesystem::remove(entry.path());
-        std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
-                                   std::filesystem::copy_options::overwrite_existing);
+        g_fInstallOnlyModelLibrary("QX310KA");
         started = std::make_unique<CStartedApp>();
         ASSERT_TRUE(started->Started());
         frame = started->Frame();

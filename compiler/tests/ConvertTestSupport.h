@@ -10,6 +10,7 @@
 #include "model/ILData.h"
 #include "model/LDData.h"
 #include "model/LDGridNotation.h"
+#include "model/SFCElem.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ struct structSeenMessage {
     int nSFCRow = 0;
     int nSFCCol = 0;
     int nPage = 0;
+    int nILLine = -1;
     // "E1003@1,0": code and ladder cell, the short form most tests compare.
     std::string At() const { return strCode + "@" + std::to_string(nLDRow) + "," + std::to_string(nLDCol); }
 };
@@ -52,7 +54,7 @@ protected:
         structErrorMessage m;
         for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
             out.push_back({m.strCode, m.strArgument, m.strMessage, m.nPosKind, m.nLDRow, m.nLDCol, m.nSFCRow,
-                           m.nSFCCol, m.nDisplayPage});
+                           m.nSFCCol, m.nDisplayPage, m.nILLine});
         return out;
     }
     static std::vector<std::string> Located()
@@ -101,4 +103,36 @@ inline std::vector<std::string> g_fConvertedLines(CILData& il)
     for (std::string& line : lines)
         if (!line.empty() && line.back() == '\n') line.pop_back();
     return lines;
+}
+
+inline std::string g_fElementName(const CSFCElemBase* e)
+{
+    switch (e->GetType()) {
+    case SFC_INIT_STEP: return "I" + e->GetText();
+    case SFC_STEP: return "S" + e->GetText();
+    case SFC_LAD_BLOCK: return e->GetText();
+    case SFC_JUMP: return "J" + e->GetText();
+    case SFC_RESET: return "R" + e->GetText();
+    case SFC_TRANS: {
+        std::string out = "T[";
+        for (size_t i = 0; i < e->GetHeadList().size(); ++i) out += (i ? "," : "") + g_fElementName(e->GetHeadList()[i]);
+        out += ">";
+        for (size_t i = 0; i < e->GetTailList().size(); ++i) out += (i ? "," : "") + g_fElementName(e->GetTailList()[i]);
+        return out + "]";
+    }
+    default: return "?";
+    }
+}
+
+// One line per model element in key order: "IS0#1@0 X0 S(X1,Y0)" (name,
+// network, row, trees); a transition shows its links, "T[IS0>SS20]".
+inline std::vector<std::string> g_fDescribeModel(const CSFCElemMap& map)
+{
+    std::vector<std::string> out;
+    for (const auto& [key, e] : map.Elements()) {
+        std::string line = g_fElementName(e.Get()) + "#" + std::to_string(e->GetNetworkID()) + "@" + std::to_string(e->GetRow());
+        for (const std::string& t : g_fDescribeTrees(e->GetInnerLDTreeList())) line += " " + t;
+        out.push_back(line);
+    }
+    return out;
 }

@@ -154,4 +154,59 @@ TEST_F(ConvertedUnitCompileTest, AnSFCMainProgramGivesTheImageOfItsIL)
     EXPECT_EQ(Hex(fromSFC), Hex(fromIL));
 }
 
+TEST_F(ConvertedUnitCompileTest, AStepLadderGivesTheImageOfItsStepIL)
+{
+    const std::string fromIL = Image({ILFile("STL S0\nLD X2\nOUT Y0\nLD X3\nSET S20\nSTL S20\nLD X4\nOUT Y1\n"
+                                             "LD X5\nOUT S0\nRET",
+                                             k_nProgMain, 0, "MAIN")});
+    ASSERT_FALSE(fromIL.empty());
+    const std::string fromLD = Image({LDFile("<S0>|  [X2] (Y0)\n"
+                                             ".     [X3] {SET S20}\n"
+                                             "<S20>| [X4] (Y1)\n"
+                                             ".     [X5] (S0)\n"
+                                             "{RET}\n")});
+    ASSERT_FALSE(fromLD.empty()) << (Messages().empty() ? "" : Messages().front().code);
+    EXPECT_EQ(Hex(fromLD), Hex(fromIL));
+}
+
+TEST_F(ConvertedUnitCompileTest, AStepLadderFaultStandsOnTheCompilePageAtItsCell)
+{
+    // An ordinary network between the step and the RET.
+    EXPECT_TRUE(Image({LDFile("<S0> [X0] {SET S20}\n[X5] (Y5)\n<S20> [X1] (S0)\n{RET}\n")}).empty());
+    structErrorMessage m;
+    bool found = false;
+    for (int i = 0; !found && CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+        found = m.strCode == "E1061";
+    ASSERT_TRUE(found);
+    EXPECT_EQ(m.strFile, dir.File("MAIN.ld"));
+    EXPECT_EQ(m.nLDRow, 1);
+    EXPECT_EQ(m.nLDCol, 0);
+}
+
+TEST_F(ConvertedUnitCompileTest, EmptyLadderUnitsGiveTheImageOfEmptyILUnits)
+{
+    // A new ladder project's subroutine and interrupt program (no interrupt
+    // source chosen yet) are empty ladders.
+    auto emptyLadder = [&](int kind, int number, const std::string& caption) {
+        CLDData ladder;
+        const std::string path = dir.File(caption + ".ld");
+        EXPECT_TRUE(ladder.SaveFile(path));
+        return FileEntry(k_nFileLD, kind, number, caption, path);
+    };
+    auto table = [&] {
+        std::string bytes;
+        EXPECT_TRUE(platform::g_fReadWholeFile(dir.File("Release/PLCAPP.POU"), bytes));
+        return bytes;
+    };
+    const std::string fromIL = Image({ILFile("LD X0\nOUT Y0"), ILFile("", k_nProgSubroutine, 1, "SUB"),
+                                      ILFile("", k_nProgInterrupt, -1, "INT")});
+    ASSERT_FALSE(fromIL.empty());
+    const std::string tableIL = table();
+    const std::string fromLD = Image({LDFile("[X0] (Y0)\n"), emptyLadder(k_nProgSubroutine, 1, "SUB"),
+                                      emptyLadder(k_nProgInterrupt, -1, "INT")});
+    ASSERT_FALSE(fromLD.empty()) << (Messages().empty() ? "" : Messages().front().code);
+    EXPECT_EQ(Hex(fromLD), Hex(fromIL));
+    EXPECT_EQ(Hex(table()), Hex(tableIL));
+}
+
 } // namespace

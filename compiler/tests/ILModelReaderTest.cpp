@@ -2,7 +2,7 @@
 // built, the located messages of faulty texts, and that the model written
 // back as IL compiles to the UCode of the original text.
 
-#include "ConvertTestSupport.h"
+#include "ModelConvertTest.h"
 #include "UnitsEnv.h"
 
 #include "model/ILData.h"
@@ -16,44 +16,7 @@
 
 namespace {
 
-std::string Lines(const std::string& joined)
-{
-    std::string text = joined;
-    for (char& c : text)
-        if (c == ';') c = '\n';
-    return text;
-}
-
-std::string Name(const CSFCElemBase* e)
-{
-    switch (e->GetType()) {
-    case SFC_INIT_STEP: return "I" + e->GetText();
-    case SFC_STEP: return "S" + e->GetText();
-    case SFC_LAD_BLOCK: return e->GetText();
-    case SFC_JUMP: return "J" + e->GetText();
-    case SFC_RESET: return "R" + e->GetText();
-    case SFC_TRANS: {
-        std::string out = "T[";
-        for (size_t i = 0; i < e->GetHeadList().size(); ++i) out += (i ? "," : "") + Name(e->GetHeadList()[i]);
-        out += ">";
-        for (size_t i = 0; i < e->GetTailList().size(); ++i) out += (i ? "," : "") + Name(e->GetTailList()[i]);
-        return out + "]";
-    }
-    default: return "?";
-    }
-}
-
-// One line per element in key order: "IS0#1 row 0: X0 S(X1,Y0)".
-std::vector<std::string> Describe(CSFCElemMap& map)
-{
-    std::vector<std::string> out;
-    for (const auto& [key, e] : map.Elements()) {
-        std::string line = Name(e.Get()) + "#" + std::to_string(e->GetNetworkID()) + "@" + std::to_string(e->GetRow());
-        for (const std::string& t : g_fDescribeTrees(e->GetInnerLDTreeList())) line += " " + t;
-        out.push_back(line);
-    }
-    return out;
-}
+std::vector<std::string> Describe(CSFCElemMap& map) { return g_fDescribeModel(map); }
 
 class ILModelReaderTest : public ConvertTest {
 protected:
@@ -76,7 +39,7 @@ protected:
     {
         CErrorCenter::ClearAllMessage();
         model = std::make_unique<CSFCData>();
-        return converter.BuildModelFromIL(Lines(text), *model->GetSFCMap());
+        return converter.BuildModelFromIL(g_fSemicolonLines(text), *model->GetSFCMap());
     }
     // The messages as "code@line:argument".
     static std::vector<std::string> Seen()
@@ -292,7 +255,7 @@ TEST_F(ILModelReaderTest, TwoConvertersReadAtTheSameTime)
         own.SetGlobalList(&lists[i]);
         for (int round = 0; round < 20; ++round) {
             CSFCData data;
-            own.BuildModelFromIL(Lines("STL S0;LD X0;OR X1;ANI X2;SET Next;LD X3;SET S30;RET"), *data.GetSFCMap());
+            own.BuildModelFromIL(g_fSemicolonLines("STL S0;LD X0;OR X1;ANI X2;SET Next;LD X3;SET S30;RET"), *data.GetSFCMap());
             results[i] = Describe(*data.GetSFCMap());
         }
     };

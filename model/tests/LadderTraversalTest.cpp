@@ -238,7 +238,8 @@ TEST(LadderGrid, NotationRoundTripsAndRefusesBadCells)
     const std::string grid = "[X0]| [/X1]| {MOV D0 D1}\n"
                              ".     [^X2]\n"
                              "#network two\n"
-                             "<S20> !     (Y0)\n";
+                             "<S20> !     (Y0)\n"
+                             "[X3] (RST C0)\n";
     CLDData ld;
     ASSERT_TRUE(g_fParseLDGrid(grid, ld));
     CLDData again;
@@ -246,10 +247,14 @@ TEST(LadderGrid, NotationRoundTripsAndRefusesBadCells)
     EXPECT_EQ(g_fRenderLDGrid(again), g_fRenderLDGrid(ld));
     EXPECT_EQ(ld.GetElem(0, 2)->GetWidth(), 3);
     EXPECT_EQ(ld.GetElem(2, 5)->GetType(), LD_BLOCK_COMMENT);
+    // A coil that carries its mnemonic.
+    EXPECT_EQ(ld.GetElem(4, 1)->GetType(), LD_COIL);
+    EXPECT_EQ(ld.GetElem(4, 1)->GetWholeInstruction(), "RST C0");
     std::string error;
     EXPECT_FALSE(g_fParseLDGrid("[X0] ?? (Y0)\n", ld, &error));
     EXPECT_NE(error.find("??"), std::string::npos);
     EXPECT_FALSE(g_fParseLDGrid("{MOV D0\n", ld, &error));
+    EXPECT_FALSE(g_fParseLDGrid("[X0] (SET Y0\n", ld, &error));
 }
 
 TEST(LadderElements, GridRulesAndInstructionTexts)
