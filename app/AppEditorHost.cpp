@@ -25,11 +25,14 @@ std::string CAppEditorHost::DocumentTitle(int fileId, int tableIndex)
 
 bool CAppEditorHost::SaveProjectFile() { return m_pApp && m_pApp->IsProjectOpen() && m_pApp->SaveProjectFile(); }
 
-void CAppEditorHost::ProgramSaved(int /*fileId*/)
+void CAppEditorHost::ProgramSaved(int fileId)
 {
-    // The cross reference is built over every program at once.
-    if (m_pApp && m_pApp->IsProjectOpen()) m_pApp->RebuildCrossRef();
+    // Only the saved program's references are built again: the work follows
+    // the program's size, not the project's.
+    if (m_pApp && m_pApp->IsProjectOpen()) m_pApp->UpdateCrossRefOf(fileId);
 }
+
+bool CAppEditorHost::RebuildCrossReference() { return m_pApp && m_pApp->IsProjectOpen() && m_pApp->RebuildCrossRef(); }
 
 IExecuter* CAppEditorHost::ILVerifier() { return m_pApp ? m_pApp->GetILVerifier() : nullptr; }
 

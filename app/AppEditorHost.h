@@ -21,6 +21,7 @@ public:
     std::string DocumentTitle(int fileId, int tableIndex) override;
     bool SaveProjectFile() override;
     void ProgramSaved(int fileId) override;
+    bool RebuildCrossReference() override;
 
     IExecuter* ILVerifier() override;
     IExecuter* DBVerifier() override;

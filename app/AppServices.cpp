@@ -372,28 +372,52 @@ bool CTarvikApp::AddToMonitorTable(int commandId, const std::string& elementText
     return table.SaveFile(path) != 0;
 }
 
+namespace {
+
+// Enters the references of one program read from its file; false for a file
+// that is not a program or cannot be read (its old records then go).
+bool BuildCrossRefOf(const structFileProp& entry, CRefData* refs)
+{
+    const std::string name = platform::g_fFileNameOf(entry.FileName);
+    bool read = false;
+    if (entry.FileType == k_nFileIL) {
+        CILData data;
+        if ((read = data.OpenFile(entry.FileName))) g_fBuildILCrossRef(&data, name, refs);
+    } else if (entry.FileType == k_nFileLD) {
+        CLDData data;
+        if ((read = data.OpenFile(entry.FileName))) g_fBuildLDCrossRef(&data, name, refs, {});
+    } else if (entry.FileType == k_nFileSFC) {
+        CSFCData data;
+        if ((read = data.OpenFile(entry.FileName))) g_fBuildSFCCrossRef(&data, name, refs);
+    }
+    if (!read) refs->DelFromCrossRefTbl(name);
+    // An encrypted program's places are not shown.
+    else if (entry.bCrypted) refs->CryptChange(name, true);
+    return read;
+}
+
+} // namespace
+
 bool CTarvikApp::RebuildCrossRef()
 {
     if (!m_pProjCenter || !m_pDCenter) return false;
     SaveCurrentProject();
     CRefData* refs = m_pDCenter->GetCrossRefData();
     refs->Clear();
-    for (const structFileProp& entry : m_pProjCenter->GetFileList()) {
-        const std::string name = platform::g_fFileNameOf(entry.FileName);
-        if (entry.FileType == k_nFileIL) {
-            CILData data;
-            if (data.OpenFile(entry.FileName)) g_fBuildILCrossRef(&data, name, refs);
-        } else if (entry.FileType == k_nFileLD) {
-            CLDData data;
-            if (data.OpenFile(entry.FileName)) g_fBuildLDCrossRef(&data, name, refs, {});
-        } else if (entry.FileType == k_nFileSFC) {
-            CSFCData data;
-            if (data.OpenFile(entry.FileName)) g_fBuildSFCCrossRef(&data, name, refs);
-        }
-        if (entry.bCrypted) refs->CryptChange(name, true);
-    }
+    for (const structFileProp& entry : m_pProjCenter->GetFileList()) BuildCrossRefOf(entry, refs);
     const std::string target = GetFileNameByType(k_nFileCrossRef);
     return !target.empty() && refs->SaveFile(target) != 0;
+}
+
+bool CTarvikApp::UpdateCrossRefOf(int fileId)
+{
+    if (!m_pProjCenter || !m_pDCenter) return false;
+    structFileProp entry;
+    if (!m_pProjCenter->GetFileProp(fileId, entry)) return false;
+    if (entry.FileType != k_nFileIL && entry.FileType != k_nFileLD && entry.FileType != k_nFileSFC) return false;
+    BuildCrossRefOf(entry, m_pDCenter->GetCrossRefData());
+    const std::string target = GetFileNameByType(k_nFileCrossRef);
+    return !target.empty() && m_pDCenter->GetCrossRefData()->SaveFile(target) != 0;
 }
 
 bool CTarvikApp::TrimCrossRefPaths()

@@ -9,9 +9,11 @@
 #include "editors/text/TextEditorRegistration.h"
 #include "tables/montable/MonTableRegistration.h"
 #include "tables/vartables/VarTableRegistration.h"
+#include "tables/xref/XRefRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
 #include "sysblock/modules/SpecModuleRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
+#include "commcfg/canopen/CanOpenPagesRegistration.h"
 #include "commcfg/modbuslink/ModbusLinkRegistration.h"
 #include "commcfg/modules/CommModulesRegistration.h"
 #include "commcfg/ports/CommPortsRegistration.h"
@@ -24,6 +26,10 @@ structCompilerFactory compilerFactory()
     factory.fnCreateILVerifier = [](platform::TargetId window, CDCenter* center) -> IExecuter* {
         ICreater creater;
         return creater.CreateILVerifier(window, center);
+    };
+    factory.fnCreateDBVerifier = [](platform::TargetId window, unsigned lastD, unsigned lastR) -> IExecuter* {
+        ICreater creater;
+        return creater.CreateDBVerifier(window, lastD, lastR);
     };
     factory.fnReleaseVerifier = [](IExecuter* verifier) { if (verifier) verifier->ReleaseVerifier(); };
     return factory;
@@ -43,9 +49,12 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fLCDEditorFactory());
     g_fAttachVarTables(templates);
     templates.RegisterEditor(g_fMonitorTableFactory());
+    templates.RegisterEditor(g_fUsageTableFactory());
+    templates.RegisterEditor(g_fCrossRefTableFactory());
     g_fRegisterSystemBlockSheet();
     g_fRegisterCommPortsPage();
     g_fRegisterCanPortsPage();
+    g_fRegisterCanOpenMasterSheet();
     g_fRegisterCommModulesPage();
     g_fRegisterModbusLinkPage();
     g_fRegisterSpecialModules();

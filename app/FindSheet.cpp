@@ -259,6 +259,7 @@ structFindParams CFRDlg::Request() const
     request.bDown = SearchDown() == 1;
     request.bMatchCase = MatchCase() == 1;
     request.bWholeWord = MatchWholeWord() == 1;
+    request.bNeedFindFirst = NeedFindFirst() == 1;
     return request;
 }
 

@@ -151,6 +151,10 @@ public:
     const std::array<structMonitorMenuSlot, 8>& MonitorMenuSlots() const { return m_monitorSlots; }
     bool AddToMonitorTable(int commandId, const std::string& elementText, int dataType);
     bool RebuildCrossRef();
+    // The cross reference of one program after its save: its records are
+    // built again from its file (the other programs' stay) and the table is
+    // saved. False without a project, for an unknown file or a failed save.
+    bool UpdateCrossRefOf(int fileId);
     bool TrimCrossRefPaths();
     static int SetDialogHelpID(int helpId);
     IDocumentHost* DocumentHost() const { return m_pDocHost; }

@@ -2,6 +2,7 @@
 #include "compiler/Grafcomp.h"
 
 #include "compiler/Compiler.h"
+#include "compiler/DBParser.h"
 #include "compiler/Lexer.h"
 
 #include <new>
@@ -28,6 +29,15 @@ IExecuter* ICreater::CreateConverter(const FilePropList* files, platform::Target
 }
 
 bool ICreater::CanRun(EnumCmpOption option) { return CCompiler::RunsOption(option); }
+
+IExecuter* ICreater::CreateDBVerifier(platform::TargetId window, unsigned lastD, unsigned lastR)
+{
+    try {
+        return new CDBParser(static_cast<std::uintptr_t>(window), nullptr, lastD, lastR);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 IExecuter* ICreater::CreateILVerifier(platform::TargetId window, CDCenter* dataCenter)
 {

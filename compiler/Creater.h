@@ -25,4 +25,7 @@ public:
                                CDCenter* dataCenter);
     // The instruction-list line verifier of the editors.
     IExecuter* CreateILVerifier(platform::TargetId window, CDCenter* dataCenter);
+    // The data-block line verifier of the editor: lines may set D0..lastD and
+    // R0..lastR (the model's last numbers of the two areas).
+    IExecuter* CreateDBVerifier(platform::TargetId window, unsigned lastD, unsigned lastR);
 };

@@ -66,6 +66,9 @@ public:
     virtual bool SaveProjectFile() = 0;
     // A program was saved from its editor: the project's cross reference follows it.
     virtual void ProgramSaved(int fileId) = 0;
+    // Builds the project's cross reference again from every program and saves
+    // it (the tables' "重新生成(&R)"); false without a project.
+    virtual bool RebuildCrossReference() { return false; }
 
     // ---- the model's instructions and the compiler's line checks ----
     virtual IExecuter* ILVerifier() = 0;

@@ -16,6 +16,8 @@ struct structFindParams {
     bool bDown = true;
     bool bMatchCase = false;
     bool bWholeWord = false;
+    // No match has been selected since the sheet opened (a replace takes the one at the caret first).
+    bool bNeedFindFirst = false;
 };
 
 class IFindRequestTarget {

@@ -3,6 +3,7 @@
 // that chooses the harness's reader, where the harness has several.
 #include "SimHarness.h"
 #include "comm/ModbusFrame.h"
+#include "commcfg/can/CanPortSetting.h"
 #include "editors/ladder/LadderClip.h"
 #include "comm/ModbusProtocol.h"
 #include "comm/ProCPP.h"
@@ -200,6 +201,28 @@ void LadderClip()
     Seed("ladder_clip", "one-contact", g_fWriteLadderClip(data, 1, 1, 1, 1));
 }
 
+void CanPorts()
+{
+    structCanPortSetting setting;
+    setting.nProtocol[0] = CANPROTOCOL_MASTER;
+    CCommCanOpen& master = setting.Ports[0].Master.Master;
+    structSLAVEINFO slave;
+    slave.nodeId = slave.nodeCopy = 1;
+    slave.txCount = slave.rxCount = 1;
+    slave.txPdo[0].mappedCount = 2;
+    slave.txPdo[0].mapping[0] = 0x60000108;
+    slave.txPdo[0].mapping[1] = 0x64010110;
+    slave.txPdo[0].accessAddress[0] = 100;
+    slave.txPdo[0].accessAddress[1] = 101;
+    slave.edsFileName = "io.eds";
+    master.slaves.push_back(slave);
+    master.rxMap.count = 2;
+    master.rxMap.address[0] = 100;
+    master.rxMap.address[1] = 101;
+    Seed("can_ports", "one-master", g_fCanPortsBytes(setting));
+    Seed("can_ports", "no-masters", g_fCanPortsBytes(structCanPortSetting{}));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -218,5 +241,6 @@ int main(int argc, char** argv)
     ForeignProgram();
     ElemValueFile();
     LadderClip();
+    CanPorts();
     return 0;
 }

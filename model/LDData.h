@@ -153,6 +153,14 @@ public:
     // another row, moves right and a horizontal line fills the gap.
     void Format(int columns);
 
+    // ---- Finding and replacing across the project (ProgramSearch.cpp) ----
+    // The occurrences in the elements' texts (operands, instructions, block
+    // comments) and their comments.
+    int FindInProg(const std::string& find, bool bCase, bool bWord) const;
+    // Replaces in the operands and the comments, never in an instruction's
+    // name, so that no element changes its kind; the number replaced.
+    int RepInProg(const std::string& find, const std::string& replace, bool bCase, bool bWord);
+
     void WriteLadder(platform::CByteWriter& w) const;
     bool ReadLadder(platform::CByteReader& r, std::string& error);
 

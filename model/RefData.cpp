@@ -1,9 +1,11 @@
 #include "model/RefData.h"
 
+#include "model/VarTable.h"
 #include "platform/ByteStream.h"
 #include "platform/TextCodec.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 void CRefData::Add(CRefInfo* info)
 {
@@ -56,6 +58,32 @@ std::vector<const CRefInfo*> CRefData::GetRecordsOfElement(const std::string& el
     for (const auto& r : m_vecRecords)
         if (platform::g_fEqualsNoCase(r->strElement, element)) out.push_back(r.get());
     return out;
+}
+
+void CRefData::SetAddressingWay(const CGVTList* globals, int flag)
+{
+    for (auto& record : m_vecRecords) {
+        std::string name;
+        record->strShown = flag != 0 && globals && globals->FindNameByAddress(record->strElement, name) && !name.empty()
+                               ? name
+                               : std::string();
+    }
+}
+
+void CRefData::ArrangeRecords(const std::vector<const CRefInfo*>& order)
+{
+    std::unordered_map<const CRefInfo*, size_t> place;
+    for (size_t i = 0; i < m_vecRecords.size(); ++i) place.emplace(m_vecRecords[i].get(), i);
+    std::vector<std::unique_ptr<CRefInfo>> arranged;
+    arranged.reserve(m_vecRecords.size());
+    for (const CRefInfo* wanted : order) {
+        auto found = place.find(wanted);
+        if (found == place.end() || !m_vecRecords[found->second]) continue;
+        arranged.push_back(std::move(m_vecRecords[found->second]));
+    }
+    for (auto& record : m_vecRecords)
+        if (record) arranged.push_back(std::move(record));
+    m_vecRecords = std::move(arranged);
 }
 
 void CRefData::WriteBody(platform::CByteWriter& w) const

@@ -31,6 +31,14 @@ public:
     void SetAddressingWay(int way, const CGVTList* globals);
     CLVTList& GetLVTList() { return m_LVTList; }
 
+    // Finding and replacing across the project (ProgramSearch.cpp): the
+    // occurrences in the chart elements' addresses and comments and in their
+    // inner ladders. Replacing changes the comments and the inner ladders
+    // (as CLDData::RepInProg); a chart element's address stays, since a
+    // step, jump or reset renamed by text could break the chart's links.
+    int FindInProg(const std::string& find, bool bCase, bool bWord) const;
+    int RepInProg(const std::string& find, const std::string& replace, bool bCase, bool bWord);
+
 protected:
     const char* FormatTag() const override { return "SFPG"; }
     void WriteBody(platform::CByteWriter& w) const override;

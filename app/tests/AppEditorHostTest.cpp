@@ -6,6 +6,11 @@
 
 #include "app/AppEditorHost.h"
 #include "model/DCenter.h"
+#include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/LDGridNotation.h"
+#include "model/RefData.h"
+#include "platform/PathUtil.h"
 #include "project/ProjCenter.h"
 
 namespace {
@@ -69,6 +74,44 @@ TEST_F(AppEditorHostTest, TheStartedApplicationIsTheEditorsHost)
     EXPECT_FALSE(doc->CanSave());
     m_host.monitoring = false;
     m_host.pending = 0;
+}
+
+// A saved program brings its own cross references up to date, and only its
+// own: the other programs' records stay as they were.
+TEST_F(AppEditorHostTest, ASavedProgramsReferencesAreBuiltAgainFromItsFile)
+{
+    NewProject("Mill");
+    const structFileProp* main = nullptr;
+    for (const structFileProp& e : *m_app.GetFileList())
+        if ((e.FileType == k_nFileIL || e.FileType == k_nFileLD) && e.ProgType == k_nProgMain) main = &e;
+    ASSERT_NE(main, nullptr);
+    CRefData* refs = m_app.GetDCenter()->GetCrossRefData();
+    auto* other = new CRefInfo;
+    other->strElement = "M7";
+    other->strFile = "OTHER.IL";
+    refs->Add(other);
+    if (main->FileType == k_nFileIL) {
+        CILData program;
+        program.SetText("LD X3\nOUT Y4\n");
+        ASSERT_TRUE(program.SaveFile(main->FileName));
+    } else {
+        CLDData program;
+        ASSERT_TRUE(g_fParseLDGrid("[X3] (Y4)\n", program));
+        ASSERT_TRUE(program.SaveFile(main->FileName));
+    }
+
+    m_app.EditorHost().ProgramSaved(main->nFileID);
+    const std::string name = platform::g_fFileNameOf(main->FileName);
+    std::vector<std::string> elements;
+    for (const CRefInfo* r : refs->GetRecordsOfFile(name)) elements.push_back(r->strElement);
+    EXPECT_EQ(elements, (std::vector<std::string>{"X3", "Y4"}));
+    EXPECT_EQ(refs->GetRecordsOfElement("M7").size(), 1u);
+    // Saved with the project: the stored table holds the new records.
+    CRefData stored;
+    ASSERT_TRUE(stored.OpenFile(m_app.GetFileNameByType(k_nFileCrossRef)));
+    EXPECT_EQ(stored.GetRecordsOfFile(name).size(), 2u);
+    // Not a program: nothing.
+    EXPECT_FALSE(m_app.UpdateCrossRefOf(-5));
 }
 
 TEST_F(AppEditorHostTest, AnotherApplicationObjectGoingAwayLeavesTheHostInstalled)

@@ -292,4 +292,20 @@ TEST_F(ILMonitorE2E, MonitoringShowsTheWatchedValuesBesideTheILLinesAndAForceRea
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 131), leavesBefore + 1);
 }
 
+// The data-block editor's lines are checked by the compiler library's
+// verifier, made for the project's model (its last D register bounds the lines).
+TEST_F(ILMonitorE2E, TheDataBlockVerifierComesFromTheCompilerForTheProjectsModel)
+{
+    IExecuter* verifier = started->App().GetDBVerifier();
+    ASSERT_NE(verifier, nullptr);
+    EXPECT_EQ(started->App().GetDBVerifier(), verifier);
+    structCheckResult good;
+    EXPECT_EQ(verifier->ExecuteVerify("d10 1, 2 // start", &good, 0), 1);
+    EXPECT_EQ(good.lstOperandText, (std::vector<std::string>{"d10", "1", "2"}));
+    EXPECT_EQ(good.strComment, "// start");
+    structCheckResult beyond;
+    EXPECT_EQ(verifier->ExecuteVerify("D99999 1", &beyond, 0), 0);
+    EXPECT_FALSE(beyond.arrErrorCode.empty());
+}
+
 } // namespace

@@ -25,7 +25,7 @@ int32_t CCPSPage::ProtocolOf(int choice)
 }
 
 CCPSPage::CCPSPage(const structModCharacter& features, CSysBlockData* block, const std::string& configFolder)
-    : m_features(features), m_pBlock(block)
+    : m_features(features), m_pBlock(block), m_strConfigFolder(configFolder)
 {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(configFolder, ec)) {

@@ -51,6 +51,9 @@ public:
     structCanPortSetting& Setting() { return m_setting; }
 
     const Catalogue& EdsCatalogue() const { return m_catalogue; }
+    // The master sheet's imports add entries here.
+    Catalogue& EdsCatalogue() { return m_catalogue; }
+    const std::string& ConfigFolder() const { return m_strConfigFolder; }
     const structModCharacter& Features() const { return m_features; }
 
     static int32_t ProtocolOf(int choice);
@@ -59,6 +62,7 @@ private:
     structCanPortSetting WithChoices() const;
     structModCharacter m_features;
     CSysBlockData* m_pBlock;
+    std::string m_strConfigFolder;
     Catalogue m_catalogue;
     structCanPortSetting m_setting;
     int m_nChoice[4] = {-1, -1, -1, -1};

@@ -80,7 +80,7 @@ void CCPSPageView::OpenSettings(int port, CCPSPage::EnumButton button)
         if (!g_fCanOpenMasterSheet())
             break;
         CCommCanOpen master = m_page.Setting().Ports[port].Master.Master;
-        if (g_fCanOpenMasterSheet()(master, m_page.EdsCatalogue()))
+        if (g_fCanOpenMasterSheet()(master, m_page.EdsCatalogue(), m_page.ConfigFolder()))
             m_page.Setting().Ports[port].Master.Master.Copy(master);
         break;
     }

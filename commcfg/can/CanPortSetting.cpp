@@ -1,5 +1,6 @@
 #include "commcfg/can/CanPortSetting.h"
 
+#include "commcfg/CommCanOpenBytes.h"
 #include "platform/ByteStream.h"
 
 using platform::CByteReader;
@@ -7,7 +8,9 @@ using platform::CByteWriter;
 
 namespace {
 
-constexpr uint16_t k_wLayout = 1;
+// Layout 1 had no masters' configurations; layout 2 appends them.
+constexpr uint16_t k_wLayoutWithoutMasters = 1;
+constexpr uint16_t k_wLayout = 2;
 constexpr size_t k_nPortBytes = 8 + 14 + 2 + 8;
 
 } // namespace
@@ -37,15 +40,18 @@ std::string g_fCanPortsBytes(const structCanPortSetting& setting)
         for (uint16_t word : port.Slave.wSettings)
             w.PutU16(word);
     }
+    for (const structCanPortBlock& port : setting.Ports)
+        g_fWriteCanOpen(w, port.Master.Master);
     return w.Take();
 }
 
 bool g_fReadCanPorts(std::string_view bytes, structCanPortSetting& setting)
 {
-    if (bytes.size() != 2 + 16 + structCanPortSetting::k_nPorts * k_nPortBytes)
-        return false;
+    constexpr size_t k_nFixed = 2 + 16 + structCanPortSetting::k_nPorts * k_nPortBytes;
     CByteReader r(bytes);
-    if (r.GetU16() != k_wLayout)
+    uint16_t layout = r.GetU16();
+    if (layout == k_wLayoutWithoutMasters ? bytes.size() != k_nFixed
+                                          : layout != k_wLayout || bytes.size() < k_nFixed)
         return false;
     structCanPortSetting read = setting;
     for (int32_t& protocol : read.nProtocol)
@@ -68,6 +74,13 @@ bool g_fReadCanPorts(std::string_view bytes, structCanPortSetting& setting)
         port.Slave.byFlags = r.GetU8();
         for (uint16_t& word : port.Slave.wSettings)
             word = r.GetU16();
+    }
+    if (layout == k_wLayout) {
+        for (structCanPortBlock& port : read.Ports)
+            if (!g_fReadCanOpen(r, port.Master.Master))
+                return false;
+        if (!r.AtEnd())
+            return false;
     }
     if (!r.ok())
         return false;

@@ -81,14 +81,14 @@ struct structCanPortSetting {
 };
 
 // The project's record of the CAN ports (kept out of the image: no PLC
-// record of the CAN settings is known here). The masters' configurations
-// are not part of it.
+// record of the CAN settings is known here).
 constexpr const char* k_strCanPortsRecord = "~CanPorts";
 // A layout word (1), the four protocols (32 bits each), then per port the
 // free-port block (line, flags, 32-bit timing, time-out), the J1939 block
 // (line, flags, node, address, store, NAME high and low), the master's two
-// bytes and the slave block (line, flags, three words); low byte first.
+// bytes and the slave block (line, flags, three words), then the four
+// masters' configurations (CommCanOpenBytes.h); low byte first.
 std::string g_fCanPortsBytes(const structCanPortSetting& setting);
-// False, `setting` unchanged, for bytes of another length or layout; the
-// masters' configurations are kept.
+// False, `setting` unchanged, for bytes of another length or layout. Bytes
+// of the first layout, without masters, keep the masters' configurations.
 bool g_fReadCanPorts(std::string_view bytes, structCanPortSetting& setting);

@@ -10,6 +10,18 @@
 #include <memory>
 #include <vector>
 
+// Reads an EDS text into a catalogue entry that `owned` keeps.
+inline CEdsCfgData& g_fAddTestEds(EdsCatalogue& catalogue, std::vector<std::unique_ptr<CEdsCfgData>>& owned,
+                                  const std::string& name, const std::string& text)
+{
+    auto eds = std::make_unique<CEdsCfgData>();
+    std::string error;
+    EXPECT_TRUE(eds->ParseText(text, error)) << error;
+    catalogue[name] = eds.get();
+    owned.push_back(std::move(eds));
+    return *owned.back();
+}
+
 class CanOpenFixture : public ::testing::Test {
 protected:
     void SetUp() override { platform::g_fSetPrompter(&prompter); }
@@ -17,12 +29,7 @@ protected:
 
     CEdsCfgData& AddEds(const std::string& name, const std::string& text)
     {
-        auto eds = std::make_unique<CEdsCfgData>();
-        std::string error;
-        EXPECT_TRUE(eds->ParseText(text, error)) << error;
-        catalogue[name] = eds.get();
-        owned.push_back(std::move(eds));
-        return *owned.back();
+        return g_fAddTestEds(catalogue, owned, name, text);
     }
 
     // Inserts a slave and builds it from the named EDS.

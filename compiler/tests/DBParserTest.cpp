@@ -4,6 +4,7 @@
 #include "UnitsEnv.h"
 #include "TestTempDir.h"
 
+#include "compiler/Creater.h"
 #include "compiler/DBParser.h"
 #include "model/TextBaseData.h"
 
@@ -212,7 +213,14 @@ TEST_F(DBParserTest, ShortOrUnevenBlockIsRefused)
 
 TEST_F(DBParserTest, VerifierFillsTheCheckResult)
 {
-    CDBParser* verifier = new CDBParser(0, nullptr, 7999, 0);
+    // The editor's verifier, as the library's factory makes it.
+    IExecuter* verifier = ICreater().CreateDBVerifier(0, 7999, 0);
+    ASSERT_NE(verifier, nullptr);
+    structCheckResult beyond;
+    EXPECT_EQ(verifier->ExecuteVerify("D8000 1", &beyond, 0), 0);
+    EXPECT_FALSE(beyond.arrErrorCode.empty());
+    structCheckResult noR;
+    EXPECT_EQ(verifier->ExecuteVerify("R0 1", &noR, 0), 0);
     structCheckResult result;
     EXPECT_EQ(verifier->ExecuteVerify("D10 1 2 // values", &result, 0), 1);
     EXPECT_EQ(result.lstOperandText, (std::vector<std::string>{"D10", "1", "2"}));

@@ -48,6 +48,7 @@ public:
     std::vector<structPlace> places;
     std::vector<std::string> statusTexts;
     int nProjectFileSaves = 0;
+    int nCrossRefRebuilds = 0;
     struct structAdded {
         int nCommandId;
         std::string strElement;
@@ -56,6 +57,9 @@ public:
     std::vector<structAdded> addedToMonitorTables;
     std::vector<EnumElementValueMode> elementDialogs;
     std::vector<CSoftAddrMap> elementDialogMaps;  // what each dialog was handed
+    // The element names each element value dialog was given, in the map's order.
+    std::vector<std::vector<std::string>> elementDialogNames;
+    int nUnforceAll = 0;
     // The kept documents a frame shows now, each with what its close runs.
     std::vector<std::pair<CMDIDocBase*, std::function<void()>>> keptFrames;
     int nKeptActivations = 0;
@@ -66,6 +70,7 @@ public:
     std::string DocumentTitle(int, int) override { return strTitle; }
     bool SaveProjectFile() override { return ++nProjectFileSaves, true; }
     void ProgramSaved(int fileId) override { savedPrograms.push_back(fileId); }
+    bool RebuildCrossReference() override { return ++nCrossRefRebuilds, true; }
     IExecuter* ILVerifier() override { return pILVerifier; }
     IExecuter* DBVerifier() override { return pDBVerifier; }
     const std::vector<std::string>* InstructionNames() override { return &instructionNames; }
@@ -126,8 +131,14 @@ public:
         addedToMonitorTables.push_back({commandId, element, dataType});
         return true;
     }
+    void UnforceAllElements() override { ++nUnforceAll; }
     void OpenElementValueDialog(EnumElementValueMode mode, const CSoftAddrMap* elements) override
     {
+        std::vector<std::string> names;
+        if (elements)
+            for (const auto& [key, record] : *elements)
+                if (record) names.push_back(record->strName);
+        elementDialogNames.push_back(names);
         elementDialogs.push_back(mode);
         elementDialogMaps.push_back(elements ? *elements : CSoftAddrMap());
     }

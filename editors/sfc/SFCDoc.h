@@ -43,6 +43,14 @@ public:
     // The view that shows the program (null without one).
     void SetViewLink(ISFCViewLink* view) { m_pView = view; }
     ISFCViewLink* GetView() const { return m_pView; }
+    void Print() override
+    {
+        if (m_pView) m_pView->Print();
+    }
+    void PrintPreview() override
+    {
+        if (m_pView) m_pView->PrintPreview();
+    }
 
     // ---- framework
     bool IsModified() const override;

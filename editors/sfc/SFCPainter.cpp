@@ -18,7 +18,7 @@ void CSFCPainter::Draw(QPainter& p, const CSFCElemBase& elem, const QRect& cell,
 {
     p.save();
     // Inside the cell, so the focus rectangle around it stays visible.
-    if (elem.IsSelected()) p.fillRect(cell.adjusted(1, 1, -1, -1), m_items.focus);
+    if (!m_bPlain && elem.IsSelected()) p.fillRect(cell.adjusted(1, 1, -1, -1), m_items.focus);
     switch (elem.GetType()) {
     case SFC_INIT_STEP:
     case SFC_STEP: drawStep(p, elem, cell, monitoring); break;
@@ -35,7 +35,7 @@ void CSFCPainter::Draw(QPainter& p, const CSFCElemBase& elem, const QRect& cell,
 QColor CSFCPainter::textOn(const CSFCElemBase& elem) const
 {
     // Texts outside a body stand on the focus colour of a selected element.
-    return elem.IsSelected() ? m_items.focusText : m_items.text;
+    return !m_bPlain && elem.IsSelected() ? m_items.focusText : m_items.text;
 }
 
 void CSFCPainter::drawBody(QPainter& p, const QRect& body, const QColor& fill) const

@@ -17,6 +17,8 @@ class QPainter;
 class CSFCPainter {
 public:
     explicit CSFCPainter(const CSFCDrawItems& items) : m_items(items) {}
+    // The normal look only: no selection (printing).
+    void SetPlain(bool plain) { m_bPlain = plain; }
 
     // The element in the cell (logical units, right and bottom exclusive).
     void Draw(QPainter& p, const CSFCElemBase& elem, const QRect& cell, bool monitoring) const;
@@ -33,4 +35,5 @@ private:
                   int flags) const;
 
     const CSFCDrawItems& m_items;
+    bool m_bPlain = false;
 };

@@ -9,6 +9,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -344,36 +346,116 @@ QPoint CSFCView::mouseToLogical(QPoint window) const
 
 void CSFCView::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_pDoc || m_pDoc->IsLocked()) return;
-    m_ptAnchor = m_ptLast = mouseToLogical(event->position().toPoint());
-    // Inside a selection of several cells a right press keeps it (for its menu).
-    if (event->button() == Qt::RightButton && m_rcFocus.Contains(m_ptAnchor.x(), m_ptAnchor.y())) return;
+    if (!m_pDoc) return;
+    const QPoint window = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        viewport()->update();
+        const QPoint p = mouseToLogical(window);
+        // A right click inside the focus keeps the selection (for its menu).
+        if (!m_rcFocus.Contains(p.x(), p.y())) SetCaret(PointToCell(p));
+        m_ptAnchor = m_ptLast = p;
+        return;
+    }
+    if (event->button() != Qt::LeftButton || m_pDoc->IsLocked()) return;
+    m_bDragging = true;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // The band spans from the caret's cell to the clicked one.
+        dragTo(window);
+        return;
+    }
+    m_bDragging = true;
+    m_ptAnchor = m_ptLast = mouseToLogical(window);
     SetCaret(PointToCell(m_ptAnchor));
+    viewport()->update();
+}
+
+void CSFCView::dragTo(QPoint window)
+{
+    const QPoint p = mouseToLogical(window);
+    const structSFCRect band = CellRect(m_ptCaret).United(PointToCellRect(p));
+    if (SetFocusRect(band)) EnsureCellVisible(PointToCell(p));
+    m_ptLast = p;
 }
 
 void CSFCView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pDoc || m_pDoc->IsLocked() || !(event->buttons() & Qt::LeftButton)) return;
-    m_ptLast = mouseToLogical(event->position().toPoint());
-    // The focus spans the cells of the press and of the mouse.
-    SetFocusRect(PointToCellRect(m_ptAnchor).United(PointToCellRect(m_ptLast)));
-    EnsureRectVisible(PointToCellRect(m_ptLast));
+    if (!m_pDoc || m_pDoc->IsLocked() || !m_bDragging || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint window = event->position().toPoint();
+    // Outside the window the view scrolls every 100 ms while the button is held.
+    if (!viewport()->rect().contains(window)) {
+        if (!m_pAutoScroll) {
+            m_pAutoScroll = new QTimer(this);
+            m_pAutoScroll->setInterval(100);
+            connect(m_pAutoScroll, &QTimer::timeout, this, &CSFCView::onAutoScroll);
+        }
+        if (!m_pAutoScroll->isActive()) m_pAutoScroll->start();
+    } else {
+        stopAutoScroll();
+    }
+    viewport()->setCursor(Qt::CrossCursor);
+    m_ptDragWindow = window;
+    dragTo(window);
+}
+
+void CSFCView::onAutoScroll()
+{
+    if (!m_bDragging) {
+        stopAutoScroll();
+        return;
+    }
+    // The mouse rests outside: the drag goes on to the same window point.
+    dragTo(m_ptDragWindow);
+}
+
+void CSFCView::stopAutoScroll()
+{
+    if (m_pAutoScroll) m_pAutoScroll->stop();
+}
+
+void CSFCView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bDragging = false;
+    stopAutoScroll();
+    viewport()->unsetCursor();
+    if (!m_pDoc || event->button() != Qt::LeftButton || m_pDoc->IsLocked()) return;
+    // The caret sits on the release cell; the focus keeps the dragged area.
+    m_ptCaret = PointToCell(mouseToLogical(event->position().toPoint()));
 }
 
 void CSFCView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!m_pDoc || m_pDoc->IsLocked()) return;
-    const structCoordinate cell = PointToCell(mouseToLogical(event->position().toPoint()));
+    if (!m_pDoc || event->button() != Qt::LeftButton || !CanEdit()) return;
+    m_ptAnchor = m_ptLast = mouseToLogical(event->position().toPoint());
+    SetCaret(PointToCell(m_ptAnchor));
     // The element's properties (a transition's comment).
-    SFCElemPtr elem = m_pDoc->GetSFCMap()->Lookup(cell.nRow, cell.nCol);
-    if (elem && CanEdit()) ModifyElement(elem);
+    SFCElemPtr one;
+    if (singleSelected(one) && one->GetType() >= SFC_INIT_STEP && one->GetType() <= SFC_RESET) ModifyElement(one);
+}
+
+void CSFCView::pageMove(bool down)
+{
+    CollapseToMouseCell();
+    const structSFCRect visible = GetVisibleRect();
+    const double zoom = GetZoom() > 0 ? GetZoom() : 1.0;
+    const int n = static_cast<int>((visible.Height() / zoom - 10) / m_nGridHeight);
+    structCoordinate c = m_ptCaret;
+    c.nRow = down ? std::min(m_nRows - 1, c.nRow + n - 1) : std::max(0, c.nRow - n + 1);
+    m_ptAnchor = m_ptLast = QPoint(CellRect(c).left, CellRect(c).top);
+    SetCaret(c);
+}
+
+void CSFCView::wheelEvent(QWheelEvent* event)
+{
+    // Scrolling renews the watch set (OnVisibleAreaChanging).
+    CZoomView::wheelEvent(event);
 }
 
 void CSFCView::keyPressEvent(QKeyEvent* event)
 {
-    // The SFC document's own keys: Ctrl+1 .. Ctrl+0 insert, Delete, Enter, O.
+    // The SFC document's own keys: Ctrl+1 .. Ctrl+0 insert, Delete, O.
     int command = 0;
     static const int digits[] = {32852, 32853, 32845, 32846, 32847, 32848, 32947, 32849, 32850, 32851};
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
         command = digits[event->key() - Qt::Key_0];
     else if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Down) command = 32949;
@@ -382,8 +464,6 @@ void CSFCView::keyPressEvent(QKeyEvent* event)
     else if (event->matches(QKeySequence::Cut)) command = 57635;
     else if (event->matches(QKeySequence::Paste)) command = 57637;
     else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) command = 57632;
-    else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier)
-        command = 32952;
     else if (event->key() == Qt::Key_O && event->modifiers() == Qt::NoModifier) command = 32953;
     if (command) {
         structCommandUI ui;
@@ -391,15 +471,26 @@ void CSFCView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    structCoordinate c = m_ptCaret;
+    SFCElemPtr one;
     switch (event->key()) {
-    case Qt::Key_Left: --c.nCol; break;
-    case Qt::Key_Right: ++c.nCol; break;
-    case Qt::Key_Up: --c.nRow; break;
-    case Qt::Key_Down: ++c.nRow; break;
-    case Qt::Key_Home: c.nCol = 0; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Properties of the one selected element (also while monitoring).
+        if (m_pDoc && !m_pDoc->IsLocked() && singleSelected(one) && one->GetType() >= SFC_INIT_STEP &&
+            one->GetType() <= SFC_RESET)
+            ModifyElement(one);
+        break;
+    case Qt::Key_PageUp: pageMove(false); break;
+    case Qt::Key_PageDown: pageMove(true); break;
+    // The caret commands run from the keyboard whatever their menu state, so
+    // Home at column 0 still sets the caret again on its cell.
+    case Qt::Key_End: onlineCommand(ctrl ? 33045 : 33043); break;
+    case Qt::Key_Home: onlineCommand(ctrl ? 33044 : 33042); break;
+    case Qt::Key_Left: onlineCommand(32957); break;
+    case Qt::Key_Up: onlineCommand(32956); break;
+    case Qt::Key_Right: onlineCommand(32958); break;
+    case Qt::Key_Down: onlineCommand(32955); break;
     default: CZoomView::keyPressEvent(event); return;
     }
-    m_ptAnchor = m_ptLast = QPoint(CellRect(c).left, CellRect(c).top);
-    SetCaret(c);
+    event->accept();
 }

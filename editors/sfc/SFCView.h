@@ -8,34 +8,31 @@
 // only. Every change of the program goes through the document.
 
 #include "SFCDrawItems.h"
+#include "SFCRect.h"
 #include "SFCViewLink.h"
 #include "ZoomView.h"
 
+#include "docview/FindRequest.h"
 #include "docview/ViewCommandTarget.h"
 #include "model/SFCElem.h"
 
+#include "SFCPrintLayout.h"
+
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 class CSFCDoc;
 class IGridClipboard;
+class CSoftAddrMap;
 class QDialog;
+class QMenu;
+class QPagedPaintDevice;
+class QTimer;
 
-// A rectangle in logical units with exclusive right and bottom edges.
-struct structSFCRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-    bool IsNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    structSFCRect United(const structSFCRect& o) const
-    {
-        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
-    }
-    bool operator==(const structSFCRect&) const = default;
-};
-
-class CSFCView : public CZoomView, public ISFCViewLink, public IViewCommandTarget {
+class CSFCView : public CZoomView, public ISFCViewLink, public IViewCommandTarget, public IFindRequestTarget {
     Q_OBJECT
 public:
     static constexpr int k_nMargin = 5;
@@ -115,6 +112,31 @@ public:
     bool OnEditPaste(IGridClipboard* clipboard = nullptr);
     bool CanPaste(IGridClipboard* clipboard = nullptr) const;
 
+    // ---- online commands, menus, find requests and tooltips (SFCViewOnline.cpp)
+    // Menu 206, or 271 with the monitor-table submenu while monitoring.
+    std::unique_ptr<QMenu> CreateContextMenu();
+    long OnFindReplaceRequest(int kind, const structFindParams* request) override;
+    // The tip of the element under a viewport point: its address, with "*"
+    // when its inner ladder holds nothing; "" for none or a locked program.
+    std::string ToolTipText(QPoint window) const;
+    // The selected steps' records, in selection order.
+    void CollectSelectedSteps(CSoftAddrMap& map, bool forcedOnly) const;
+    // The automatic scrolling of a drag outside the window runs.
+    bool IsAutoScrolling() const;
+
+    // ---- printing (SFCViewPrint.cpp)
+    void Print() override;
+    void PrintPreview() override;
+    // Lays the pages out on the device and prints them; false when nothing could be painted.
+    bool PrintTo(QPagedPaintDevice& device);
+    // The header lines of the last print.
+    const std::vector<std::string>& GetPrintHeader() const { return m_arrPrintHeader; }
+    // The footers of the pages of the last print, in page order.
+    const std::vector<std::string>& GetPrintedFooters() const { return m_arrPrintedFooters; }
+    // The grid pages of the last print: page number -> (area, page row, page column).
+    const std::map<int, structSFCPrintPage>& GetPrintPages() const { return m_mapPrintPages; }
+    int GetPrintHeaderSkip() const { return m_nPrintHeaderSkip; }
+
 protected:
     void OnDraw(QPainter& painter) override;
     QColor BackgroundColour() const override { return m_items.background; }
@@ -124,6 +146,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Activation: the zoom and the monitor mode follow the frame's.
     void focusInEvent(QFocusEvent* event) override;
@@ -151,6 +177,19 @@ private:
     void lineHorizontal();
     void lineDiagonal(bool up);
     SFCElemPtr visibleAt(int row, int col) const;
+    // The drag to a viewport point: the focus spans the caret's cell and the point's.
+    void dragTo(QPoint window);
+    void stopAutoScroll();
+    void onAutoScroll();
+    void pageMove(bool down);
+    // Online, caret and pane commands (SFCViewOnline.cpp); false when not one of them.
+    bool onlineCommand(int id);
+    bool updateOnlineCommand(int id, structCommandUI& ui);
+    bool selectionHasStep() const;
+    void setCaretToKey(unsigned long key);
+    void findMessage(unsigned id, const std::string& value = std::string()) const;
+    void buildPrintHeader();
+    void drawPage(QPainter& p, int page, const QRect& drawing);
     static CSFCLine* asLine(const SFCElemPtr& e);
 
     CSFCDoc* m_pDoc;
@@ -167,4 +206,14 @@ private:
     CSFCElemMap m_visible;
     CSFCElemList m_selection;
     std::function<int(QDialog&)> m_fnRunDialog;
+    QTimer* m_pAutoScroll = nullptr;
+    bool m_bDragging = false;   // the left button went down in the view and is held
+    QPoint m_ptDragWindow;      // the drag's last window point
+    // Printing.
+    std::vector<std::string> m_arrPrintHeader;
+    std::vector<std::string> m_arrPrintedFooters;
+    std::map<int, structSFCPrintPage> m_mapPrintPages;
+    int m_nPrintLineHeight = 0;
+    int m_nPrintLinesPerPage = 1;
+    int m_nPrintHeaderSkip = 0;
 };

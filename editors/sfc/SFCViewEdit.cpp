@@ -387,7 +387,7 @@ bool CSFCView::OnViewCommand(int id)
     case ID_CUT: OnEditCut(); return true;
     case ID_PASTE: OnEditPaste(); return true;
     default:
-        if (!IsLineTool(id)) return false;
+        if (!IsLineTool(id)) return onlineCommand(id);
         runLineTool(id);
         return true;
     }
@@ -425,7 +425,7 @@ bool CSFCView::OnUpdateViewCommand(int id, structCommandUI& ui)
     case ID_COPY: ui.bEnabled = !m_pDoc->IsLocked() && !m_selection.empty(); return true;
     case ID_PASTE: ui.bEnabled = edit && CanPaste(); return true;
     default:
-        if (!IsLineTool(id)) return false;
+        if (!IsLineTool(id)) return updateOnlineCommand(id, ui);
         ui.bEnabled = isLineToolEnabled(id);
         return true;
     }

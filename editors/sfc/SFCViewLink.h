@@ -30,6 +30,9 @@ public:
     virtual void InsertByType(unsigned type) = 0;
     virtual bool CanDropAt(int x, int y) = 0;
     virtual void DropAt(int x, int y, int type) = 0;
+    // Printing of the chart: the print dialog, or the preview window.
+    virtual void Print() {}
+    virtual void PrintPreview() {}
     // The document goes: the view asks it nothing more.
     virtual void OnDocumentClosed() = 0;
 };

@@ -1,6 +1,8 @@
 #include "ProjectFind.h"
 
 #include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/SFCData.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "model/TextBaseData.h"
@@ -11,30 +13,7 @@
 
 namespace {
 
-bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
-
 std::string upper(const std::string& text) { return platform::g_fAsciiUpper(text); }
-
-// The offsets of the occurrences, left to right, none overlapping.
-std::vector<size_t> occurrences(const std::string& text, const std::string& find, bool bCase, bool bWord)
-{
-    std::vector<size_t> at;
-    if (find.empty()) return at;
-    const std::string hay = bCase ? text : upper(text);
-    const std::string needle = bCase ? find : upper(find);
-    for (size_t p = hay.find(needle); p != std::string::npos;) {
-        const bool bounded = !bWord || ((p == 0 || !isWordByte(static_cast<unsigned char>(hay[p - 1]))) &&
-                                        (p + needle.size() >= hay.size() ||
-                                         !isWordByte(static_cast<unsigned char>(hay[p + needle.size()]))));
-        if (bounded) {
-            at.push_back(p);
-            p = hay.find(needle, p + needle.size());
-        } else {
-            p = hay.find(needle, p + 1);
-        }
-    }
-    return at;
-}
 
 std::string extensionOf(const std::string& path)
 {
@@ -52,12 +31,37 @@ std::string trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// The data object of a program with text, null for other kinds.
-std::unique_ptr<CTextBaseData> textDataFor(const std::string& extension)
+// The data object of a program of the extension's kind, null for other kinds.
+std::unique_ptr<CBaseData> dataFor(const std::string& extension)
 {
     if (extension == "IL") return std::make_unique<CILData>();
     if (extension == "DB") return std::make_unique<CDBData>();
+    if (extension == "LD") return std::make_unique<CLDData>();
+    if (extension == "SFC") return std::make_unique<CSFCData>();
     return nullptr;
+}
+
+int findIn(CBaseData& data, const structProjectFindOptions& o)
+{
+    const bool bCase = o.bMatchCase != 0, bWord = o.bWholeWord != 0;
+    if (auto* text = dynamic_cast<CTextBaseData*>(&data)) return g_fCountInText(text->GetText(), o.strFind, bCase, bWord);
+    if (auto* ladder = dynamic_cast<CLDData*>(&data)) return ladder->FindInProg(o.strFind, bCase, bWord);
+    if (auto* chart = dynamic_cast<CSFCData*>(&data)) return chart->FindInProg(o.strFind, bCase, bWord);
+    return 0;
+}
+
+int replaceIn(CBaseData& data, const structProjectFindOptions& o)
+{
+    const bool bCase = o.bMatchCase != 0, bWord = o.bWholeWord != 0;
+    if (auto* text = dynamic_cast<CTextBaseData*>(&data)) {
+        std::string changed = text->GetText();
+        const int count = g_fReplaceInText(changed, o.strFind, o.strReplace, bCase, bWord);
+        if (count > 0) text->SetText(changed);
+        return count;
+    }
+    if (auto* ladder = dynamic_cast<CLDData*>(&data)) return ladder->RepInProg(o.strFind, o.strReplace, bCase, bWord);
+    if (auto* chart = dynamic_cast<CSFCData*>(&data)) return chart->RepInProg(o.strFind, o.strReplace, bCase, bWord);
+    return 0;
 }
 
 std::string formatLine(unsigned id, const std::string& find, const structProjectFindResult* result)
@@ -88,8 +92,8 @@ structProjectFindResult runOver(const std::vector<std::string>& paths, const str
     structProjectFindResult result;
     for (const std::string& path : paths) {
         if (!CProjectFind::TakesPart(path, options)) continue;
-        std::unique_ptr<CTextBaseData> data = textDataFor(extensionOf(path));
-        if (!data) continue; // ladder and SFC programs have no text search here yet
+        std::unique_ptr<CBaseData> data = dataFor(extensionOf(path));
+        if (!data) continue;
         if (!data->OpenFile(path)) continue;               // cannot be read: skipped
         if (data->IsEncrypted() || data->IsLocked()) continue; // protected: never touched
         run(*data, path, result);
@@ -99,27 +103,6 @@ structProjectFindResult runOver(const std::vector<std::string>& paths, const str
 }
 
 } // namespace
-
-int g_fCountInText(const std::string& text, const std::string& find, bool bCase, bool bWord)
-{
-    return static_cast<int>(occurrences(text, find, bCase, bWord).size());
-}
-
-int g_fReplaceInText(std::string& text, const std::string& find, const std::string& replace, bool bCase, bool bWord)
-{
-    const std::vector<size_t> at = occurrences(text, find, bCase, bWord);
-    if (at.empty()) return 0;
-    std::string out;
-    size_t from = 0;
-    for (size_t p : at) {
-        out.append(text, from, p - from);
-        out += replace;
-        from = p + find.size();
-    }
-    out.append(text, from, std::string::npos);
-    text = std::move(out);
-    return static_cast<int>(at.size());
-}
 
 void CProjectFind::LoadSettings(const CSimpleDatas* store, structProjectFindOptions& o)
 {
@@ -183,20 +166,18 @@ bool CProjectFind::TakesPart(const std::string& path, const structProjectFindOpt
 
 structProjectFindResult CProjectFind::Find(const std::vector<std::string>& paths, const structProjectFindOptions& o)
 {
-    return runOver(paths, o, [&o](CTextBaseData& data, const std::string&, structProjectFindResult& result) {
-        result.nOccurrences += g_fCountInText(data.GetText(), o.strFind, o.bMatchCase != 0, o.bWholeWord != 0);
+    return runOver(paths, o, [&o](CBaseData& data, const std::string&, structProjectFindResult& result) {
+        result.nOccurrences += findIn(data, o);
     });
 }
 
 structProjectFindResult CProjectFind::Replace(const std::vector<std::string>& paths, const structProjectFindOptions& o,
                                               const WriteProgram& write)
 {
-    return runOver(paths, o, [&o, &write](CTextBaseData& data, const std::string& path, structProjectFindResult& result) {
-        std::string text = data.GetText();
-        const int count = g_fReplaceInText(text, o.strFind, o.strReplace, o.bMatchCase != 0, o.bWholeWord != 0);
+    return runOver(paths, o, [&o, &write](CBaseData& data, const std::string& path, structProjectFindResult& result) {
+        const int count = replaceIn(data, o);
         result.nOccurrences += count;
         if (count == 0) return; // an unchanged program is not written
-        data.SetText(text);
         std::string why;
         const bool written = write ? write(data, path, why) : data.SaveFile(path) != 0;
         if (!write && !written) why = data.GetLastError();

@@ -8,16 +8,19 @@
 // page and the stored options are made here too; the dialogs and the frame
 // only ask the user and show the results.
 //
-// Programs covered: instruction lists (".IL") and the data block (".DB");
-// ladder and SFC programs are taken by kind but not searched yet, and so
-// count nowhere.
+// Programs covered: instruction lists (".IL") and the data block (".DB") by
+// their text, ladder (".LD") and SFC (".SFC") programs by their elements'
+// texts and comments (see CLDData::FindInProg and CSFCData::FindInProg: a
+// replacement never renames an instruction or a chart element).
+
+#include "model/TextSearch.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 class CSimpleDatas;
-class CTextBaseData;
+class CBaseData;
 
 enum EnumProjectFindScope { PROJECT_FIND_ALL = 0, PROJECT_FIND_OPEN = 1, PROJECT_FIND_CURRENT = 2 };
 
@@ -40,11 +43,6 @@ struct structProjectFindResult {
     std::vector<std::string> vecWriteFailures;
 };
 
-// The occurrences of find in text (a whole word is bounded by anything but
-// letters, digits, "_" and characters outside ASCII, or the text's ends).
-int g_fCountInText(const std::string& text, const std::string& find, bool bCase, bool bWord);
-// Replaces them; the count.
-int g_fReplaceInText(std::string& text, const std::string& find, const std::string& replace, bool bCase, bool bWord);
 
 class CProjectFind {
 public:
@@ -67,7 +65,7 @@ public:
     // The runs over the program paths of the scope, in order.
     static structProjectFindResult Find(const std::vector<std::string>& paths, const structProjectFindOptions& options);
     // A changed program is written by write (its data object's SaveFile when unset): false with why.
-    using WriteProgram = std::function<bool(CTextBaseData& data, const std::string& path, std::string& why)>;
+    using WriteProgram = std::function<bool(CBaseData& data, const std::string& path, std::string& why)>;
     static structProjectFindResult Replace(const std::vector<std::string>& paths, const structProjectFindOptions& options,
                                            const WriteProgram& write = {});
 

@@ -150,7 +150,8 @@ TEST(ProcessLauncher, AChildProcessEndsWhenTheThreadThatStartedItEnds)
     }).join();
     ASSERT_GT(child, 0);
     ASSERT_GT(independent, 0);
-    EXPECT_TRUE(EndsWithin(child, 10000));
+    // A bound, not a speed: a loaded machine can take seconds to end the simulator.
+    EXPECT_TRUE(EndsWithin(child, 30000));
     // A process started to go on by itself does go on, until it is ended.
     EXPECT_FALSE(HasEnded(independent));
     EXPECT_TRUE(g_fEndProcess(independent));

@@ -262,6 +262,18 @@ void CGridModel::ShowRow(int row)
     }
 }
 
+bool CGridModel::IsRowMerged(int row) const
+{
+    return row >= 0 && row < Rows() && m_rows[static_cast<size_t>(row)].bMerged;
+}
+
+void CGridModel::SetRowMerged(int row, bool merged)
+{
+    if (row < 0 || row >= Rows() || m_rows[static_cast<size_t>(row)].bMerged == merged) return;
+    m_rows[static_cast<size_t>(row)].bMerged = merged;
+    layoutChanged();
+}
+
 void CGridModel::Sort(int top, int bottom, int col, EnumGridSort mode, const CompareFn& compare)
 {
     top = std::max(top, 1);

@@ -117,6 +117,10 @@ public:
     bool IsRowMarked(int row) const;
     void SetRowMarked(int row, bool marked);
     void ClearRowMarks();
+    // A merged row shows each run of equal neighbouring texts (columns 1 and
+    // up) as one cell across them, as the usage table's count row does.
+    bool IsRowMerged(int row) const;
+    void SetRowMerged(int row, bool merged);
 
     // ---- visible rows (the view reports them) ----
     int TopRow() const { return m_nTopRow; }
@@ -142,6 +146,7 @@ private:
     struct structRow {
         std::vector<structCell> cells;
         bool bMarked = false;
+        bool bMerged = false;
     };
     struct structColumn {
         int nWidth = 1000;

@@ -83,6 +83,17 @@ void CGridTableWidget::SyncColumns()
         setColumnWidth(c - 1, std::max(grid.ColWidth(c) / k_nTwipsPerPixel, 8));
     }
     verticalHeader()->setMinimumWidth(std::max(grid.ColWidth(0) / k_nTwipsPerPixel, 0));
+    // Merged rows: each run of equal texts shows as one cell.
+    clearSpans();
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (!grid.IsRowMerged(r)) continue;
+        for (int c = 1; c < grid.Cols();) {
+            int end = c;
+            while (end + 1 < grid.Cols() && grid.Text(r, end + 1) == grid.Text(r, c)) ++end;
+            if (end > c) setSpan(r - 1, c - 1, 1, end - c + 1);
+            c = end + 1;
+        }
+    }
 }
 
 void CGridTableWidget::SyncSelectionFromGrid()

@@ -1,34 +1,31 @@
 #include "wizards/pos/POSWizardDlg.h"
 
+#include "wizards/pos/DXFImportDlg.h"
 #include "wizards/pos/DXFReader.h"
 #include "wizards/pos/GraphicShow.h"
-#include "wizards/pos/POSArcCheck.h"
 #include "wizards/pos/POSAsk.h"
 #include "wizards/pos/POSChecks.h"
 #include "wizards/pos/POSStrings.h"
+#include "wizards/pos/SegmentTable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-QStringList entries(int id) { return qs(g_fPOSString(id)).split('|', Qt::SkipEmptyParts); }
-
-// Table columns.
-enum { k_cNumber = 0, k_cType, k_cCenterMode, k_cAccTime, k_cStartSpeed, k_cMaxSpeed, k_cEndX, k_cEndY, k_cCenterX, k_cCenterY, k_nColumns };
 
 } // namespace
 
@@ -36,7 +33,7 @@ using pos::Ask;
 using pos::EnumAsk;
 
 CPOSWizardDlg::CPOSWizardDlg(structPOSGuideData& config, const structGuideContext& context, int mode, QWidget* parent)
-    : QDialog(parent), m_config(config), m_context(context), m_nMode(mode), m_step(config, [this] { drawSteps(); })
+    : QDialog(parent), m_config(config), m_context(context), m_nMode(mode), m_step(config, [this] { drawSteps(); }), m_table(config)
 {
     setObjectName("POSWizard");
     setWindowTitle(qs(g_fPOSString(mode == 1 ? 10032 : 10033)));
@@ -148,48 +145,51 @@ QWidget* CPOSWizardDlg::buildTable()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    m_pTable = new QTableWidget(0, k_nColumns, page);
-    QStringList headers;
-    const QStringList top = entries(1), bottom = entries(10040);
-    for (int c = 0; c < k_nColumns; ++c) {
-        const QString a = c < top.size() ? top[c] : QString(), b = c < bottom.size() ? bottom[c] : QString();
-        headers << (a == b ? a : a + " " + b);
-    }
-    m_pTable->setHorizontalHeaderLabels(headers);
-    m_pTable->verticalHeader()->hide();
+    m_pTable = new CSegmentTable(m_table, page);
+    m_pTable->SetEditRule([this](int row, int column) { return m_table.CanEdit(row, column); });
+    m_pTable->SetList(pos::k_cTableType, qs(g_fPOSString(23)).split('|'),
+                      [this](int row, const std::string& type) { m_table.ChooseType(row, type); });
+    m_pTable->SetList(pos::k_cTableCenterMode, qs(g_fPOSString(25)).split('|'));
+    const int widths[4] = {40, 120, 130, 150};
+    for (int c = 0; c < 4; ++c) m_pTable->setColumnWidth(c, widths[c]);
+    m_pTable->Push();
     layout->addWidget(m_pTable, 1);
     auto* rows = new QHBoxLayout;
-    auto* add = new QPushButton("&Add Empty Row", page);
-    auto* remove = new QPushButton("&Delete Row", page);
-    auto* load = new QPushButton("Load From &DXF File", page);
-    rows->addWidget(add);
-    rows->addWidget(remove);
+    auto* load = new QPushButton(qs(g_fPOSString(40019)), page);
     rows->addStretch(1);
     rows->addWidget(load);
     layout->addLayout(rows);
-    connect(add, &QPushButton::clicked, this, [this] {
-        if (m_pTable->rowCount() >= pos::k_nMaxSegments) {
-            Ask(this, g_fPOSFormat(10043, pos::k_nMaxSegments));
-            return;
-        }
-        const int r = m_pTable->rowCount();
-        m_pTable->insertRow(r);
-        m_pTable->setItem(r, k_cNumber, new QTableWidgetItem(QString::number(r + 1)));
-        m_pTable->setItem(r, k_cType, new QTableWidgetItem(qs(g_fPOSString(30))));
-        for (int c = k_cAccTime; c <= k_cEndY; ++c) m_pTable->setItem(r, c, new QTableWidgetItem("0"));
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        const int r = m_pTable->currentRow();
-        if (r < 0 || Ask(this, g_fPOSString(10012), EnumAsk::YesNo) != 1) return;
-        m_pTable->removeRow(r);
-        for (int i = 0; i < m_pTable->rowCount(); ++i)
-            m_pTable->setItem(i, k_cNumber, new QTableWidgetItem(QString::number(i + 1)));
+    connect(m_pTable, &CSegmentTable::MenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = BuildTableMenu();
+        menu->exec(at);
+        menu->deleteLater();
     });
     connect(load, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), "DXF Files (*.DXF *.dxf)");
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), "DXF Files (*.DXF *.dxf)", nullptr,
+                                                          QFileDialog::ReadOnly);
         if (!path.isEmpty()) ImportDrawing(path.toStdString());
     });
     return page;
+}
+
+QTableWidget* CPOSWizardDlg::Table() const { return m_pTable; }
+
+QMenu* CPOSWizardDlg::BuildTableMenu()
+{
+    m_pTable->Pull();
+    const pos::structTableMenuStates states = m_table.MenuStates();
+    auto* menu = new QMenu(this);
+    auto add = &CSegmentTable::AddItem;
+    auto command = [this](bool (pos::CSetTableLogic::*fn)()) {
+        return [this, fn] { m_pTable->Run([this, fn] { (m_table.*fn)(); }); };
+    };
+    add(menu, 40017, true, command(&pos::CSetTableLogic::InsertSection));
+    add(menu, 40018, true, command(&pos::CSetTableLogic::AddEmptyRow));
+    add(menu, 40007, states.bDelete, command(&pos::CSetTableLogic::DeleteRow));
+    QMenu* display = menu->addMenu(qs(g_fPOSString(40014)));
+    add(display, 40015, states.bDisplay, [this] { m_pTable->DisplayRows(true); });
+    add(display, 40016, states.bDisplay, [this] { m_pTable->DisplayRows(false); });
+    return menu;
 }
 
 QWidget* CPOSWizardDlg::buildName()
@@ -291,118 +291,34 @@ void CPOSWizardDlg::drawSteps()
 
 void CPOSWizardDlg::LoadTable()
 {
-    if (m_config.mapSteps.empty()) return;
-    m_pTable->setRowCount(0);
-    int r = 0;
-    for (const auto& [key, s] : m_config.mapSteps) {
-        if (!s) continue;
-        m_pTable->insertRow(r);
-        const bool arc = s->nType != 1;
-        const QString type = qs(g_fPOSString(s->nType == 1 ? 30 : s->nType == 2 ? 28 : 29));
-        const QString texts[k_nColumns] = {
-            QString::number(r + 1), type, arc ? qs(g_fPOSString(s->nCenterMode == 1 ? 35 : 34)) : QString(),
-            QString::number(s->nAccTime), QString::number(s->nStartSpeed), QString::number(s->nMaxSpeed),
-            QString::number(s->nEndX), QString::number(s->nEndY),
-            arc ? QString::number(s->nCenterX) : QString(), arc ? QString::number(s->nCenterY) : QString()};
-        for (int c = 0; c < k_nColumns; ++c) m_pTable->setItem(r, c, new QTableWidgetItem(texts[c]));
-        ++r;
-    }
+    m_pTable->Pull();
+    m_table.Load();
+    m_pTable->Push();
 }
 
 bool CPOSWizardDlg::StoreTable(bool quiet)
 {
-    auto cell = [this](int r, int c) {
-        QTableWidgetItem* item = m_pTable->item(r, c);
-        return item ? item->text().trimmed().toStdString() : std::string();
-    };
-    int rows = 0;
-    while (rows < m_pTable->rowCount() && !cell(rows, k_cNumber).empty()) ++rows;
-    if (rows == 0) {
-        if (!quiet) Ask(this, g_fPOSString(10031));
-        if (quiet) m_config.mapSteps.clear();
-        return quiet;
-    }
-    const QStringList top = entries(1), bottom = entries(10040);
-    const std::string line = g_fPOSString(30);
-    std::vector<int> types;
-    for (int r = 0; r < rows; ++r) {
-        const std::string prefix = g_fPOSFormat(10020, r + 1);
-        const bool straight = cell(r, k_cType) == line;
-        for (int c = k_cAccTime; c <= k_cCenterY; ++c) {
-            if (straight && c >= k_cCenterX && cell(r, c).empty()) continue;
-            const QString name = top.value(c) == bottom.value(c) ? top.value(c) : top.value(c) + bottom.value(c);
-            const std::string refusal = pos::CheckNumberText(cell(r, c), prefix + name.toStdString(), c > k_cMaxSpeed);
-            if (!refusal.empty()) {
-                m_pTable->setCurrentCell(r, c);
-                Ask(this, refusal);
-                return false;
-            }
-        }
-        types.push_back(straight ? 1 : 3);
-        if (r == 0 || straight) continue;
-        // An arc starts where the row before ended in absolute mode, at (0, 0) in incremental mode.
-        const int startX = m_config.nActionMode == 1 ? pos::NumberOf(cell(r - 1, k_cEndX)) : 0;
-        const int startY = m_config.nActionMode == 1 ? pos::NumberOf(cell(r - 1, k_cEndY)) : 0;
-        int x[2] = {pos::NumberOf(cell(r, k_cEndX)), pos::NumberOf(cell(r, k_cEndX))};
-        int y[2] = {pos::NumberOf(cell(r, k_cEndY)), pos::NumberOf(cell(r, k_cEndY))};
-        const int cx = pos::NumberOf(cell(r, k_cCenterX)), cy = pos::NumberOf(cell(r, k_cCenterY));
-        const int centreMode = cell(r, k_cCenterMode) == g_fPOSString(34) ? 1 : 0;
-        const int entered[2] = {x[0], y[0]};
-        const int result = pos::CheckArcSegment(centreMode, startX, startY, x, y, cx, cy);
-        if (result == pos::k_nArcImpossible) {
-            m_pTable->setCurrentCell(r, k_cCenterX);
-            Ask(this, prefix + " " + g_fPOSString(10027));
-            return false;
-        }
-        if (result == pos::k_nArcProposals) {
-            const int choice = Ask(this, prefix + "\n" + g_fPOSFormat(10025, cx, cy, startX, startY, entered[0], entered[1], x[0], y[0], x[1], y[1]), EnumAsk::ArcChoice);
-            if (choice == 1 || choice == 2) {
-                m_pTable->setItem(r, k_cEndX, new QTableWidgetItem(QString::number(x[choice - 1])));
-                m_pTable->setItem(r, k_cEndY, new QTableWidgetItem(QString::number(y[choice - 1])));
-            }
-            return false;
-        }
-    }
-    if (const std::string refusal = pos::CheckCapacity(m_config, types); !refusal.empty()) {
-        Ask(this, refusal);
-        return false;
-    }
-    m_config.mapSteps.clear();
-    for (int r = 0; r < rows; ++r) {
-        auto step = std::make_unique<structPOSStepData>();
-        step->nSegment = pos::NumberOf(cell(r, k_cNumber));
-        const std::string type = cell(r, k_cType);
-        step->nType = type == g_fPOSString(30) ? 1 : type == g_fPOSString(28) ? 2 : type == g_fPOSString(29) ? 3 : 0;
-        if (step->nType >= 2) step->nCenterMode = cell(r, k_cCenterMode) == g_fPOSString(35) ? 1 : 0;
-        int* fields[7] = {&step->nAccTime, &step->nStartSpeed, &step->nMaxSpeed, &step->nEndX, &step->nEndY, &step->nCenterX, &step->nCenterY};
-        for (int i = 0; i < 7; ++i) *fields[i] = pos::NumberOf(cell(r, k_cAccTime + i));
-        const int key = step->nSegment;
-        m_config.mapSteps[key] = std::move(step);
-    }
-    return true;
+    m_pTable->Pull();
+    const bool ok = m_table.Store(quiet);
+    m_pTable->Push();
+    return ok;
 }
 
 bool CPOSWizardDlg::ImportDrawing(const std::string& path)
 {
     CDXFReader reader;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<structPOSGuideData> drawing = reader.ReadFile(path);
+    QApplication::restoreOverrideCursor();
     if (!drawing) {
         Ask(this, g_fPOSFormat(10014, path.c_str()) + "\n" + reader.LastError());
         return false;
     }
-    if (Ask(this, g_fPOSString(10044), EnumAsk::OkCancel) != 1) return false;
-    m_config.mapSteps.clear();
-    int number = 0;
-    for (auto& [key, step] : drawing->mapSteps) {
-        if (number == pos::k_nMaxSegments) {
-            Ask(this, g_fPOSFormat(10043, pos::k_nMaxSegments));
-            break;
-        }
-        step->nSegment = ++number;
-        step->nStartX = step->nStartY = 0;  // the table keeps end points only
-        m_config.mapSteps[number] = std::move(step);
-    }
-    LoadTable();
+    CDXFImportDlg review(*drawing, m_config.nActionMode, this);
+    if (review.exec() != QDialog::Accepted) return false;
+    m_pTable->Pull();
+    m_table.LoadFrom(*drawing);
+    m_pTable->Push();
     return true;
 }
 

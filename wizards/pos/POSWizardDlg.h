@@ -5,6 +5,7 @@
 
 #include "wizards/guide/GuideRecords.h"
 #include "wizards/pos/POSStepLogic.h"
+#include "wizards/pos/SetTableLogic.h"
 
 #include <QDialog>
 
@@ -19,6 +20,8 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class CGraphicShow;
+class CSegmentTable;
+class QMenu;
 
 class CPOSWizardDlg : public QDialog {
     Q_OBJECT
@@ -38,7 +41,10 @@ public:
     QComboBox* XPulseList() const { return m_pPorts[0]; }
     QRadioButton* TableInput() const { return m_pTableInput; }
     QLineEdit* NameEdit() const { return m_pName; }
-    QTableWidget* Table() const { return m_pTable; }
+    QTableWidget* Table() const;
+    pos::CSetTableLogic& TableLogic() { return m_table; }
+    // The table page's context menu for the current cell, its items enabled as they apply.
+    QMenu* BuildTableMenu();
     QPushButton* NextButton() const { return m_pNext; }
     CGraphicShow* Trajectory() const { return m_pGraphic; }
     pos::CSetStepLogic& StepLogic() { return m_step; }
@@ -47,7 +53,7 @@ public:
     // Loads segments into the table (after a drawing import, and on entering the table page).
     void LoadTable();
     bool StoreTable(bool quiet);
-    // Reads a drawing into the table after the question whether to discard its start points.
+    // Reads a drawing and lets the user review it; on OK its segments replace the table's rows.
     bool ImportDrawing(const std::string& path);
 
 private:
@@ -69,6 +75,7 @@ private:
     int m_nCurrent = 0;
     int m_nInputMode = 1;
     pos::CSetStepLogic m_step;
+    pos::CSetTableLogic m_table;
     QStackedWidget* m_pPages = nullptr;
     QPushButton *m_pPrevious = nullptr, *m_pNext = nullptr, *m_pEnd = nullptr;
     QLineEdit* m_pStartD = nullptr;
@@ -81,7 +88,7 @@ private:
     QLineEdit* m_pStepFields[7] = {};
     QLabel *m_pCurrentLabel = nullptr, *m_pTotalLabel = nullptr;
     CGraphicShow* m_pGraphic = nullptr;
-    QTableWidget* m_pTable = nullptr;
+    CSegmentTable* m_pTable = nullptr;
     QLineEdit* m_pName = nullptr;
     QListWidget* m_pSummary = nullptr;
 };

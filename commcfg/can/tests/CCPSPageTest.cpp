@@ -159,15 +159,49 @@ TEST(CanPortSetting, TheRecordRoundTripsAndRefusesDamage)
     setting.Ports[1].FreePort = {7, 0x30, 0x1023, 32767};
     setting.Ports[2].J1939.J1939 = {1, 2, 4001, 0xE5080311, 0xFFE00001};
     setting.Ports[3].Slave.wSettings[2] = 65535;
+    // A master with one slave and its maps travels with the record.
+    CCommCanOpen& master = setting.Ports[2].Master.Master;
+    master.baudRate = 4;
+    master.guardTime = 300;
+    structSLAVEINFO slave;
+    slave.nodeId = slave.nodeCopy = 3;
+    slave.txCount = 1;
+    slave.txPdo[0].mappedCount = 1;
+    slave.txPdo[0].mapping[0] = 0x60000108;
+    slave.txPdo[0].accessAddress[0] = 120;
+    slave.edsFileName = "io.eds";
+    master.slaves.push_back(slave);
+    master.rxMap.count = 1;
+    master.rxMap.address[0] = 120;
     const std::string bytes = g_fCanPortsBytes(setting);
     structCanPortSetting back;
     ASSERT_TRUE(g_fReadCanPorts(bytes, back));
     EXPECT_EQ(back, setting);
     std::string wrongLayout = bytes;
-    wrongLayout[0] = 2;
+    wrongLayout[0] = 3;
     for (const std::string& bad : {bytes.substr(0, bytes.size() - 1), bytes + "x", wrongLayout}) {
         structCanPortSetting kept;
         EXPECT_FALSE(g_fReadCanPorts(bad, kept));
         EXPECT_EQ(kept, structCanPortSetting{});
     }
+    // A slave count beyond 32 in the master's part is refused whole.
+    std::string tooMany = bytes;
+    const size_t firstMaster = 2 + 16 + 4 * 32;
+    tooMany[firstMaster + 11] = 33;
+    structCanPortSetting kept;
+    EXPECT_FALSE(g_fReadCanPorts(tooMany, kept));
+    EXPECT_EQ(kept, structCanPortSetting{});
+}
+
+TEST(CanPortSetting, ARecordWithoutMastersKeepsTheMasters)
+{
+    structCanPortSetting setting;
+    setting.nProtocol[0] = CANPROTOCOL_MASTER;
+    std::string bytes = g_fCanPortsBytes(setting).substr(0, 2 + 16 + 4 * 32);
+    bytes[0] = 1;
+    structCanPortSetting read;
+    read.Ports[0].Master.Master.baudRate = 2;
+    ASSERT_TRUE(g_fReadCanPorts(bytes, read));
+    EXPECT_EQ(read.nProtocol[0], CANPROTOCOL_MASTER);
+    EXPECT_EQ(read.Ports[0].Master.Master.baudRate, 2);
 }

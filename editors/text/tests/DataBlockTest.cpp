@@ -6,6 +6,7 @@
 #include "TestTempDir.h"
 
 #include "ILViewFixture.h"
+#include "compiler/Creater.h"
 #include "compiler/Executer.h"
 #include "docview/tests/FakeEditorHost.h"
 #include "editors/text/DBLineFormat.h"
@@ -15,6 +16,7 @@
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/TextCodec.h"
+#include "tests/support/ReferenceImage.h"
 
 #include <QApplication>
 #include <QAction>
@@ -156,6 +158,61 @@ TEST_F(DataBlockViewTest, LeavingALineChecksItMarksErrorsAndRewritesValidOnes)
     EXPECT_FALSE(view.HasErrorMarker(1));
     EXPECT_EQ(ctrl()->GetLineState(1), 1);
     EXPECT_EQ(view.GetLineText(1), "D1      44");
+}
+
+// The compiler library's own verifier behind the view, as the application
+// creates it for a model with D0..D7999 and no R registers.
+class DataBlockRealVerifierTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::g_fSetPrompter(&prompter);
+        view.resize(520, 170);
+        view.show();
+    }
+    void TearDown() override
+    {
+        platform::g_fSetPrompter(nullptr);
+        if (verifier) verifier->ReleaseVerifier();
+    }
+    CSettings settings;
+    platform::CScriptedPrompter prompter;
+    IExecuter* verifier = ICreater().CreateDBVerifier(0, 7999, 0);
+    CDBDoc doc;
+    CDBView view{&doc, [this] { return verifier; }};
+    void caretTo(int line)
+    {
+        view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(line)));
+        settle();
+    }
+};
+
+TEST_F(DataBlockRealVerifierTest, LinesAreCheckedAndWrittenInNormalForm)
+{
+    ASSERT_NE(verifier, nullptr);
+    setText(view, "d10 1,2 // start\nD8000 5\nR0 1\n  // note\n-7 , 8\n", 0);
+    for (int line = 1; line <= 5; ++line) caretTo(line);
+    EXPECT_EQ(view.GetLineText(0), "D10     1, 2                // start");
+    // Beyond the model's last D register, and an R register the model lacks.
+    EXPECT_TRUE(view.HasErrorMarker(1));
+    EXPECT_EQ(view.GetLineText(1), "D8000 5");
+    EXPECT_TRUE(view.HasErrorMarker(2));
+    EXPECT_EQ(view.GetLineText(3), "// note");
+    EXPECT_FALSE(view.HasErrorMarker(4));
+    EXPECT_EQ(view.GetLineText(4), "        -7, 8");
+}
+
+TEST_F(DataBlockRealVerifierTest, TheViewDrawsAsTheReference)
+{
+    setText(view, "d0 1,2,3 // speeds\nD1 xx\n// the end\n", 0);
+    caretTo(1);
+    caretTo(2);
+    caretTo(3);
+    ASSERT_TRUE(view.HasErrorMarker(1));
+    // No blinking caret in the picture.
+    view.GetCtrl()->Send(S::SCI_SETCARETSTYLE, 0);
+    settle();
+    g_fExpectMatchesReference(view.grab().toImage(), TARVIK_TEST_DATA_DIR "/db-view.png");
 }
 
 TEST_F(DataBlockViewTest, EnterRewritesTheLineAndOneUndoRevertsBoth)

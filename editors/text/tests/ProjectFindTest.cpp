@@ -9,6 +9,9 @@
 #include "model/ErrorCenter.h"
 #include "platform/Prompter.h"
 #include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/LDGridNotation.h"
+#include "model/SFCData.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "model/TextBaseData.h"
@@ -119,7 +122,7 @@ TEST_F(ProjectFindTest, AProgramThatCannotBeWrittenIsReported)
     // The disk refuses the write of Main; Sub has no hit and is never written.
     std::vector<std::string> tried;
     const structProjectFindResult result =
-        CProjectFind::Replace({il1, il2}, options, [&tried](CTextBaseData&, const std::string& path, std::string& why) {
+        CProjectFind::Replace({il1, il2}, options, [&tried](CBaseData&, const std::string& path, std::string& why) {
             tried.push_back(path);
             why = "disk full";
             return false;
@@ -132,6 +135,67 @@ TEST_F(ProjectFindTest, AProgramThatCannotBeWrittenIsReported)
     EXPECT_NE(lines[0].find(il1), std::string::npos);
     EXPECT_NE(lines[0].find("disk full"), std::string::npos);
     EXPECT_EQ(textOf(il1), "LD X0\nOUT Y0 // X0 start\n");
+}
+
+// Ladder and SFC programs: the elements' texts and comments are searched;
+// a replacement changes operands, comments and inner ladders, never an
+// instruction's name nor a chart element's address.
+TEST_F(ProjectFindTest, LadderAndSFCProgramsAreSearchedAndTheirOperandsReplaced)
+{
+    CLDData ladder;
+    std::string error;
+    ASSERT_TRUE(g_fParseLDGrid("#D0 is the speed\n[X0] {MOV D0 D1}\n[/d0]\n", ladder, &error)) << error;
+    auto* set = new CLDElement(LD_COIL);
+    set->SetText("SET Y0");
+    set->SetPosition(2, 1);
+    ASSERT_TRUE(ladder.AddElem(set));
+    ASSERT_TRUE(ladder.SaveFile(ld));
+    CSFCData chart;
+    ASSERT_TRUE(g_fParseSFCGrid("=S0\nT\nS20\n", *chart.GetSFCMap()));
+    ASSERT_TRUE(g_fParseLDGrid("[D0] (Y1)\n", *chart.GetSFCMap()->Lookup(2, 0)->GetLDData()));
+    chart.GetSFCMap()->Lookup(2, 0)->SetComment("fill D0");
+    const std::string sfc = dir.Path() + "/Chart.SFC";
+    ASSERT_TRUE(chart.SaveFile(sfc));
+
+    structProjectFindOptions options;
+    options.strFind = "D0";
+    options.bFindInIL = 0;
+    // Ladder: comment, box, closed contact (case ignored); chart: inner contact, comment.
+    const structProjectFindResult found = CProjectFind::Find({ld, sfc}, options);
+    EXPECT_EQ(found.nOccurrences, 5);
+    EXPECT_EQ(found.nFiles, 2);
+    options.bFindInSFC = 0;
+    EXPECT_EQ(CProjectFind::Find({ld, sfc}, options).nOccurrences, 3);
+    options.bFindInSFC = 1;
+    options.strFind = "S20";
+    EXPECT_EQ(CProjectFind::Find({sfc}, options).nOccurrences, 1);
+    options.strFind = "MOV";
+    EXPECT_EQ(CProjectFind::Find({ld}, options).nOccurrences, 1);
+
+    // "MOV" names an instruction: nothing is replaced, nothing written.
+    options.strReplace = "ADD";
+    EXPECT_EQ(CProjectFind::Replace({ld}, options).nOccurrences, 0);
+    options.strFind = "D0";
+    options.strReplace = "D5";
+    const structProjectFindResult replaced = CProjectFind::Replace({ld, sfc}, options);
+    EXPECT_EQ(replaced.nOccurrences, 5);
+    EXPECT_EQ(replaced.vecWritten, (std::vector<std::string>{ld, sfc}));
+    CLDData ladderBack;
+    ASSERT_TRUE(ladderBack.OpenFile(ld));
+    EXPECT_EQ(ladderBack.GetElemAt(1, 1)->GetText(), "MOV D5 D1");
+    EXPECT_EQ(ladderBack.GetElemAt(2, 0)->GetText(), "D5");
+    EXPECT_EQ(ladderBack.GetElemAt(2, 0)->GetType(), LD_CONTACT_NC);
+    EXPECT_EQ(ladderBack.GetElemAt(2, 1)->GetText(), "SET Y0");
+    CSFCData chartBack;
+    ASSERT_TRUE(chartBack.OpenFile(sfc));
+    const SFCElemPtr step = chartBack.GetSFCMap()->Lookup(2, 0);
+    EXPECT_EQ(step->GetComment(), "fill D5");
+    EXPECT_EQ(step->GetText(), "S20");
+    EXPECT_EQ(step->GetLDData()->GetElemAt(0, 0)->GetText(), "D5");
+    // A chart element's address is found but never replaced.
+    options.strFind = "S20";
+    options.strReplace = "S21";
+    EXPECT_EQ(CProjectFind::Replace({sfc}, options).nOccurrences, 0);
 }
 
 TEST(ProjectFindInput, ChecksOfTheTwoRuns)

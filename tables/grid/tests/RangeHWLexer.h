@@ -1,7 +1,8 @@
 #pragma once
 // A hardware reader that knows element areas only: IsElemAddrValid answers
 // from the ranges a test sets ("X" -> 0..15), GetAddressLimitByName from the
-// limits it sets (decimal areas); every other query finds nothing.
+// limits it sets (in radix 10; number system 8 for X and Y, 10 for the
+// rest); every other query finds nothing.
 
 #include "defs/HWLexer.h"
 
@@ -46,7 +47,7 @@ public:
             return 0;
         start = it->second.first;
         end = it->second.second;
-        numberSystem = 10;
+        numberSystem = std::string(area) == "X" || std::string(area) == "Y" ? 8 : 10;
         return 1;
     }
     int GetModCharacter(structModCharacter*) override { return 0; }

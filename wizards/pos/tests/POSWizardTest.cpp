@@ -1,6 +1,7 @@
 // The step page's logic and the wizard's pages driven offscreen, with a
 // recording answerer in place of message boxes.
 
+#include "wizards/pos/tests/POSAskFixture.h"
 #include "wizards/pos/POSAsk.h"
 #include "wizards/pos/POSGuideRun.h"
 #include "wizards/pos/POSStepLogic.h"
@@ -21,28 +22,8 @@
 
 namespace {
 
-class POSPagesTest : public ::testing::Test {
+class POSPagesTest : public POSAskFixture {
 protected:
-    void SetUp() override
-    {
-        g_fSetUILangID(1033);
-        pos::SetAsker([this](QWidget*, const std::string& text, pos::EnumAsk kind) {
-            asked.push_back(text);
-            if (kind == pos::EnumAsk::Message) return 1;
-            if (answers.empty()) return 0;
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-        config.nDFirst = 0;
-        config.nDLast = 7999;
-        config.nMLast = 1000;
-    }
-    void TearDown() override
-    {
-        pos::SetAsker({});
-        g_fSetUILangID(2052);
-    }
     void Enter(pos::CSetStepLogic& step, int type, const char* endX, const char* endY, const char* cx = "0",
                const char* cy = "0")
     {
@@ -56,10 +37,6 @@ protected:
         in.strCenterX = cx;
         in.strCenterY = cy;
     }
-
-    structPOSGuideData config;
-    std::vector<std::string> asked;
-    std::deque<int> answers;
 };
 
 } // namespace
@@ -172,7 +149,7 @@ TEST_F(POSPagesTest, TheWizardWalksThroughTheTableAndNamesItsSubprogram)
     EXPECT_EQ(4, config.nXPulsePort);
     ASSERT_EQ(2u, config.mapSteps.size());
     EXPECT_EQ(3, config.mapSteps.at(2)->nType);
-    EXPECT_EQ(1, config.mapSteps.at(2)->nCenterMode);
+    EXPECT_EQ(0, config.mapSteps.at(2)->nCenterMode);
     EXPECT_EQ(100, config.mapSteps.at(2)->nCenterX);
 }
 

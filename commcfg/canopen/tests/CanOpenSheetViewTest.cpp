@@ -1,0 +1,201 @@
+// The CANopen master sheet offscreen: opened from the CAN ports page's
+// "主站设置" through its registration, its pages' controls over their logic,
+// and the two dialogs.
+
+#include "commcfg/can/CCPSPageView.h"
+#include "commcfg/can/CanPortsRegistration.h"
+#include "commcfg/canopen/CanGuardSetDlg.h"
+#include "commcfg/canopen/CanMappageView.h"
+#include "commcfg/canopen/CanNetWorkpageView.h"
+#include "commcfg/canopen/CanOpenMasterSheetDlg.h"
+#include "commcfg/canopen/CanOpenPagesRegistration.h"
+#include "commcfg/canopen/CanPDOSetDlg.h"
+#include "commcfg/canopen/CanSymPageView.h"
+#include "commcfg/canopen/tests/CanOpenPagesFixture.h"
+#include "docview/tests/FakeEditorHost.h"
+#include "sysblock/SBSet.h"
+#include "tables/gridview/GridTableWidget.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+namespace {
+
+class CanOpenSheetView : public CanOpenPagesFixture {
+protected:
+    void SetUp() override
+    {
+        CanOpenPagesFixture::SetUp();
+        WriteFile("config/dev.eds", DeviceEds("Device", {"6000,1,5,ro,1,In 1", "6200,1,5,rw,1,Out 1"}));
+        ::setenv("TARVIK_CONFIG_DIR", (folder / "config").c_str(), 1);
+        g_fRegisterCanPortsPage();
+        g_fRegisterCanOpenMasterSheet();
+        structModCharacter f{};
+        f.NumberOfCanPort = 1;
+        f.CanHaveMaster = 1;
+        centre.SetModCharacter(f);
+        centre.SetLexer(&lexer, nullptr, nullptr);
+        host.pDataCenter = &centre;
+    }
+    void TearDown() override
+    {
+        g_fRunCanOpenMasterSheet() = [](QDialog& dialog) { return dialog.exec(); };
+        ::unsetenv("TARVIK_CONFIG_DIR");
+        CanOpenPagesFixture::TearDown();
+    }
+    CCPSPageView* CanView(CSBSet& set)
+    {
+        for (int tab = 0; tab < set.Tabs()->count(); ++tab)
+            if (auto* view = dynamic_cast<CCPSPageView*>(set.View(tab))) {
+                set.Tabs()->setCurrentIndex(tab);
+                return view;
+            }
+        return nullptr;
+    }
+    structCanPortSetting Stored()
+    {
+        structCanPortSetting setting;
+        std::string bytes;
+        if (centre.GetSysBlockInfoPtr()->GetRecord(k_strCanPortsRecord, bytes)) g_fReadCanPorts(bytes, setting);
+        return setting;
+    }
+    QTreeWidgetItem* ProductItem(QTreeWidget* tree)
+    {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == QStringLiteral("dev.eds") && tree->topLevelItem(i)->childCount())
+                return tree->topLevelItem(i)->child(0);
+        return nullptr;
+    }
+    CFakeEditorHost host;
+    CFakeEditorHost::CInstalled installed{host};
+};
+
+TEST_F(CanOpenSheetView, TheMasterButtonOpensTheSheetAndOnlyAnAcceptedSheetIsKept)
+{
+    ASSERT_TRUE(centre.SaveGVTTable((folder / "project.gvt").string()));
+    for (bool accept : {false, true}) {
+        CSBSet set(centre, 0, true);
+        CCPSPageView* view = CanView(set);
+        ASSERT_TRUE(view);
+        view->findChildren<QRadioButton*>()[3]->click();   // "CANopen主站" of port 0
+        QPushButton* masterButton = nullptr;
+        for (auto* b : view->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("主站设置") && b->isEnabled()) masterButton = b;
+        ASSERT_TRUE(masterButton);
+        g_fRunCanOpenMasterSheet() = [this, accept](QDialog& dialog) {
+            auto& sheet = dynamic_cast<CCanOpenMasterSheetDlg&>(dialog);
+            EXPECT_EQ(sheet.windowTitle(), QStringLiteral("CANopen配置"));
+            EXPECT_EQ(sheet.Tabs()->tabText(0), QStringLiteral("网络"));
+            QTreeWidget* tree = sheet.NetworkView()->Tree();
+            QTreeWidgetItem* product = ProductItem(tree);
+            EXPECT_TRUE(product);
+            if (!product) return 0;
+            tree->setCurrentItem(product);
+            sheet.NetworkView()->Button(QStringLiteral("==>"))->click();
+            emit tree->itemDoubleClicked(product, 0);
+            EXPECT_EQ(sheet.Logic().Sheet().WorkingCopy().slaves.size(), 2u);
+            sheet.NetworkView()->Baud()->setCurrentIndex(4);   // 125k
+            sheet.NetworkView()->SyncPeriod()->setText("20");
+            // The symbol page: fresh addresses from D300, and the variables asked for.
+            sheet.Tabs()->setCurrentIndex(2);
+            CCanSymPageView* symbols = sheet.SymbolView();
+            symbols->Start()->setText("300");
+            prompter.Push(platform::EnumPromptAnswer::Ok);
+            symbols->ResetButton()->click();
+            EXPECT_EQ(symbols->Grid()->model()->index(0, 4).data().toString(), QStringLiteral("D300"));
+            symbols->GlobalsButton()->click();
+            symbols->GlobalsButton()->click();
+            if (!accept) {
+                sheet.reject();
+                return static_cast<int>(QDialog::Rejected);
+            }
+            sheet.Buttons()->button(QDialogButtonBox::Ok)->click();
+            return sheet.result();
+        };
+        masterButton->click();
+        ASSERT_TRUE(set.OnOK());
+        CCommCanOpen stored = Stored().Ports[0].Master.Master;
+        if (!accept) {
+            EXPECT_TRUE(stored.slaves.empty());
+            EXPECT_EQ(centre.GetGVTList()->GetCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(stored.slaves.size(), 2u);
+        EXPECT_EQ(stored.baudRate, 4);
+        EXPECT_EQ(stored.syncPeriod, 20);
+        EXPECT_EQ(stored.rxMap.address[0], 300);
+        EXPECT_EQ(stored.slaves.front().edsFileName, "dev.eds");
+        // Four objects, added once although the button was pressed twice.
+        ASSERT_EQ(centre.GetGVTList()->GetCount(), 4);
+        EXPECT_EQ(centre.GetGVTList()->Items()[0].strAddress, "D300");
+    }
+}
+
+TEST_F(CanOpenSheetView, OkWithoutAddressesShowsTheFaultyRow)
+{
+    AddEds("dev.eds", DeviceEds("Device", {}));
+    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, (folder / "config").string());
+    sheet.Logic().Network().AddSlave(0);
+    sheet.Buttons()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(sheet.result(), 0);
+    EXPECT_EQ(sheet.Tabs()->currentIndex(), CCanOpenMasterSheet::PAGE_SYMBOLS);
+    EXPECT_EQ(sheet.Logic().Symbols().SymbolGrid().Grid().Row(), 1);
+    EXPECT_TRUE(config.slaves.empty());
+}
+
+TEST_F(CanOpenSheetView, TheMappingPageMapsFromTheTreeAndOpensThePdoDialog)
+{
+    AddEds("dev.eds", DeviceEds("Device", {"6000,1,5,ro,1,In 1", "6000,2,6,ro,1,In 2"}));
+    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, (folder / "config").string());
+    sheet.Logic().Network().AddSlave(0);
+    sheet.Tabs()->setCurrentIndex(1);
+    CCanMappageView* view = sheet.MappingView();
+    EXPECT_EQ(view->Direction()->currentIndex(), 1);
+    view->Direction()->setCurrentIndex(0);
+    ASSERT_EQ(view->Objects()->topLevelItemCount(), 1);
+    QTreeWidgetItem* sub2 = view->Objects()->topLevelItem(0)->child(1);
+    ASSERT_TRUE(sub2);
+    EXPECT_EQ(sub2->text(0), QStringLiteral(" 2-In 2"));
+    view->MapItem(sub2);
+    EXPECT_EQ(view->MappedGrid()->model()->index(1, 1).data().toString(), QStringLiteral("6000sub2"));
+    view->fnRunDialog = [](QDialog& dialog) {
+        auto& pdo = dynamic_cast<CCanPDOSetDlg&>(dialog);
+        EXPECT_TRUE(pdo.Radio(CCanPDOSet::RADIO_ASYNC_PROFILE)->isChecked());
+        EXPECT_TRUE(pdo.Event()->isEnabled());
+        pdo.Radio(CCanPDOSet::RADIO_CYCLIC)->click();
+        EXPECT_TRUE(pdo.SyncCount()->isEnabled());
+        pdo.SyncCount()->setText("12");
+        pdo.accept();
+        return dialog.result();
+    };
+    view->OpenPdoProperties(1);
+    EXPECT_EQ(sheet.Logic().Sheet().FindSlave(1)->txPdo[0].transmissionType, 12);
+    EXPECT_EQ(view->PdoGrid()->model()->index(0, 3).data().toString(), QStringLiteral("12"));
+}
+
+TEST_F(CanOpenSheetView, TheDialogsCloseWhatTheEdsDoesNotAllow)
+{
+    CCanGuardSetDlg guard(1, 200, 0, 0, 0);
+    EXPECT_TRUE(guard.Radio(1)->isEnabled());
+    EXPECT_FALSE(guard.Radio(2)->isEnabled());
+    EXPECT_FALSE(guard.GuardTime()->isEnabled());
+    guard.accept();
+    EXPECT_EQ(guard.result(), QDialog::Accepted);
+
+    CCanPDOSetDlg pdo(255, 20, 500, 0);
+    for (int r = 0; r < 4; ++r) EXPECT_FALSE(pdo.Radio(r)->isEnabled());
+    EXPECT_FALSE(pdo.Inhibit()->isEnabled());
+    EXPECT_FALSE(pdo.Event()->isEnabled());
+    pdo.accept();
+    EXPECT_EQ(pdo.Logic().Type(), 255);
+    EXPECT_EQ(pdo.Logic().Event(), 500);
+}
+
+} // namespace

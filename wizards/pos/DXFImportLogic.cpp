@@ -1,0 +1,193 @@
+#include "wizards/pos/DXFImportLogic.h"
+
+#include "wizards/pos/POSAsk.h"
+#include "wizards/pos/POSStepLogic.h"
+#include "wizards/pos/POSStrings.h"
+
+#include <climits>
+
+namespace pos {
+
+namespace {
+
+constexpr structGridLayout k_importLayout{.nColumns = k_nImportColumns,
+                                          .nFirstNumber = k_cImportStartX,
+                                          .nLastNumber = k_cImportCenterY,
+                                          .nEndX = k_cImportEndX,
+                                          .nEndY = k_cImportEndY,
+                                          .nCenterX = k_cImportCenterX,
+                                          .nCenterY = k_cImportCenterY,
+                                          .nHeaderTop = 36,
+                                          .nHeaderBottom = 10042};
+
+// A number cell shifted; an empty or damaged cell stays as it is.
+std::string shifted(const std::string& text, int by)
+{
+    if (text.empty() || !CheckNumberText(text, "", true).empty()) return text;
+    const long long v = static_cast<long long>(NumberOf(text)) + by;
+    return std::to_string(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+CDXFImportLogic::CDXFImportLogic(structPOSGuideData& drawing, int actionMode)
+    : CSegmentGrid(k_importLayout, actionMode), m_drawing(drawing)
+{
+}
+
+void CDXFImportLogic::Fill()
+{
+    m_rows.clear();
+    for (const auto& [key, s] : m_drawing.mapSteps) {
+        if (!s) continue;
+        if (RowCount() == k_nMaxSegments) {
+            Ask(nullptr, g_fPOSFormat(10043, k_nMaxSegments));
+            break;
+        }
+        GridRow row(k_nImportColumns);
+        row[k_cImportNumber] = std::to_string(RowCount() + 1);
+        row[k_cImportType] = g_fPOSString(s->nType == 1 ? 30 : s->nType == 2 ? 28 : 29);
+        const int values[4] = {s->nStartX, s->nStartY, s->nEndX, s->nEndY};
+        for (int i = 0; i < 4; ++i) row[k_cImportStartX + i] = std::to_string(values[i]);
+        if (s->nType != 1) {
+            row[k_cImportCenterX] = std::to_string(s->nCenterX);
+            row[k_cImportCenterY] = std::to_string(s->nCenterY);
+        }
+        m_rows.push_back(std::move(row));
+    }
+    Select(m_rows.empty() ? -1 : 0, 0);
+}
+
+bool CDXFImportLogic::CanEdit(int row, int column) const
+{
+    if (row < 0 || row >= RowCount() || column == k_cImportNumber) return false;
+    if (column == k_cImportCenterX || column == k_cImportCenterY) return !Cell(row, k_cImportType).empty() && !IsStraight(row);
+    return true;
+}
+
+void CDXFImportLogic::ChooseType(int row, const std::string& type)
+{
+    if (row < 0 || row >= RowCount()) return;
+    SetCell(row, k_cImportType, type);
+    for (int c : {k_cImportCenterX, k_cImportCenterY}) {
+        if (IsStraight(row))
+            SetCell(row, c, "");
+        else if (Cell(row, c).empty())
+            SetCell(row, c, "0");
+    }
+}
+
+structImportMenuStates CDXFImportLogic::MenuStates() const
+{
+    structImportMenuStates s;
+    const bool header = m_nRow < 0;
+    const bool rows = RowCount() > 0;
+    const bool typed = !Cell(0, k_cImportType).empty();
+    s.bDelete = rows;
+    s.bMoveAll = s.bReverseAll = rows;
+    s.bMoveCurrent = s.bReverseCurrent = !header;
+    s.bDisplayCurrent = s.bDisplayAll = !header;
+    if (!header && !typed)
+        s.bDisplayCurrent = s.bDisplayAll = s.bMoveCurrent = s.bMoveAll = s.bReverseCurrent = s.bReverseAll = false;
+    s.bUp = m_nRow >= 1 && IsNumbered(m_nRow);
+    s.bDown = m_nRow >= 0 && m_nRow < RowCount() - 1 && IsNumbered(m_nRow);
+    return s;
+}
+
+bool CDXFImportLogic::DeleteRow()
+{
+    if (m_nRow < 0 || m_nRow >= RowCount()) return false;
+    if (Ask(nullptr, g_fPOSString(10012), EnumAsk::YesNo) != 1) return false;
+    m_rows.erase(m_rows.begin() + m_nRow);
+    if (m_nRow >= RowCount()) m_nRow = RowCount() - 1;
+    Renumber();
+    return true;
+}
+
+void CDXFImportLogic::moveRow(int row, int dx, int dy)
+{
+    const bool arc = !IsStraight(row);
+    for (int c : {k_cImportStartX, k_cImportEndX, k_cImportCenterX})
+        if (c != k_cImportCenterX || arc) SetCell(row, c, shifted(Cell(row, c), dx));
+    for (int c : {k_cImportStartY, k_cImportEndY, k_cImportCenterY})
+        if (c != k_cImportCenterY || arc) SetCell(row, c, shifted(Cell(row, c), dy));
+}
+
+void CDXFImportLogic::Move(bool all, int dx, int dy)
+{
+    if (!all) {
+        if (m_nRow >= 0 && IsNumbered(m_nRow)) moveRow(m_nRow, dx, dy);
+        return;
+    }
+    for (int r = 0; r < RowCount(); ++r)
+        if (IsNumbered(r)) moveRow(r, dx, dy);
+}
+
+void CDXFImportLogic::reverseRow(int row)
+{
+    GridRow& cells = m_rows[row];
+    std::swap(cells[k_cImportStartX], cells[k_cImportEndX]);
+    std::swap(cells[k_cImportStartY], cells[k_cImportEndY]);
+    if (cells[k_cImportType] == g_fPOSString(28))
+        cells[k_cImportType] = g_fPOSString(29);
+    else if (cells[k_cImportType] == g_fPOSString(29))
+        cells[k_cImportType] = g_fPOSString(28);
+}
+
+void CDXFImportLogic::Reverse(bool all)
+{
+    if (!all) {
+        if (m_nRow >= 0 && m_nRow < RowCount()) reverseRow(m_nRow);
+        return;
+    }
+    for (int r = 0; r < RowCount(); ++r) reverseRow(r);
+}
+
+void CDXFImportLogic::swapRows(int a, int b)
+{
+    for (int c = k_cImportType; c < k_nImportColumns; ++c) std::swap(m_rows[a][c], m_rows[b][c]);
+}
+
+bool CDXFImportLogic::MoveUp()
+{
+    if (m_nRow < 1 || m_nRow >= RowCount() || !IsNumbered(m_nRow) || !IsNumbered(m_nRow - 1)) return false;
+    swapRows(m_nRow, m_nRow - 1);
+    Select(m_nRow - 1, m_nColumn);
+    return true;
+}
+
+bool CDXFImportLogic::MoveDown()
+{
+    if (m_nRow < 0 || m_nRow >= RowCount() - 1 || !IsNumbered(m_nRow) || !IsNumbered(m_nRow + 1)) return false;
+    swapRows(m_nRow, m_nRow + 1);
+    Select(m_nRow + 1, m_nColumn);
+    return true;
+}
+
+bool CDXFImportLogic::Accept()
+{
+    if (Ask(nullptr, g_fPOSString(10044), EnumAsk::OkCancel) != 1) return false;
+    const int rows = DataRows();
+    if (rows == 0) {
+        Ask(nullptr, g_fPOSString(10031));
+        return false;
+    }
+    if (!Validate(rows)) return false;
+    m_drawing.mapSteps.clear();
+    for (int r = 0; r < rows; ++r) {
+        auto step = std::make_unique<structPOSStepData>();
+        step->nSegment = NumberOf(Cell(r, k_cImportNumber));
+        step->nType = TypeOf(r);
+        // The drawing gives every arc its centre: the mode the table shows as "Designate center point".
+        if (step->nType >= 2) step->nCenterMode = 0;
+        step->nEndX = NumberOf(Cell(r, k_cImportEndX));
+        step->nEndY = NumberOf(Cell(r, k_cImportEndY));
+        step->nCenterX = NumberOf(Cell(r, k_cImportCenterX));
+        step->nCenterY = NumberOf(Cell(r, k_cImportCenterY));
+        const int key = step->nSegment;
+        m_drawing.mapSteps[key] = std::move(step);
+    }
+    return true;
+}
+
+} // namespace pos

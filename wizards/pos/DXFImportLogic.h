@@ -1,0 +1,55 @@
+#pragma once
+// CDXFImportLogic: the drawing import's rows without widgets — one row per
+// segment read from a drawing (number, type, start, end, centre) — with the
+// editing rules, the review commands (delete, shift, reverse, reorder,
+// display) and OK, which rebuilds the drawing record's segments from the rows.
+
+#include "wizards/guide/GuideRecords.h"
+#include "wizards/pos/SegmentGrid.h"
+
+namespace pos {
+
+enum EnumImportColumn {
+    k_cImportNumber = 0, k_cImportType, k_cImportStartX, k_cImportStartY, k_cImportEndX, k_cImportEndY,
+    k_cImportCenterX, k_cImportCenterY, k_nImportColumns
+};
+
+struct structImportMenuStates {
+    bool bDelete = false;
+    bool bMoveCurrent = false, bMoveAll = false;
+    bool bReverseCurrent = false, bReverseAll = false;
+    bool bUp = false, bDown = false;
+    bool bDisplayCurrent = false, bDisplayAll = false;
+};
+
+class CDXFImportLogic : public CSegmentGrid {
+public:
+    // `drawing` is the reader's record, rebuilt on OK; `actionMode` the wizard's.
+    CDXFImportLogic(structPOSGuideData& drawing, int actionMode);
+
+    // The rows from the drawing's segments, at most 256 (a message for the rest).
+    void Fill();
+
+    bool CanEdit(int row, int column) const;
+    void ChooseType(int row, const std::string& type);
+
+    structImportMenuStates MenuStates() const;
+    bool DeleteRow();
+    // Shifts the current row, or every numbered row, by a displacement.
+    void Move(bool all, int dx, int dy);
+    // Swaps start and end of the current row, or of every row; an arc turns the other way.
+    void Reverse(bool all);
+    bool MoveUp();
+    bool MoveDown();
+    // Asks whether to discard the start points, checks the rows and rebuilds the drawing's segments.
+    bool Accept();
+
+private:
+    void moveRow(int row, int dx, int dy);
+    void reverseRow(int row);
+    void swapRows(int a, int b);
+
+    structPOSGuideData& m_drawing;
+};
+
+} // namespace pos

@@ -1,0 +1,290 @@
+// The drawing import, the coordinate move, the trajectory display and the
+// table page's grid driven offscreen, with a recording answerer in place of
+// message boxes. Modal dialogs are answered from a timer once they are up.
+
+#include "wizards/pos/tests/POSAskFixture.h"
+#include "wizards/pos/CoordMoveDlg.h"
+#include "wizards/pos/DXFImportDlg.h"
+#include "wizards/pos/GraphicShowDlg.h"
+#include "wizards/pos/POSAsk.h"
+#include "wizards/pos/POSWizardDlg.h"
+#include "wizards/pos/SegmentTable.h"
+
+#include "model/StringTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class POSDialogsTest : public POSAskFixture {
+protected:
+    // Runs `answer` on the next modal dialog of type T as soon as it is up.
+    template <typename T> void WhenUp(std::function<void(T&)> answer)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, [poll, answer, ticks] {
+            if (++*ticks > 500) {  // never came up: the test's expectations report it
+                poll->stop();
+                poll->deleteLater();
+                return;
+            }
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                answer(*dialog);
+            }
+        });
+        poll->start();
+    }
+    static QAction* Item(QMenu* menu, const QString& path)
+    {
+        const QStringList names = path.split('/');
+        for (QAction* action : menu->actions()) {
+            if (action->text() != names[0]) continue;
+            if (names.size() == 1) return action;
+            return action->menu() ? Item(action->menu(), names.mid(1).join('/')) : nullptr;
+        }
+        return nullptr;
+    }
+    std::string WriteDrawing()
+    {
+        const std::string path = (dir.path() + "/path.DXF").toStdString();
+        std::ofstream out(path);
+        out << "  0\nSECTION\n  2\nENTITIES\n"
+            << "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n100\n 21\n0\n"
+            << "  0\nARC\n  8\n0\n 10\n100\n 20\n100\n 40\n100\n 50\n270\n 51\n0\n"
+            << "  0\nLINE\n  8\n0\n 10\n200\n 20\n100\n 11\n200\n 21\n300\n"
+            << "  0\nENDSEC\n  0\nEOF\n";
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+structPOSGuideData Drawing()
+{
+    structPOSGuideData d;
+    POSAskFixture::AddStep(d, 1, 0, 0, 100, 0);
+    POSAskFixture::AddStep(d, 3, 100, 0, 200, 100, 100, 100);
+    return d;
+}
+
+} // namespace
+
+TEST_F(POSDialogsTest, TheImportGridShowsTheDrawingAndEditsOnlyWhereAllowed)
+{
+    structPOSGuideData drawing = Drawing();
+    CDXFImportDlg dialog(drawing, 1);
+    EXPECT_EQ("Import DXF File", dialog.windowTitle().toStdString());
+    CSegmentTable* grid = dialog.Grid();
+    ASSERT_EQ(2, grid->rowCount());
+    ASSERT_EQ(8, grid->columnCount());
+    EXPECT_EQ("End\nX axis", grid->horizontalHeaderItem(4)->text().toStdString());
+    EXPECT_EQ("Counterclockwise arc", grid->item(1, 1)->text().toStdString());
+    EXPECT_EQ("", grid->item(0, 6)->text().toStdString());
+    EXPECT_EQ(QColor(160, 160, 160), grid->item(0, 2)->background().color());  // start points greyed
+    QWidget* host = grid->viewport();
+    QStyleOptionViewItem option;
+    QAbstractItemDelegate* cells = grid->itemDelegate();
+    EXPECT_EQ(nullptr, cells->createEditor(host, option, grid->model()->index(0, 0)));
+    EXPECT_EQ(nullptr, cells->createEditor(host, option, grid->model()->index(0, 6)));
+    QWidget* editor = cells->createEditor(host, option, grid->model()->index(0, 1));
+    auto* list = qobject_cast<QComboBox*>(editor);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(3, list->count());
+    // Picking an arc in the list fills the centre with 0.
+    list->setCurrentIndex(1);
+    cells->setModelData(list, grid->model(), grid->model()->index(0, 1));
+    delete editor;
+    EXPECT_EQ("Clockwise arc", grid->item(0, 1)->text().toStdString());
+    EXPECT_EQ("0", grid->item(0, 6)->text().toStdString());
+    QWidget* centre = cells->createEditor(host, option, grid->model()->index(0, 6));
+    EXPECT_NE(nullptr, qobject_cast<QLineEdit*>(centre));
+    delete centre;
+}
+
+TEST_F(POSDialogsTest, TheImportMenuActsOnTheCurrentRowAndOkRebuildsTheDrawing)
+{
+    structPOSGuideData drawing = Drawing();
+    CDXFImportDlg dialog(drawing, 1);
+    CSegmentTable* grid = dialog.Grid();
+    grid->setCurrentCell(1, 3);
+    std::unique_ptr<QMenu> menu(dialog.BuildMenu());
+    ASSERT_NE(nullptr, Item(menu.get(), "Move &Up"));
+    EXPECT_TRUE(Item(menu.get(), "Move &Up")->isEnabled());
+    EXPECT_FALSE(Item(menu.get(), "Move D&own")->isEnabled());
+    Item(menu.get(), "&Reverse Graphic/&Current Line")->trigger();
+    EXPECT_EQ("Clockwise arc", grid->item(1, 1)->text().toStdString());
+    EXPECT_EQ("200", grid->item(1, 2)->text().toStdString());
+    // A shift of all rows through the coordinate dialog.
+    WhenUp<CCoordMoveDlg>([](CCoordMoveDlg& move) {
+        move.EditX()->setText("5");
+        move.EditY()->setText("-7");
+        move.accept();
+    });
+    Item(menu.get(), "Coordinate &Move/&All Lines")->trigger();
+    EXPECT_EQ("105", grid->item(0, 4)->text().toStdString());
+    EXPECT_EQ("-7", grid->item(0, 5)->text().toStdString());
+    EXPECT_EQ("93", grid->item(1, 7)->text().toStdString());
+    // The display of all rows.
+    std::vector<structTrajectorySegment> shown;
+    int mark = 0;
+    WhenUp<CGraphicShowDlg>([&](CGraphicShowDlg& display) {
+        shown = display.Graphic()->Segments();
+        mark = display.Count();
+        display.accept();
+    });
+    menu.reset(dialog.BuildMenu());
+    Item(menu.get(), "&Graphic Locus Display/&All Rows")->trigger();
+    ASSERT_EQ(2u, shown.size()) << testing::PrintToString(asked);
+    EXPECT_EQ(2, mark);
+    EXPECT_EQ(105, shown[1].nStartX);  // where the line ended
+    EXPECT_EQ(2, shown[1].nType);
+
+    // Moved off its circle, the arc's end gets the proposals on OK.
+    grid->item(0, 4)->setText("150");
+    answers = {1, 0};
+    dialog.accept();
+    EXPECT_EQ(0, dialog.result());
+    EXPECT_EQ(4, grid->currentColumn());
+    Item(menu.get(), "&Reverse Graphic/&Current Line")->trigger();
+    grid->setCurrentCell(0, 0);
+    menu.reset(dialog.BuildMenu());
+    answers = {1};
+    Item(menu.get(), "&Delete Row")->trigger();
+    ASSERT_EQ(1, grid->rowCount());
+    EXPECT_EQ("1", grid->item(0, 0)->text().toStdString());
+    answers = {1};
+    dialog.accept();
+    EXPECT_EQ(QDialog::Accepted, dialog.result()) << testing::PrintToString(asked);
+    ASSERT_EQ(1u, drawing.mapSteps.size());
+    EXPECT_EQ(3, drawing.mapSteps.at(1)->nType);
+    EXPECT_EQ(0, drawing.mapSteps.at(1)->nStartX);
+}
+
+TEST_F(POSDialogsTest, TheCoordinateMoveTakesSignedWholeNumbers)
+{
+    CCoordMoveDlg move;
+    EXPECT_EQ("Coordinate Move", move.windowTitle().toStdString());
+    EXPECT_EQ("0", move.EditX()->text().toStdString());
+    EXPECT_EQ(8, move.EditX()->maxLength());
+    int at = 0;
+    QString text = "12a";
+    EXPECT_NE(QValidator::Acceptable, move.EditX()->validator()->validate(text, at));
+    text = "-1234567";
+    EXPECT_EQ(QValidator::Acceptable, move.EditX()->validator()->validate(text, at));
+    text = "1-2";
+    EXPECT_NE(QValidator::Acceptable, move.EditX()->validator()->validate(text, at));
+    move.EditX()->setText("-40");
+    move.EditY()->setText("");
+    move.accept();
+    EXPECT_EQ(-40, move.DisplacementX());
+    EXPECT_EQ(0, move.DisplacementY());
+}
+
+TEST_F(POSDialogsTest, TheTrajectoryDialogDrawsItsArraysWithTheLastSegmentMarked)
+{
+    CGraphicShowDlg display(2);
+    EXPECT_EQ("Figure graphic display", display.windowTitle().toStdString());
+    display.m_endX = {100, 200};
+    display.m_type = {1, 3};
+    display.m_startX[1] = 100;
+    display.m_centreX[1] = 150;
+    display.show();
+    ASSERT_EQ(2u, display.Graphic()->Segments().size());
+    EXPECT_EQ(150, display.Graphic()->Segments()[1].nCenterX);
+    QImage image(200, 100, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        display.Graphic()->Render(painter, image.rect());
+    }
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) marked += image.pixel(x, y) == CGraphicShow::k_rgbMarked;
+    EXPECT_GT(marked, 50);  // the arc, segment 2 of 2
+}
+
+TEST_F(POSDialogsTest, TheTablePageMenuListsAndImport)
+{
+    structGuideContext context;
+    CPOSWizardDlg wizard(config, context, 0);
+    wizard.TableInput()->setChecked(true);
+    for (QComboBox* list : wizard.findChildren<QComboBox*>())
+        if (list->itemText(1) == "Absolute") list->setCurrentIndex(1);
+    wizard.OnNext();
+    ASSERT_EQ(CPOSWizardDlg::k_nTable, wizard.CurrentPage());
+    QTableWidget* table = wizard.Table();
+    EXPECT_EQ(4, table->rowCount());
+    table->setCurrentCell(0, 0);
+    std::unique_ptr<QMenu> menu(wizard.BuildTableMenu());
+    EXPECT_FALSE(Item(menu.get(), "&Graphic Locus Display/To &Current Row")->isEnabled());
+    Item(menu.get(), "&Insert Section")->trigger();
+    EXPECT_EQ("1", table->item(0, 0)->text().toStdString());
+    EXPECT_EQ("Straight line", table->item(0, 1)->text().toStdString());
+    // The lists of the type and centre-mode columns; centre mode only for arcs.
+    QAbstractItemDelegate* cells = table->itemDelegate();
+    QStyleOptionViewItem option;
+    EXPECT_EQ(nullptr, cells->createEditor(table->viewport(), option, table->model()->index(0, 2)));
+    EXPECT_EQ(nullptr, cells->createEditor(table->viewport(), option, table->model()->index(3, 1)));
+    std::unique_ptr<QWidget> editor(cells->createEditor(table->viewport(), option, table->model()->index(1, 1)));
+    auto* types = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(nullptr, types);
+    types->setCurrentIndex(2);
+    cells->setModelData(types, table->model(), table->model()->index(1, 1));
+    EXPECT_EQ("2", table->item(1, 0)->text().toStdString());
+    EXPECT_EQ("Designate center point", table->item(1, 2)->text().toStdString());
+    editor.reset(cells->createEditor(table->viewport(), option, table->model()->index(1, 2)));
+    auto* modes = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(nullptr, modes);
+    EXPECT_EQ("Designate center point", modes->itemText(1).toStdString());
+
+    // A drawing reviewed and cancelled leaves the table; accepted, it replaces the rows.
+    const std::string path = WriteDrawing();
+    WhenUp<CDXFImportDlg>([](CDXFImportDlg& review) { review.reject(); });
+    EXPECT_FALSE(wizard.ImportDrawing(path));
+    EXPECT_EQ("2", table->item(1, 0)->text().toStdString());
+    EXPECT_EQ(5, table->rowCount());  // the four rows and the inserted one
+    WhenUp<CDXFImportDlg>([this](CDXFImportDlg& review) {
+        EXPECT_EQ(3, review.Grid()->rowCount());
+        answers = {1};
+        review.accept();
+    });
+    ASSERT_TRUE(wizard.ImportDrawing(path)) << testing::PrintToString(asked);
+    ASSERT_EQ(3, table->rowCount());
+    EXPECT_EQ("Counterclockwise arc", table->item(1, 1)->text().toStdString());
+    EXPECT_EQ("Designate center point", table->item(1, 2)->text().toStdString());
+    EXPECT_EQ("200", table->item(1, 6)->text().toStdString());
+    EXPECT_EQ("300", table->item(2, 7)->text().toStdString());
+    EXPECT_TRUE(config.mapSteps.empty());  // stored only when the page is left
+
+    // The display to the current row shows the rows up to it.
+    std::vector<structTrajectorySegment> shown;
+    WhenUp<CGraphicShowDlg>([&](CGraphicShowDlg& display) {
+        shown = display.Graphic()->Segments();
+        display.accept();
+    });
+    table->setCurrentCell(1, 0);
+    menu.reset(wizard.BuildTableMenu());
+    Item(menu.get(), "&Graphic Locus Display/To &Current Row")->trigger();
+    ASSERT_EQ(2u, shown.size()) << testing::PrintToString(asked);
+    EXPECT_EQ(100, shown[1].nCenterY);
+
+    EXPECT_FALSE(wizard.ImportDrawing(dir.path().toStdString() + "/missing.DXF"));
+    EXPECT_EQ(0u, asked.back().find("Reading of "));
+}

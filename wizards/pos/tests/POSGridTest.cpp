@@ -1,0 +1,361 @@
+// The rows behind the table page and the drawing import, driven without
+// widgets, with a recording answerer in place of message boxes.
+
+#include "wizards/pos/tests/POSAskFixture.h"
+#include "wizards/pos/DXFImportLogic.h"
+#include "wizards/pos/POSAsk.h"
+#include "wizards/pos/SetTableLogic.h"
+
+#include "model/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+class POSGridTest : public POSAskFixture {
+protected:
+    static void SetRows(pos::CSegmentGrid& grid, const std::vector<pos::GridRow>& rows)
+    {
+        grid.SetRowCount(static_cast<int>(rows.size()));
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c) grid.SetCell(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+    }
+};
+
+// A drawing of a line from (0,0) to (100,0), a counter-clockwise quarter arc on
+// to (200,100) about (100,100) and a clockwise one back about (200,0).
+structPOSGuideData Drawing()
+{
+    structPOSGuideData d;
+    POSAskFixture::AddStep(d, 1, 0, 0, 100, 0);
+    POSAskFixture::AddStep(d, 3, 100, 0, 200, 100, 100, 100);
+    POSAskFixture::AddStep(d, 2, 200, 100, 300, 0, 200, 0);
+    return d;
+}
+
+} // namespace
+
+TEST_F(POSGridTest, ADrawingFillsNumberedRowsUpToTheLimit)
+{
+    structPOSGuideData drawing = Drawing();
+    pos::CDXFImportLogic rows(drawing, 1);
+    rows.Fill();
+    ASSERT_EQ(3, rows.RowCount());
+    EXPECT_EQ((pos::GridRow{"1", "Straight line", "0", "0", "100", "0", "", ""}), rows.Rows()[0]);
+    EXPECT_EQ((pos::GridRow{"2", "Counterclockwise arc", "100", "0", "200", "100", "100", "100"}), rows.Rows()[1]);
+    EXPECT_EQ("Clockwise arc", rows.Cell(2, 1));  // a clockwise edge of a polyline keeps its direction
+    EXPECT_TRUE(asked.empty());
+
+    structPOSGuideData big;
+    for (int i = 0; i < 300; ++i) AddStep(big, 1, i, 0, i + 1, 0);
+    pos::CDXFImportLogic many(big, 1);
+    many.Fill();
+    EXPECT_EQ(256, many.RowCount());
+    EXPECT_EQ("256", many.Cell(255, 0));
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("The number of the segment has reached the upper limit [256], new step cannot be added.", asked[0]);
+}
+
+TEST_F(POSGridTest, ImportCellsAreEditedWhereTheirRowAllows)
+{
+    structPOSGuideData drawing = Drawing();
+    pos::CDXFImportLogic rows(drawing, 1);
+    rows.Fill();
+    struct {
+        int row, column;
+        bool editable;
+    } cases[] = {{0, 0, false}, {0, 1, true}, {0, 2, true}, {0, 6, false}, {0, 7, false}, {1, 6, true}, {1, 0, false}};
+    for (const auto& c : cases) EXPECT_EQ(c.editable, rows.CanEdit(c.row, c.column)) << c.row << "," << c.column;
+    rows.ChooseType(0, "Clockwise arc");  // empty centre cells become 0
+    EXPECT_EQ("0", rows.Cell(0, 6));
+    EXPECT_TRUE(rows.CanEdit(0, 7));
+    rows.ChooseType(1, "STRAIGHT LINE");  // any case empties them
+    EXPECT_EQ("", rows.Cell(1, 6));
+    EXPECT_FALSE(rows.CanEdit(1, 7));
+}
+
+TEST_F(POSGridTest, ReviewCommandsShiftReverseReorderAndDelete)
+{
+    structPOSGuideData drawing = Drawing();
+    pos::CDXFImportLogic rows(drawing, 1);
+    rows.Fill();
+    rows.Select(1, 3);
+    rows.Move(false, 10, -5);
+    EXPECT_EQ((pos::GridRow{"2", "Counterclockwise arc", "110", "-5", "210", "95", "110", "95"}), rows.Rows()[1]);
+    rows.SetCell(2, 2, "x9");  // a damaged cell is left for the check to report
+    rows.Move(true, 2147483647, 0);
+    EXPECT_EQ("2147483647", rows.Cell(1, 2));
+    EXPECT_EQ("", rows.Cell(0, 6));  // a line has no centre to shift
+    EXPECT_EQ("x9", rows.Cell(2, 2));
+
+    rows.Fill();  // afresh
+    rows.Select(1, 0);
+    rows.Reverse(false);
+    EXPECT_EQ((pos::GridRow{"2", "Clockwise arc", "200", "100", "100", "0", "100", "100"}), rows.Rows()[1]);
+    rows.Reverse(true);
+    EXPECT_EQ("Counterclockwise arc", rows.Cell(1, 1));
+    EXPECT_EQ("Counterclockwise arc", rows.Cell(2, 1));
+    EXPECT_EQ("100", rows.Cell(0, 2));
+
+    rows.Select(0, 4);
+    EXPECT_FALSE(rows.MoveUp());
+    EXPECT_TRUE(rows.MoveDown());
+    EXPECT_EQ(1, rows.CurrentRow());
+    EXPECT_EQ(4, rows.CurrentColumn());
+    EXPECT_EQ("1", rows.Cell(0, 0));  // numbers stay with their place
+    EXPECT_EQ("Counterclockwise arc", rows.Cell(0, 1));
+    EXPECT_EQ("Straight line", rows.Cell(1, 1));
+    rows.Select(2, 0);
+    EXPECT_FALSE(rows.MoveDown());
+    EXPECT_TRUE(rows.MoveUp());
+    EXPECT_EQ("Straight line", rows.Cell(2, 1));
+
+    answers = {2};
+    EXPECT_FALSE(rows.DeleteRow());
+    EXPECT_EQ("Are you sure to remove this row?", asked.back());
+    answers = {1};
+    rows.Select(0, 0);
+    EXPECT_TRUE(rows.DeleteRow());
+    ASSERT_EQ(2, rows.RowCount());
+    EXPECT_EQ("1", rows.Cell(0, 0));
+    EXPECT_EQ("2", rows.Cell(1, 0));
+}
+
+TEST_F(POSGridTest, ImportMenuItemsFollowTheCurrentRow)
+{
+    structPOSGuideData drawing = Drawing();
+    pos::CDXFImportLogic rows(drawing, 1);
+    rows.Fill();
+    rows.Select(-1, 0);  // the header
+    pos::structImportMenuStates s = rows.MenuStates();
+    EXPECT_FALSE(s.bDisplayCurrent || s.bDisplayAll || s.bMoveCurrent || s.bReverseCurrent || s.bUp || s.bDown);
+    EXPECT_TRUE(s.bDelete && s.bMoveAll && s.bReverseAll);
+    rows.Select(0, 0);
+    s = rows.MenuStates();
+    EXPECT_TRUE(s.bDisplayCurrent && s.bMoveCurrent && s.bReverseCurrent && s.bDown);
+    EXPECT_FALSE(s.bUp);
+    rows.Select(2, 0);
+    s = rows.MenuStates();
+    EXPECT_TRUE(s.bUp);
+    EXPECT_FALSE(s.bDown);
+    rows.SetCell(0, 1, "");  // the first row without a type
+    s = rows.MenuStates();
+    EXPECT_FALSE(s.bDisplayAll || s.bMoveAll || s.bReverseCurrent);
+    EXPECT_TRUE(s.bDelete);
+
+    structPOSGuideData none;
+    pos::CDXFImportLogic empty(none, 1);
+    empty.Fill();
+    s = empty.MenuStates();
+    EXPECT_FALSE(s.bDelete || s.bMoveAll || s.bReverseAll);
+    answers = {1};
+    EXPECT_FALSE(empty.Accept());
+    EXPECT_EQ("No data in the table, Please input again", asked.back());
+}
+
+TEST_F(POSGridTest, OkChecksTheRowsAndRebuildsTheDrawingsSegments)
+{
+    structPOSGuideData drawing = Drawing();
+    pos::CDXFImportLogic rows(drawing, 1);
+    rows.Fill();
+    answers = {0};  // Cancel on the question
+    EXPECT_FALSE(rows.Accept());
+    EXPECT_EQ("All start points will be discarded after import, are you sure?", asked.back());
+    EXPECT_EQ(3u, drawing.mapSteps.size());
+
+    rows.SetCell(1, 4, "2a0");
+    answers = {1};
+    EXPECT_FALSE(rows.Accept());
+    EXPECT_EQ("[Segment No:2]EndX axis contains illegal character. Please input again.", asked.back());
+    EXPECT_EQ(1, rows.CurrentRow());
+    EXPECT_EQ(4, rows.CurrentColumn());
+
+    // The arc is checked from where the row before ends: (150, 0) lies off its circle.
+    rows.SetCell(1, 4, "200");
+    rows.SetCell(0, 4, "150");
+    answers = {1, 2};
+    EXPECT_FALSE(rows.Accept());
+    EXPECT_NE(std::string::npos, asked.back().find("[Segment No:2]\nCenter(100, 100)  Beginning(150, 0)"));
+    EXPECT_EQ("-12", rows.Cell(1, 4));  // the second proposal
+    EXPECT_EQ("100", rows.Cell(1, 5));
+    rows.SetCell(0, 4, "100");
+    rows.SetCell(1, 4, "200");
+    rows.SetCell(2, 6, "200");  // the centre on the arc's start: no arc
+    rows.SetCell(2, 7, "100");
+    answers = {1};
+    EXPECT_FALSE(rows.Accept());
+    EXPECT_EQ("[Segment No:3] The input data cannot generate an arc. Please input again.", asked.back());
+    EXPECT_EQ(2, rows.CurrentRow());
+    EXPECT_EQ(6, rows.CurrentColumn());
+    rows.SetCell(2, 7, "0");
+
+    answers = {1};
+    ASSERT_TRUE(rows.Accept()) << testing::PrintToString(asked);
+    ASSERT_EQ(3u, drawing.mapSteps.size());
+    const structPOSStepData& arc = *drawing.mapSteps.at(2);
+    EXPECT_EQ(2, arc.nSegment);
+    EXPECT_EQ(3, arc.nType);
+    EXPECT_EQ(0, arc.nCenterMode);  // the drawing names the centre
+    EXPECT_EQ(0, arc.nStartX);      // start points are discarded
+    EXPECT_EQ(200, arc.nEndX);
+    EXPECT_EQ(100, arc.nCenterY);
+    EXPECT_EQ(2, drawing.mapSteps.at(3)->nType);
+    EXPECT_EQ(0, drawing.mapSteps.count(0));
+}
+
+TEST_F(POSGridTest, InIncrementalModeAnImportedArcIsCheckedFromTheOrigin)
+{
+    structPOSGuideData drawing;
+    AddStep(drawing, 1, 0, 0, 100, 0);
+    AddStep(drawing, 3, 0, 0, 200, 0, 100, 0);  // on its circle about (100,0) from (0,0), not from (100,0)
+    pos::CDXFImportLogic incremental(drawing, 0);
+    incremental.Fill();
+    answers = {1};
+    EXPECT_TRUE(incremental.Accept()) << testing::PrintToString(asked);
+    pos::CDXFImportLogic absolute(drawing, 1);
+    absolute.Fill();
+    answers = {1, 0};
+    EXPECT_FALSE(absolute.Accept());
+    EXPECT_EQ("[Segment No:2] The input data cannot generate an arc. Please input again.", asked.back());
+}
+
+TEST_F(POSGridTest, TheDisplayedPathChainsTheRows)
+{
+    structPOSGuideData drawing = Drawing();
+    pos::CDXFImportLogic rows(drawing, 1);
+    rows.Fill();
+    rows.Select(1, 0);
+    std::vector<structTrajectorySegment> path;
+    ASSERT_TRUE(rows.Display(true, path));
+    ASSERT_EQ(2u, path.size());
+    EXPECT_EQ(100, path[1].nStartX);
+    EXPECT_EQ(0, path[1].nStartY);
+    EXPECT_EQ(200, path[1].nEndX);
+    EXPECT_EQ(100, path[1].nCenterX);
+    ASSERT_TRUE(rows.Display(false, path));
+    EXPECT_EQ(3u, path.size());
+
+    // The table in incremental mode: each row moves on from where the one before ended.
+    pos::CSetTableLogic table(config);
+    SetRows(table, {{"1", "Straight line", "", "0", "0", "0", "100", "0", "", ""},
+                    {"2", "Counterclockwise arc", "Designate center point", "0", "0", "0", "100", "100", "0", "100"},
+                    {"3", "Clockwise arc", "Designate pass-through point", "0", "0", "0", "0", "200", "100", "100"}});
+    table.Select(2, 0);
+    ASSERT_TRUE(table.Display(false, path)) << testing::PrintToString(asked);
+    ASSERT_EQ(3u, path.size());
+    EXPECT_EQ(100, path[1].nStartX);
+    EXPECT_EQ(200, path[1].nEndX);
+    EXPECT_EQ(100, path[1].nEndY);
+    EXPECT_EQ(100, path[1].nCenterX);
+    EXPECT_EQ(100, path[1].nCenterY);
+    // A pass-through point: the circle through (200,100), (300,200) and (200,300) is centred at (200,200).
+    EXPECT_EQ(200, path[2].nCenterX);
+    EXPECT_EQ(200, path[2].nCenterY);
+    EXPECT_EQ(300, path[2].nEndY);
+}
+
+TEST_F(POSGridTest, TableCellsAreEditedWhereTheirRowAllows)
+{
+    pos::CSetTableLogic table(config);
+    EXPECT_EQ(pos::CSetTableLogic::k_nStartRows, table.RowCount());
+    EXPECT_TRUE(table.CanEdit(0, 1));
+    EXPECT_FALSE(table.CanEdit(1, 1));  // the row above has no number yet
+    EXPECT_FALSE(table.CanEdit(0, 3));  // no type yet
+    table.ChooseType(0, "Counterclockwise arc");
+    EXPECT_EQ((pos::GridRow{"1", "Counterclockwise arc", "Designate center point", "0", "0", "0", "0", "0", "0", "0"}),
+              table.Rows()[0]);
+    struct {
+        int column;
+        bool editable;
+    } arc[] = {{0, false}, {1, true}, {2, true}, {3, true}, {8, true}, {9, true}};
+    for (const auto& c : arc) EXPECT_EQ(c.editable, table.CanEdit(0, c.column)) << c.column;
+    table.SetCell(0, 6, "70");
+    table.ChooseType(0, "Straight line");  // a numbered row keeps its values
+    EXPECT_EQ((pos::GridRow{"1", "Straight line", "", "0", "0", "0", "70", "0", "", ""}), table.Rows()[0]);
+    for (int column : {2, 8, 9}) EXPECT_FALSE(table.CanEdit(0, column)) << column;
+    EXPECT_TRUE(table.CanEdit(1, 1));
+    table.ChooseType(1, "Clockwise arc");
+    EXPECT_EQ("2", table.Cell(1, 0));
+}
+
+TEST_F(POSGridTest, TableRowsAreInsertedAddedAndDeletedWithinTheLimit)
+{
+    pos::CSetTableLogic table(config);
+    table.ChooseType(0, "Straight line");
+    table.Select(2, 0);
+    EXPECT_FALSE(table.InsertSection());  // row 2 is not numbered
+    table.Select(0, 0);
+    ASSERT_TRUE(table.InsertSection());
+    EXPECT_EQ((pos::GridRow{"1", "Straight line", "", "0", "0", "0", "0", "0", "", ""}), table.Rows()[0]);
+    EXPECT_EQ("2", table.Cell(1, 0));
+    EXPECT_TRUE(table.AddEmptyRow());
+    EXPECT_EQ(pos::CSetTableLogic::k_nStartRows + 2, table.RowCount());
+    EXPECT_EQ("", table.Rows().back()[0]);
+    answers = {1};
+    table.Select(0, 0);
+    EXPECT_TRUE(table.DeleteRow());
+    EXPECT_EQ("1", table.Cell(0, 0));
+    EXPECT_EQ("", table.Cell(1, 0));
+
+    SetRows(table, std::vector<pos::GridRow>(256, pos::GridRow{"1", "Straight line", "", "0", "0", "0", "0", "0", "", ""}));
+    table.Select(10, 0);
+    EXPECT_FALSE(table.InsertSection());
+    EXPECT_FALSE(table.AddEmptyRow());
+    EXPECT_EQ(256, table.RowCount());
+    EXPECT_EQ("The number of the segment has reached the upper limit [256], new step cannot be added.", asked.back());
+    EXPECT_EQ(2u, std::count(asked.begin(), asked.end(), asked.back()));
+}
+
+TEST_F(POSGridTest, TableMenuItemsAndTheDisplayUpToTheCurrentRow)
+{
+    pos::CSetTableLogic table(config);
+    table.Select(0, 0);
+    EXPECT_FALSE(table.MenuStates().bDisplay);  // no numbered row
+    EXPECT_TRUE(table.MenuStates().bDelete);
+    SetRows(table, {{"1", "Straight line", "", "0", "0", "0", "100", "0", "", ""},
+                    {"2", "Straight line", "", "0", "0", "0", "1x", "0", "", ""}});
+    table.Select(0, 0);
+    EXPECT_TRUE(table.MenuStates().bDisplay);
+    std::vector<structTrajectorySegment> path;
+    EXPECT_TRUE(table.Display(true, path));  // the damaged row below is not looked at
+    EXPECT_EQ(1u, path.size());
+    EXPECT_FALSE(table.Display(false, path));
+    EXPECT_EQ("[Segment No:2]EndX axis contains illegal character. Please input again.", asked.back());
+    table.Select(-1, 0);
+    EXPECT_FALSE(table.MenuStates().bDisplay);
+    table.SetRowCount(0);
+    EXPECT_FALSE(table.MenuStates().bDelete);
+}
+
+TEST_F(POSGridTest, TheTableChecksAllNumbersBeforeTheArcsAndStoresByNumber)
+{
+    pos::CSetTableLogic table(config);
+    config.nActionMode = 1;
+    SetRows(table, {{"1", "Straight line", "", "10", "100", "1000", "100", "0", "", ""},
+                    {"2", "Counterclockwise arc", "Designate center point", "10", "100", "1000", "150", "0", "50", "0"},
+                    {"3", "Straight line", "", "10", "-100", "1000", "0", "0", "", ""}});
+    EXPECT_FALSE(table.Store(false));
+    EXPECT_EQ("[Segment No:3]Speed (Hz)Initial should be a positive figure. Please input again.", asked.back());
+    table.SetCell(2, 4, "100");
+    table.SetCell(2, 1, "straight");  // typed by hand: no type, checked and counted as an arc
+    EXPECT_FALSE(table.Store(false));
+    EXPECT_EQ("[Segment No:3]Circle centerX axis is null. Please input an integer", asked.back());
+    table.SetCell(2, 8, "50");
+    table.SetCell(2, 9, "0");
+    answers = {1};
+    EXPECT_FALSE(table.Store(false));  // (150,0) is off the circle about (50,0) through (100,0)
+    EXPECT_EQ("100", table.Cell(1, 6));  // the first proposal
+    ASSERT_TRUE(table.Store(false)) << testing::PrintToString(asked);
+    ASSERT_EQ(3u, config.mapSteps.size());
+    EXPECT_EQ(0, config.mapSteps.at(2)->nCenterMode);  // the centre point, as on the step page
+    EXPECT_EQ(0, config.mapSteps.at(3)->nType);
+
+    // Loading shows the stored segments again.
+    pos::CSetTableLogic again(config);
+    again.Load();
+    ASSERT_EQ(3, again.RowCount());
+    EXPECT_EQ("Designate center point", again.Cell(1, 2));
+    EXPECT_EQ("Counterclockwise arc", again.Cell(2, 1));
+}
