@@ -64,6 +64,12 @@ void CAppEditorHost::SetStatusText(const std::string& text)
 
 CMDIDocBase* CAppEditorHost::OpenDocument(int fileId) { return m_pApp ? m_pApp->OpenFileByID(fileId) : nullptr; }
 
+CMDIDocBase* CAppEditorHost::FindOpenDocument(int fileId)
+{
+    IDocumentHost* window = frame();
+    return window ? window->FindFileWindow(fileId) : nullptr;
+}
+
 bool CAppEditorHost::GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn)
 {
     return m_pApp && m_pApp->IsProjectOpen() && m_pApp->GotoFileLocation(path, line, column, sfcRow, sfcColumn);

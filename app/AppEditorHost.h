@@ -32,6 +32,7 @@ public:
     platform::TargetId FrameTarget() override;
     void SetStatusText(const std::string& text) override;
     CMDIDocBase* OpenDocument(int fileId) override;
+    CMDIDocBase* FindOpenDocument(int fileId) override;
     bool GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn) override;
     bool ExecuteCommand(int id) override;
     bool IsCommandEnabled(int id) override;

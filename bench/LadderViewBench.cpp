@@ -1,10 +1,14 @@
 // The ladder view's paths that must stay independent of the program's
 // length: a full-window repaint of a 20 000-row program (at the top, in the
-// middle and at the end), and the print pagination of a 10 000-row program.
+// middle and at the end), the print pagination of a 10 000-row program, and
+// one monitoring tick (the visible elements' watch list filled, the values
+// read back) in the middle of a 20 000-row program.
 
 #include "editors/ladder/LadderDoc.h"
 #include "editors/ladder/LadderPagination.h"
 #include "editors/ladder/LadderView.h"
+#include "model/CheckResult.h"
+#include "model/MonitElemBuffer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -82,6 +86,41 @@ void BM_PrintPagination(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrintPagination)->Unit(benchmark::kMillisecond);
+
+// The watch records of an element, as its verified line gives them.
+void Resolve(const CLadderDoc& doc, CLDElement& e)
+{
+    structCheckResult result;
+    result.strName = e.GetInstructionName();
+    for (const std::string& operand : e.GetParamList()) {
+        result.lstOperandText.push_back(operand);
+        result.lstDataType.push_back(e.GetType() == LD_BOX ? 4 : 1);
+        result.arrConstFlag.push_back(0);
+    }
+    doc.RecreateAddrList(e, result);
+}
+
+void BM_MonitorTick(benchmark::State& state)
+{
+    CLadderDoc doc;
+    Fill(*doc.GetData(), 20000);
+    for (const auto& [key, e] : doc.GetData()->GetElemMap()) Resolve(doc, *e);
+    CLadderView view(&doc);
+    view.resize(1600, 1000);
+    view.show();
+    view.FullRefresh();
+    view.MoveCaretTo(10000, 4, true);
+    CMonitElemBuffer buffer;
+    size_t watched = 0;
+    for (auto _ : state) {
+        doc.m_bWatchListChanged = true;
+        doc.FillMonitorBuffer(&buffer);
+        doc.ReadMonitorBuffer(&buffer);
+        watched = static_cast<size_t>(buffer.GetCount());
+    }
+    state.SetLabel("watched " + std::to_string(watched));
+}
+BENCHMARK(BM_MonitorTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -87,6 +87,8 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     // Opens a project file in its editor, or activates its window; null when it cannot be opened.
     virtual CMDIDocBase* OpenDocument(int fileId) = 0;
+    // The document of the window that shows the project file; null when none is open.
+    virtual CMDIDocBase* FindOpenDocument(int /*fileId*/) { return nullptr; }
     // Opens the project file at the path and puts the caret on the place: the
     // line (IL, data block), the cell (ladder: line is the row), or the SFC
     // cell and inside it the ladder cell. False when the file is not the project's.

@@ -145,6 +145,7 @@ public:
 
     // Element addresses resolved by a verifier (monitoring); cleared before a new check.
     std::vector<std::string>& GetAddrList() { return m_vecAddr; }
+    const std::vector<std::string>& GetAddrList() const { return m_vecAddr; }
     void ClearAddrList() { m_vecAddr.clear(); }
 
     // Made by a conversion from a chart element (a step contact, a target

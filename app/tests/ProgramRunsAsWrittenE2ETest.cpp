@@ -171,13 +171,8 @@ private:
         pump();
 
         // Compile all: the whole image, with the data block and the system block.
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().Action(cmd::ID_COMPILE_ALL)->isEnabled());
-        Frame().Action(cmd::ID_COMPILE_ALL)->trigger();
-        g_fWaitWhilePending(Frame());
         const std::string release = App().GetProjCenter()->GetSubFolderPath(62214);
-        for (const char* file : {"PLCAPP.UCD", "PLCAPP.DB", "PLCAPP.SSC"})
-            ASSERT_TRUE(platform::g_fPathIsFile(platform::g_fJoinPath(release, file))) << file << "\n" << Said();
+        ASSERT_EQ(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD", "PLCAPP.DB", "PLCAPP.SSC"}), "") << Said();
 
         platform::CRegistry registry(m_work.File("registry.txt"));
         ASSERT_TRUE(g_fConnectFrameToSim(Frame(), registry, m_case.model, m_work.File("sim"), m_sim));

@@ -13,6 +13,7 @@
 #include "comm/TaskPool.h"
 #include "comm/XThread.h"
 #include "compiler/ExecThread.h"
+#include "docview/CommandIds.h"
 #include "model/ErrorCenter.h"
 #include "app/FrameTransfer.h"
 #include "online/DebugSet.h"
@@ -22,8 +23,10 @@
 #include "online/PCLinkState.h"
 #include "online/ProcessLauncher.h"
 #include "platform/MessagePort.h"
+#include "platform/PathUtil.h"
 #include "platform/Registry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -165,6 +168,20 @@ inline void g_fWaitWhilePending(CMainFrame& frame)
     CExecThread::WaitIdle();
     platform::CMessagePort::Instance().ProcessPending();
     QApplication::processEvents();
+}
+
+// Compile all through the frame's command, to its end. "" when the command
+// ran and every file stands in the release folder; else what went wrong.
+inline std::string g_fCompileAllFrame(CMainFrame& frame, const std::string& release,
+                                      std::initializer_list<const char*> files)
+{
+    frame.UpdateCommandUI();
+    if (!frame.Action(cmd::ID_COMPILE_ALL)->isEnabled()) return "compile all is disabled";
+    frame.Action(cmd::ID_COMPILE_ALL)->trigger();
+    g_fWaitWhilePending(frame);
+    for (const char* file : files)
+        if (!platform::g_fPathIsFile(platform::g_fJoinPath(release, file))) return std::string("no ") + file;
+    return {};
 }
 
 // The element value dialog on a bit input that shows the other value: it

@@ -4,6 +4,7 @@
 // Install it with CFakeEditorHost::CInstalled for the scope of a test.
 
 #include "docview/EditorHost.h"
+#include "model/SoftAddr.h"
 #include "platform/Prompter.h"
 
 #include "model/ForceTable.h"
@@ -30,6 +31,7 @@ public:
     bool bPending = false;
     std::vector<int> enabledCommands;
     platform::CScriptedPrompter prompter;
+    std::vector<std::pair<int, CMDIDocBase*>> openDocuments;  // file id, its open document
     CForceTable forceTable;
     // False: no window can show a kept document.
     bool bShowsKeptDocuments = true;
@@ -54,6 +56,7 @@ public:
     };
     std::vector<structAdded> addedToMonitorTables;
     std::vector<EnumElementValueMode> elementDialogs;
+    std::vector<CSoftAddrMap> elementDialogMaps;  // what each dialog was handed
     // The element names each element value dialog was given, in the map's order.
     std::vector<std::vector<std::string>> elementDialogNames;
     int nUnforceAll = 0;
@@ -75,6 +78,12 @@ public:
     platform::TargetId FrameTarget() override { return 0; }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
     CMDIDocBase* OpenDocument(int fileId) override { return openedFiles.push_back(fileId), nullptr; }
+    CMDIDocBase* FindOpenDocument(int fileId) override
+    {
+        for (const auto& [id, doc] : openDocuments)
+            if (id == fileId) return doc;
+        return nullptr;
+    }
     bool GotoLocation(const std::string& path, int line, int column, int sfcRow, int sfcColumn) override
     {
         places.push_back({path, line, column, sfcRow, sfcColumn});
@@ -131,6 +140,7 @@ public:
                 if (record) names.push_back(record->strName);
         elementDialogNames.push_back(names);
         elementDialogs.push_back(mode);
+        elementDialogMaps.push_back(elements ? *elements : CSoftAddrMap());
     }
 
     // Installs the host for its lifetime.

@@ -30,11 +30,13 @@ int CLadderDoc::MaxCol() const
     return (m_nKind == KIND_STEP || m_nKind == KIND_TRANSITION) ? CLDData::nMaxColInner : CLDData::nMaxCol;
 }
 
-void CLadderDoc::ShowMessage(unsigned id)
+void CLadderDoc::ShowMessage(unsigned id) { ShowText(g_fLoadString(id)); }
+
+void CLadderDoc::ShowText(const std::string& text)
 {
     IEditorHost* host = g_fEditorHost();
     platform::IPrompter& prompter = host ? host->Prompter() : platform::g_fPrompter();
-    prompter.Message(g_fLoadString(id), platform::EnumPromptIcon::Warning);
+    prompter.Message(text, platform::EnumPromptIcon::Warning);
 }
 
 bool CLadderDoc::ShowSymbols() const
@@ -165,7 +167,11 @@ bool CLadderDoc::SetMonitorMode(bool on)
     InvalidateElements();
     if (on != m_bMonitoring) {
         MarkAddrListsStale();
-        if (!on) ClearAddrLists();
+        if (!on) {
+            ClearAddrLists();
+            m_values.FreeAllElements();
+            m_forced.clear();
+        }
         m_bMonitoring = on;
     }
     if (m_pView) {
@@ -211,30 +217,17 @@ void CLadderDoc::RefreshAll()
     if (m_pView) m_pView->FullRefresh();
 }
 
-namespace {
-
-// The verifier's full answer for a line judged elsewhere; false when it is refused.
-bool verifyAgain(const structCheckInput* input, structCheckResult& result)
-{
-    if (!input) return false;
-    IEditorHost* host = g_fEditorHost();
-    IExecuter* verifier = host ? host->ILVerifier() : nullptr;
-    return verifier && verifier->ExecuteVerify(input->strText.c_str(), &result, 0) != 0 && !result.HasErrors();
-}
-
-} // namespace
-
 bool CLadderDoc::InsertChecked(const structCheckInput* input)
 {
     structCheckResult result;
-    if (!verifyAgain(input, result)) return false;
+    if (!input || VerifyLine(input->strText, result) != LINE_OK) return false;
     return InsertElement(result, nullptr, false, false);
 }
 
 bool CLadderDoc::ModifyChecked(const structCheckInput* input)
 {
     structCheckResult result;
-    if (!verifyAgain(input, result)) return false;
+    if (!input || VerifyLine(input->strText, result) != LINE_OK) return false;
     return ModifyElement(result);
 }
 

@@ -26,6 +26,7 @@
 #include "docview/MDIDocBase.h"
 #include "model/CheckResult.h"
 #include "model/LDData.h"
+#include "model/SoftAddr.h"
 #include "model/UndoHistory.h"
 
 #include <functional>
@@ -35,6 +36,9 @@
 #include <vector>
 
 class IGridClipboard;
+class IHWLexer;
+class IInstLexer;
+class CMonitElemBuffer;
 
 class CLadderDoc : public CMDIDocBase {
 public:
@@ -225,8 +229,50 @@ public:
     // Every element, as one undo step; the number replaced (refusals are skipped silently).
     int ReplaceAll(const std::string& find, const std::string& replace, bool down, bool matchCase, bool wholeWord);
 
+    // ---- typed and built lines (LadderEntry.cpp) ----
+    enum EnumLineCheck { LINE_OK = 0, LINE_NO_VERIFIER = 1, LINE_REFUSED = 2 };
+    // The line judged by the project's instruction-list verifier into result.
+    static EnumLineCheck VerifyLine(const std::string& line, structCheckResult& result);
+    // A refused line's first message to the output pane (one line).
+    static void ReportCheckFailure(const structCheckResult& result);
+    // VerifyLine, and a refusal reported: true when the line is valid.
+    static bool VerifyAndReport(const std::string& line, structCheckResult& result);
+    // The instruction input dialog's line: inserted at the caret, or, with
+    // modify, replacing the caret's element of kind oldKind. An empty line
+    // shows 63096, a missing verifier 63097, a refused line its report; true
+    // only when the diagram took the line.
+    bool EnterLine(const std::string& line, bool modify, int oldKind);
+    // A wizard's line: inserted at the caret (or, with modify, replacing the
+    // caret's element); 62207 without a verifier, a refused line's report.
+    bool EnterBuiltLine(const std::string& line, bool modify = false);
+
+    // ---- online values (LadderMonitor.cpp) ----
+    // The visible elements' addresses handed to the buffer as the watch list
+    // (only when the watch list changed); false when nothing was done.
+    bool FillMonitorBuffer(CMonitElemBuffer* buffer) override;
+    // The values and forced states of the watch list taken for the visible
+    // elements; false when nothing was done.
+    bool ReadMonitorBuffer(CMonitElemBuffer* buffer) override;
+    // The elements with a cell in the view's visible area (an element
+    // reaching into it from the left counts); empty without a view.
+    std::vector<LDElemPtr> VisibleElements() const;
+    // The element's watch records rebuilt from its verified line: one map key
+    // (type and name, X and Y in octal as shown) per watchable operand.
+    void RecreateAddrList(CLDElement& elem, const structCheckResult& result) const;
+    // The element's operands as records (constants marked in nParam1 = 1).
+    static std::vector<structSoftAddr> OperandRecords(const structCheckResult& result, const CLVTList* locals);
+    // The value last read for an element (type and name as shown); null for none.
+    const structSoftAddr* MonitorValue(int type, const std::string& name) const;
+    // The element (name as shown) is forced in the PLC.
+    bool IsForcedValue(const std::string& name) const;
+
+    // The project model's hardware and instruction readers; null without a project.
+    static IHWLexer* HardwareReader();
+    static IInstLexer* InstructionReader();
+
     // Shows a message of the string table (through the host's prompter).
     static void ShowMessage(unsigned id);
+    static void ShowText(const std::string& text);
 
 protected:
     bool LoadFile(const std::string& path) override;
@@ -250,5 +296,7 @@ private:
     bool m_bOverwrite = true;
     bool m_bMonitoring = false;
     PastePrompt m_fPastePrompt;
+    CSoftAddrMap m_values;              // the watch list's last values (X, Y in octal)
+    std::vector<std::string> m_forced;  // names forced in the PLC (as shown)
     int m_nLeftMargin = 0;
 };

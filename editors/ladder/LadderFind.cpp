@@ -2,10 +2,6 @@
 
 #include "LadderDoc.h"
 
-#include "compiler/Executer.h"
-#include "docview/EditorHost.h"
-#include "model/ErrorCenter.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -111,23 +107,13 @@ int CLadderDoc::ReplaceNext(int row, int col, const std::string& find, const std
     const std::string line = e->GetWholeInstruction();
     const std::string changed = ReplaceInInstruction(line, find, replace, matchCase, wholeWord);
     if (changed == line) return 0;
-    IEditorHost* host = g_fEditorHost();
-    IExecuter* verifier = host ? host->ILVerifier() : nullptr;
-    if (!verifier) return 1;
     structCheckResult result;
-    if (verifier->ExecuteVerify(changed.c_str(), &result, 0) == 0 || result.HasErrors()) {
-        if (show && !result.arrErrorCode.empty()) {
-            auto* record = new structErrorMessage;
-            record->strCode = result.arrErrorCode.front();
-            record->nReserved2 = 2;
-            const std::string argument = result.arrErrorText.empty() ? std::string() : result.arrErrorText.front();
-            const int index = result.arrOperandIndex.empty() ? -1 : result.arrOperandIndex.front();
-            if (index != -1)
-                CErrorCenter::AddMessage(record, argument, index);
-            else
-                CErrorCenter::AddMessage(record, argument);
-        }
+    switch (VerifyLine(changed, result)) {
+    case LINE_NO_VERIFIER: return 1;
+    case LINE_REFUSED:
+        if (show) ReportCheckFailure(result);
         return 1;
+    case LINE_OK: break;
     }
     if (result.strName != e->GetInstructionName()) {
         if (show) ShowMessage(k_nMsgNoNameChange);

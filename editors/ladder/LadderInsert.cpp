@@ -284,6 +284,8 @@ bool CLadderDoc::InsertElement(const structCheckResult& result, UNDO::MultiComma
     if (!quiet && m_pView) {
         m_pView->Repaint();
         m_pView->UpdateCaretDisplay();
+        // A new element typed or placed: the caret goes on past it.
+        if (!replace && !outer) m_pView->AdvanceCaret(false);
     }
     return true;
 }

@@ -15,4 +15,6 @@ public:
     virtual CLVTList* GetLVTList() = 0;
     // The inner ladder's window closes (its IsDataModified tells whether it changed).
     virtual void OnInnerLadderClosed(CLadderDoc* ladder) = 0;
+    // Shows and selects the SFC element that owns the ladder.
+    virtual void LocateElement(CLadderDoc* /*ladder*/) {}
 };

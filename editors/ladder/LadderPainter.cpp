@@ -4,6 +4,7 @@
 #include "LadderPagination.h"
 
 #include "model/LDData.h"
+#include "model/SoftAddr.h"
 #include "model/StringTable.h"
 
 #include <QPainter>
@@ -43,7 +44,7 @@ int CLadderPainter::WireY(int row, int oy) const
 
 void CLadderPainter::DrawCells(QPainter& p, structLDRect clip, int mode, int x, int y) const
 {
-    (void)mode;
+    m_bMonitoring = mode == 1;
     const int W = static_cast<int>(m_grid.nWidth);
     const int H = static_cast<int>(m_grid.nHeight);
     if (W == 0 || H == 0) return;
@@ -77,7 +78,10 @@ void CLadderPainter::DrawElements(QPainter& p, int row, int firstCol, int lastCo
         if (prev->second->GetRow() == row && prev->second->GetLastCol() >= firstCol) it = prev;
     }
     const long end = CLDElement::MakeKey(row, lastCol);
-    for (; it != map.end() && it->first <= end; ++it) DrawElement(p, *it->second, ox, oy);
+    for (; it != map.end() && it->first <= end; ++it) {
+        DrawElement(p, *it->second, ox, oy);
+        if (m_bMonitoring) DrawMonitored(p, *it->second, ox, oy);
+    }
 }
 
 void CLadderPainter::DrawVLines(QPainter& p, int firstRow, int lastRow, int firstCol, int lastCol, int ox,
@@ -253,5 +257,50 @@ void CLadderPainter::DrawLockedNotice(QPainter& p, int ox, int oy) const
     p.setPen(m_items.comment);
     p.drawText(QRect(QPoint(m_nMargin + 2 - ox, 5 - oy), QPoint(m_nMargin + 300 - ox - 1, 50 - oy - 1)),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qs(g_fLoadString(62841)));
+    p.restore();
+}
+
+void CLadderPainter::DrawMonitored(QPainter& p, const CLDElement& e, int ox, int oy) const
+{
+    const auto& keys = e.GetAddrList();
+    if (keys.empty()) return;
+    const int W = static_cast<int>(m_grid.nWidth);
+    const int x0 = CellX(e.GetCol(), ox), y0 = CellY(e.GetRow(), oy);
+    const int w = W * e.GetWidth();
+    const int g = static_cast<int>(m_grid.nGraph);
+    const int gTop = y0 + static_cast<int>(m_grid.nText);
+    const int cx = x0 + w / 2;
+    auto value = [this](const std::string& key) -> const structSoftAddr* {
+        return key.size() < 2 ? nullptr : m_doc.MonitorValue(static_cast<unsigned char>(key[0]), key.substr(1));
+    };
+    p.save();
+    const int type = e.GetType();
+    if (type == LD_CONTACT_NO || type == LD_CONTACT_NC || type == LD_COIL || type == LD_STEP_COIL) {
+        const structSoftAddr* v = value(keys.front());
+        const bool on = v && v->nValid && v->strValue == "ON";
+        // A contact conducts when a normally open one is on or a normally closed one is off.
+        const bool filled = type == LD_CONTACT_NC ? (v && v->nValid && !on) : on;
+        if (filled) {
+            const int gap = type == LD_COIL || type == LD_STEP_COIL ? std::max(3, g / 2 - 1) : std::max(3, W / 8);
+            p.fillRect(QRect(cx - gap + 1, gTop + 2, 2 * gap - 1, g - 3), m_items.watch);
+        }
+    } else if (type == LD_BOX || type == LD_COMPARE) {
+        QString text;
+        for (const std::string& key : keys) {
+            const structSoftAddr* v = value(key);
+            if (!v || !v->nValid || key[0] == softaddr::kBool) continue;
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(v->strValue);
+        }
+        if (!text.isEmpty()) {
+            p.setPen(m_items.watch);
+            p.drawText(QRect(x0 + 1, y0, w - 2, static_cast<int>(m_grid.nText)), Qt::AlignLeft | Qt::AlignBottom, text);
+        }
+    }
+    for (const std::string& key : keys)
+        if (key.size() > 1 && m_doc.IsForcedValue(key.substr(1))) {
+            p.setPen(m_items.watch);
+            p.drawText(QRect(x0 + w - 10, gTop, 9, g), Qt::AlignRight | Qt::AlignTop, QStringLiteral("F"));
+            break;
+        }
     p.restore();
 }

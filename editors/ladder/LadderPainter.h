@@ -43,9 +43,13 @@ private:
     int WireY(int row, int oy) const;
     void DrawElements(QPainter& p, int row, int firstCol, int lastCol, int ox, int oy) const;
     void DrawVLines(QPainter& p, int firstRow, int lastRow, int firstCol, int lastCol, int ox, int oy) const;
+    // The monitored state over an element: a closed contact or an energised
+    // coil filled, word values above a box, "F" on a forced element.
+    void DrawMonitored(QPainter& p, const CLDElement& elem, int ox, int oy) const;
 
     const CLadderDoc& m_doc;
     structLDGridSize m_grid;
     const CLadderDrawItems& m_items;
     int m_nMargin;
+    mutable bool m_bMonitoring = false;  // the cells being drawn are monitored
 };

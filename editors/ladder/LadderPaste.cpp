@@ -60,15 +60,9 @@ bool CLadderDoc::PasteElement(const CLDElement& elem, UNDO::MultiCommand& compos
     case LD_HLINE:
     case LD_INVERT:
         break;
-    default: {
-        IEditorHost* host = g_fEditorHost();
-        IExecuter* verifier = host ? host->ILVerifier() : nullptr;
-        if (!verifier) return false;
-        result = structCheckResult();
-        if (verifier->ExecuteVerify(elem.GetWholeInstruction().c_str(), &result, 0) == 0 || result.HasErrors())
-            return false;
+    default:
+        if (VerifyLine(elem.GetWholeInstruction(), result) != LINE_OK) return false;
         break;
-    }
     }
     return InsertElement(result, &composite, true, false);
 }

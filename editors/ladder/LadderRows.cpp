@@ -3,7 +3,6 @@
 
 #include "LadderDoc.h"
 
-#include "compiler/Executer.h"
 #include "docview/EditorHost.h"
 
 #include <algorithm>
@@ -189,12 +188,9 @@ void CLadderDoc::ToggleContact(int row, int col)
     case LD_CONTACT_FALL: line = "EU"; break;
     default: return;
     }
-    IEditorHost* host = g_fEditorHost();
-    IExecuter* verifier = host ? host->ILVerifier() : nullptr;
-    if (!verifier) return;
     structCheckResult result;
     // A failed verification shows nothing.
-    if (verifier->ExecuteVerify(line.c_str(), &result, 0) == 0 || result.HasErrors()) return;
+    if (VerifyLine(line, result) != LINE_OK) return;
     if (GetCaretRow() != row || GetCaretCol() != col) MoveCaretTo(row, col);
     ModifyElement(result);
 }

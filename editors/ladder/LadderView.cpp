@@ -1,21 +1,25 @@
 #include "LadderView.h"
 
 #include "LadderDoc.h"
+#include "LadderManualInputDlg.h"
 #include "LadderPainter.h"
 
 #include "docview/EditorHost.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 
 CLadderView::CLadderView(CLadderDoc* doc, QWidget* parent)
-    : CLadderScrollView(parent), m_pDoc(doc), m_items(CLadderDrawItems::FromSettings(CResourceCenter::m_pSimpleDatas))
+    : CLadderScrollView(parent), m_pDoc(doc), m_pInputDlg(new CLadderManualInputDlg(this)),
+      m_pAutoScroll(new QTimer(this)), m_items(CLadderDrawItems::FromSettings(CResourceCenter::m_pSimpleDatas))
 {
     IEditorHost* host = g_fEditorHost();
     m_bMonitoring = host && host->IsMonitoring() != 0;
@@ -24,6 +28,9 @@ CLadderView::CLadderView(CLadderDoc* doc, QWidget* parent)
     m_nZoomPercent = LadderZoom::ClampPercent(static_cast<int>(percent));
     SetZoomFactor(m_nZoomPercent * 0.01f);
     setFocusPolicy(Qt::StrongFocus);
+    // While a drag rests outside the window, the drag goes on every 100 ms.
+    m_pAutoScroll->setInterval(100);
+    connect(m_pAutoScroll, &QTimer::timeout, this, [this] { DragTo(viewport()->mapFromGlobal(QCursor::pos())); });
     if (m_pDoc) {
         m_caret = {m_pDoc->GetCaretRow(), m_pDoc->GetCaretCol()};
         m_pDoc->AttachView(this);
@@ -232,27 +239,6 @@ void CLadderView::SetMonitorView(bool on)
     viewport()->update();
 }
 
-bool CLadderView::CanDropAt(const std::string&, int x, int y)
-{
-    const structLDPoint d = DeviceToDocPoint({x, y});
-    return m_pDoc && !m_pDoc->IsLocked() && d.x >= m_pDoc->GetLeftMargin();
-}
-
-void CLadderView::DropAt(const std::string& text, int x, int y)
-{
-    if (!CanDropAt(text, x, y)) return;
-    const structLDPoint d = DeviceToDocPoint({x, y});
-    const int W = static_cast<int>(g_LDGridSize.nWidth), H = static_cast<int>(g_LDGridSize.nHeight);
-    if (W == 0 || H == 0) return;
-    MoveCaretTo(d.y / H, (d.x - m_pDoc->GetLeftMargin()) / W, true);
-    m_pDoc->InsertInstruction(text);
-}
-
-void CLadderView::InsertAtCaret(const std::string& text)
-{
-    if (m_pDoc) m_pDoc->InsertInstruction(text);
-}
-
 void CLadderView::scrollContentsBy(int, int)
 {
     viewport()->update();
@@ -262,6 +248,8 @@ void CLadderView::scrollContentsBy(int, int)
 void CLadderView::focusInEvent(QFocusEvent* event)
 {
     CLadderScrollView::focusInEvent(event);
+    // Activating the view again closes an open input pop-up.
+    if (event->reason() == Qt::MouseFocusReason || event->reason() == Qt::ActiveWindowFocusReason) CloseInputDialog();
     if (!m_pDoc) return;
     long percent = m_nZoomPercent;
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("nZoomScale", percent);

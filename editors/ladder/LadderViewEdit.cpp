@@ -8,8 +8,6 @@
 
 #include "tables/gridview/QtGridClipboard.h"
 
-#include <QKeyEvent>
-
 #include <algorithm>
 
 unsigned CLadderView::ClipFormat()
@@ -57,19 +55,4 @@ bool CLadderView::OnEditPaste(IGridClipboard* clipboard)
     const bool pasted = m_pDoc->PasteFromClipboard(at.nRow, at.nCol, clipboard ? *clipboard : desktop, ClipFormat());
     FullRefresh();
     return pasted;
-}
-
-void CLadderView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Copy)) {
-        OnEditCopy();
-    } else if (event->matches(QKeySequence::Cut)) {
-        OnEditCut();
-    } else if (event->matches(QKeySequence::Paste)) {
-        OnEditPaste();
-    } else {
-        CLadderScrollView::keyPressEvent(event);
-        return;
-    }
-    event->accept();
 }

@@ -5,6 +5,8 @@
 // view (tests, a document being loaded) keeps its own caret and paints
 // nothing.
 
+#include "LadderGeometry.h"
+
 #include <string>
 
 class ILadderViewLink {
@@ -19,6 +21,8 @@ public:
 
     // Paints the changed cells now.
     virtual void Repaint() = 0;
+    // The caret moves on past an element just placed (downOnly: one row down).
+    virtual void AdvanceCaret(bool /*downOnly*/) {}
     // The caret's rectangle and the status panes follow the caret cell.
     virtual void UpdateCaretDisplay() = 0;
     // The row extent of the diagram changed.
@@ -30,6 +34,8 @@ public:
     virtual void SetZoom(int percent) = 0;
     // The view's mode: monitoring on or off.
     virtual void SetMonitorView(bool on) = 0;
+    // The window's area in document units (what monitoring watches).
+    virtual structLDRect GetVisibleDocRect() const = 0;
 
     // Instructions from the instruction tree: dropped at a point of the
     // window, or inserted at the caret.

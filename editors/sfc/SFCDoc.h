@@ -157,6 +157,7 @@ public:
     void MarkInnerLadderOwners();
     // The caret of the view goes to the element whose inner ladder this is.
     bool LocateOwnerElement(const CLadderDoc* ladder);
+    void LocateElement(CLadderDoc* ladder) override { LocateOwnerElement(ladder); }
     void OnInnerLadderClosed(CLadderDoc* ladder) override;
 
     static void ShowMessage(unsigned id);

@@ -13,29 +13,6 @@ namespace {
 
 using CLadderDocTest = CLadderFixture;
 
-// A view that answers drops and counts what the document asks of it.
-class CRecordingView : public ILadderViewLink {
-public:
-    int nRow = 0, nCol = 0;
-    int nRepaints = 0, nFullRefreshes = 0, nScrollUpdates = 0, nGridChanges = 0;
-    bool bDropAnswer = true;
-    int GetCaretRow() const override { return nRow; }
-    int GetCaretCol() const override { return nCol; }
-    void MoveCaretTo(int row, int col) override { nRow = row, nCol = col; }
-    void Repaint() override { ++nRepaints; }
-    void UpdateCaretDisplay() override {}
-    void UpdateScrollSizes() override { ++nScrollUpdates; }
-    void FullRefresh() override { ++nFullRefreshes; }
-    void GridSizeChanged() override { ++nGridChanges; }
-    void SetZoom(int) override {}
-    void SetMonitorView(bool) override {}
-    bool CanDropAt(const std::string&, int, int) override { return bDropAnswer; }
-    void DropAt(const std::string&, int, int) override {}
-    void InsertAtCaret(const std::string&) override {}
-    void PrintPreview() override {}
-    void Print() override {}
-};
-
 TEST_F(CLadderDocTest, UndoWithNothingToUndoChangesNothingButRefreshes)
 {
     CRecordingView view;

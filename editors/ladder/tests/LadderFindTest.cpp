@@ -63,10 +63,17 @@ TEST_F(CLadderFindTest, ASingleReplaceChangesOperandsButNeverTheInstruction)
     EXPECT_EQ(Grid(), Canonical("[X20] (Y0)\n[Y5]"));
     m_doc.Undo();
     EXPECT_EQ(Grid(), Canonical("[X10] (Y0)\n[Y5]"));
-    // An operand the verifier refuses: the element stays and nothing is asked.
+    // An operand the verifier refuses: the element stays, nothing is asked,
+    // and the verifier's first message is one line of the output pane.
+    CErrorCenter::ClearAllMessage();
     EXPECT_EQ(m_doc.ReplaceNext(0, 0, "X10", "X9", true, false, false, true, nullptr), 1);
     EXPECT_EQ(Grid(), Canonical("[X10] (Y0)\n[Y5]"));
     EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMM), 1u);
+    // Replace-all refuses the same silently.
+    CErrorCenter::ClearAllMessage();
+    EXPECT_EQ(m_doc.ReplaceAll("X10", "X9", true, false, false), 0);
+    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMM), 0u);
 }
 
 TEST_F(CLadderFindTest, ReplaceAllIsOneUndoStepAndSkipsRefusalsSilently)

@@ -118,23 +118,25 @@ TEST_F(CLadderViewTest, FarDownTheProgramTheVisibleRowsAreDrawn)
     EXPECT_EQ(m_view->CaretStatusText(), "行:  451, 列:    6");
 }
 
-TEST_F(CLadderViewTest, TheWheelScrollsThreeLinesANotchAndNeverMoreThanAPage)
+TEST_F(CLadderViewTest, AWheelNotchMovesFourLinesAndOneWithCtrl)
 {
     std::string grid;
     for (int r = 0; r < 200; ++r) grid += "[X0] (Y0)\n";
     Load(grid);
     m_view->FullRefresh();
-    auto wheel = [&](int delta) {
-        QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+    auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_view->viewport(), &event);
         return m_view->GetScrollPosition().y;
     };
     const auto sizes = m_view->GetDeviceScrollSizes();
-    EXPECT_EQ(wheel(-120), 3 * sizes.lineHeight);
-    // Ten notches at once: one page.
-    EXPECT_EQ(wheel(-1200), 3 * sizes.lineHeight + sizes.pageHeight);
-    EXPECT_EQ(wheel(120), sizes.pageHeight);
+    // One line of the view's own and three of the base.
+    EXPECT_EQ(wheel(-120), 4 * sizes.lineHeight);
+    EXPECT_EQ(wheel(-120, Qt::ControlModifier), 5 * sizes.lineHeight);
+    // Ten notches at once: ten lines, and the base's three lines a notch stop at one page.
+    EXPECT_EQ(wheel(-1200), 15 * sizes.lineHeight + sizes.pageHeight);
+    EXPECT_EQ(wheel(120), 11 * sizes.lineHeight + sizes.pageHeight);
 }
 
 TEST_F(CLadderViewTest, ZoomPercentIsClampedLikeTheFactor)

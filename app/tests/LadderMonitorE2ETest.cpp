@@ -1,0 +1,222 @@
+// A ladder program through the IDE against the real simulator Sim over
+// loopback TCP: typed into the ladder view with its keys (a letter opens the
+// input pop-up, Enter places the element), saved, compiled through the
+// ladder conversion, downloaded and run; monitoring shows X0's contact and
+// Y0's coil in the diagram, and forcing X0 from the diagram (the view's force
+// command and the element value dialog) turns both on.
+
+#include "app/tests/SimFrameSupport.h"
+
+#include "app/EditorRegistration.h"
+#include "app/FrameTransfer.h"
+#include "docview/CommandIds.h"
+#include "editors/ladder/LadderCommandIds.h"
+#include "editors/ladder/LadderDoc.h"
+#include "editors/ladder/LadderManualInputDlg.h"
+#include "editors/ladder/LadderView.h"
+#include "model/LDData.h"
+#include "model/SoftAddr.h"
+#include "online/DebugSet.h"
+#include "online/DownLoadSetDlg.h"
+#include "online/ProgressDlg.h"
+#include "platform/PathUtil.h"
+#include "platform/qt/QtMessagePortBinding.h"
+#include "project/ProjCenter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace {
+
+void pump()
+{
+    platform::CMessagePort::Instance().ProcessPending();
+    QApplication::processEvents();
+}
+
+class LadderMonitorE2E : public ::testing::Test {
+protected:
+    void SetUp() override { platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id()); }
+    void TearDown() override
+    {
+        if (m_pStarted && m_pStarted->Frame()) m_pStarted->Frame()->StopMonitoring();
+        CComm::Destroy();
+        pump();
+        platform::g_fSetPrompter(nullptr);
+    }
+    CTarvikApp& App() { return m_pStarted->App(); }
+    CMainFrame& Frame() { return *m_pStarted->Frame(); }
+    std::string Said() const
+    {
+        std::string text;
+        for (const std::string& line : m_prompter.MessageTexts()) text += line + "\n";
+        if (m_pStarted && m_pStarted->Frame())
+            for (const std::string& line : g_fCommLines(*m_pStarted->Frame())) text += line + "\n";
+        if (m_pStarted && m_pStarted->Frame())
+            for (int i = 0; i < m_pStarted->Frame()->OutputBar()->LineCount(ERROR_PAGE_COMPILE); ++i)
+                text += m_pStarted->Frame()->OutputBar()->Line(ERROR_PAGE_COMPILE, i).toStdString() + "\n";
+        return text;
+    }
+    // Types one instruction at the caret through the view's keys.
+    void TypeLine(CLadderView& view, const std::string& line)
+    {
+        QTest::keyClick(&view, static_cast<char>(line[0]));
+        ASSERT_TRUE(view.IsInputDialogOpen()) << line;
+        QTest::keyClicks(view.InputDialog()->Edit(), QString::fromStdString(line.substr(1)));
+        QTest::keyClick(view.InputDialog()->Edit(), Qt::Key_Return);
+        ASSERT_FALSE(view.IsInputDialogOpen()) << line << "\n" << Said();
+    }
+    // One watch tick and one value tick; the value the diagram shows.
+    std::string Shown(CLadderDoc& doc, const std::string& name)
+    {
+        EXPECT_TRUE(Frame().MonitorTimers()->Fire(1));
+        g_fDrainComm();
+        EXPECT_TRUE(Frame().MonitorTimers()->Fire(2));
+        pump();
+        const structSoftAddr* v = doc.MonitorValue(softaddr::kBool, name);
+        return v && v->nValid ? v->strValue : std::string();
+    }
+    std::string WaitFor(CLadderDoc& doc, const std::string& name, const std::string& value)
+    {
+        std::string shown = Shown(doc, name);
+        for (int i = 0; i < 400 && shown != value; ++i) {
+            platform::CMessagePort::Instance().WaitAndProcess(10);
+            shown = Shown(doc, name);
+        }
+        return shown;
+    }
+
+    platform::CQtMessagePortBinding m_binding;
+    CTestTempDir m_work;
+    platform::CScriptedPrompter m_prompter;
+    std::unique_ptr<CStartedApp> m_pStarted;
+    structSimProcess m_sim;
+};
+
+TEST_F(LadderMonitorE2E, AProgramTypedIntoTheDiagramRunsAndItsContactAndCoilFollowAForcedInput)
+{
+    g_fInstallOnlyModelLibrary("QX310KA");
+    m_pStarted = std::make_unique<CStartedApp>();
+    ASSERT_TRUE(m_pStarted->Started());
+    g_fAttachEditors(App());
+    platform::g_fSetPrompter(&m_prompter);
+    Frame().resize(1200, 900);
+    const std::string folder = m_work.Path();
+    App().SetProjPropertyRunner([folder](CProjProperty& dialog) {
+        dialog.OnInitDialog();
+        dialog.OnFolderChosen(folder);
+        dialog.OnChangeName("Ladder");
+        dialog.m_nDefaultEditor = 0; // ladder
+        return dialog.OnOK();
+    });
+    Frame().UpdateCommandUI();
+    ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
+    ASSERT_TRUE(App().IsProjectOpen()) << Said();
+    const structFileProp* main = nullptr;
+    for (const structFileProp& e : *App().GetFileList())
+        if (e.FileType == k_nFileLD && e.ProgType == k_nProgMain) main = &e;
+    ASSERT_NE(main, nullptr);
+    auto* doc = dynamic_cast<CLadderDoc*>(App().OpenFileByID(main->nFileID));
+    ASSERT_NE(doc, nullptr);
+    CLadderView* view = dynamic_cast<CLadderView*>(doc->GetLadderView());
+    ASSERT_NE(view, nullptr);
+    view->show();
+    pump();
+
+    // Typed: a contact of X0, then the coil of Y0 where the caret went.
+    view->MoveCaretTo(0, 0, true);
+    ASSERT_NO_FATAL_FAILURE(TypeLine(*view, "LD X0"));
+    ASSERT_NO_FATAL_FAILURE(TypeLine(*view, "OUT Y0"));
+    ASSERT_EQ(doc->GetElemByCoor(0, 0)->GetWholeInstruction(), "LD X0");
+    LDElemPtr coil;
+    for (const auto& [key, e] : doc->GetData()->GetElemMap())
+        if (e->GetType() == LD_COIL) coil = e;
+    ASSERT_NE(coil, nullptr);
+    EXPECT_EQ(coil->GetRow(), 0);
+    ASSERT_TRUE(doc->DoFileSave()) << Said();
+    CLDData saved;
+    ASSERT_TRUE(saved.OpenFile(main->FileName));
+    EXPECT_EQ(saved.GetElemMap().size(), 2u);
+
+    // The new project's empty interrupt program has no interrupt event yet:
+    // its unit would carry no source number, which the PLC refuses. This
+    // road needs none.
+    std::vector<int> interrupts;
+    for (const structFileProp& e : *App().GetFileList())
+        if (e.ProgType == k_nProgInterrupt) interrupts.push_back(e.nFileID);
+    for (int id : interrupts) App().RemoveFile(id);
+    ASSERT_TRUE(App().SaveCurrentProject());
+
+    // Compile all through the ladder conversion.
+    const std::string release = App().GetProjCenter()->GetSubFolderPath(62214);
+    ASSERT_EQ(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.SSC"}), "") << Said();
+
+    platform::CRegistry registry(m_work.File("registry.txt"));
+    ASSERT_TRUE(g_fConnectFrameToSim(Frame(), registry, "QX310KA", m_work.File("sim"), m_sim));
+
+    // Download, run, monitor.
+    CFrameTransfer& transfer = *Frame().Transfer();
+    transfer.m_fnRunDownLoadSet = [this](CDownLoadSet& logic) {
+        CDownLoadSetDlg dialog(logic, &Frame());
+        dialog.DownloadButton()->click();
+        return dialog.result() == QDialog::Accepted ? 1 : 2;
+    };
+    std::vector<std::string> steps;
+    transfer.m_fnRunProgress = [this, &steps](CTransferProgress& progress) {
+        CProgressDlg dialog(progress, &Frame());
+        const int end = dialog.exec();
+        steps = progress.Steps();
+        return end;
+    };
+    Frame().UpdateCommandUI();
+    ASSERT_TRUE(Frame().Action(32882)->isEnabled());
+    Frame().Action(32882)->trigger();
+    g_fWaitWhilePending(Frame());
+    ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载"))
+        << "the download failed:\n" << Said() << ::testing::PrintToString(steps);
+    m_prompter.Push(platform::EnumPromptAnswer::Yes);
+    Frame().UpdateCommandUI();
+    ASSERT_TRUE(Frame().ExecuteCommand(32843));
+    g_fDrainComm();
+    Frame().UpdateCommandUI();
+    Frame().Action(32893)->trigger();
+    g_fDrainComm();
+    ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+    EXPECT_TRUE(view->IsMonitoringView());
+    EXPECT_TRUE(view->IsReadOnly());
+
+    // Before the force: both off in the diagram.
+    EXPECT_EQ(WaitFor(*doc, "X0", "OFF"), "OFF") << Said();
+    EXPECT_EQ(WaitFor(*doc, "Y0", "OFF"), "OFF") << Said();
+
+    // Forced from the diagram: the caret on X0, the view's force command, OK in the dialog.
+    Frame().m_fnRunMonitorDialog = [](QDialog& dialog) {
+        auto* debug = dynamic_cast<CDebugSet*>(&dialog);
+        EXPECT_NE(debug, nullptr);
+        if (debug) {
+            EXPECT_EQ(debug->Logic().Rows().size(), 1u);
+            if (!debug->Logic().Rows().empty()) EXPECT_EQ(debug->Logic().Rows()[0].strValue, "ON");
+        }
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    view->MoveCaretTo(0, 0, true);
+    structCommandUI ui;
+    ASSERT_TRUE(view->OnUpdateViewCommand(ldcmd::ID_FORCE, ui));
+    ASSERT_TRUE(ui.bEnabled);
+    ASSERT_TRUE(view->OnViewCommand(ldcmd::ID_FORCE));
+    g_fDrainComm();
+    EXPECT_EQ(WaitFor(*doc, "X0", "ON"), "ON") << Said();
+    EXPECT_EQ(WaitFor(*doc, "Y0", "ON"), "ON") << Said();
+    EXPECT_TRUE(doc->IsForcedValue("X0"));
+    Frame().m_fnRunMonitorDialog = nullptr;
+    Frame().UnforceAllElements();
+    g_fDrainComm();
+}
+
+} // namespace
