@@ -143,13 +143,6 @@ TEST_F(LadderMonitorE2E, AProgramTypedIntoTheDiagramRunsAndItsContactAndCoilFoll
     ASSERT_TRUE(saved.OpenFile(main->FileName));
     EXPECT_EQ(saved.GetElemMap().size(), 2u);
 
-    // The new project's empty interrupt program has no interrupt event yet:
-    // its unit would carry no source number, which the PLC refuses. This
-    // road needs none.
-    std::vector<int> interrupts;
-    for (const structFileProp& e : *App().GetFileList())
-        if (e.ProgType == k_nProgInterrupt) interrupts.push_back(e.nFileID);
-    for (int id : interrupts) App().RemoveFile(id);
     ASSERT_TRUE(App().SaveCurrentProject());
 
     // Compile all through the ladder conversion.
