@@ -5,7 +5,7 @@
 // real simulator Sim over loopback TCP and run; the inputs are forced with
 // the element value dialog and the outputs and steps read back from the PLC.
 
-#include "app/tests/SimFrameSupport.h"
+#include "app/tests/SimRoadTest.h"
 
 #include "app/EditorRegistration.h"
 #include "app/FrameTransfer.h"
@@ -50,54 +50,12 @@ const char* const k_szMain = "[X0] [/X1] (Y0)\n"
 // The subroutine's one ladder block: Y5 follows X5.
 const char* const k_szTallyBlock = "[X5] (Y5)\n";
 
-void pump()
-{
-    platform::CMessagePort::Instance().ProcessPending();
-    QApplication::processEvents();
-}
+void pump() { g_fPumpUI(); }
 
-class ConvertedProgramsRunE2E : public ::testing::Test {
+class ConvertedProgramsRunE2E : public CSimRoadTest {
 protected:
-    void SetUp() override { platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id()); }
-    void TearDown() override
-    {
-        CComm::Destroy();
-        pump();
-        platform::g_fSetPrompter(nullptr);
-    }
-
-    CTarvikApp& App() { return m_pStarted->App(); }
-    CMainFrame& Frame() { return *m_pStarted->Frame(); }
-    // What the IDE said, and the compile page.
-    std::string Said() const
-    {
-        std::string text = g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr);
-        structErrorMessage m;
-        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
-            text += m.strCode + " " + m.strMessage + "\n";
-        return text;
-    }
-
     // A new project of QX310KA whose first program is a ladder.
-    void NewLadderProject()
-    {
-        g_fInstallOnlyModelLibrary("QX310KA");
-        m_pStarted = std::make_unique<CStartedApp>();
-        ASSERT_TRUE(m_pStarted->Started());
-        g_fAttachEditors(App());
-        platform::g_fSetPrompter(&m_prompter);
-        g_fAnswerNewILProject(App(), m_work.Path(), "QX310KE", "Drawn", 0);
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
-        ASSERT_TRUE(App().IsProjectOpen()) << Said();
-    }
-
-    const structFileProp* Entry(int type, int progType)
-    {
-        for (const structFileProp& e : *App().GetFileList())
-            if (e.FileType == type && e.ProgType == progType) return &e;
-        return nullptr;
-    }
+    void NewLadderProject() { StartWithNewProject("Drawn", 0); }
 
     // The main ladder and the SFC subroutine TALLY written into the project.
     void WritePrograms()
@@ -208,10 +166,6 @@ protected:
     }
 
     platform::CQtMessagePortBinding m_binding;
-    CTestTempDir m_work;
-    platform::CScriptedPrompter m_prompter;
-    std::unique_ptr<CStartedApp> m_pStarted;
-    structSimProcess m_sim;
     platform::CRecordingTarget m_window{platform::CMessagePort::Instance(),
                                         [](const platform::CRecordingTarget::Record&) { return platform::LRESULT{0}; }};
 };

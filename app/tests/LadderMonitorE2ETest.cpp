@@ -5,7 +5,7 @@
 // Y0's coil in the diagram, and forcing X0 from the diagram (the view's force
 // command and the element value dialog) turns both on.
 
-#include "app/tests/SimFrameSupport.h"
+#include "app/tests/SimRoadTest.h"
 
 #include "app/EditorRegistration.h"
 #include "app/FrameTransfer.h"
@@ -33,35 +33,10 @@
 
 namespace {
 
-void pump()
-{
-    platform::CMessagePort::Instance().ProcessPending();
-    QApplication::processEvents();
-}
+void pump() { g_fPumpUI(); }
 
-class LadderMonitorE2E : public ::testing::Test {
+class LadderMonitorE2E : public CSimRoadTest {
 protected:
-    void SetUp() override { platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id()); }
-    void TearDown() override
-    {
-        if (m_pStarted && m_pStarted->Frame()) m_pStarted->Frame()->StopMonitoring();
-        CComm::Destroy();
-        pump();
-        platform::g_fSetPrompter(nullptr);
-    }
-    CTarvikApp& App() { return m_pStarted->App(); }
-    CMainFrame& Frame() { return *m_pStarted->Frame(); }
-    std::string Said() const
-    {
-        std::string text;
-        for (const std::string& line : m_prompter.MessageTexts()) text += line + "\n";
-        if (m_pStarted && m_pStarted->Frame())
-            for (const std::string& line : g_fCommLines(*m_pStarted->Frame())) text += line + "\n";
-        if (m_pStarted && m_pStarted->Frame())
-            for (int i = 0; i < m_pStarted->Frame()->OutputBar()->LineCount(ERROR_PAGE_COMPILE); ++i)
-                text += m_pStarted->Frame()->OutputBar()->Line(ERROR_PAGE_COMPILE, i).toStdString() + "\n";
-        return text;
-    }
     // Types one instruction at the caret through the view's keys.
     void TypeLine(CLadderView& view, const std::string& line)
     {
@@ -92,31 +67,12 @@ protected:
     }
 
     platform::CQtMessagePortBinding m_binding;
-    CTestTempDir m_work;
-    platform::CScriptedPrompter m_prompter;
-    std::unique_ptr<CStartedApp> m_pStarted;
-    structSimProcess m_sim;
 };
 
 TEST_F(LadderMonitorE2E, AProgramTypedIntoTheDiagramRunsAndItsContactAndCoilFollowAForcedInput)
 {
-    g_fInstallOnlyModelLibrary("QX310KA");
-    m_pStarted = std::make_unique<CStartedApp>();
-    ASSERT_TRUE(m_pStarted->Started());
-    g_fAttachEditors(App());
-    platform::g_fSetPrompter(&m_prompter);
-    Frame().resize(1200, 900);
-    const std::string folder = m_work.Path();
-    App().SetProjPropertyRunner([folder](CProjProperty& dialog) {
-        dialog.OnInitDialog();
-        dialog.OnFolderChosen(folder);
-        dialog.OnChangeName("Ladder");
-        dialog.m_nDefaultEditor = 0; // ladder
-        return dialog.OnOK();
-    });
-    Frame().UpdateCommandUI();
-    ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
-    ASSERT_TRUE(App().IsProjectOpen()) << Said();
+    StartWithNewProject("Ladder", 0, QSize(1200, 900));
+    if (HasFatalFailure()) return;
     const structFileProp* main = nullptr;
     for (const structFileProp& e : *App().GetFileList())
         if (e.FileType == k_nFileLD && e.ProgType == k_nProgMain) main = &e;

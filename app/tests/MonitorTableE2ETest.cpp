@@ -6,7 +6,7 @@
 // D10; forcing X0 from the table turns Y0 on as the program says, and
 // unforcing it turns Y0 off again.
 
-#include "app/tests/SimFrameSupport.h"
+#include "app/tests/SimRoadTest.h"
 
 #include "app/EditorRegistration.h"
 #include "app/FrameTransfer.h"
@@ -43,49 +43,21 @@ const char* const k_strProgram =
 
 enum { ROW_X0 = 1, ROW_Y0, ROW_D0, ROW_D2, ROW_D10 };
 
-void pump()
-{
-    platform::CMessagePort::Instance().ProcessPending();
-    QApplication::processEvents();
-}
+void pump() { g_fPumpUI(); }
 
-class MonitorTableRoad : public ::testing::Test {
+class MonitorTableRoad : public CSimRoadTest {
 protected:
-    void SetUp() override { platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id()); }
-    void TearDown() override
+    void EndOnline(CMainFrame& frame) override
     {
-        if (m_pStarted && m_pStarted->Frame()) {
-            m_pStarted->Frame()->UnforceAllElements();
-            g_fDrainComm();
-            m_pStarted->Frame()->StopMonitoring();
-        }
-        CComm::Destroy();
-        pump();
-        platform::g_fSetPrompter(nullptr);
-    }
-
-    CTarvikApp& App() { return m_pStarted->App(); }
-    CMainFrame& Frame() { return *m_pStarted->Frame(); }
-    std::string Said() const { return g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
-    const structFileProp* Entry(int type, int progType)
-    {
-        for (const structFileProp& e : *App().GetFileList())
-            if (e.FileType == type && (progType < 0 || e.ProgType == progType)) return &e;
-        return nullptr;
+        frame.UnforceAllElements();
+        g_fDrainComm();
+        frame.StopMonitoring();
     }
 
     void MakeProjectAndDownload()
     {
-        g_fInstallOnlyModelLibrary("QX310KA");
-        m_pStarted = std::make_unique<CStartedApp>();
-        ASSERT_TRUE(m_pStarted->Started());
-        g_fAttachEditors(App());
-        platform::g_fSetPrompter(&m_prompter);
-        Frame().resize(1400, 1400);
-        g_fAnswerNewILProject(App(), m_work.Path(), "QX310KE", "Watch");
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
-        ASSERT_TRUE(App().IsProjectOpen()) << Said();
+        StartWithNewProject("Watch", 1);
+        if (HasFatalFailure()) return;
         const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
         ASSERT_NE(main, nullptr);
         Frame().CloseFileWindow(main->nFileID);
@@ -188,10 +160,6 @@ protected:
     }
 
     platform::CQtMessagePortBinding m_binding;
-    CTestTempDir m_work;
-    platform::CScriptedPrompter m_prompter;
-    std::unique_ptr<CStartedApp> m_pStarted;
-    structSimProcess m_sim;
     CMonTableDoc* m_pDoc = nullptr;
 };
 

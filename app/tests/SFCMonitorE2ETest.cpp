@@ -5,7 +5,7 @@
 // transitions' inputs are forced. A step forced from the chart's own force
 // command shows forced and active, and the chart's unforce releases it.
 
-#include "app/tests/SimFrameSupport.h"
+#include "app/tests/SimRoadTest.h"
 
 #include "app/EditorRegistration.h"
 #include "docview/CommandIds.h"
@@ -38,47 +38,15 @@ const std::map<std::pair<int, int>, std::string> k_inner = {
 // The rows of the three steps in the chart.
 constexpr int k_nRowS0 = 1, k_nRowS20 = 3, k_nRowS21 = 5;
 
-void pump()
-{
-    platform::CMessagePort::Instance().ProcessPending();
-    QApplication::processEvents();
-}
+void pump() { g_fPumpUI(); }
 
-class SFCMonitorE2E : public ::testing::Test {
+class SFCMonitorE2E : public CSimRoadTest {
 protected:
-    void SetUp() override { platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id()); }
-    void TearDown() override
-    {
-        if (m_pStarted && m_pStarted->Frame()) m_pStarted->Frame()->StopMonitoring();
-        CComm::Destroy();
-        pump();
-        platform::g_fSetPrompter(nullptr);
-    }
-
-    CTarvikApp& App() { return m_pStarted->App(); }
-    CMainFrame& Frame() { return *m_pStarted->Frame(); }
-    std::string Said() const { return g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
-
-    const structFileProp* MainProgram()
-    {
-        for (const structFileProp& e : *App().GetFileList())
-            if (e.FileType == k_nFileSFC && e.ProgType == k_nProgMain) return &e;
-        return nullptr;
-    }
-
     void MakeProject()
     {
-        g_fInstallOnlyModelLibrary("QX310KA");
-        m_pStarted = std::make_unique<CStartedApp>();
-        ASSERT_TRUE(m_pStarted->Started());
-        g_fAttachEditors(App());
-        platform::g_fSetPrompter(&m_prompter);
-        Frame().resize(1400, 1400);
-        g_fAnswerNewILProject(App(), m_work.Path(), "QX310KE", "Chart", 2);
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
-        ASSERT_TRUE(App().IsProjectOpen()) << Said();
-        const structFileProp* main = MainProgram();
+        StartWithNewProject("Chart", 2);
+        if (HasFatalFailure()) return;
+        const structFileProp* main = Entry(k_nFileSFC, k_nProgMain);
         ASSERT_NE(main, nullptr) << "the project has no SFC main program";
         const int fileId = main->nFileID;
         const std::string fileName = main->FileName;
@@ -163,10 +131,6 @@ protected:
     void Force(const std::string& input, bool on) { g_fForceInput(Frame(), App().GetHWLexer(), input, on); }
 
     platform::CQtMessagePortBinding m_binding;
-    CTestTempDir m_work;
-    platform::CScriptedPrompter m_prompter;
-    std::unique_ptr<CStartedApp> m_pStarted;
-    structSimProcess m_sim;
     CSFCDoc* m_pDoc = nullptr;
     CSFCView* m_pView = nullptr;
 };

@@ -1,0 +1,71 @@
+#pragma once
+// The base of the road tests that start the IDE with the model library
+// QX310KA only, make a new project through the File menu's own command and
+// then work it against the real simulator.
+
+#include "SimFrameSupport.h"
+
+#include "app/EditorRegistration.h"
+#include "model/ErrorCenter.h"
+
+#include <thread>
+
+// Runs what is waiting for the UI thread: posted messages, then Qt's events.
+inline void g_fPumpUI()
+{
+    platform::CMessagePort::Instance().ProcessPending();
+    QApplication::processEvents();
+}
+
+class CSimRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id()); }
+    void TearDown() override
+    {
+        if (m_pStarted && m_pStarted->Frame()) EndOnline(*m_pStarted->Frame());
+        CComm::Destroy();
+        g_fPumpUI();
+        platform::g_fSetPrompter(nullptr);
+    }
+    // What a test leaves running with the PLC ends here.
+    virtual void EndOnline(CMainFrame& frame) { frame.StopMonitoring(); }
+
+    CTarvikApp& App() { return m_pStarted->App(); }
+    CMainFrame& Frame() { return *m_pStarted->Frame(); }
+    // What the IDE said: the message boxes, the communication page and the compile page.
+    std::string Said() const
+    {
+        std::string text = g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr);
+        structErrorMessage m;
+        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+            text += m.strCode + " " + m.strMessage + "\n";
+        return text;
+    }
+    // The first project entry of a file type and program kind (any kind for -1).
+    const structFileProp* Entry(int type, int progType)
+    {
+        for (const structFileProp& e : *App().GetFileList())
+            if (e.FileType == type && (progType < 0 || e.ProgType == progType)) return &e;
+        return nullptr;
+    }
+    // The IDE started and a new project "name" made with the default editor
+    // (0 ladder, 1 instruction list, 2 SFC) in the test's folder.
+    void StartWithNewProject(const std::string& name, int editor, QSize frameSize = QSize(1400, 1400))
+    {
+        g_fInstallOnlyModelLibrary("QX310KA");
+        m_pStarted = std::make_unique<CStartedApp>();
+        ASSERT_TRUE(m_pStarted->Started());
+        g_fAttachEditors(App());
+        platform::g_fSetPrompter(&m_prompter);
+        Frame().resize(frameSize);
+        g_fAnswerNewILProject(App(), m_work.Path(), "QX310KE", name, editor);
+        Frame().UpdateCommandUI();
+        ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
+        ASSERT_TRUE(App().IsProjectOpen()) << Said();
+    }
+
+    CTestTempDir m_work;
+    platform::CScriptedPrompter m_prompter;
+    std::unique_ptr<CStartedApp> m_pStarted;
+    structSimProcess m_sim;
+};
