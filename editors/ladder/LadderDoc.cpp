@@ -236,6 +236,12 @@ bool CLadderDoc::ModifyChecked(const structCheckInput* input)
 int CLadderDoc::GetCaretRow() const { return m_pView ? m_pView->GetCaretRow() : m_caret.nRow; }
 int CLadderDoc::GetCaretCol() const { return m_pView ? m_pView->GetCaretCol() : m_caret.nCol; }
 
+void CLadderDoc::MoveCaretTo(int row, int column, bool scroll)
+{
+    MoveCaretTo(row, column);
+    if (scroll && m_pView) m_pView->UpdateCaretDisplay();
+}
+
 void CLadderDoc::MoveCaretTo(int row, int col)
 {
     if (m_pView)

@@ -19,6 +19,7 @@
 // The application is reached through the editor host (docview/EditorHost.h):
 // the project's data centre, the instruction-list verifier, the prompter.
 
+#include "docview/EditorLocation.h"
 #include "LadderCommands.h"
 #include "LadderOwner.h"
 #include "LadderViewLink.h"
@@ -40,8 +41,13 @@ class IHWLexer;
 class IInstLexer;
 class CMonitElemBuffer;
 
-class CLadderDoc : public CMDIDocBase {
+class CLadderDoc : public CMDIDocBase, public IEditorLocation {
 public:
+    // A place of the ladder (the cross reference, the output pane).
+    void GotoLine(int) override {}
+    void MoveCaretTo(int row, int column, bool scroll) override;
+    void SelectLocation(int, int, int, int) override {}
+
     // What the ladder is.
     enum EnumLadderKind { KIND_BLOCK = 0, KIND_STEP = 1, KIND_TRANSITION = 2, KIND_PROGRAM = 3 };
     static constexpr uint32_t k_nHistoryCap = 1000;

@@ -5,6 +5,7 @@
 // transitions and ladder blocks that are open for editing (one ladder
 // document per element, found by element key and by document).
 
+#include "docview/EditorLocation.h"
 #include "SFCCommands.h"
 #include "SFCViewLink.h"
 
@@ -21,8 +22,17 @@
 class CSoftAddrMap;
 struct structSoftAddr;
 
-class CSFCDoc : public CMDIDocBase, public ILadderOwner {
+class CSFCDoc : public CMDIDocBase, public ILadderOwner, public IEditorLocation {
 public:
+    // A place of the chart (the cross reference, the output pane): the SFC cell
+    // and, inside its ladder block, the ladder cell (-1: none).
+    void GotoLine(int) override {}
+    void MoveCaretTo(int, int, bool) override {}
+    void SelectLocation(int sfcRow, int sfcColumn, int ldRow, int ldColumn) override
+    {
+        if (m_pView) m_pView->GotoPosition(sfcRow, sfcColumn, ldRow, ldColumn);
+    }
+
     static constexpr uint32_t k_nHistoryCap = 1000;
     // The longest element text, in GBK bytes.
     static constexpr size_t k_nMaxTextBytes = 16;

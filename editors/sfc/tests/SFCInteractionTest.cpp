@@ -36,6 +36,19 @@ TEST_F(CSFCInteractionTest, ADragSelectsTheSpannedCellsAndTheCaretEndsOnTheRelea
     EXPECT_EQ(view.GetFocusRect(), view.CellRect({2, 1}).United(view.CellRect({5, 3})));
 }
 
+TEST_F(CSFCInteractionTest, APlaceOfTheChartPutsTheCaretOnItsCell)
+{
+    Put(SFC_STEP, 2, 1, "S20");
+    Put(SFC_STEP, 5, 3, "S21");
+    CSFCView& view = View();
+    // As the cross reference and the output pane reach it: through the document.
+    IEditorLocation* place = dynamic_cast<IEditorLocation*>(&m_doc);
+    ASSERT_NE(nullptr, place);
+    place->SelectLocation(5, 3, -1, -1);
+    EXPECT_EQ(5, view.GetCaret().nRow);
+    EXPECT_EQ(3, view.GetCaret().nCol);
+}
+
 TEST_F(CSFCInteractionTest, ADragBelowTheWindowScrollsUntilReleasedAndLeavesNoTimer)
 {
     CSFCView& view = View(QSize(400, 200));
