@@ -4,7 +4,7 @@
 // 6 CANBUS).
 
 #include "model/SerialPortSetting.h"
-#include "model/SpecModal.h"
+#include "model/SpecialModuleDef.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "sysblock/modules/SpecModalReader.h"
+#include "sysblock/modules/SpecialModuleReader.h"
 
 #include "defs/LexerCreater.h"
 

@@ -1,4 +1,4 @@
-#include "model/SpecModalsMap.h"
+#include "model/SpecialModulesMap.h"
 
 #include "platform/ByteStream.h"
 #include "platform/TextCodec.h"
