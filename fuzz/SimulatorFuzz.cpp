@@ -1,7 +1,7 @@
 // The simulator's outside inputs, one harness each (TARVIK_SIM_FUZZ names
-// it): its stored flash image (1), a downloaded program block run for a few
-// scans with changing inputs (2), and frames of the frame protocol sent to
-// its server (3).
+// it): its stored flash image (1), a downloaded program run for a few scans
+// with changing inputs (2), and frames of the frame protocol sent to its
+// server (3).
 #include "FuzzInput.h"
 
 #include "SimHarness.h"
@@ -22,18 +22,29 @@ void FlashImage(const std::string& bytes)
     g_fFuzzCheck(sim::CFlashImageFile::Serialize(again) == saved, "the flash image keeps its bytes");
 }
 
-void Program(const std::string& bytes)
+void RunBlock(const std::string& block)
 {
     static simtest::CSimHarness plc;
     plc.Command(sim::HOSTCMD_STOP);
     plc.Pass();
-    plc.BeginWithProgram(bytes);
+    plc.BeginWithProgram(block);
     plc.Run();
     for (int scan = 0; scan < 8; ++scan) {
         for (size_t i = 0; i < 16; ++i)
             plc.in.inputs[i] = static_cast<uint8_t>((scan >> (i % 4)) & 1);
         plc.Pass();
     }
+}
+
+// The input as a whole block, and as the instructions of an intact block:
+// a mutated block seldom keeps its check sum, so the second form is the one
+// that takes mutated instructions past the block check into the program
+// check and the scans.
+void Program(const std::string& bytes)
+{
+    RunBlock(bytes);
+    if (bytes.size() <= 0xF000)
+        RunBlock(simtest::ProgramBlock(bytes));
 }
 
 void Frames(const std::string& bytes)

@@ -22,12 +22,18 @@ constexpr uint16_t k_codeSkip10 = 0xF2D5;
 // The length of a link instruction (Modbus, inverter and CAN links) from
 // its definition: the code, one operand per defined operand (6 bytes for a
 // 32-bit type, else 4) and the link number the compiler gives each.
+// (The entry is looked for by value, not by pointer: a constant expression
+// that compares pointers does not hold under the sanitizers' null checks.)
 constexpr uint8_t LinkLength(uint16_t code)
 {
-    const inst::structInstructionEntry* entry = inst::g_fFindInstructionByCode(code);
     unsigned length = 2 + 2;
-    for (unsigned i = 0; entry && i < entry->nOperandNum; ++i)
-        length += (entry->arrDataType[i] & 0x38) ? 6 : 4;
+    for (const inst::structInstructionEntry& entry : inst::k_arrInstructions) {
+        if (entry.nCode != code)
+            continue;
+        for (unsigned i = 0; i < entry.nOperandNum; ++i)
+            length += (entry.arrDataType[i] & 0x38) ? 6 : 4;
+        break;
+    }
     return static_cast<uint8_t>(length);
 }
 static_assert(LinkLength(MODBUS) == 16 && LinkLength(VQFWD) == 12 && LinkLength(VQSTOP) == 16 &&

@@ -239,6 +239,10 @@ bool Line(const std::string& line, std::string& out, std::string& error)
         (name == "LD" || name == "LDI" || name == "AND" || name == "ANI" || name == "OR" || name == "ORI" ||
          name == "OUT" || name == "SET" || name == "RST"))
         name += "LM";
+    // Coils on steps are the step instructions.
+    if (words.size() == 2 && words[1].rfind("S", 0) == 0 && words[1].rfind("SM", 0) != 0 && words[1].rfind("SD", 0) != 0 &&
+        (name == "OUT" || name == "SET" || name == "RST"))
+        name += "SA";
     const inst::structInstructionEntry* entry = FindInstruction(name);
     if (!entry) {
         error = "unknown instruction " + name;

@@ -4,6 +4,7 @@
 //
 //   LD X0 / OUT Y0 / ANB / FEND      basic and stack instructions
 //   TON T0 K10 / MOV K5 D0            application instructions by name
+//   OUT LM5 / SET S3                  the local-bit and step forms (OUTLM, SETSA)
 //   K4Y0, D0Z1, K2M8Z1, LM5, CV200   operands; element numbers are indexes
 //   .word 0xF0B8 / .byte 0x00        raw words and bytes
 //
