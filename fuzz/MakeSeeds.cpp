@@ -150,6 +150,11 @@ void Simulator()
     buffers.Store(1, program);
     Seed("simulator_image", "flash-image", sim::CFlashImageFile::Serialize(buffers));
     Seed("simulator_program", "program", program);
+    // Instructions alone (the harness also runs its input as the code of an
+    // intact block): numbers on both sides of the ends of their tables.
+    Seed("simulator_program", "indexes",
+         Code({"LD SM0", "EU 999", "ED 1000", "OUT LM63", "SET LM64", "FOR K2", "MOV K5 D0Z0", "MOV K5 K4LM56", "NEXT",
+               "NEXT", "RAMP K0 K100 D0 K4 M0", "SPD X5 K100 D10", "LD S999", "OUT S999", "OUT Y7", "FEND"}));
     // Frames: command, sequence, length, data. Information, run, state, stop.
     const std::string frames("\x74\x01\x00" "\x54\x02\x00" "\x5A\x03\x00" "\x55\x04\x00", 12);
     Seed("simulator_frames", "frames", frames);
