@@ -5,9 +5,8 @@
 #include "commcfg/can/CanOpenMasterHook.h"
 #include "commcfg/canopen/CanNetWorkpageView.h"
 #include "commcfg/canopen/CanOpenMasterSheetDlg.h"
-#include "commcfg/canopen/CanOpenPagesRegistration.h"
 #include "commcfg/canopen/CanSymPageView.h"
-#include "commcfg/canopen/tests/CanOpenPagesFixture.h"
+#include "commcfg/canopen/tests/CanOpenSheetViewFixture.h"
 #include "commcfg/modules/CCMCPageView.h"
 #include "commcfg/modules/Comm485SetDlg.h"
 #include "commcfg/modules/CommCanbusDlg.h"
@@ -29,8 +28,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -154,36 +151,18 @@ namespace {
 
 // The page in the sheet on a model with CANopen modules, the EDS folder with
 // one device, and the real CANopen master sheet behind the hook.
-class CommModulesCanOpenView : public CanOpenPagesFixture {
+class CommModulesCanOpenView : public CanOpenSheetViewFixture {
 protected:
     void SetUp() override
     {
-        CanOpenPagesFixture::SetUp();
-        WriteFile("config/dev.eds", DeviceEds("Device", {"6000,1,5,ro,1,In 1", "6200,1,5,rw,1,Out 1"}));
-        ::setenv("TARVIK_CONFIG_DIR", (folder / "config").c_str(), 1);
+        CanOpenSheetViewFixture::SetUp();
         g_fRegisterCommModulesPage();
         structModCharacter f{};
         f.CommModalSupport = 1;
         f.SupportCanOpenModal = 1;
         centre.SetModCharacter(f);
-        centre.SetLexer(&lexer, nullptr, nullptr);
-        host.pDataCenter = &centre;
     }
-    void TearDown() override
-    {
-        g_fRunCanOpenMasterSheet() = [](QDialog& dialog) { return dialog.exec(); };
-        ::unsetenv("TARVIK_CONFIG_DIR");
-        CanOpenPagesFixture::TearDown();
-    }
-    static CCMCPageView* ModulesView(CSBSet& set)
-    {
-        for (int tab = 0; tab < set.Tabs()->count(); ++tab)
-            if (auto* view = dynamic_cast<CCMCPageView*>(set.View(tab))) {
-                set.Tabs()->setCurrentIndex(tab);
-                return view;
-            }
-        return nullptr;
-    }
+    static CCMCPageView* ModulesView(CSBSet& set) { return PageView<CCMCPageView>(set); }
     CCommModals Stored()
     {
         CCommModals modules;
@@ -200,8 +179,6 @@ protected:
                 files.push_back(tree->topLevelItem(i)->text(0).toStdString());
         return files;
     }
-    CFakeEditorHost host;
-    CFakeEditorHost::CInstalled installed{host};
 };
 
 } // namespace
@@ -230,10 +207,7 @@ TEST_F(CommModulesCanOpenView, TheModulesSettingsOpenTheMasterSheetAndKeepOnlyAn
         EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
         QTreeWidget* tree = sheet.NetworkView()->Tree();
         files = TreeFiles(tree);
-        QTreeWidgetItem* product = nullptr;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (tree->topLevelItem(i)->text(0) == QStringLiteral("dev.eds") && tree->topLevelItem(i)->childCount())
-                product = tree->topLevelItem(i)->child(0);
+        QTreeWidgetItem* product = ProductItem(tree);
         EXPECT_TRUE(product);
         if (!product)
             return 0;
