@@ -113,4 +113,14 @@ TEST(TerminalPage, CaptionsInOctalAndTheInputLists)
         ASSERT_FALSE(out.Next());
     EXPECT_EQ(out.Caption(), "Y25配置");
     EXPECT_FALSE(out.LoadBlock(std::vector<uint16_t>(3, 1))); // a block of another length
+    EXPECT_EQ(out.HexText(), "0x1");                           // shows a fresh project's block
+
+    // The defaults go into the page's copy; the shown terminal stays.
+    ASSERT_FALSE(in.Previous());
+    in.SetHexText("0x100");
+    in.Defaults();
+    EXPECT_EQ(in.Caption(), "X16配置");
+    EXPECT_EQ(in.HexText(), "0x1");
+    ASSERT_FALSE(in.StoreBlock(stored));
+    EXPECT_EQ(stored, g_fDefaultTerminalBlock(true));
 }
