@@ -3,6 +3,8 @@
 #include "comm/CommTypes.h"
 #include "defs/HWLexer.h"
 #include "model/DCenter.h"
+#include "model/RefData.h"
+#include "model/SymbolNameParser.h"
 #include "model/StringTable.h"
 #include "online/LinkControl.h"
 #include "online/OnlineFrame.h"
@@ -11,6 +13,7 @@
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "project/ProjCenter.h"
+#include "sysblock/SysBlockRecords.h"
 
 CToolCommands::CToolCommands(IOnlineFrame& frame, ILinkControl& link, ProcessStarter starter, std::string programDir)
     : m_frame(frame), m_link(link),
@@ -143,6 +146,29 @@ void CToolCommands::OnPowerBudget()
     }
 }
 
+std::string CToolCommands::QxbusMode16Conflict(CDCenter& data)
+{
+    structSysBlockInfo info;
+    g_fLoadSysBlockInfo(*data.GetSysBlockInfoPtr(), info);
+    const structSerialPortSetting& qxbus = info.Ports.Record(0, PORTTYPE_QXBUS);
+    if (info.Ports.nProtocol[0] != PORTTYPE_QXBUS || qxbus.wStation != 0 || qxbus.wStart != 16) return {};
+    // Mode 16 exchanges with the controllers through D7500-D7755 and M1400-M1911.
+    const CRefData& uses = *data.GetCrossRefData();
+    for (int i = 0; i < uses.GetCount(); ++i) {
+        const CRefInfo* use = uses.GetAt(i);
+        if (!use) continue;
+        const CSymbolNameParser parser(use->strElement);
+        if (parser.GetKind() != CSymbolNameParser::SYMBOL_ELEMENT
+            && parser.GetKind() != CSymbolNameParser::SYMBOL_INDEXED)
+            continue;
+        const long number = parser.GetNumber();
+        if ((parser.GetRegName() == "D" && number >= 7500 && number <= 7755)
+            || (parser.GetRegName() == "M" && number >= 1400 && number <= 1911))
+            return use->strElement;
+    }
+    return {};
+}
+
 bool CToolCommands::CanTemperatureTool() const
 {
     CDCenter* data = m_frame.DataCenter();
@@ -161,6 +187,15 @@ void CToolCommands::OnTemperatureTool(const std::function<bool()>& saveProject)
         return;
     }
     if (!saveProject || !saveProject()) return;
+    if (CDCenter* data = m_frame.DataCenter()) {
+        if (const std::string element = QxbusMode16Conflict(*data); !element.empty()) {
+            std::string text = "使用QXBUS协议模式16时，需要下列范围元件做交互空间。\nD7500-D7755，M1400-M1911\n"
+                               "检测到当前程序中使用了%s元件，请先使用其他元件代替。";
+            text.replace(text.find("%s"), 2, element);
+            prompter.Warn(text);
+            return;
+        }
+    }
     platform::CDynamicLibrary library;
     // From the program's own folder only: a bare name would be searched on the library path.
     if (!library.Open(m_strProgramDir + "/" + k_strKelvoLibrary)) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CDCenter;
 class ILinkControl;
 class IOnlineFrame;
 
@@ -55,6 +56,10 @@ public:
     // 33119. saveProject saves the open project (false: no project or failed).
     void OnTemperatureTool(const std::function<bool()>& saveProject);
     bool CanTemperatureTool() const;
+    // With port 0 on QXbus mode 16 (station 0), the first element in the
+    // cross reference that lies in the exchange space of that mode
+    // (D7500-D7755, M1400-M1911); "" when there is none or no such mode.
+    static std::string QxbusMode16Conflict(CDCenter& data);
     // The library's file name.
     static constexpr const char* k_strKelvoLibrary = "libkelvo.so";
 

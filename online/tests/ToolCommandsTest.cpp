@@ -15,6 +15,9 @@
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
 #include "project/ProjCenter.h"
+#include "sysblock/SysBlockRecords.h"
+#include "model/RefData.h"
+#include "FakePLC.h"
 #include "../../platform/tests/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include "platform/AtomicFile.h"
@@ -267,6 +273,156 @@ TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
         EXPECT_EQ(first, "The Kelvo only supports simplified Chinese language.");
         EXPECT_EQ(saved, 0);
     }
+}
+
+// The link of these tests meets its peer on a port of its own.
+uint16_t UseOwnPort(CFakeOnlineFrame& frame, platform::CRegistry& registry)
+{
+    const uint16_t port = g_fFreeLoopbackPort();
+    registry.SetDWORD("Software\\Halvex", "SocketPort", port);
+    CComm::GetCommThread()->GetProCPP()->GetClient()->SetRegistry(&registry);
+    frame.linkState.m_SerialInfo.nTCPPort = port;
+    return port;
+}
+
+TEST_F(ToolCommandsTest, AHostAlreadyListeningIsUsedAndAHostStartedLateIsWaitedFor)
+{
+    platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+    CComm::Destroy();
+    CTestTempDir dir;
+    platform::CRegistry registry(dir.File("registry.txt"));
+    const uint16_t port = UseOwnPort(frame, registry);
+    CCommLinkControl link;
+    {
+        // A simulator already running: the first open reaches it, nothing is started.
+        auto host = fakeplc::CFakePLC::ListenTcp(port);
+        int starts = 0;
+        CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&, int*) {
+            return ++starts, false;
+        });
+        commands.OnSimulate({}, {});
+        EXPECT_EQ(starts, 0);
+        EXPECT_TRUE(commands.IsSimulating());
+        EXPECT_TRUE(host->WaitConnected());
+        EXPECT_TRUE(frame.reports.empty()); // the link's own notice reports the connection
+        commands.OnSimulate({}, {});
+        EXPECT_FALSE(commands.IsSimulating());
+    }
+    {
+        // A host that listens only 300 ms after its start is connected to.
+        std::unique_ptr<fakeplc::CFakePLC> slowHost;
+        std::thread starting;
+        CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&, int* pid) {
+            starting = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                slowHost = fakeplc::CFakePLC::ListenTcp(port);
+            });
+            if (pid) *pid = 0;
+            return true;
+        });
+        commands.OnSimulate({}, {});
+        starting.join();
+        EXPECT_TRUE(commands.IsSimulating());
+        ASSERT_NE(slowHost, nullptr);
+        EXPECT_TRUE(slowHost->WaitConnected());
+        EXPECT_TRUE(frame.reports.empty());
+        link.CloseCPPSerialPort();
+    }
+    CComm::Destroy();
+    platform::CMessagePort::Instance().ProcessPending();
+}
+
+class TemperatureToolTest : public ToolCommandsTest {
+protected:
+    TemperatureToolTest()
+    {
+        m_nLanguage = g_fGetUILangIDInForce();
+        g_fSetUILangID(2052);
+        structModCharacter features{};
+        features.SupportETC = 1;
+        data.SetModCharacter(features);
+        // The stand-in library beside the program, as the tool is installed.
+        std::filesystem::copy_file(TARVIK_KELVO_STUB, tools.File(CToolCommands::k_strKelvoLibrary));
+        ::setenv("TARVIK_KELVO_MARK", tools.File("calls.txt").c_str(), 1);
+    }
+    ~TemperatureToolTest() override
+    {
+        ::unsetenv("TARVIK_KELVO_MARK");
+        g_fSetUILangID(m_nLanguage);
+    }
+    // Port 0 on QXbus, station 0, refresh mode `mode`.
+    void UseQxbus(int mode)
+    {
+        structSysBlockInfo info;
+        info.Ports.nProtocol[0] = PORTTYPE_QXBUS;
+        info.Ports.Record(0, PORTTYPE_QXBUS).wStation = 0;
+        info.Ports.Record(0, PORTTYPE_QXBUS).wStart = static_cast<uint16_t>(mode);
+        g_fStoreSysBlockParts(*data.GetSysBlockInfoPtr(), info, {SBPART_PORT0});
+    }
+    void Uses(const std::string& element)
+    {
+        auto* use = new CRefInfo;
+        use->strElement = element;
+        use->strFile = "MAIN";
+        data.GetCrossRefData()->Add(use);
+    }
+    int Calls() const
+    {
+        std::ifstream file(tools.File("calls.txt"));
+        int lines = 0;
+        for (std::string line; std::getline(file, line);) ++lines;
+        return lines;
+    }
+    // Runs the command; the messages it showed.
+    std::vector<std::string> Run()
+    {
+        CRecordingLink link;
+        CToolCommands commands(frame, link, nullptr, tools.Path());
+        platform::CScriptedPrompter prompter;
+        platform::g_fSetPrompter(&prompter);
+        commands.OnTemperatureTool([] { return true; });
+        platform::g_fSetPrompter(nullptr);
+        return prompter.MessageTexts();
+    }
+    CTestTempDir tools;
+    int m_nLanguage = 0;
+};
+
+TEST_F(TemperatureToolTest, TheLibraryIsLoadedFromTheProgramsFolderAndItsExportCalled)
+{
+    Uses("D7600"); // no QXbus mode 16: no exchange space to keep free
+    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(Calls(), 1);
+    UseQxbus(3);
+    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(Calls(), 2);
+    // A model without the tool: the library is not asked.
+    data.SetModCharacter(structModCharacter{});
+    EXPECT_EQ(Run(), (std::vector<std::string>{"该型号PLC不支持Kelvo模块!"}));
+    EXPECT_EQ(Calls(), 2);
+}
+
+TEST_F(TemperatureToolTest, QxbusModeSixteenNamesTheFirstElementOfItsExchangeSpace)
+{
+    UseQxbus(16);
+    Uses("D7499");
+    Uses("M1399");
+    Uses("X0");
+    EXPECT_TRUE(Run().empty()); // just outside D7500-D7755 and M1400-M1911
+    EXPECT_EQ(Calls(), 1);
+    Uses("D7600");
+    Uses("M1400");
+    const std::vector<std::string> messages = Run();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "使用QXBUS协议模式16时，需要下列范围元件做交互空间。\nD7500-D7755，M1400-M1911\n"
+                           "检测到当前程序中使用了D7600元件，请先使用其他元件代替。");
+    EXPECT_EQ(Calls(), 1); // the library was not loaded
+    // Another station than 0 carries no network parameters: the mode is not its.
+    structSysBlockInfo info;
+    g_fLoadSysBlockInfo(*data.GetSysBlockInfoPtr(), info);
+    info.Ports.Record(0, PORTTYPE_QXBUS).wStation = 1;
+    g_fStoreSysBlockParts(*data.GetSysBlockInfoPtr(), info, {SBPART_PORT0});
+    EXPECT_TRUE(Run().empty());
 }
 
 } // namespace
