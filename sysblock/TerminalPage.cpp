@@ -67,9 +67,12 @@ std::set<EnumSysBlockPart> CTerminalPage::Parts() const
 void CTerminalPage::Load(const structSysBlockInfo& info)
 {
     const structTerminalBlock& block = m_bInput ? info.TerminalIn : info.TerminalOut;
+    const bool fits = LoadBlock(block.wWords);
     m_strLoadError = block.strError;
-    if (!LoadBlock(block.wWords) && m_strLoadError.empty())
-        m_strLoadError = "端子配置的长度不对，现显示默认值";
+    if (!fits && m_strLoadError.empty())
+        m_strLoadError = "端子配置的长度不对";
+    if (!m_strLoadError.empty())
+        m_strLoadError += "。现显示默认值；按确定保存后，原记录另行保留。";
 }
 
 void CTerminalPage::Store(structSysBlockInfo& info) const

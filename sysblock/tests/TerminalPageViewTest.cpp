@@ -4,12 +4,10 @@
 // notation, a non-hexadecimal text refused with a message), OK into the
 // project's records, Cancel leaving them alone, and the drawn output page.
 
-#include "docview/tests/FakeEditorHost.h"
-#include "model/DCenter.h"
-#include "model/ModCharacter.h"
 #include "sysblock/SBSet.h"
 #include "sysblock/SysBlockRecords.h"
 #include "sysblock/TerminalPageView.h"
+#include "sysblock/tests/SheetViewFixture.h"
 #include "tests/support/ReferenceImage.h"
 
 #include <QCheckBox>
@@ -25,14 +23,13 @@
 
 namespace {
 
-class TerminalPageViews : public ::testing::Test {
+class TerminalPageViews : public CSheetViewFixture {
 protected:
     void SetUp() override
     {
         structModCharacter f{};
-        f.SerialQXNW = 1;
-        centre.SetModCharacter(f);
-        host.pDataCenter = &centre;
+        f.SerialQXNW = 1; // a model of the QXNW series
+        UseModel(f);
     }
     // The sheet's tab of a page title, shown (and so loaded).
     CTerminalPageView* Open(CSBSet& sheet, const char* title)
@@ -58,15 +55,6 @@ protected:
                 return i;
         return -1;
     }
-    structSysBlockInfo Stored()
-    {
-        structSysBlockInfo info;
-        g_fLoadSysBlockInfo(*centre.GetSysBlockInfoPtr(), info);
-        return info;
-    }
-    CDCenter centre;
-    CFakeEditorHost host;
-    CFakeEditorHost::CInstalled installed{host};
 };
 
 } // namespace
@@ -248,7 +236,7 @@ TEST_F(TerminalPageViews, ADamagedRecordIsNotedOnThePage)
     CTerminalPageView* view = Open(sheet, "QXNW输出端子配置");
     ASSERT_TRUE(view);
     EXPECT_FALSE(view->DamageNote()->isHidden());
-    EXPECT_EQ(view->DamageNote()->text(), QStringLiteral("输出端子配置记录已损坏（5字节，应为46字节）"));
+    EXPECT_EQ(view->DamageNote()->text(), QStringLiteral("输出端子配置记录已损坏（5字节，应为46字节）。现显示默认值；按确定保存后，原记录另行保留。"));
     EXPECT_EQ(view->HexEdit()->text(), QStringLiteral("0x1"));
     CTerminalPageView* in = Open(sheet, "QXNW输入端子配置");
     ASSERT_TRUE(in);

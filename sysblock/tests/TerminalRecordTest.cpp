@@ -149,7 +149,7 @@ TEST(TerminalRecords, ADamagedRecordShowsTheDefaultsAndIsKeptAsideWhenReplaced)
     const size_t in = PageIndex(sheet, 63400);
     sheet.ShowPage(in);
     auto& page = dynamic_cast<CTerminalPage&>(sheet.Page(in));
-    EXPECT_EQ(page.LoadError(), info.TerminalIn.strError);
+    EXPECT_EQ(page.LoadError(), info.TerminalIn.strError + "。现显示默认值；按确定保存后，原记录另行保留。");
     EXPECT_EQ(page.HexText(), "0x1");
     // Cancel (no OK) leaves the damaged bytes where they were.
     std::string bytes;
