@@ -1,6 +1,10 @@
 #pragma once
 // The CANopen master configuration: bus parameters, the slave nodes with
 // their PDOs, and the two maps that place every mapped PDO object in D words.
+// It is the configuration of a CAN port run as master and, as module type 3,
+// of a CANopen communication module.
+
+#include "model/CommModal.h"
 
 #include <cstdint>
 #include <list>
@@ -84,8 +88,10 @@ struct structCanOpenVarMap {
     bool operator==(const structCanOpenVarMap&) const = default;
 };
 
-class CCommCanOpen {
+class CCommCanOpen : public CCommModalBase {
 public:
+    CCommCanOpen() : CCommModalBase(COMMMODAL_CANOPEN) {}
+
     int32_t baudRate = 6;           // 1 = 10 kbit/s ... 8 = 1 Mbit/s
     uint16_t syncPeriod = 0;
     uint16_t syncCobId = 0x80;
@@ -98,5 +104,10 @@ public:
     void SetRxVarMapStart(uint16_t d) { rxMap.start = d; }
     void SetTxVarMapStart(uint16_t d) { txMap.start = d; }
     void Copy(const CCommCanOpen& other) { *this = other; }
-    bool operator==(const CCommCanOpen&) const = default;
+    bool operator==(const CCommCanOpen& o) const
+    {
+        return m_wID == o.m_wID && baudRate == o.baudRate && syncPeriod == o.syncPeriod && syncCobId == o.syncCobId
+            && slaves == o.slaves && guardTime == o.guardTime && lifeTimeFactor == o.lifeTimeFactor
+            && txMap == o.txMap && rxMap == o.rxMap;
+    }
 };

@@ -4,6 +4,7 @@
 #include "SimHarness.h"
 #include "comm/ModbusFrame.h"
 #include "commcfg/can/CanPortSetting.h"
+#include "commcfg/modules/CommModals.h"
 #include "editors/ladder/LadderClip.h"
 #include "comm/ModbusProtocol.h"
 #include "comm/ProCPP.h"
@@ -228,6 +229,32 @@ void CanPorts()
     Seed("can_ports", "no-masters", g_fCanPortsBytes(structCanPortSetting{}));
 }
 
+void CommModules()
+{
+    CCommModals modules;
+    for (uint16_t type = COMMMODAL_PROFIBUS; type <= COMMMODAL_CANBUS; ++type)
+        modules.push_back(g_fNewCommModal(type));
+    auto& master = dynamic_cast<CCommCanOpen&>(*modules[COMMMODAL_CANOPEN - 1]);
+    structSLAVEINFO slave;
+    slave.nodeId = slave.nodeCopy = 2;
+    slave.txCount = 1;
+    slave.txPdo[0].mappedCount = 1;
+    slave.txPdo[0].mapping[0] = 0x60000110;
+    slave.txPdo[0].accessAddress[0] = 200;
+    slave.edsFileName = "drive.eds";
+    master.slaves.push_back(slave);
+    master.rxMap.count = 1;
+    master.rxMap.size[0] = 2;
+    master.rxMap.address[0] = 200;
+    auto& canbus = dynamic_cast<CCommCANBUS&>(*modules[COMMMODAL_CANBUS - 1]);
+    canbus.m_Receive[0] = structCanRCVItem{0, 0x123, 5100, 4, 10};
+    canbus.m_Send[1] = structCanSendItem{1, 5200, 2, 11};
+    Seed("comm_modules", "every-type", g_fCommModalsBytes(modules));
+    CCommModals one;
+    one.push_back(g_fNewCommModal(COMMMODAL_CANOPEN));
+    Seed("comm_modules", "empty-master", g_fCommModalsBytes(one));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -247,5 +274,6 @@ int main(int argc, char** argv)
     ElemValueFile();
     LadderClip();
     CanPorts();
+    CommModules();
     return 0;
 }

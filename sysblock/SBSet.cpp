@@ -20,7 +20,7 @@ CSBSet::CSBSet(CDCenter& centre, int startPage, bool editable, QWidget* parent) 
         CSysBlockPage& page = m_sheet.Page(i);
         CSysBlockPageView* view = g_fCreateSysBlockPageView(page, m_pTabs);
         m_vecViews.push_back(view);
-        m_pTabs->addTab(view, QString::fromStdString(g_fLoadString(page.CaptionId())));
+        m_pTabs->addTab(view, QString::fromStdString(page.Title()));
     }
     m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pButtons->button(QDialogButtonBox::Ok)->setEnabled(editable);

@@ -44,7 +44,45 @@ structSerialPortSetting g_fGetSerialPortSetting(CByteReader& r)
 bool structSysBlockInfo::operator==(const structSysBlockInfo& other) const
 {
     return g_fSerialiseSysBlockInfo(*this) == g_fSerialiseSysBlockInfo(other) && Ports == other.Ports &&
-           SpecModals == other.SpecModals;
+           SpecModals == other.SpecModals && TerminalIn == other.TerminalIn && TerminalOut == other.TerminalOut;
+}
+
+std::vector<uint16_t> g_fDefaultTerminalBlock(bool input)
+{
+    std::vector<uint16_t> words(g_fTerminalBlockWords(input), 0);
+    const size_t count = input ? k_nTerminalInputs : k_nTerminalOutputs;
+    for (size_t i = 0; i < count; ++i)
+        words[1 + i] = 0x01;
+    if (input)
+        for (size_t i = 0; i < count; ++i)
+            words[1 + count + i] = words[1 + 2 * count + i] = 8;
+    return words;
+}
+
+std::string g_fTerminalBlockBytes(const std::vector<uint16_t>& words)
+{
+    std::string out;
+    for (uint16_t word : words) {
+        out += static_cast<char>(word >> 8);
+        out += static_cast<char>(word & 0xFF);
+    }
+    return out;
+}
+
+bool g_fReadTerminalBlock(std::string_view bytes, bool input, std::vector<uint16_t>& words, std::string* error)
+{
+    const size_t expected = 2 * g_fTerminalBlockWords(input);
+    if (bytes.size() != expected) {
+        if (error)
+            *error = std::string(input ? "输入" : "输出") + "端子配置记录已损坏（" + std::to_string(bytes.size()) +
+                     "字节，应为" + std::to_string(expected) + "字节）";
+        return false;
+    }
+    std::vector<uint16_t> read(expected / 2);
+    for (size_t i = 0; i < read.size(); ++i)
+        read[i] = static_cast<uint16_t>((static_cast<uint8_t>(bytes[2 * i]) << 8) | static_cast<uint8_t>(bytes[2 * i + 1]));
+    words = std::move(read);
+    return true;
 }
 
 int g_fPortOfPart(EnumSysBlockPart part)
@@ -109,7 +147,9 @@ size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes)
     case SBPART_PORT0:
     case SBPART_PORT1:
     case SBPART_PORT2: return k_nPortPartSize;
-    case SBPART_SPECMODULES: return 0;
+    case SBPART_SPECMODULES:
+    case SBPART_TERMINALIN:
+    case SBPART_TERMINALOUT: return 0;
     }
     return 0;
 }
@@ -181,7 +221,9 @@ std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPar
         w.PutU16(s.wFrameTimeout);
         break;
     }
-    case SBPART_SPECMODULES: break;
+    case SBPART_SPECMODULES:
+    case SBPART_TERMINALIN:
+    case SBPART_TERMINALOUT: break;
     }
     return w.Take();
 }
@@ -254,7 +296,9 @@ bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSy
         info.Ports.Record(port, static_cast<EnumPortType>(protocol)) = s;
         break;
     }
-    case SBPART_SPECMODULES: return false;
+    case SBPART_SPECMODULES:
+    case SBPART_TERMINALIN:
+    case SBPART_TERMINALOUT: return false;
     }
     return r.ok();
 }

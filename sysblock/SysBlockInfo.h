@@ -36,6 +36,10 @@ enum EnumSysBlockPart : uint16_t {
     // Not a PLC record: the special-module map, which the project keeps as
     // its own record (SysBlockRecords.h), outside the image.
     SBPART_SPECMODULES = 0x100,
+    // Not PLC records either: the terminal blocks of the QXNW series, kept
+    // as the project's own records (no PLC record of them is known here).
+    SBPART_TERMINALIN = 0x101,
+    SBPART_TERMINALOUT = 0x102,
 };
 
 // Retention ranges: first element and count of group 1 and group 2 of
@@ -90,6 +94,29 @@ struct structIntPriority {
     std::vector<uint8_t> byList = std::vector<uint8_t>(40, 0);
 };
 
+// The terminal blocks of the QXNW series, in words: the head word (kept as
+// stored), the type word of every terminal (16 inputs X0-X17, 22 outputs
+// Y0-Y25) and, for the inputs, the filter time of every terminal, then its
+// sample count.
+constexpr int k_nTerminalInputs = 16;
+constexpr int k_nTerminalOutputs = 22;
+constexpr size_t g_fTerminalBlockWords(bool input)
+{
+    return input ? 1 + 3 * k_nTerminalInputs : 1 + k_nTerminalOutputs;
+}
+// A fresh project's block: head word 0, every terminal of the first logic
+// kind (0x01: an input on the low side, an output on the high side), input
+// filter time 8 and sample count 8.
+std::vector<uint16_t> g_fDefaultTerminalBlock(bool input);
+
+struct structTerminalBlock {
+    std::vector<uint16_t> wWords;
+    // Why the project's record could not be read (the words are then the
+    // defaults); empty otherwise. Not part of the block's value.
+    std::string strError;
+    bool operator==(const structTerminalBlock& other) const { return wWords == other.wWords; }
+};
+
 // The factory values of the shipped models' definitions.
 struct structSysBlockInfo {
     structSaveArea SaveArea;
@@ -107,6 +134,9 @@ struct structSysBlockInfo {
     structCommPorts Ports;
     // Special modules by address; the built-in analog module sits at 16.
     CSpecModalsMap SpecModals;
+    // The QXNW terminal blocks (SBPART_TERMINALIN, SBPART_TERMINALOUT).
+    structTerminalBlock TerminalIn{g_fDefaultTerminalBlock(true), {}};
+    structTerminalBlock TerminalOut{g_fDefaultTerminalBlock(false), {}};
 
     bool operator==(const structSysBlockInfo& other) const;
 };
@@ -134,6 +164,13 @@ size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes = {});
 std::string g_fSerialiseSysBlockInfo(const structSysBlockInfo& info);
 // False, with a reason and `info` unchanged, for bytes that are not a whole record.
 bool g_fParseSysBlockInfo(std::string_view bytes, structSysBlockInfo& info, std::string* error = nullptr);
+
+// A terminal block as the project keeps it: its words in order, most
+// significant byte first; and back. False (`words` unchanged, the reason in
+// `error`) for bytes that are not a whole block of that page.
+std::string g_fTerminalBlockBytes(const std::vector<uint16_t>& words);
+bool g_fReadTerminalBlock(std::string_view bytes, bool input, std::vector<uint16_t>& words,
+                          std::string* error = nullptr);
 
 // Every port's protocol and all four records of each, as the project keeps
 // them: a layout word (1), then ports 0 and 1 (two 32-bit protocols, eight

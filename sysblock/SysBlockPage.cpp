@@ -5,6 +5,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+std::string CSysBlockPage::Title() const
+{
+    return g_fLoadString(CaptionId());
+}
+
 std::string structPageError::Text() const
 {
     if (nStringId == 0)

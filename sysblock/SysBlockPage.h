@@ -37,6 +37,9 @@ public:
 
     // The string id of the page's tab caption.
     virtual unsigned CaptionId() const = 0;
+    // The page's tab caption: the caption id's text unless the page's title
+    // differs from its project-tree item.
+    virtual std::string Title() const;
     // The parts of the record the page's Store writes.
     virtual std::set<EnumSysBlockPart> Parts() const = 0;
     virtual void Load(const structSysBlockInfo& info) = 0;

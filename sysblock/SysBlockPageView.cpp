@@ -9,6 +9,7 @@
 #include "sysblock/IntPageView.h"
 #include "sysblock/OutTPageView.h"
 #include "sysblock/SavePageView.h"
+#include "sysblock/TerminalPageView.h"
 #include "sysblock/TimeSetpageView.h"
 
 #include <QLabel>
@@ -85,6 +86,8 @@ CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* paren
         return new CintPageView(*p, parent);
     if (auto* p = dynamic_cast<CconMDIPage*>(&page))
         return new CconMDIPageView(*p, parent);
+    if (auto* p = dynamic_cast<CTerminalPage*>(&page))
+        return new CTerminalPageView(*p, parent);
     for (const SysBlockPageViewMaker& maker : ViewMakers())
         if (CSysBlockPageView* view = maker(page, parent))
             return view;

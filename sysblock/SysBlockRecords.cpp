@@ -86,7 +86,8 @@ std::vector<structPiece> Split(std::string_view data)
 
 bool IsPartName(const std::string& name)
 {
-    if (name == k_strCommPortsRecord || name == k_strSpecModulesRecord)
+    if (name == k_strCommPortsRecord || name == k_strSpecModulesRecord || name == k_strTerminalInRecord ||
+        name == k_strTerminalOutRecord)
         return true;
     for (EnumSysBlockPart part : k_sysBlockParts)
         if (name == g_fSysBlockRecordName(part))
@@ -94,7 +95,28 @@ bool IsPartName(const std::string& name)
     return false;
 }
 
+structTerminalBlock& TerminalBlockOf(structSysBlockInfo& info, EnumSysBlockPart part)
+{
+    return part == SBPART_TERMINALIN ? info.TerminalIn : info.TerminalOut;
+}
+
+// Whether a project's own record holds what its part can read.
+bool IsReadable(EnumSysBlockPart part, const std::string& bytes)
+{
+    if (part == SBPART_SPECMODULES) {
+        CSpecModalsMap map;
+        return map.Parse(bytes);
+    }
+    std::vector<uint16_t> words;
+    return g_fReadTerminalBlock(bytes, part == SBPART_TERMINALIN, words);
+}
+
 } // namespace
+
+std::string g_fDamagedRecordName(const std::string& name)
+{
+    return name + " (damaged)";
+}
 
 const char* g_fSysBlockRecordName(EnumSysBlockPart part)
 {
@@ -112,6 +134,8 @@ const char* g_fSysBlockRecordName(EnumSysBlockPart part)
     case SBPART_INTPRIORITY: return "13 IntPriority";
     case SBPART_PORT2: return "16 Port2";
     case SBPART_SPECMODULES: return k_strSpecModulesRecord;
+    case SBPART_TERMINALIN: return k_strTerminalInRecord;
+    case SBPART_TERMINALOUT: return k_strTerminalOutRecord;
     }
     return "";
 }
@@ -159,6 +183,18 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
     std::string modules;
     if (block.GetRecord(k_strSpecModulesRecord, modules) && info.SpecModals.Parse(modules))
         found.insert(SBPART_SPECMODULES);
+    // A damaged terminal record likewise: its block keeps the defaults and
+    // tells why.
+    for (EnumSysBlockPart part : {SBPART_TERMINALIN, SBPART_TERMINALOUT}) {
+        std::string bytes;
+        structTerminalBlock& terminals = TerminalBlockOf(info, part);
+        if (!block.GetRecord(g_fSysBlockRecordName(part), bytes))
+            continue;
+        if (g_fReadTerminalBlock(bytes, part == SBPART_TERMINALIN, terminals.wWords, &terminals.strError)) {
+            terminals.strError.clear();
+            found.insert(part);
+        }
+    }
     return found;
 }
 
@@ -195,13 +231,17 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
     for (const auto& [name, bytes] : rewritten)
         result.SetRecord(name, bytes);
     for (EnumSysBlockPart part : parts) {
-        if (part == SBPART_SPECMODULES) {
-            // A map the project could not read is kept aside, not overwritten.
+        if (part == SBPART_SPECMODULES || part == SBPART_TERMINALIN || part == SBPART_TERMINALOUT) {
+            // A record the project could not read is kept aside, not overwritten.
+            const std::string name = g_fSysBlockRecordName(part);
             std::string old;
-            CSpecModalsMap readable;
-            if (block.GetRecord(k_strSpecModulesRecord, old) && !readable.Parse(old))
-                result.SetRecord(std::string(k_strSpecModulesRecord) + " (damaged)", old);
-            result.SetRecord(k_strSpecModulesRecord, info.SpecModals.Serialise());
+            if (block.GetRecord(name, old) && !IsReadable(part, old))
+                result.SetRecord(g_fDamagedRecordName(name), old);
+            if (part == SBPART_SPECMODULES)
+                result.SetRecord(name, info.SpecModals.Serialise());
+            else
+                result.SetRecord(name, g_fTerminalBlockBytes(
+                                           part == SBPART_TERMINALIN ? info.TerminalIn.wWords : info.TerminalOut.wWords));
             continue;
         }
         result.SetRecord(g_fSysBlockRecordName(part), g_fSysBlockRecord(info, part));

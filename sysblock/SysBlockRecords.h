@@ -19,6 +19,14 @@ constexpr const char* k_strCommPortsRecord = "~CommPorts";
 // The project's own record of the special-module map (CSpecModalsMap's
 // byte form), the part SBPART_SPECMODULES; kept out of the image.
 constexpr const char* k_strSpecModulesRecord = "~SpecModules";
+// The project's own records of the QXNW terminal blocks
+// (g_fTerminalBlockBytes), the parts SBPART_TERMINALIN and
+// SBPART_TERMINALOUT; kept out of the image.
+constexpr const char* k_strTerminalInRecord = "~TerminalIn";
+constexpr const char* k_strTerminalOutRecord = "~TerminalOut";
+// The name under which a project's own record that could not be read is
+// kept when a page stores a new one ("~SpecModules (damaged)").
+std::string g_fDamagedRecordName(const std::string& name);
 
 // The record name of a part ("" for an unknown part).
 const char* g_fSysBlockRecordName(EnumSysBlockPart part);
@@ -31,10 +39,14 @@ bool g_fReadSysBlockRecord(const std::string& record, EnumSysBlockPart part, str
 // Reads the parts the block holds, wherever they are: under their own names
 // or inside a record of several (an uploaded image is one record). Parts the
 // block does not hold keep their values in `info`. Returns the parts found.
+// A terminal record that cannot be read leaves its block as it was and puts
+// the reason into the block's strError.
 std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, structSysBlockInfo& info);
 
 // Writes the parts into the block under their names; an earlier copy of one
 // of them in another record is taken out of that record, so the image holds
-// each part once. Every other record stays as it was.
+// each part once. A project's own record that could not be read is kept
+// under g_fDamagedRecordName before it is replaced. Every other record stays
+// as it was.
 void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
                            const std::set<EnumSysBlockPart>& parts);

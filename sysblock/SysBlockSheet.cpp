@@ -11,6 +11,7 @@
 #include "sysblock/SysBlockPageRegistry.h"
 #include "sysblock/SysBlockPages.h"
 #include "sysblock/SysBlockRecords.h"
+#include "sysblock/TerminalPage.h"
 #include "sysblock/TimeSetpage.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ std::unique_ptr<CSysBlockPage> MakePage(unsigned id, CDCenter& centre)
     case 63353: return std::make_unique<CgaojishezhiPage>(f.BatterySupport != 0, f.FormatForbid != 0);
     case 63355: return std::make_unique<CintPage>(centre.GetHardwareLexer());
     case 63358: return std::make_unique<CconMDIPage>(centre.GetLinkedData());
+    case 63400: return std::make_unique<CTerminalInPage>();
+    case 63401: return std::make_unique<CTerminalOutPage>();
     default: return g_fMakeRegisteredSysBlockPage(id, centre);
     }
 }

@@ -52,7 +52,45 @@ std::optional<uint16_t> g_fTerminalHex(const std::string& text)
     return static_cast<uint16_t>(std::strtoul(t.c_str(), nullptr, 16) & 0xFFFF);
 }
 
-CTerminalPage::CTerminalPage(bool input) : m_bInput(input), m_block(BlockWords(input), 0) {}
+CTerminalPage::CTerminalPage(bool input) : m_bInput(input), m_block(g_fDefaultTerminalBlock(input)) {}
+
+std::string CTerminalPage::Title() const
+{
+    return m_bInput ? "QXNW输入端子配置" : "QXNW输出端子配置";
+}
+
+std::set<EnumSysBlockPart> CTerminalPage::Parts() const
+{
+    return {m_bInput ? SBPART_TERMINALIN : SBPART_TERMINALOUT};
+}
+
+void CTerminalPage::Load(const structSysBlockInfo& info)
+{
+    const structTerminalBlock& block = m_bInput ? info.TerminalIn : info.TerminalOut;
+    const bool fits = LoadBlock(block.wWords);
+    m_strLoadError = block.strError;
+    if (!fits && m_strLoadError.empty())
+        m_strLoadError = "端子配置的长度不对";
+    if (!m_strLoadError.empty())
+        m_strLoadError += "。现显示默认值；按确定保存后，原记录另行保留。";
+}
+
+void CTerminalPage::Store(structSysBlockInfo& info) const
+{
+    structTerminalBlock& block = m_bInput ? info.TerminalIn : info.TerminalOut;
+    // The sheet stores only after Validate passed; should the field still be
+    // unreadable, the block keeps its value.
+    if (CheckHex())
+        return;
+    block.wWords = WithShown();
+    block.strError.clear();
+}
+
+void CTerminalPage::Defaults()
+{
+    m_block = g_fDefaultTerminalBlock(m_bInput);
+    Show(m_nIndex);
+}
 
 const std::vector<structTerminalKind>& CTerminalPage::Kinds() const
 {
@@ -64,16 +102,17 @@ std::vector<std::string> CTerminalPage::ListItems()
     return {"0", "2", "4", "8", "16", "32", "64", "128"};
 }
 
-bool CTerminalPage::Load(const std::vector<uint16_t>& block)
+bool CTerminalPage::LoadBlock(const std::vector<uint16_t>& block)
 {
     const bool fits = block.size() == BlockWords(m_bInput);
-    m_block = fits ? block : std::vector<uint16_t>(BlockWords(m_bInput), 0);
+    m_block = fits ? block : g_fDefaultTerminalBlock(m_bInput);
     m_nIndex = 0;
+    m_nRadio = m_nEnabledRadio = -1;
     Show(0);
     return fits;
 }
 
-std::optional<structPageError> CTerminalPage::Store(std::vector<uint16_t>& block)
+std::optional<structPageError> CTerminalPage::StoreBlock(std::vector<uint16_t>& block)
 {
     if (std::optional<structPageError> error = TakeShown())
         return error;
@@ -170,12 +209,19 @@ std::optional<structPageError> CTerminalPage::TakeShown()
 {
     if (std::optional<structPageError> error = CheckHex())
         return error;
-    m_block[1 + static_cast<size_t>(m_nIndex)] = *g_fTerminalHex(m_strHex);
-    if (m_bInput) {
-        m_block[1 + k_nInputs + static_cast<size_t>(m_nIndex)] = LeadingNumber(m_strFilter);
-        m_block[1 + 2 * k_nInputs + static_cast<size_t>(m_nIndex)] = LeadingNumber(m_strSamples);
-    }
+    m_block = WithShown();
     return std::nullopt;
+}
+
+std::vector<uint16_t> CTerminalPage::WithShown() const
+{
+    std::vector<uint16_t> block = m_block;
+    block[1 + static_cast<size_t>(m_nIndex)] = g_fTerminalHex(m_strHex).value_or(block[1 + static_cast<size_t>(m_nIndex)]);
+    if (m_bInput) {
+        block[1 + k_nInputs + static_cast<size_t>(m_nIndex)] = LeadingNumber(m_strFilter);
+        block[1 + 2 * k_nInputs + static_cast<size_t>(m_nIndex)] = LeadingNumber(m_strSamples);
+    }
+    return block;
 }
 
 void CTerminalPage::WriteHex()

@@ -8,6 +8,11 @@
 //
 // Input block:  head word, 16 type words, 16 filter times, 16 sample counts.
 // Output block: head word, 22 type words.
+//
+// In the system-block sheet the input page is CTerminalInPage and the output
+// page CTerminalOutPage; each edits its block of the record
+// (structSysBlockInfo::TerminalIn / TerminalOut). OK is refused only while
+// the shown terminal's field is not a hexadecimal number.
 
 #include "sysblock/SysBlockPage.h"
 
@@ -21,15 +26,28 @@ struct structTerminalKind {
     uint16_t wKind;
 };
 
-class CTerminalPage {
+class CTerminalPage : public CSysBlockPage {
 public:
     enum EnumControl { CTRL_DIAGNOSIS, CTRL_OVERLOAD, CTRL_FILTER, CTRL_SAMPLES };
     static constexpr uint16_t k_wDiagnosis = 0x40;
     static constexpr uint16_t k_wOverload = 0x80;
-    static constexpr int k_nInputs = 16;
-    static constexpr int k_nOutputs = 22;
+    static constexpr int k_nInputs = k_nTerminalInputs;
+    static constexpr int k_nOutputs = k_nTerminalOutputs;
 
     explicit CTerminalPage(bool input);
+
+    // The sheet's side: the page's block of the record.
+    unsigned CaptionId() const override { return m_bInput ? 63400 : 63401; }
+    std::string Title() const override;
+    std::set<EnumSysBlockPart> Parts() const override;
+    void Load(const structSysBlockInfo& info) override;
+    std::optional<structPageError> Validate() const override { return CheckHex(); }
+    void Store(structSysBlockInfo& info) const override;
+    // A fresh project's block into the page's copy; the shown terminal stays.
+    void Defaults() override;
+    // Why the project's block could not be read at Load (the page then shows
+    // the defaults); empty otherwise.
+    const std::string& LoadError() const { return m_strLoadError; }
 
     bool IsInput() const { return m_bInput; }
     int Count() const { return m_bInput ? k_nInputs : k_nOutputs; }
@@ -41,11 +59,11 @@ public:
     static std::vector<std::string> ListItems();
 
     // The block in words (head first); a block of another length is refused
-    // and the page shows zeros.
-    bool Load(const std::vector<uint16_t>& block);
+    // and the page shows the defaults.
+    bool LoadBlock(const std::vector<uint16_t>& block);
     // The shown terminal is taken in first; refused while the field cannot be read.
-    std::optional<structPageError> Store(std::vector<uint16_t>& block);
-    static size_t BlockWords(bool input) { return input ? 1 + 3 * k_nInputs : 1 + k_nOutputs; }
+    std::optional<structPageError> StoreBlock(std::vector<uint16_t>& block);
+    static size_t BlockWords(bool input) { return g_fTerminalBlockWords(input); }
 
     int Index() const { return m_nIndex; }
     std::string Caption() const; // "X10配置", "Y25配置"
@@ -76,6 +94,8 @@ public:
 private:
     void Show(int index);
     std::optional<structPageError> TakeShown();
+    // The page's copy with the shown terminal's fields in (the field readable).
+    std::vector<uint16_t> WithShown() const;
     void WriteHex();
 
     bool m_bInput;
@@ -86,6 +106,17 @@ private:
     uint16_t m_wKind = 0;
     uint16_t m_wOptions = 0;
     std::string m_strHex, m_strFilter, m_strSamples;
+    std::string m_strLoadError;
+};
+
+// The pages of the sheet, input first.
+class CTerminalInPage : public CTerminalPage {
+public:
+    CTerminalInPage() : CTerminalPage(true) {}
+};
+class CTerminalOutPage : public CTerminalPage {
+public:
+    CTerminalOutPage() : CTerminalPage(false) {}
 };
 
 // A type word as typed: hexadecimal with or without "0x"/"0X"; the low 16

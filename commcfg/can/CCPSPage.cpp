@@ -2,20 +2,11 @@
 
 #include "model/SysBlockData.h"
 
-#include <filesystem>
-#include <strings.h>
-
 namespace {
 
 constexpr int32_t k_protocols[5] = {CANPROTOCOL_NONE, CANPROTOCOL_FREE, CANPROTOCOL_J1939, CANPROTOCOL_MASTER,
                                     CANPROTOCOL_SLAVE};
 constexpr uint8_t k_codes[5] = {0, 1, 4, 5, 6};
-
-bool IsEdsFile(const std::filesystem::path& path)
-{
-    const std::string extension = path.extension().string();
-    return strcasecmp(extension.c_str(), ".eds") == 0;
-}
 
 } // namespace
 
@@ -27,19 +18,7 @@ int32_t CCPSPage::ProtocolOf(int choice)
 CCPSPage::CCPSPage(const structModCharacter& features, CSysBlockData* block, const std::string& configFolder)
     : m_features(features), m_pBlock(block), m_strConfigFolder(configFolder)
 {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(configFolder, ec)) {
-        if (!entry.is_regular_file(ec) || !IsEdsFile(entry.path()))
-            continue;
-        const std::string name = entry.path().filename().string();
-        if (m_catalogue.count(name))
-            continue;
-        // A file that does not load gets no entry.
-        auto eds = std::make_unique<CEdsCfgData>();
-        std::string error;
-        if (eds->LoadFile(entry.path().string(), error))
-            m_catalogue.emplace(name, std::move(eds));
-    }
+    g_fLoadEdsFolder(configFolder, m_catalogue);
 }
 
 void CCPSPage::Load(const structSysBlockInfo&)

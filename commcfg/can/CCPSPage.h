@@ -9,7 +9,7 @@
 // The page also holds the catalogue of CANopen device descriptions: every
 // "*.eds" file (any case) of the configuration folder that loads.
 
-#include "commcfg/EdsCfgData.h"
+#include "commcfg/EdsFolder.h"
 #include "commcfg/can/CanPortSetting.h"
 #include "model/ModCharacter.h"
 #include "sysblock/SysBlockPage.h"
@@ -28,7 +28,7 @@ public:
     // The settings buttons of a port.
     enum EnumButton { BUTTON_FREE = 0, BUTTON_J1939, BUTTON_MASTER, BUTTON_SLAVE };
 
-    using Catalogue = std::map<std::string, std::unique_ptr<CEdsCfgData>>;
+    using Catalogue = EdsFileMap;
 
     // block: the project's system block, which Load reads and Store writes.
     // configFolder: where the EDS files are.

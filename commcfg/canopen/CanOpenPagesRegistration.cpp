@@ -8,7 +8,7 @@
 void g_fRegisterCanOpenMasterSheet()
 {
     g_fSetCanOpenMasterSheet(
-        [](CCommCanOpen& master, CCPSPage::Catalogue& owned, const std::string& configFolder) {
+        [](CCommCanOpen& master, EdsFileMap& owned, const std::string& configFolder) {
             EdsCatalogue catalogue;
             for (auto& [name, eds] : owned) catalogue[name] = eds.get();
             CDCenter* centre = g_fEditorHost() ? g_fEditorHost()->DataCenter() : nullptr;

@@ -4,14 +4,22 @@
 
 namespace {
 
-constexpr uint16_t k_types[] = {COMMMODAL_PROFIBUS, COMMMODAL_SERIAL, COMMMODAL_CORVANE, COMMMODAL_JNV,
-                                COMMMODAL_CANBUS};
+constexpr uint16_t k_types[] = {COMMMODAL_PROFIBUS, COMMMODAL_SERIAL, COMMMODAL_CANOPEN, COMMMODAL_CORVANE,
+                                COMMMODAL_JNV,      COMMMODAL_CANBUS};
 
 } // namespace
 
-CCMCPage::CCMCPage(const structModCharacter& features, CSysBlockData* block, IHWLexer* hardware)
-    : m_features(features), m_pBlock(block), m_pHardware(hardware)
+CCMCPage::CCMCPage(const structModCharacter& features, CSysBlockData* block, IHWLexer* hardware,
+                   const std::string& configFolder)
+    : m_features(features), m_pBlock(block), m_pHardware(hardware), m_strConfigFolder(configFolder)
 {
+}
+
+EdsFileMap& CCMCPage::LoadEdsFiles()
+{
+    if (!m_strConfigFolder.empty())
+        g_fLoadEdsFolder(m_strConfigFolder, m_catalogue);
+    return m_catalogue;
 }
 
 std::string CCMCPage::TypeText(uint16_t type)
@@ -19,6 +27,7 @@ std::string CCMCPage::TypeText(uint16_t type)
     switch (type) {
     case COMMMODAL_PROFIBUS: return "Profibus模块";
     case COMMMODAL_SERIAL: return "485通信模块";
+    case COMMMODAL_CANOPEN: return "CANopen 模块";
     case COMMMODAL_CORVANE: return "Corvane专用";
     case COMMMODAL_JNV: return "JNV";
     case COMMMODAL_CANBUS: return "CANBUS模块";
@@ -33,6 +42,8 @@ std::vector<std::string> CCMCPage::TypeList() const
     std::vector<std::string> list{TypeText(COMMMODAL_PROFIBUS)};
     if (m_features.Support485Modal != 0)
         list.push_back(TypeText(COMMMODAL_SERIAL));
+    if (m_features.SupportCanOpenModal != 0)
+        list.push_back(TypeText(COMMMODAL_CANOPEN));
     list.push_back(TypeText(COMMMODAL_CORVANE));
     if (m_features.SupportComJNV != 0)
         list.push_back(TypeText(COMMMODAL_JNV));
@@ -45,8 +56,12 @@ void CCMCPage::Load(const structSysBlockInfo&)
 {
     CCommModals modules;
     std::string bytes;
-    if (m_pBlock && m_pBlock->GetRecord(k_strCommModalsRecord, bytes))
-        g_fReadCommModals(bytes, modules);
+    m_bDamaged = false;
+    m_strDamaged.clear();
+    if (m_pBlock && m_pBlock->GetRecord(k_strCommModalsRecord, bytes) && !g_fReadCommModals(bytes, modules)) {
+        m_bDamaged = true;
+        m_strDamaged = std::move(bytes);
+    }
     m_beyond.clear();
     for (int row = 0; row < k_nRows; ++row)
         m_rows[row].reset();
@@ -106,5 +121,7 @@ void CCMCPage::Store(structSysBlockInfo&) const
             list.push_back(g_fCloneCommModal(*module));
     for (const auto& module : m_beyond)
         list.push_back(g_fCloneCommModal(*module));
+    if (m_bDamaged)
+        m_pBlock->SetRecord(std::string(k_strCommModalsRecord) + k_strDamagedSuffix, m_strDamaged);
     m_pBlock->SetRecord(k_strCommModalsRecord, g_fCommModalsBytes(list));
 }

@@ -4,8 +4,14 @@
 // offers, each with its settings. The page edits its own copies; OK checks
 // them and writes the list back: the rows' modules in row order, empty rows
 // leaving no gap, then any modules the list held beyond the four rows,
-// unchanged.
+// unchanged. A stored list that cannot be read is kept aside, under its
+// name with " (damaged)", when OK writes the new one.
+//
+// A CANopen module is a CANopen master configuration; the page holds the
+// catalogue of EDS files its master sheet offers, read from the
+// configuration folder each time a sheet opens.
 
+#include "commcfg/EdsFolder.h"
 #include "commcfg/modules/CommModals.h"
 #include "model/ModCharacter.h"
 #include "sysblock/SysBlockPage.h"
@@ -20,9 +26,13 @@ class CCMCPage : public CSysBlockPage {
 public:
     static constexpr int k_nRows = 4;
 
+    static constexpr const char* k_strDamagedSuffix = " (damaged)";
+
     // block: the project's system block, which Load reads and Store writes;
-    // hardware: the model's reader (the Profibus dialog's D area).
-    CCMCPage(const structModCharacter& features, CSysBlockData* block, IHWLexer* hardware);
+    // hardware: the model's reader (the dialogs' D area); configFolder:
+    // where the EDS files are.
+    CCMCPage(const structModCharacter& features, CSysBlockData* block, IHWLexer* hardware,
+             const std::string& configFolder = {});
 
     unsigned CaptionId() const override { return 63357; }
     std::set<EnumSysBlockPart> Parts() const override { return {}; }
@@ -42,10 +52,23 @@ public:
     IHWLexer* Hardware() const { return m_pHardware; }
     const structModCharacter& Features() const { return m_features; }
 
+    // The EDS files of the configuration folder, for a CANopen module's
+    // master sheet: files not yet in the catalogue are read; the ones in it
+    // stay as they are while the page lives, also when their file is gone.
+    EdsFileMap& LoadEdsFiles();
+    EdsFileMap& EdsCatalogue() { return m_catalogue; }
+    const std::string& ConfigFolder() const { return m_strConfigFolder; }
+    // True when the stored list could not be read (Load shows empty rows).
+    bool StoredListDamaged() const { return m_bDamaged; }
+
 private:
     structModCharacter m_features;
     CSysBlockData* m_pBlock;
     IHWLexer* m_pHardware;
+    std::string m_strConfigFolder;
+    EdsFileMap m_catalogue;
     std::unique_ptr<CCommModalBase> m_rows[k_nRows];
     CCommModals m_beyond; // list entries past the fourth
+    bool m_bDamaged = false;
+    std::string m_strDamaged; // the unreadable stored list
 };

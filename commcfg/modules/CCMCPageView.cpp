@@ -1,5 +1,6 @@
 #include "commcfg/modules/CCMCPageView.h"
 
+#include "commcfg/can/CanOpenMasterHook.h"
 #include "commcfg/modules/Comm485SetDlg.h"
 #include "commcfg/modules/CommCanbusDlg.h"
 #include "commcfg/modules/MoniJNVComSetDlg.h"
@@ -40,6 +41,12 @@ CCMCPageView::CCMCPageView(CCMCPage& page, QWidget* parent) : CSysBlockPageView(
         connect(m_pSettings[row - 1], &QPushButton::clicked, this, [this, row] { OpenSettings(row); });
     }
     layout->addLayout(grid);
+    m_pDamaged = new QLabel(QStringLiteral("保存的通信模块设置无法读出；确定后原设置另存为“%1%2”。")
+                                .arg(QString::fromUtf8(k_strCommModalsRecord),
+                                     QString::fromUtf8(CCMCPage::k_strDamagedSuffix)),
+                            this);
+    m_pDamaged->setWordWrap(true);
+    layout->addWidget(m_pDamaged);
     layout->addWidget(MakeDownloadNote());
     layout->addStretch();
 }
@@ -58,7 +65,10 @@ void CCMCPageView::Pull()
         }
         box->setCurrentIndex(index);
         m_pSettings[row - 1]->setVisible(module != nullptr);
+        // A CANopen module's settings are the master sheet.
+        m_pSettings[row - 1]->setEnabled(!dynamic_cast<CCommCanOpen*>(module) || g_fCanOpenMasterSheet());
     }
+    m_pDamaged->setVisible(m_page.StoredListDamaged());
     m_bFilling = false;
 }
 
@@ -77,6 +87,12 @@ void CCMCPageView::OpenSettings(int row)
     } else if (auto* canbus = dynamic_cast<CCommCANBUS*>(module)) {
         CCommCanbusDlg dialog(*canbus, m_page.Hardware(), this);
         fnRunDialog(dialog);
+    } else if (auto* canopen = dynamic_cast<CCommCanOpen*>(module)) {
+        if (!g_fCanOpenMasterSheet())
+            return;
+        CCommCanOpen master = *canopen;
+        if (g_fCanOpenMasterSheet()(master, m_page.LoadEdsFiles(), m_page.ConfigFolder()))
+            canopen->Copy(master);
     } else if (dynamic_cast<CCommCorvane*>(module)) {
         g_fPortPrompter().Message("该模块不需要设置!", platform::EnumPromptIcon::Information);
     }

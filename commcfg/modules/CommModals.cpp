@@ -1,5 +1,6 @@
 #include "commcfg/modules/CommModals.h"
 
+#include "commcfg/CommCanOpenBytes.h"
 #include "platform/ByteStream.h"
 #include "sysblock/SysBlockInfo.h"
 
@@ -60,6 +61,8 @@ std::string Fields(const CCommModalBase& module)
             w.PutU8(item.byCount);
             w.PutU8(item.byM);
         }
+    } else if (auto* o = dynamic_cast<const CCommCanOpen*>(&module)) {
+        g_fWriteCanOpen(w, *o);
     }
     return w.Take();
 }
@@ -118,6 +121,9 @@ bool ReadFields(CByteReader& r, CCommModalBase& module)
             item.byCount = r.GetU8();
             item.byM = r.GetU8();
         }
+    } else if (auto* o = dynamic_cast<CCommCanOpen*>(&module)) {
+        if (!g_fReadCanOpen(r, *o))
+            return false;
     }
     return r.ok();
 }
@@ -133,6 +139,7 @@ std::unique_ptr<CCommModalBase> g_fNewCommModal(uint16_t type)
         return module;
     }
     case COMMMODAL_SERIAL: return std::make_unique<CCommSerial>();
+    case COMMMODAL_CANOPEN: return std::make_unique<CCommCanOpen>();
     case COMMMODAL_CORVANE: return std::make_unique<CCommCorvane>();
     case COMMMODAL_JNV: return std::make_unique<CCommJNV>();
     case COMMMODAL_CANBUS: return std::make_unique<CCommCANBUS>();
@@ -152,6 +159,8 @@ std::unique_ptr<CCommModalBase> g_fCloneCommModal(const CCommModalBase& module)
         return std::make_unique<CCommJNV>(*j);
     if (auto* c = dynamic_cast<const CCommCANBUS*>(&module))
         return std::make_unique<CCommCANBUS>(*c);
+    if (auto* o = dynamic_cast<const CCommCanOpen*>(&module))
+        return std::make_unique<CCommCanOpen>(*o);
     return nullptr;
 }
 
@@ -176,6 +185,8 @@ std::string g_fCommModalsBytes(const CCommModals& modules)
     w.PutU16(k_wLayout);
     w.PutU16(static_cast<uint16_t>(modules.size()));
     for (const auto& module : modules) {
+        // Every type's fields stay far below 64 KiB: the largest, a CANopen
+        // master of 32 slaves with 1 KiB EDS names, takes about 55 KB.
         const std::string fields = Fields(*module);
         w.PutU16(module->m_wType);
         w.PutU16(module->m_wID);

@@ -4,6 +4,7 @@
 // record of the system block. (No PLC record of the module settings is
 // known here, so the image does not carry them.)
 
+#include "commcfg/CommCanOpen.h"
 #include "model/CommModal.h"
 
 #include <memory>
@@ -13,8 +14,7 @@
 
 using CCommModals = std::vector<std::unique_ptr<CCommModalBase>>;
 
-// A new module of a type with its defaults; null for a type this list does
-// not hold (3 CANopen and unknown ones).
+// A new module of a type with its defaults; null for an unknown type.
 std::unique_ptr<CCommModalBase> g_fNewCommModal(uint16_t type);
 // A copy of a module as its own class.
 std::unique_ptr<CCommModalBase> g_fCloneCommModal(const CCommModalBase& module);

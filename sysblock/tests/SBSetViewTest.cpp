@@ -11,6 +11,7 @@
 #include "sysblock/SavePageView.h"
 #include "sysblock/SysBlockRecords.h"
 #include "sysblock/SysBlockRegistration.h"
+#include "sysblock/tests/SheetViewFixture.h"
 #include "sysblock/TimeSetpageView.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@
 
 namespace {
 
-class SBSetView : public ::testing::Test {
+class SBSetView : public CSheetViewFixture {
 protected:
     void SetUp() override
     {
@@ -35,18 +36,8 @@ protected:
         f.SupportsaveArea = f.SupportinputFilter = f.SupportinputPoint = f.SupportadvanceSetting = 1;
         f.SaveAreaMode = f.FilterMode = f.BatterySupport = f.InputPoint0to17 = 1;
         f.SaveGroupNum = 2;
-        centre.SetModCharacter(f);
-        host.pDataCenter = &centre;
+        UseModel(f);
     }
-    structSysBlockInfo Stored()
-    {
-        structSysBlockInfo info;
-        g_fLoadSysBlockInfo(*centre.GetSysBlockInfoPtr(), info);
-        return info;
-    }
-    CDCenter centre;
-    CFakeEditorHost host;
-    CFakeEditorHost::CInstalled installed{host};
 };
 
 } // namespace

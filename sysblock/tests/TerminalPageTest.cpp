@@ -21,7 +21,7 @@ int RadioOf(const CTerminalPage& page, uint16_t kind)
 TEST(TerminalPage, KindAndOptionsMakeTheTypeWord)
 {
     CTerminalPage in(true);
-    in.Load(std::vector<uint16_t>(CTerminalPage::BlockWords(true), 0));
+    in.LoadBlock(std::vector<uint16_t>(CTerminalPage::BlockWords(true), 0));
     in.SetOption(CTerminalPage::k_wDiagnosis, true);
     in.ChooseKind(RadioOf(in, 0x02));
     EXPECT_EQ(in.HexText(), "0x42");
@@ -37,11 +37,11 @@ TEST(TerminalPage, KindAndOptionsMakeTheTypeWord)
     in.ChooseKind(RadioOf(in, 0x02));
     in.SetOption(CTerminalPage::k_wOverload, true); // not an input option
     std::vector<uint16_t> block;
-    ASSERT_FALSE(in.Store(block));
+    ASSERT_FALSE(in.StoreBlock(block));
     EXPECT_EQ(block[1], 0x42);
 
     CTerminalPage out(false);
-    out.Load(std::vector<uint16_t>(CTerminalPage::BlockWords(false), 0));
+    out.LoadBlock(std::vector<uint16_t>(CTerminalPage::BlockWords(false), 0));
     out.ChooseKind(RadioOf(out, 0x04));
     out.SetOption(CTerminalPage::k_wDiagnosis, true);
     out.SetOption(CTerminalPage::k_wOverload, true);
@@ -62,7 +62,7 @@ TEST(TerminalPage, TypedFieldInEveryNotation)
     std::vector<uint16_t> block(CTerminalPage::BlockWords(false), 0);
     block[1] = 0x02;
     block[2] = 0x01;
-    out.Load(block);
+    out.LoadBlock(block);
     EXPECT_EQ(out.Radio(), RadioOf(out, 0x02));
     out.SetHexText("0x1ff");
     ASSERT_FALSE(out.Next());
@@ -77,10 +77,10 @@ TEST(TerminalPage, TypedFieldInEveryNotation)
     EXPECT_EQ(out.Next()->nStringId, 62884u);
     EXPECT_EQ(out.Index(), 0);
     std::vector<uint16_t> stored = block;
-    EXPECT_TRUE(out.Store(stored));
+    EXPECT_TRUE(out.StoreBlock(stored));
     EXPECT_EQ(stored, block);
     out.SetHexText("0x1ff");
-    ASSERT_FALSE(out.Store(stored));
+    ASSERT_FALSE(out.StoreBlock(stored));
     EXPECT_EQ(stored[1], 0x1FF);
     EXPECT_EQ(stored[2], 0x01);
 }
@@ -90,7 +90,7 @@ TEST(TerminalPage, CaptionsInOctalAndTheInputLists)
     CTerminalPage in(true);
     std::vector<uint16_t> block(CTerminalPage::BlockWords(true), 0);
     block[0] = 0x5A5A;
-    in.Load(block);
+    in.LoadBlock(block);
     EXPECT_EQ(in.Caption(), "X0配置");
     EXPECT_FALSE(in.CanPrevious());
     for (int i = 0; i < 8; ++i)
@@ -102,15 +102,25 @@ TEST(TerminalPage, CaptionsInOctalAndTheInputLists)
         ASSERT_FALSE(in.Next());
     EXPECT_EQ(in.Caption(), "X17配置");
     std::vector<uint16_t> stored;
-    ASSERT_FALSE(in.Store(stored));
+    ASSERT_FALSE(in.StoreBlock(stored));
     EXPECT_EQ(stored[0], 0x5A5A);
     EXPECT_EQ(stored[1 + 16 + 8], 16);
     EXPECT_EQ(stored[1 + 32 + 8], 0);
 
     CTerminalPage out(false);
-    out.Load(std::vector<uint16_t>(CTerminalPage::BlockWords(false), 0));
+    out.LoadBlock(std::vector<uint16_t>(CTerminalPage::BlockWords(false), 0));
     while (out.CanNext())
         ASSERT_FALSE(out.Next());
     EXPECT_EQ(out.Caption(), "Y25配置");
-    EXPECT_FALSE(out.Load(std::vector<uint16_t>(3, 1))); // a block of another length
+    EXPECT_FALSE(out.LoadBlock(std::vector<uint16_t>(3, 1))); // a block of another length
+    EXPECT_EQ(out.HexText(), "0x1");                           // shows a fresh project's block
+
+    // The defaults go into the page's copy; the shown terminal stays.
+    ASSERT_FALSE(in.Previous());
+    in.SetHexText("0x100");
+    in.Defaults();
+    EXPECT_EQ(in.Caption(), "X16配置");
+    EXPECT_EQ(in.HexText(), "0x1");
+    ASSERT_FALSE(in.StoreBlock(stored));
+    EXPECT_EQ(stored, g_fDefaultTerminalBlock(true));
 }

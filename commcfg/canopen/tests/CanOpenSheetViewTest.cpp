@@ -11,9 +11,7 @@
 #include "commcfg/canopen/CanOpenPagesRegistration.h"
 #include "commcfg/canopen/CanPDOSetDlg.h"
 #include "commcfg/canopen/CanSymPageView.h"
-#include "commcfg/canopen/tests/CanOpenPagesFixture.h"
-#include "docview/tests/FakeEditorHost.h"
-#include "sysblock/SBSet.h"
+#include "commcfg/canopen/tests/CanOpenSheetViewFixture.h"
 #include "tables/gridview/GridTableWidget.h"
 
 #include <QComboBox>
@@ -21,43 +19,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTreeWidget>
-
-#include <cstdlib>
 
 namespace {
 
-class CanOpenSheetView : public CanOpenPagesFixture {
+class CanOpenSheetView : public CanOpenSheetViewFixture {
 protected:
     void SetUp() override
     {
-        CanOpenPagesFixture::SetUp();
-        WriteFile("config/dev.eds", DeviceEds("Device", {"6000,1,5,ro,1,In 1", "6200,1,5,rw,1,Out 1"}));
-        ::setenv("TARVIK_CONFIG_DIR", (folder / "config").c_str(), 1);
+        CanOpenSheetViewFixture::SetUp();
         g_fRegisterCanPortsPage();
         g_fRegisterCanOpenMasterSheet();
         structModCharacter f{};
         f.NumberOfCanPort = 1;
         f.CanHaveMaster = 1;
         centre.SetModCharacter(f);
-        centre.SetLexer(&lexer, nullptr, nullptr);
-        host.pDataCenter = &centre;
-    }
-    void TearDown() override
-    {
-        g_fRunCanOpenMasterSheet() = [](QDialog& dialog) { return dialog.exec(); };
-        ::unsetenv("TARVIK_CONFIG_DIR");
-        CanOpenPagesFixture::TearDown();
-    }
-    CCPSPageView* CanView(CSBSet& set)
-    {
-        for (int tab = 0; tab < set.Tabs()->count(); ++tab)
-            if (auto* view = dynamic_cast<CCPSPageView*>(set.View(tab))) {
-                set.Tabs()->setCurrentIndex(tab);
-                return view;
-            }
-        return nullptr;
     }
     structCanPortSetting Stored()
     {
@@ -66,15 +41,6 @@ protected:
         if (centre.GetSysBlockInfoPtr()->GetRecord(k_strCanPortsRecord, bytes)) g_fReadCanPorts(bytes, setting);
         return setting;
     }
-    QTreeWidgetItem* ProductItem(QTreeWidget* tree)
-    {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (tree->topLevelItem(i)->text(0) == QStringLiteral("dev.eds") && tree->topLevelItem(i)->childCount())
-                return tree->topLevelItem(i)->child(0);
-        return nullptr;
-    }
-    CFakeEditorHost host;
-    CFakeEditorHost::CInstalled installed{host};
 };
 
 TEST_F(CanOpenSheetView, TheMasterButtonOpensTheSheetAndOnlyAnAcceptedSheetIsKept)
@@ -82,7 +48,7 @@ TEST_F(CanOpenSheetView, TheMasterButtonOpensTheSheetAndOnlyAnAcceptedSheetIsKep
     ASSERT_TRUE(centre.SaveGVTTable((folder / "project.gvt").string()));
     for (bool accept : {false, true}) {
         CSBSet set(centre, 0, true);
-        CCPSPageView* view = CanView(set);
+        auto* view = PageView<CCPSPageView>(set);
         ASSERT_TRUE(view);
         view->findChildren<QRadioButton*>()[3]->click();   // "CANopen主站" of port 0
         QPushButton* masterButton = nullptr;

@@ -1,6 +1,12 @@
 // The communication modules page offscreen: in the sheet through its
-// registration, module settings through their dialogs.
+// registration, module settings through their dialogs, a CANopen module
+// through the real CANopen master sheet.
 
+#include "commcfg/can/CanOpenMasterHook.h"
+#include "commcfg/canopen/CanNetWorkpageView.h"
+#include "commcfg/canopen/CanOpenMasterSheetDlg.h"
+#include "commcfg/canopen/CanSymPageView.h"
+#include "commcfg/canopen/tests/CanOpenSheetViewFixture.h"
 #include "commcfg/modules/CCMCPageView.h"
 #include "commcfg/modules/Comm485SetDlg.h"
 #include "commcfg/modules/CommCanbusDlg.h"
@@ -21,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +145,147 @@ TEST(CommModulesView, TheCanbusDialogFollowsItsModesAndAnnouncesTheBuffer)
     EXPECT_EQ(host.prompter.Prompts().back().text, "元件D5000--D5012将作为Canbus通信模块的通信缓冲区被使用!");
     EXPECT_EQ(module.m_dwFilterMask, 31u);
     EXPECT_EQ(module.m_byTransfer, 1);
+}
+
+namespace {
+
+// The page in the sheet on a model with CANopen modules, the EDS folder with
+// one device, and the real CANopen master sheet behind the hook.
+class CommModulesCanOpenView : public CanOpenSheetViewFixture {
+protected:
+    void SetUp() override
+    {
+        CanOpenSheetViewFixture::SetUp();
+        g_fRegisterCommModulesPage();
+        structModCharacter f{};
+        f.CommModalSupport = 1;
+        f.SupportCanOpenModal = 1;
+        centre.SetModCharacter(f);
+    }
+    static CCMCPageView* ModulesView(CSBSet& set) { return PageView<CCMCPageView>(set); }
+    CCommModals Stored()
+    {
+        CCommModals modules;
+        std::string bytes;
+        if (centre.GetSysBlockInfoPtr()->GetRecord(k_strCommModalsRecord, bytes))
+            EXPECT_TRUE(g_fReadCommModals(bytes, modules));
+        return modules;
+    }
+    static std::vector<std::string> TreeFiles(QTreeWidget* tree)
+    {
+        std::vector<std::string> files;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0).endsWith(QStringLiteral(".eds")))
+                files.push_back(tree->topLevelItem(i)->text(0).toStdString());
+        return files;
+    }
+};
+
+} // namespace
+
+TEST_F(CommModulesCanOpenView, TheModulesSettingsOpenTheMasterSheetAndKeepOnlyAnAcceptedOne)
+{
+    g_fSetCanOpenMasterSheet({});
+    CSBSet set(centre, 0, true);
+    CCMCPageView* view = ModulesView(set);
+    ASSERT_TRUE(view);
+    EXPECT_GE(view->TypeBox(1)->findText(QStringLiteral("CANopen 模块")), 0);
+    view->TypeBox(1)->setCurrentText(QStringLiteral("CANopen 模块"));
+    ASSERT_TRUE(view->SettingsButton(1)->isVisibleTo(view));
+    EXPECT_FALSE(view->SettingsButton(1)->isEnabled()); // no master sheet installed
+    g_fRegisterCanOpenMasterSheet();
+    view->Pull();
+    ASSERT_TRUE(view->SettingsButton(1)->isEnabled());
+
+    int opened = 0;
+    bool accept = false;
+    std::vector<std::string> files;
+    g_fRunCanOpenMasterSheet() = [&](QDialog& dialog) {
+        ++opened;
+        auto& sheet = dynamic_cast<CCanOpenMasterSheetDlg&>(dialog);
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("CANopen配置"));
+        EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
+        QTreeWidget* tree = sheet.NetworkView()->Tree();
+        files = TreeFiles(tree);
+        QTreeWidgetItem* product = ProductItem(tree);
+        EXPECT_TRUE(product);
+        if (!product)
+            return 0;
+        tree->setCurrentItem(product);
+        sheet.NetworkView()->Button(QStringLiteral("==>"))->click();
+        sheet.NetworkView()->Baud()->setCurrentIndex(4);
+        sheet.Tabs()->setCurrentIndex(2);
+        sheet.SymbolView()->Start()->setText("300");
+        prompter.Push(platform::EnumPromptAnswer::Ok);
+        sheet.SymbolView()->ResetButton()->click();
+        if (!accept) {
+            sheet.reject();
+            return static_cast<int>(QDialog::Rejected);
+        }
+        sheet.Buttons()->button(QDialogButtonBox::Ok)->click();
+        return sheet.result();
+    };
+    // Cancel: the module stays an empty master.
+    view->SettingsButton(1)->click();
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(files, (std::vector<std::string>{"dev.eds"}));
+    auto* module = dynamic_cast<CCommCanOpen*>(view->Page().Module(1));
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(module->slaves.empty());
+    // A device file added while the page is open is offered the next time.
+    WriteFile("config/later.eds", DeviceEds("Later", {}));
+    accept = true;
+    view->SettingsButton(1)->click();
+    ASSERT_EQ(opened, 2);
+    EXPECT_EQ(files, (std::vector<std::string>{"dev.eds", "later.eds"}));
+    ASSERT_EQ(module->slaves.size(), 1u);
+    EXPECT_TRUE(centre.GetSysBlockInfoPtr()->Records().empty()); // nothing before the sheet's OK
+
+    ASSERT_TRUE(set.OnOK());
+    const CCommModals stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    auto* master = dynamic_cast<const CCommCanOpen*>(stored[0].get());
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->baudRate, 4);
+    ASSERT_EQ(master->slaves.size(), 1u);
+    EXPECT_EQ(master->slaves.front().edsFileName, "dev.eds");
+    EXPECT_EQ(master->rxMap.address[0], 300);
+
+    // Reopened, the module's sheet starts from what was kept.
+    CSBSet again(centre, 0, true);
+    CCMCPageView* second = ModulesView(again);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->TypeBox(1)->currentText(), QStringLiteral("CANopen 模块"));
+    g_fRunCanOpenMasterSheet() = [](QDialog& dialog) {
+        auto& sheet = dynamic_cast<CCanOpenMasterSheetDlg&>(dialog);
+        EXPECT_EQ(sheet.Logic().Sheet().WorkingCopy().slaves.size(), 1u);
+        EXPECT_EQ(sheet.NetworkView()->Baud()->currentIndex(), 4);
+        sheet.reject();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    second->SettingsButton(1)->click();
+}
+
+TEST_F(CommModulesCanOpenView, TwoCanOpenModulesKeepTheSheetOpenAndAnUnreadableListIsKeptAside)
+{
+    centre.GetSysBlockInfoPtr()->SetRecord(k_strCommModalsRecord, "\x05");
+    CSBSet set(centre, 0, true);
+    CCMCPageView* view = ModulesView(set);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->DamagedNote()->isVisibleTo(view));
+    view->TypeBox(1)->setCurrentText(QStringLiteral("CANopen 模块"));
+    view->TypeBox(3)->setCurrentText(QStringLiteral("CANopen 模块"));
+    EXPECT_FALSE(set.OnOK());
+    ASSERT_FALSE(host.prompter.Prompts().empty());
+    EXPECT_EQ(host.prompter.Prompts().back().text, "第3行的模块ID与第1行重复，请重新设置");
+    std::string bytes;
+    ASSERT_TRUE(centre.GetSysBlockInfoPtr()->GetRecord(k_strCommModalsRecord, bytes));
+    EXPECT_EQ(bytes, "\x05");
+    view->TypeBox(3)->setCurrentIndex(0);
+    EXPECT_TRUE(set.OnOK());
+    EXPECT_EQ(Stored().size(), 1u);
+    ASSERT_TRUE(centre.GetSysBlockInfoPtr()->GetRecord(std::string(k_strCommModalsRecord) + " (damaged)", bytes));
+    EXPECT_EQ(bytes, "\x05");
+    CSBSet again(centre, 0, true);
+    EXPECT_FALSE(ModulesView(again)->DamagedNote()->isVisibleTo(ModulesView(again)));
 }
