@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -51,18 +53,46 @@ bool g_fStartChildProcess(const std::string& program, const std::vector<std::str
 {
     if (program.empty() || ::access(program.c_str(), X_OK) != 0) return false;
     std::vector<char*> argv = argumentList(program, arguments);
+    // The child tells through this pipe when it has run its program (the
+    // pipe closes at exec) or why it could not (an errno). Waiting for it
+    // keeps the starting thread alive until the death signal is armed: a
+    // thread that ended before would never send it.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
     if (pid == 0) {
         // Only async-signal-safe calls between fork and exec.
+        ::close(report[0]);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) ::_exit(127); // the parent went before the request took hold
-        ::execve(program.c_str(), argv.data(), environ);
+        int error = ESRCH; // the parent went before the request took hold
+        if (::getppid() == parent) {
+            ::execve(program.c_str(), argv.data(), environ);
+            error = errno;
+        }
+        [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
         ::_exit(127);
+    }
+    ::close(report[1]);
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got > 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return false;
     }
     if (childPid) *childPid = pid;
     reapLater(pid);

@@ -16,7 +16,7 @@ using ProcessStarter =
 bool g_fStartProcess(const std::string& program, const std::vector<std::string>& arguments, int* pid = nullptr);
 // A program that lives no longer than this one: it is sent SIGTERM when the
 // thread that started it ends (the IDE's UI thread lives as long as the IDE,
-// a crash included).
+// a crash included). False when the program could not be run.
 bool g_fStartChildProcess(const std::string& program, const std::vector<std::string>& arguments, int* pid = nullptr);
 // Ends a process started here: SIGTERM, SIGKILL when it has not gone after
 // timeoutMs. True once it has gone (also when it had gone already).
