@@ -1,4 +1,5 @@
 #include "MainFrame.h"
+#include "ModemPane.h"
 #include "PLCStatePane.h"
 #include "platform/qt/MacStyle.h"
 
@@ -292,7 +293,7 @@ bool CMainFrame::createStatusBar()
     m_statusPanes.push_back(message);
     const int widths[] = {g_fIsChineseUI() ? 120 : 150, 70, 40, 150};
     for (int i = 0; i < 4; ++i) {
-        auto* pane = i == 1 ? new CPLCStatePane(bar) : new QLabel(bar);
+        QLabel* pane = i == 0 ? new CModemPane(bar) : i == 1 ? new CPLCStatePane(bar) : new QLabel(bar);
         pane->setObjectName(QString("StatusPane%1").arg(i + 1));
         pane->setFixedWidth(widths[i]);
         pane->setAlignment(i == 2 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));

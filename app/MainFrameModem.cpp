@@ -45,6 +45,7 @@ public:
         if (!pane) return;
         pane->setText(connected ? QString::fromStdString(g_fLoadString(k_nConnectedText)) : QString());
         pane->setProperty("modemConnected", connected);
+        pane->update();
     }
     void RunLater(int ms, std::function<void()> f) override
     {

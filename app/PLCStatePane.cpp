@@ -6,11 +6,18 @@
 namespace {
 
 constexpr int k_nLamp = 10;
-constexpr int k_nLampLeft = 3;
 
 } // namespace
 
-CPLCStatePane::CPLCStatePane(QWidget* parent) : QLabel(parent) {}
+CPLCStatePane::CPLCStatePane(QWidget* parent)
+    : CPicturePane(
+          [](const QLabel& pane) {
+              const QVariant state = pane.property("plcRunning");
+              return state.isValid() ? StatePicture(state.toBool()) : QPixmap();
+          },
+          parent)
+{
+}
 
 QPixmap CPLCStatePane::StatePicture(bool running)
 {
@@ -23,21 +30,4 @@ QPixmap CPLCStatePane::StatePicture(bool running)
     painter.setBrush(lamp);
     painter.drawEllipse(QRectF(0.5, 0.5, k_nLamp - 1, k_nLamp - 1));
     return picture;
-}
-
-void CPLCStatePane::paintEvent(QPaintEvent* event)
-{
-    const QVariant state = property("plcRunning");
-    if (!state.isValid()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect area = contentsRect();
-    painter.drawPixmap(area.left() + k_nLampLeft, area.top() + (area.height() - k_nLamp) / 2, StatePicture(state.toBool()));
-    const QRect textArea = area.adjusted(k_nLampLeft + k_nLamp + 2, 0, 0, 0);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
 }

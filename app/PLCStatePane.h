@@ -4,15 +4,12 @@
 // a red one while it is stopped, none while no state is known (the pane's
 // "plcRunning" property is then unset).
 
-#include <QLabel>
+#include "PicturePane.h"
 
-class CPLCStatePane : public QLabel {
+class CPLCStatePane : public CPicturePane {
     Q_OBJECT
 public:
     explicit CPLCStatePane(QWidget* parent = nullptr);
     // The picture of a state: 10 x 10 pixels.
     static QPixmap StatePicture(bool running);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

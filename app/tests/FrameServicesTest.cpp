@@ -1,6 +1,7 @@
 // The main frame's services with a started program and a new project.
 #include "GuiTestSupport.h"
 
+#include "app/ModemPane.h"
 #include "app/PLCStatePane.h"
 #include "docview/ChildFrame.h"
 #include "docview/MDIDocBase.h"
@@ -97,6 +98,8 @@ TEST_F(FrameServicesTest, TheFrameIsTheOnlineOperationsFrame)
 #include <QLabel>
 #include <QLineEdit>
 
+#include <vector>
+
 namespace {
 
 TEST(ValidateDlg, AWrongCodeKeepsTheDialogOpenWithTheTypedText)
@@ -143,4 +146,46 @@ TEST(PLCStatePane, DrawsTheRunOrStopLampBesideTheStateAndNothingWithoutAState)
     pane.setProperty("plcRunning", QVariant());
     const QColor none = lampPixel();
     EXPECT_EQ(none.red(), none.green());
+}
+
+TEST(ModemPane, DrawsTheModemBeforeItsTextOnlyWhileTheLineIsUp)
+{
+    CModemPane pane;
+    pane.resize(120, 20);
+    pane.setText("MODEM已连接");
+    const QRect area = pane.contentsRect();
+    // The columns of the pane that hold ink, from its contents' left.
+    auto inkColumns = [&pane, area] {
+        const QImage image = pane.grab().toImage();
+        const QColor background = image.pixel(area.right() - 1, area.top() + 1);
+        std::vector<int> columns;
+        for (int x = area.left(); x < area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (QColor(image.pixel(x, y)) != background) {
+                    columns.push_back(x - area.left());
+                    break;
+                }
+        return columns;
+    };
+    // The picture's lamp: 3 pixels in, centred on the pane's height.
+    auto lampPixel = [&pane, area] {
+        return QColor(pane.grab().toImage().pixel(area.left() + 3 + 3, area.top() + (area.height() - 10) / 2 + 6));
+    };
+    const std::vector<int> plain = inkColumns();
+    ASSERT_FALSE(plain.empty());
+    EXPECT_FALSE(lampPixel().green() > 150 && lampPixel().red() < 100);
+
+    pane.setProperty("modemConnected", true);
+    const QColor lit = lampPixel();
+    EXPECT_GT(lit.green(), 150);
+    EXPECT_LT(lit.red(), 100);
+    const std::vector<int> withPicture = inkColumns();
+    ASSERT_FALSE(withPicture.empty());
+    EXPECT_EQ(withPicture.front(), 3);                   // the picture comes first
+    EXPECT_GT(withPicture.back(), plain.back());         // the text follows it
+    EXPECT_GE(withPicture.back() - plain.back(), 14);
+
+    pane.setText("");
+    pane.setProperty("modemConnected", false);
+    EXPECT_TRUE(inkColumns().empty()); // the line down: an empty pane
 }
