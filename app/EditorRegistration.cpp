@@ -11,7 +11,7 @@
 #include "tables/vartables/VarTableRegistration.h"
 #include "tables/xref/XRefRegistration.h"
 #include "sysblock/SysBlockRegistration.h"
-#include "sysblock/modules/SpecModuleRegistration.h"
+#include "sysblock/modules/ModulesPageRegistration.h"
 #include "commcfg/can/CanPortsRegistration.h"
 #include "commcfg/canopen/CanOpenPagesRegistration.h"
 #include "commcfg/modbuslink/ModbusLinkRegistration.h"

@@ -13,7 +13,7 @@
 #include "InstLexer.h"
 #include "PLCLib.h"
 #include "ProjectLexer.h"
-#include "SpecModalLexer.h"
+#include "ModuleDefinitionLexer.h"
 
 #include <string>
 #include <string_view>

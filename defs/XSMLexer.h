@@ -2,7 +2,7 @@
 // CXSMLexer: the reader of a model's special-module definition.
 
 #include "LexerEx.h"
-#include "SpecModalLexer.h"
+#include "ModuleDefinitionLexer.h"
 
 class CXSMLexer : public ISpecModalLexer, public CLexerEx {
 public:

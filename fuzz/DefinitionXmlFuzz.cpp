@@ -10,7 +10,7 @@
 #include "defs/XInstLexer.h"
 #include "defs/XPowerLexer.h"
 #include "defs/XSMLexer.h"
-#include "model/SpecialModuleDef.h"
+#include "model/ExpansionModuleDef.h"
 #include "model/ModCharacter.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 // 6 CANBUS).
 
 #include "model/SerialPortSetting.h"
-#include "model/SpecialModuleDef.h"
+#include "model/ExpansionModuleDef.h"
 
 #include <cstdint>
 #include <map>

@@ -11,7 +11,7 @@
 //   16-bit words most significant byte first, as the image carries them.
 
 #include "model/SerialPortSetting.h"
-#include "model/SpecialModulesMap.h"
+#include "model/ExpansionModulesMap.h"
 #include "platform/ByteStream.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "sysblock/SysBlockPage.h"
 #include "sysblock/modules/InnerADModel.h"
-#include "sysblock/modules/SpecialModuleReader.h"
+#include "sysblock/modules/ModuleDefinitionReader.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "sysblock/modules/ModuleDlg.h"
 
 #include "defs/HWLexer.h"
-#include "defs/SpecModalLexer.h"
+#include "defs/ModuleDefinitionLexer.h"
 #include "model/StringTable.h"
 
 #include <algorithm>

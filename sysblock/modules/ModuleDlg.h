@@ -20,7 +20,7 @@
 // OK refuses unless the dialog loaded: a dialog without a record, without a
 // hardware reader, or whose definitions could not be read stores nothing.
 
-#include "model/SpecialModuleDef.h"
+#include "model/ExpansionModuleDef.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <climits>

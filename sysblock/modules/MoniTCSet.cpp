@@ -1,6 +1,6 @@
 #include "sysblock/modules/MoniTCSet.h"
 
-#include "defs/SpecModalLexer.h"
+#include "defs/ModuleDefinitionLexer.h"
 #include "model/StringTable.h"
 #include "sysblock/modules/MoniADDASet.h"
 

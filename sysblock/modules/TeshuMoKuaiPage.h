@@ -10,9 +10,9 @@
 // module that could be read replaces what the row held. Choosing the module
 // a row already holds keeps its settings. Emptying the row removes it.
 
-#include "model/SpecialModulesMap.h"
+#include "model/ExpansionModulesMap.h"
 #include "sysblock/SysBlockPage.h"
-#include "sysblock/modules/SpecialModuleReader.h"
+#include "sysblock/modules/ModuleDefinitionReader.h"
 #include "tables/grid/TableView.h"
 
 #include <string>

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 #include "defs/XSMLexer.h"
-#include "sysblock/modules/SpecialModuleReader.h"
+#include "sysblock/modules/ModuleDefinitionReader.h"
 
 #include <memory>
 #include <string>

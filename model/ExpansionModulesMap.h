@@ -10,7 +10,7 @@
 // i16 Value, u8 WRAttr, u8 Used; nodes follow the record's order
 // (k_specModalNodes, k_specChannelNodes).
 
-#include "model/SpecialModuleDef.h"
+#include "model/ExpansionModuleDef.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "sysblock/modules/SpecModuleRegistration.h"
+#include "sysblock/modules/ModulesPageRegistration.h"
 
 #include "sysblock/modules/InnerADPTDAPageView.h"
 #include "sysblock/modules/ModulePages.h"

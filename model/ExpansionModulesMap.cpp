@@ -1,4 +1,4 @@
-#include "model/SpecialModulesMap.h"
+#include "model/ExpansionModulesMap.h"
 
 #include "platform/ByteStream.h"
 #include "platform/TextCodec.h"

@@ -15,7 +15,7 @@
 #include "sysblock/modules/ModuleControlsWidget.h"
 #include "sysblock/modules/ModuleDlgView.h"
 #include "sysblock/modules/MoniADDASet.h"
-#include "sysblock/modules/SpecModuleRegistration.h"
+#include "sysblock/modules/ModulesPageRegistration.h"
 #include "sysblock/modules/TeshuMoKuaiPageView.h"
 #include "tables/gridview/GridTableWidget.h"
 

@@ -1,4 +1,4 @@
-#include "sysblock/modules/SpecialModuleReader.h"
+#include "sysblock/modules/ModuleDefinitionReader.h"
 
 #include "defs/LexerCreater.h"
 

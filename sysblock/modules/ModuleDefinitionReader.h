@@ -2,7 +2,7 @@
 // The special-module reader of a model library, owned: released through
 // its ReleaseLexer when the holder ends.
 
-#include "defs/SpecModalLexer.h"
+#include "defs/ModuleDefinitionLexer.h"
 
 #include <functional>
 #include <memory>

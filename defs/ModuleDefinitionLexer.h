@@ -8,7 +8,7 @@
 // read, so a failure may leave some of them set. Module names are exact
 // (case-sensitive) element names. Texts are UTF-8.
 
-#include "model/SpecialModuleDef.h"
+#include "model/ExpansionModuleDef.h"
 
 #include <cstdint>
 #include <string>
