@@ -5,7 +5,10 @@
 
 #include "XmlDocument.h"
 
+#include <climits>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace defs {
@@ -40,6 +43,39 @@ inline bool g_fChildInt(XmlNode parent, const char* name, int& value)
         return false;
     value = g_fParseLeadingInt(text);
     return true;
+}
+
+// A number a definition gives as the text of a child element (or an
+// attribute), read by atol's rules and kept as a long long: the readers cut
+// it to unsigned or clamp it to int as their queries always did. Absent where
+// the definition does not give it.
+struct structDefNumber {
+    long long nValue = 0;
+    bool bPresent = false;
+
+    unsigned Unsigned() const { return static_cast<unsigned>(nValue); }
+    int Int() const
+    {
+        if (nValue > INT_MAX)
+            return INT_MAX;
+        if (nValue < INT_MIN)
+            return INT_MIN;
+        return static_cast<int>(nValue);
+    }
+};
+
+// Hashing of names that finds std::string keys by a std::string_view.
+struct structNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+inline structDefNumber g_fChildNumber(XmlNode parent, std::string_view name)
+{
+    XmlNode child = CXmlDocument::ChildElement(parent, name);
+    if (!child)
+        return {};
+    return {g_fParseLeadingNumber(CXmlDocument::NodeText(child)), true};
 }
 
 } // namespace defs

@@ -19,8 +19,6 @@ constexpr const char* k_szMDIRunError = "//HARDWAREDEF/MDIRunInfoCode/RunError";
 constexpr const char* k_szProgLimit = "//HARDWAREDEF/ProgLimit";
 constexpr const char* k_szVkrCapability = "//HARDWAREDEF/VkrCapability";
 constexpr const char* k_szInts = "//HARDWAREDEF/IntTable/Int";
-constexpr const char* k_szReadOnly = "//HARDWAREDEF/ReadOnlyElement";
-constexpr const char* k_szSoftElement = "//HARDWAREDEF/SoftElement";
 constexpr const char* k_szSpecRegisterRange = "//HARDWAREDEF/SpecRegisterRange";
 constexpr const char* k_szModCharacter = "//HARDWAREDEF/ModCharacter";
 
@@ -79,6 +77,16 @@ const structModField k_modFields[] = {
 #undef TARVIK_FIELD32
 
 static_assert(sizeof(k_modFields) / sizeof(k_modFields[0]) == 53, "the feature record has 53 keys");
+
+// The number of a group's child by atol rules; false (out untouched) when missing.
+bool ChildNumber(defs::XmlNode group, const char* key, unsigned& out)
+{
+    const defs::structDefNumber number = defs::g_fChildNumber(group, key);
+    if (!number.bPresent)
+        return false;
+    out = number.Unsigned();
+    return true;
+}
 
 std::string FormatCode(const char* format, int code)
 {
@@ -185,7 +193,7 @@ int CXHWLexer::GetProgLimit(unsigned limits[k_nProgLimitCount])
     if (!group)
         return 0;
     for (const structKeyIndex& item : k_progLimits) {
-        if (!GetNodeNumber(group, item.key, limits[item.index]))
+        if (!ChildNumber(group, item.key, limits[item.index]))
             return 0;
     }
     return 1;
@@ -199,7 +207,7 @@ int CXHWLexer::GetVkrCapability(unsigned capacities[k_nVkrCapabilityCount])
     if (!group)
         return 0;
     for (const structKeyIndex& item : k_capabilities) {
-        if (!GetNodeNumber(group, item.key, capacities[item.index]))
+        if (!ChildNumber(group, item.key, capacities[item.index]))
             return 0;
     }
     return 1;
@@ -210,7 +218,7 @@ int CXHWLexer::GetProgCapability(unsigned& value)
     XmlNode root = SelectSingleNode(nullptr, k_szRoot);
     if (!root)
         return 0;
-    return GetNodeNumber(root, "ProgCapability", value);
+    return ChildNumber(root, "ProgCapability", value) ? 1 : 0;
 }
 
 int CXHWLexer::GetIntLimit(int& count)
@@ -274,14 +282,25 @@ int CXHWLexer::GetIntPriorityList(std::vector<unsigned char>& priorities)
     return 1;
 }
 
+const defs::CHardwareFacts* CXHWLexer::Facts()
+{
+    if (!m_pFacts) {
+        defs::CXmlDocument* document = ContentDocument();
+        if (!document)
+            return nullptr;
+        m_pFacts = std::make_unique<defs::CHardwareFacts>(*document);
+    }
+    return m_pFacts.get();
+}
+
 int CXHWLexer::IsReadOnlyElem(const char* element)
 {
     if (!element || !*element)
         return 0;
-    XmlNode list = SelectSingleNode(nullptr, k_szReadOnly);
-    if (!list)
+    const defs::CHardwareFacts* facts = Facts();
+    if (!facts)
         return 0;
-    return CXmlDocument::ChildElement(list, platform::g_fAsciiUpper(element)) ? 1 : 0;
+    return facts->IsReadOnly(platform::g_fAsciiUpper(element)) ? 1 : 0;
 }
 
 int CXHWLexer::IsReadOnlyElem(const char* prefix, int number)
@@ -358,13 +377,20 @@ int CXHWLexer::GetAddressLimitByName(const char* area, unsigned radix, unsigned&
 {
     if (!area || !*area)
         return 0;
-    XmlNode elements = SelectSingleNode(nullptr, k_szSoftElement);
-    XmlNode node = CXmlDocument::ChildElement(elements, platform::g_fAsciiUpper(area));
-    if (!node)
+    const defs::CHardwareFacts* facts = Facts();
+    const defs::structAreaFacts* limits = facts ? facts->FindArea(platform::g_fAsciiUpper(area)) : nullptr;
+    if (!limits)
         return 0;
-    if (!GetNodeNumber(node, "StartAddr", start) || !GetNodeNumber(node, "EndAddr", end) ||
-        !GetNodeNumber(node, "NumberSystem", numberSystem))
+    // Written in this order up to the first limit the definition lacks.
+    if (!limits->start.bPresent)
         return 0;
+    start = limits->start.Unsigned();
+    if (!limits->end.bPresent)
+        return 0;
+    end = limits->end.Unsigned();
+    if (!limits->numberSystem.bPresent)
+        return 0;
+    numberSystem = limits->numberSystem.Unsigned();
     if (numberSystem == 8 && radix == 8) {
         unsigned octalStart = 0;
         unsigned octalEnd = 0;
@@ -385,7 +411,7 @@ int CXHWLexer::GetModCharacter(structModCharacter* record)
         return 0;
     for (const structModField& field : k_modFields) {
         unsigned value = 0;
-        if (!GetNodeNumber(group, field.key, value))
+        if (!ChildNumber(group, field.key, value))
             return 0;
         if (field.narrow)
             record->*field.narrow = static_cast<std::uint16_t>(value & 0xFFFF);
