@@ -145,7 +145,8 @@ void BM_BuildImage(benchmark::State& state)
 }
 BENCHMARK(BM_BuildImage)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
-// The IL read into the SFC model and checked, as the job does it for a unit.
+// The IL read into the SFC model and checked, as the job does it for a unit
+// (with the job's readers).
 void BM_BuildImage_ReadModel(benchmark::State& state)
 {
     BenchModel model;
@@ -160,6 +161,7 @@ void BM_BuildImage_ReadModel(benchmark::State& state)
     }
     CGrafcomp converter(0, &model.dc);
     converter.SetModelFile(model.dc.GetHardwareFile());
+    converter.UseReaders(model.hw, model.inst);
     for (auto _ : state) {
         CSFCData chart;
         if (!converter.BuildModelFromIL(text, *chart.GetSFCMap())) {

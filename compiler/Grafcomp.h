@@ -37,6 +37,8 @@ class CSFCData;
 class CTextBaseData;
 class CGVTList;
 class CLVTList;
+class IHWLexer;
+class IInstLexer;
 
 // The target language of a conversion, numbered like the program file types.
 enum EnumConvertType {
@@ -193,6 +195,14 @@ public:
     // sets it when it is made, so that its worker thread never uses the
     // readers of the editors).
     void SetModelFile(const std::string& path) { m_strModelFile = path; }
+    // Readers of this job's thread the verifier uses in place of its own
+    // (the caller keeps them alive while the converter works); with them the
+    // model file is not read again for every unit. Null for both: none.
+    void UseReaders(IHWLexer* hardware, IInstLexer* instructions)
+    {
+        m_pHWReader = hardware;
+        m_pInstReader = instructions;
+    }
     // Inside compiling a line that fails the line verifier is the compiler's
     // to report (with every other faulty line): the read then stops without
     // a message and LineFault tells the caller so.
@@ -426,6 +436,8 @@ private:
     int m_bInJob = 0;
     CGVTList* m_pGlobals = nullptr;
     std::string m_strModelFile;
+    IHWLexer* m_pHWReader = nullptr;
+    IInstLexer* m_pInstReader = nullptr;
     bool m_bLineFaultQuiet = false;
     bool m_bLineFault = false;
 };

@@ -347,15 +347,17 @@ bool CILModelReader::Run(const std::string& text)
 {
     size_t pos = 0;
     bool ok = true;
+    // One record and one line buffer serve every line.
+    structCheckResult r;
+    std::string line;
     while (ok && pos < text.size()) {
         ++m_nLine;
-        size_t end = text.find('\n', pos);
-        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        const size_t end = text.find('\n', pos);
+        std::string_view raw(text.data() + pos, (end == std::string::npos ? text.size() : end) - pos);
         pos = end == std::string::npos ? text.size() : end + 1;
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-        structCheckResult r;
+        const size_t first = raw.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos) continue;
+        line.assign(raw.substr(first, raw.find_last_not_of(" \t\r") - first + 1));
         const int answer = m_lexer.ExecuteVerify(line.c_str(), &r, 2);
         if (r.HasErrors() || answer == 0) {
             m_gc.SetLineFault();
@@ -813,13 +815,15 @@ bool CGrafcomp::BuildModelFromIL(const std::string& text, CSFCElemMap& map)
     const std::string& model = !m_strModelFile.empty() ? m_strModelFile
                                : m_pDCenter               ? m_pDCenter->GetHardwareFile()
                                                           : m_strModelFile;
-    // The verifier owns readers of its own and releases them with itself;
-    // without them it uses the data centre's.
+    // The verifier works with the readers the job gave, or with readers of
+    // its own that it releases with itself; without them with the data centre's.
+    const bool given = m_pHWReader && m_pInstReader;
     ILexerCreater creater;
     IHWLexer* hardware = nullptr;
     IInstLexer* instructions = nullptr;
-    const bool own = !model.empty() && creater.CreateVKRLexer(model, hardware, instructions);
-    CLexer verifier(m_strCurrentFile, 0, own ? nullptr : m_pDCenter);
+    const bool own = !given && !model.empty() && creater.CreateVKRLexer(model, hardware, instructions);
+    CLexer verifier(m_strCurrentFile, 0, given || own ? nullptr : m_pDCenter);
+    if (given) verifier.UseReaders(m_pHWReader, m_pInstReader);
     if (own) verifier.UseOwnReaders(hardware, instructions);
     if (m_pGlobals) verifier.UseGlobalList(m_pGlobals);
     m_bLineFault = false;

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <unordered_map>
 
 namespace {
 
@@ -252,6 +254,26 @@ EnumOutcome Evaluate(const structOperandRule& rule, const structCommand& command
     return EnumOutcome::Pass;
 }
 
+// The rows of one instruction, from an index of the rule table made on the
+// first use (the rows of an instruction stand together in the table).
+std::span<const structOperandRule> RulesOf(unsigned instruction)
+{
+    using Rows = std::span<const structOperandRule>;
+    static const std::unordered_map<unsigned, Rows> index = [] {
+        std::unordered_map<unsigned, Rows> rows;
+        const Rows table(rules::k_arrOperandRules);
+        for (size_t first = 0, last = 0; first < table.size(); first = last) {
+            last = first;
+            while (last < table.size() && table[last].nInstruction == table[first].nInstruction)
+                ++last;
+            rows.emplace(table[first].nInstruction, table.subspan(first, last - first));
+        }
+        return rows;
+    }();
+    auto found = index.find(instruction);
+    return found == index.end() ? Rows() : found->second;
+}
+
 } // namespace
 
 bool CLexer::IsPlainQX310Library() const
@@ -303,7 +325,7 @@ int CLexer::CheckInstruction()
     facts.nCanPorts = m_ModCharacter.NumberOfCanPort;
 
     int result = 1;
-    for (const structOperandRule& rule : rules::g_fRulesOf(command->nCode)) {
+    for (const structOperandRule& rule : RulesOf(command->nCode)) {
         if (!RuleApplies(rule, facts))
             continue;
         structRuleFailure failure;

@@ -15,7 +15,7 @@ bool IsSeparator(char c)
     return c == '\t' || c == '\n' || c == ' ' || c == ',';
 }
 
-bool IsCommentAt(const std::string& text, size_t i)
+bool IsCommentAt(std::string_view text, size_t i)
 {
     return i + 1 < text.size() && text[i] == '/' && text[i + 1] == '/';
 }
@@ -86,6 +86,16 @@ CLexer::~CLexer()
 
 void CLexer::UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions)
 {
+    ReplaceReaders(hardware, instructions, true);
+}
+
+void CLexer::UseReaders(IHWLexer* hardware, IInstLexer* instructions)
+{
+    ReplaceReaders(hardware, instructions, false);
+}
+
+void CLexer::ReplaceReaders(IHWLexer* hardware, IInstLexer* instructions, bool own)
+{
     if (m_bOwnLexers) {
         if (m_pInstLexer)
             m_pInstLexer->ReleaseLexer();
@@ -94,7 +104,7 @@ void CLexer::UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions)
     }
     m_pHWLexer = hardware;
     m_pInstLexer = instructions;
-    m_bOwnLexers = true;
+    m_bOwnLexers = own;
     // The limits and phases come from the readers in use.
     ReadLimits();
 }
@@ -108,18 +118,18 @@ void CLexer::BeginUnit(const std::string& fileName)
     m_mapLable.clear();
 }
 
-structCommand* CLexer::NewCommand(const std::string& text)
+structCommand* CLexer::NewCommand(std::string_view text)
 {
     auto* command = new structCommand;
-    command->strName = text;
-    command->strDefName = text;
+    command->strName.assign(text);
+    command->strDefName = command->strName;
     return command;
 }
 
-structOperand* CLexer::NewOperand(const std::string& text)
+structOperand* CLexer::NewOperand(std::string_view text)
 {
     auto* operand = new structOperand;
-    operand->strText = text;
+    operand->strText.assign(text);
     return operand;
 }
 
@@ -160,7 +170,7 @@ void CLexer::SplitAscString(const std::string& text)
     }
 }
 
-CLexer::EnumSplit CLexer::SplitLine(const std::string& text, std::string& comment)
+CLexer::EnumSplit CLexer::SplitLine(std::string_view text, std::string& comment)
 {
     ++m_nLine;
     comment.clear();
@@ -264,7 +274,7 @@ void CLexer::ReleaseVerifier()
     delete this;
 }
 
-int CLexer::VerifyText(const std::string& text)
+int CLexer::VerifyText(std::string_view text)
 {
     std::string comment;
     EnumSplit split = SplitLine(text, comment);
@@ -369,6 +379,11 @@ void CLexer::FillCheckResult()
         return;
     }
     const bool isCall = r.strName == "CALL";
+    const size_t count = command.mapOperand.size();
+    r.lstOperandText.reserve(count);
+    r.lstOperandName.reserve(count);
+    r.lstDataType.reserve(count);
+    r.arrConstFlag.reserve(count);
     for (const auto& [position, operand] : command.mapOperand) {
         if (!operand)
             continue;

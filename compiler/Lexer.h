@@ -23,6 +23,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDCenter;
@@ -156,6 +157,8 @@ public:
 
     // Replaces the readers (the caller made them for this lexer; released with it).
     void UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions);
+    // Replaces the readers with ones the caller keeps alive and releases.
+    void UseReaders(IHWLexer* hardware, IInstLexer* instructions);
     bool OwnsReaders() const { return m_bOwnLexers; }
     IHWLexer* GetHWLexer() const { return m_pHWLexer; }
     IInstLexer* GetInstLexer() const { return m_pInstLexer; }
@@ -187,12 +190,12 @@ public:
 
 protected:
     enum EnumSplit { SPLIT_EMPTY, SPLIT_COMMAND, SPLIT_ERROR };
-    EnumSplit SplitLine(const std::string& text, std::string& comment);
-    int VerifyText(const std::string& text);
+    EnumSplit SplitLine(std::string_view text, std::string& comment);
+    int VerifyText(std::string_view text);
     void FillCheckResult();
 
-    structCommand* NewCommand(const std::string& text);
-    structOperand* NewOperand(const std::string& text);
+    structCommand* NewCommand(std::string_view text);
+    structOperand* NewOperand(std::string_view text);
     void FreeCommand();
     static void DeleteCommand(structCommand* command);
     void SplitAscString(const std::string& text);
@@ -270,4 +273,5 @@ protected:
 private:
     void ReadModel();
     void ReadLimits();
+    void ReplaceReaders(IHWLexer* hardware, IInstLexer* instructions, bool own);
 };

@@ -60,15 +60,52 @@ bool IsCounterOrTimer(const std::string& letters)
     return IsLetters(letters, "C") || IsLetters(letters, "T");
 }
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
+// A number appended in decimal (base 10) or octal (base 8).
+void AppendNumber(std::string& out, unsigned long long value, int base = 10)
 {
-    char buffer[600];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, base);
+    out.append(digits, written.ptr);
+}
+
+void AppendSigned(std::string& out, long long value)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
+}
+
+std::string NumberText(unsigned long long value)
+{
+    std::string text;
+    AppendNumber(text, value);
+    return text;
+}
+
+std::string SignedText(long long value)
+{
+    std::string text;
+    AppendSigned(text, value);
+    return text;
+}
+
+// The normal text of an element operand: an optional "K<n>" group size, the
+// letters as written, the number (octal for X and Y) and an optional "Z<i>".
+std::string ElementText(const std::string& letters, unsigned number, int groupSize = -1, int index = -1)
+{
+    std::string text;
+    text.reserve(16);
+    if (groupSize >= 0) {
+        text += 'K';
+        AppendNumber(text, static_cast<unsigned>(groupSize));
+    }
+    text += letters;
+    AppendNumber(text, number, IsOctalElement(letters) ? 8 : 10);
+    if (index >= 0) {
+        text += 'Z';
+        AppendNumber(text, static_cast<unsigned>(index));
+    }
+    return text;
 }
 
 uint32_t FloatBits(float value)
@@ -223,8 +260,7 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
         ReportError("E0007", operand->strText);
         return 0;
     }
-    operand->strText = IsOctalElement(parts.strElement) ? Format("%s%o", letters, number)
-                                                        : Format("%s%u", letters, number);
+    operand->strText = ElementText(parts.strElement, number);
     LookUpName(operand, false);
     return 1;
 }
@@ -260,8 +296,7 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
         ReportError("E0007", operand->strText);
         return 0;
     }
-    operand->strText = IsOctalElement(parts.strElement) ? Format("%s%oZ%u", letters, number, index)
-                                                        : Format("%s%uZ%u", letters, number, index);
+    operand->strText = ElementText(parts.strElement, number, -1, static_cast<int>(index));
     LookUpName(operand, true);
     return 1;
 }
@@ -299,12 +334,8 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
         ReportError("E0007", operand->strText);
         return 0;
     }
-    const bool octal = IsOctalElement(parts.strElement);
-    if (indexed)
-        operand->strText = octal ? Format("K%u%s%oZ%u", n, letters, number, index)
-                                 : Format("K%u%s%uZ%u", n, letters, number, index);
-    else
-        operand->strText = octal ? Format("K%u%s%o", n, letters, number) : Format("K%u%s%u", n, letters, number);
+    operand->strText =
+        ElementText(parts.strElement, number, static_cast<int>(n), indexed ? static_cast<int>(index) : -1);
     LookUpName(operand, true);
     return 1;
 }
@@ -340,7 +371,11 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
         ReportError("E0007", operand->strText);
         return 0;
     }
-    operand->strText = Format("%s%u.%u", letters, number, bit);
+    std::string text = parts.strElement;
+    AppendNumber(text, number);
+    text += '.';
+    AppendNumber(text, bit);
+    operand->strText = std::move(text);
     if (parts.nKind == OPK_DBIT && m_pCurCommand) {
         // The instruction becomes its bit-of-word variant (LD -> LDDXY).
         m_pCurCommand->strDefName += "DXY";
@@ -444,10 +479,10 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
         fits = value <= 32767 ? 0x1E : value <= 65535 ? 0x1A : value <= 2147483647u ? 0x18 : 0x08;
         if (small) {
             size = wide ? 2 : 0;
-            text = wide ? Format("%d", static_cast<int>(value)) : Format("%u", value);
+            text = wide ? SignedText(static_cast<int>(value)) : NumberText(value);
         } else {
             size = 2;
-            text = Format("%u", value);
+            text = NumberText(value);
         }
     } else {
         const bool negative = sign == '-';
@@ -467,10 +502,10 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
         fits = small ? 0x14 : 0x10;
         if (small) {
             size = wide ? 2 : 0;
-            text = (wide && !negative) ? operand->strText : Format("%d", signedValue);
+            text = (wide && !negative) ? operand->strText : SignedText(signedValue);
         } else {
             size = 2;
-            text = Format("%d", signedValue);
+            text = SignedText(signedValue);
         }
     }
     if (asReal) {

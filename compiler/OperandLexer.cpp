@@ -8,6 +8,7 @@
 #include "defs/HWLexer.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -297,7 +298,7 @@ int CLexer::LexOperand(structOperand* operand)
         return ResolveReservedOperand(operand);
     structOperandParts parts;
     ScanOperand(operand->strText, parts);
-    return CheckOperand(operand, parts);
+    return CheckOperand(operand, std::move(parts));
 }
 
 int CLexer::ResolveReservedOperand(structOperand* operand)
@@ -319,7 +320,7 @@ int CLexer::ResolveReservedOperand(structOperand* operand)
         parts.strNumber = std::to_string(end - 59);
         parts.nKind = OPK_ELEMENT;
     }
-    return CheckOperand(operand, parts);
+    return CheckOperand(operand, std::move(parts));
 }
 
 long long CLexer::ElementNumber(const std::string& letters, const std::string& digits)

@@ -72,10 +72,16 @@ const defs::structInstructionFacts* CXInstLexer::Instruction(std::string_view mn
     const defs::CInstructionFacts* facts = Facts();
     if (!facts)
         return nullptr;
+    // A name found is upper-case: the same name in any case is that instruction again.
+    if (m_pLastInstruction && platform::g_fEqualsNoCase(mnemonic, m_pLastInstruction->strName))
+        return m_pLastInstruction;
     const std::string name = UpperName(mnemonic);
     if (!IsDefinitionName(name))
         return nullptr;
-    return facts->FindInstruction(name);
+    const defs::structInstructionFacts* found = facts->FindInstruction(name);
+    if (found)
+        m_pLastInstruction = found;
+    return found;
 }
 
 int CXInstLexer::GetAllILOperand(std::vector<std::string>& mnemonics)

@@ -41,7 +41,11 @@ public:
 private:
     ~CXInstLexer() override = default;
 
-    void DocumentChanged() override { m_pFacts.reset(); }
+    void DocumentChanged() override
+    {
+        m_pLastInstruction = nullptr;
+        m_pFacts.reset();
+    }
     // The tables of the document, read on the first call; null without a document.
     const defs::CInstructionFacts* Facts();
     // The definition of an instruction (mnemonic upper-cased), or null. A
@@ -49,4 +53,6 @@ private:
     const defs::structInstructionFacts* Instruction(std::string_view mnemonic);
 
     std::unique_ptr<defs::CInstructionFacts> m_pFacts;
+    // The instruction found last: a line asks for its instruction several times.
+    const defs::structInstructionFacts* m_pLastInstruction = nullptr;
 };
