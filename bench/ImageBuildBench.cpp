@@ -173,7 +173,7 @@ void BM_BuildImage_ReadModel(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetLabel("steps");
 }
-BENCHMARK(BM_BuildImage_ReadModel)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildImage_ReadModel)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // The lines compiled, linked and written as UCode, with the job's own lexer.
 void BM_BuildImage_CompileLines(benchmark::State& state)
@@ -219,6 +219,6 @@ void BM_BuildImage_CompileLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetLabel("steps");
 }
-BENCHMARK(BM_BuildImage_CompileLines)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildImage_CompileLines)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace

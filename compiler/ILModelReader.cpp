@@ -29,6 +29,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -81,6 +82,20 @@ struct BNet {
 };
 using NetPtr = std::shared_ptr<BNet>;
 using NetList = std::list<NetPtr>;
+
+// Takes the network out of the list. A network stands in one list once, and
+// the one taken out is one of the last: the search runs from the back, so
+// that reading a long ladder block stays linear.
+void RemoveNet(NetList& list, const NetPtr& net)
+{
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
+        if (*it == net) {
+            list.erase(it);
+            return;
+        }
+    }
+}
 
 BNodePtr Join(const BNodePtr& left, const BNodePtr& right, int kind, int line)
 {
@@ -276,14 +291,15 @@ BNodePtr CILModelReader::LeafOf(const structCheckResult& r)
     case LD_CONTACT_FALL:
     case LD_INVERT: break;
     default: {
-        std::string name = r.strName;
-        if (kind == LD_COMPARE) name = CGrafcomp::LoadFormOf(name);
-        if (kind == LD_COIL && name == "OUT" && ops.size() == 1) {
+        if (kind == LD_COIL && r.strName == "OUT" && ops.size() == 1) {
             text = ops.front();
             break;
         }
-        text = name;
-        for (const std::string& op : ops) text += " " + op;
+        text = kind == LD_COMPARE ? CGrafcomp::LoadFormOf(r.strName) : r.strName;
+        for (const std::string& op : ops) {
+            text += ' ';
+            text += op;
+        }
         break;
     }
     }
@@ -567,7 +583,7 @@ bool CILModelReader::StepTarget(int cls, const std::string& step)
         joined->transJoin = true;
         m_curNet->root = joined;
         NetList& list = NetsOf(m_pCur);
-        list.remove(m_curNet);
+        RemoveNet(list, m_curNet);
         // The comments at the end of the list stood around the condition.
         auto tail = list.end();
         while (tail != list.begin() && (*std::prev(tail))->comment) --tail;
@@ -638,7 +654,7 @@ bool CILModelReader::Block(int cls)
     m_inStack.pop_back();
     NetList& list = NetsOf(m_pCur);
     NetPtr current = m_curNet;
-    list.remove(current);
+    RemoveNet(list, current);
     NetPtr before;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (!(*it)->comment) {
@@ -742,24 +758,27 @@ std::string CGrafcomp::LoadFormOf(const std::string& name)
 
 int CGrafcomp::ClassifyILInstruction(const std::string& name, bool stepOperand)
 {
-    const std::string n = platform::g_fAsciiUpper(name);
-    if (n == "STL") return IL_CLASS_STL;
+    std::string n = name;
+    platform::g_fMakeAsciiUpper(n);
     if (stepOperand) {
         if (n == "SET") return IL_CLASS_SET_STEP;
         if (n == "OUT") return IL_CLASS_OUT_STEP;
         if (n == "RST") return IL_CLASS_RST_STEP;
     }
-    if (n == "RET") return IL_CLASS_RET;
-    if (IsLoadInstruction(n)) return IL_CLASS_LOAD;
-    if (IsOrInstruction(n)) return IL_CLASS_OR;
-    if (IsAndInstruction(n)) return IL_CLASS_AND;
-    static const std::map<std::string_view, int> k_Others = {
-        {"ORB", IL_CLASS_ORB}, {"ANB", IL_CLASS_ANB}, {"MPS", IL_CLASS_MPS},   {"MRD", IL_CLASS_MRD},
-        {"MPP", IL_CLASS_MPP}, {"FOR", IL_CLASS_FOR}, {"NEXT", IL_CLASS_NEXT}, {"MC", IL_CLASS_MC},
-        {"MCR", IL_CLASS_MCR}, {"EU", IL_CLASS_EU},   {"ED", IL_CLASS_ED},     {"LBL", IL_CLASS_LBL},
-        {"INV", IL_CLASS_INV}};
-    auto it = k_Others.find(n);
-    return it == k_Others.end() ? IL_CLASS_OTHER : it->second;
+    // Every other class by name, in one table made on the first use.
+    static const std::unordered_map<std::string_view, int> k_Classes = [] {
+        std::unordered_map<std::string_view, int> classes = {
+            {"STL", IL_CLASS_STL}, {"RET", IL_CLASS_RET},   {"ORB", IL_CLASS_ORB},   {"ANB", IL_CLASS_ANB},
+            {"MPS", IL_CLASS_MPS}, {"MRD", IL_CLASS_MRD},   {"MPP", IL_CLASS_MPP},   {"FOR", IL_CLASS_FOR},
+            {"NEXT", IL_CLASS_NEXT}, {"MC", IL_CLASS_MC},   {"MCR", IL_CLASS_MCR},   {"EU", IL_CLASS_EU},
+            {"ED", IL_CLASS_ED},   {"LBL", IL_CLASS_LBL},   {"INV", IL_CLASS_INV}};
+        for (std::string_view load : k_LoadNames) classes.emplace(load, IL_CLASS_LOAD);
+        for (std::string_view either : k_OrNames) classes.emplace(either, IL_CLASS_OR);
+        for (std::string_view both : k_AndNames) classes.emplace(both, IL_CLASS_AND);
+        return classes;
+    }();
+    auto it = k_Classes.find(n);
+    return it == k_Classes.end() ? IL_CLASS_OTHER : it->second;
 }
 
 SFCElemPtr CGrafcomp::FindElement(const CSFCElemMap& map, const std::string& text, int type, int network)

@@ -344,7 +344,8 @@ void CLexer::FillCheckResult()
 {
     structCheckResult& r = *m_pCheckResult;
     const structCommand& command = *m_pCurCommand;
-    r.strName = platform::g_fAsciiUpper(command.strName);
+    r.strName = command.strName;
+    platform::g_fMakeAsciiUpper(r.strName);
     if (r.strName == "MITSU") {
         r.nScope = 3;
         r.nElemType = 5;
@@ -387,8 +388,9 @@ void CLexer::FillCheckResult()
     for (const auto& [position, operand] : command.mapOperand) {
         if (!operand)
             continue;
-        std::string text = (isCall && position == 0) ? operand->strText : platform::g_fAsciiUpper(operand->strText);
-        r.lstOperandText.push_back(text);
+        std::string& text = r.lstOperandText.emplace_back(operand->strText);
+        if (!isCall || position != 0)
+            platform::g_fMakeAsciiUpper(text);
         r.lstOperandName.push_back(operand->strSymbol.empty() ? text : operand->strSymbol);
         r.lstDataType.push_back(static_cast<uint16_t>(operand->nDataType));
         r.arrConstFlag.push_back(isConstant(operand) ? 1 : 0);

@@ -78,16 +78,17 @@ struct structResourceUsage {
     std::bitset<36> bsInterrupt;  // interrupt events with an interrupt program
 };
 
+// Every part is a view into the scanned text, which must outlive the parts.
 struct structOperandParts {
-    std::string strElement; // one or two device letters as written
-    std::string strNumber;  // element number digits
-    std::string strKn;      // group size digits after K
-    std::string strIndex;   // index register digits after Z
-    std::string strConst;   // sign, digits and point of a number; digits after 16#, 8#, 2#
-    std::string strBitF;
-    std::string strBitH;
-    std::string strBitD;
-    int nKind = 0;          // final state of the scan
+    std::string_view strElement; // one or two device letters as written
+    std::string_view strNumber;  // element number digits
+    std::string_view strKn;      // group size digits after K
+    std::string_view strIndex;   // index register digits after Z
+    std::string_view strConst;   // sign, digits and point of a number; digits after 16#, 8#, 2#
+    std::string_view strBitF;
+    std::string_view strBitH;
+    std::string_view strBitD;
+    int nKind = 0;               // final state of the scan
 };
 
 class CLexer : public IExecuter {
@@ -177,9 +178,9 @@ public:
 
     // The number of an element: octal for X and Y (-1 for a digit outside 0..7),
     // else the decimal value of the leading digits.
-    static long long ElementNumber(const std::string& letters, const std::string& digits);
-    // Cuts an operand text into its parts and kind (no checks).
-    static void ScanOperand(const std::string& text, structOperandParts& parts);
+    static long long ElementNumber(std::string_view letters, std::string_view digits);
+    // Cuts an operand text into its parts and kind (no checks); the parts view the text.
+    static void ScanOperand(std::string_view text, structOperandParts& parts);
 
     // The line in progress (tests and the conversion read it).
     int GetLine() const { return m_nLine; }
@@ -229,7 +230,7 @@ protected:
     int CheckString(structOperand* operand);
     int CheckSymbol(structOperand* operand, bool local);
     int ReadElementNumber(structOperand* operand, const structOperandParts& parts, unsigned& number);
-    int CheckIndexRegister(structOperand* operand, const std::string& digits, unsigned& index);
+    int CheckIndexRegister(structOperand* operand, std::string_view digits, unsigned& index);
     void LookUpName(structOperand* operand, bool globalOnly);
     CGVTList* GlobalList() const;
     CLVTList* LocalList() const;

@@ -9,14 +9,13 @@
 #include "model/DCenter.h"
 #include "platform/TextCodec.h"
 
-#include <cstdarg>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
-std::string StripLeadingZeros(const std::string& digits)
+std::string_view StripLeadingZeros(std::string_view digits)
 {
     size_t i = 0;
     while (i < digits.size() && digits[i] == '0')
@@ -25,15 +24,14 @@ std::string StripLeadingZeros(const std::string& digits)
 }
 
 // Digit strings compared by length, then character by character.
-bool DigitsAbove(const std::string& digits, const char* bound)
+bool DigitsAbove(std::string_view digits, std::string_view bound)
 {
-    size_t length = std::strlen(bound);
-    if (digits.size() != length)
-        return digits.size() > length;
+    if (digits.size() != bound.size())
+        return digits.size() > bound.size();
     return digits.compare(bound) > 0;
 }
 
-unsigned ToUnsigned(const std::string& digits, int base = 10)
+unsigned ToUnsigned(std::string_view digits, int base = 10)
 {
     unsigned long long value = 0;
     for (char c : digits) {
@@ -45,17 +43,17 @@ unsigned ToUnsigned(const std::string& digits, int base = 10)
     return static_cast<unsigned>(value);
 }
 
-bool IsLetters(const std::string& letters, const char* wanted)
+bool IsLetters(std::string_view letters, std::string_view wanted)
 {
     return platform::g_fEqualsNoCase(letters, wanted);
 }
 
-bool IsOctalElement(const std::string& letters)
+bool IsOctalElement(std::string_view letters)
 {
     return IsLetters(letters, "X") || IsLetters(letters, "Y");
 }
 
-bool IsCounterOrTimer(const std::string& letters)
+bool IsCounterOrTimer(std::string_view letters)
 {
     return IsLetters(letters, "C") || IsLetters(letters, "T");
 }
@@ -91,7 +89,7 @@ std::string SignedText(long long value)
 
 // The normal text of an element operand: an optional "K<n>" group size, the
 // letters as written, the number (octal for X and Y) and an optional "Z<i>".
-std::string ElementText(const std::string& letters, unsigned number, int groupSize = -1, int index = -1)
+std::string ElementText(std::string_view letters, unsigned number, int groupSize = -1, int index = -1)
 {
     std::string text;
     text.reserve(16);
@@ -151,8 +149,8 @@ CLVTList* CLexer::LocalList() const
 
 int CLexer::CheckOperand(structOperand* operand, structOperandParts parts)
 {
-    for (std::string* digits : {&parts.strNumber, &parts.strKn, &parts.strIndex, &parts.strBitF, &parts.strBitH,
-                                &parts.strBitD})
+    for (std::string_view* digits : {&parts.strNumber, &parts.strKn, &parts.strIndex, &parts.strBitF,
+                                     &parts.strBitH, &parts.strBitD})
         *digits = StripLeadingZeros(*digits);
     if (parts.nKind != OPK_DECIMAL && parts.nKind != OPK_REAL && parts.nKind != OPK_REAL_EXP)
         parts.strConst = StripLeadingZeros(parts.strConst);
@@ -206,7 +204,7 @@ int CLexer::ReadElementNumber(structOperand* operand, const structOperandParts& 
     return 1;
 }
 
-int CLexer::CheckIndexRegister(structOperand* operand, const std::string& digits, unsigned& index)
+int CLexer::CheckIndexRegister(structOperand* operand, std::string_view digits, unsigned& index)
 {
     if (DigitsAbove(digits, "65535")) {
         ReportError("E0012", operand->strText);
@@ -223,15 +221,19 @@ int CLexer::CheckIndexRegister(structOperand* operand, const std::string& digits
 void CLexer::LookUpName(structOperand* operand, bool globalOnly)
 {
     operand->strSymbol.clear();
+    CGVTList* globals = GlobalList();
+    CLVTList* locals = globalOnly ? nullptr : LocalList();
+    const bool anyGlobal = globals && globals->GetCount() != 0;
+    const bool anyLocal = locals && locals->GetCount() != 0;
+    if (!anyGlobal && !anyLocal)
+        return;
     const std::string address = platform::g_fAsciiUpper(operand->strText);
     std::string name;
-    if (CGVTList* globals = GlobalList(); globals && globals->FindNameByAddress(address, name)) {
+    if (anyGlobal && globals->FindNameByAddress(address, name)) {
         operand->strSymbol = name;
         return;
     }
-    if (globalOnly)
-        return;
-    if (CLVTList* locals = LocalList(); locals && locals->FindNameByAddress(address, name))
+    if (anyLocal && locals->FindNameByAddress(address, name))
         operand->strSymbol = "#" + name;
 }
 
@@ -241,7 +243,7 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
     unsigned number = 0;
     if (!ReadElementNumber(operand, parts, number))
         return 0;
-    const char* letters = parts.strElement.c_str();
+    const char* letters = operand->strElement.c_str();
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number)) {
         ReportError("E0006", operand->strText);
         return 0;
@@ -253,7 +255,7 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
         return 0;
     }
     operand->nNumber = number;
-    std::string cast = parts.strElement;
+    std::string cast(parts.strElement);
     if (IsCounterOrTimer(parts.strElement) && (operand->nDataType & 0x1E))
         cast += "V";
     if (!m_pInstLexer || !m_pInstLexer->GetCastType(cast.c_str(), operand)) {
@@ -275,7 +277,7 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
     unsigned number = 0;
     if (!ReadElementNumber(operand, parts, number))
         return 0;
-    const char* letters = parts.strElement.c_str();
+    const char* letters = operand->strElement.c_str();
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number)) {
         ReportError("E0006", operand->strText);
         return 0;
@@ -288,7 +290,7 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
     unsigned index = 0;
     if (!CheckIndexRegister(operand, parts.strIndex, index))
         return 0;
-    std::string cast = parts.strElement;
+    std::string cast(parts.strElement);
     cast += (IsCounterOrTimer(parts.strElement) && (operand->nDataType & 0x1E)) ? "VZ" : "Z";
     operand->nIndex = static_cast<int>(index);
     operand->nNumber = number;
@@ -316,7 +318,7 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
         ReportError("E0014", operand->strText);
         return 0;
     }
-    const char* letters = parts.strElement.c_str();
+    const char* letters = operand->strElement.c_str();
     // Only the last bit of the group is checked against the area.
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number + 4 * n - 1)) {
         ReportError("E0006", operand->strText);
@@ -325,7 +327,10 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
     unsigned index = 0;
     if (indexed && !CheckIndexRegister(operand, parts.strIndex, index))
         return 0;
-    std::string cast = "KN" + parts.strElement + (indexed ? "Z" : "");
+    std::string cast = "KN";
+    cast += parts.strElement;
+    if (indexed)
+        cast += 'Z';
     operand->nNumber = number;
     operand->nKn = static_cast<int>(n);
     if (indexed)
@@ -342,9 +347,9 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
 
 int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& parts)
 {
-    const std::string& bitDigits = parts.nKind == OPK_FBIT ? parts.strBitF
-                                   : parts.nKind == OPK_HBIT ? parts.strBitH
-                                                             : parts.strBitD;
+    const std::string_view bitDigits = parts.nKind == OPK_FBIT   ? parts.strBitF
+                                       : parts.nKind == OPK_HBIT ? parts.strBitH
+                                                                 : parts.strBitD;
     const unsigned bit = bitDigits.size() > 3 ? 1000 : ToUnsigned(bitDigits);
     const unsigned maxBit = parts.nKind == OPK_DBIT ? 15 : 99;
     if (parts.nKind == OPK_FBIT)
@@ -357,7 +362,7 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
     unsigned number = 0;
     if (!ReadElementNumber(operand, parts, number))
         return 0;
-    const char* letters = parts.strElement.c_str();
+    const char* letters = operand->strElement.c_str();
     // An F or H bit address is one word: the element number in its high
     // byte, so a number above 255 cannot be written.
     const bool fitsWord = parts.nKind == OPK_DBIT || number <= 0xFF;
@@ -371,7 +376,7 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
         ReportError("E0007", operand->strText);
         return 0;
     }
-    std::string text = parts.strElement;
+    std::string text(parts.strElement);
     AppendNumber(text, number);
     text += '.';
     AppendNumber(text, bit);
@@ -391,7 +396,7 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
 
 int CLexer::CheckRadixConstant(structOperand* operand, const structOperandParts& parts)
 {
-    const std::string& s = parts.strConst;
+    const std::string_view s = parts.strConst;
     bool shortForm = false;
     const char* overflowCode = "E0008";
     int base = 16;
@@ -429,7 +434,10 @@ int CLexer::CheckRadixConstant(structOperand* operand, const structOperandParts&
     }
     operand->nValue = ToUnsigned(s, base);
     operand->nValueType = shortForm ? shortFits : 0x38;
-    operand->strText = operand->strText.substr(0, prefix) + (s.empty() ? "0" : s);
+    // The digits view the old text: the new one is made before it is replaced.
+    std::string text = operand->strText.substr(0, prefix);
+    text += s.empty() ? std::string_view("0") : s;
+    operand->strText = std::move(text);
     const std::string& mnemonic = m_pCurCommand ? m_pCurCommand->strName : std::string();
     if (mnemonic == "DMOV")
         operand->nDataType = 8;
@@ -448,7 +456,7 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
     const char sign = (!parts.strConst.empty() && (parts.strConst[0] == '+' || parts.strConst[0] == '-'))
                           ? parts.strConst[0]
                           : 0;
-    const std::string magnitude = StripLeadingZeros(sign ? parts.strConst.substr(1) : parts.strConst);
+    const std::string_view magnitude = StripLeadingZeros(sign ? parts.strConst.substr(1) : parts.strConst);
     const unsigned expected = operand->nDataType;
     const bool wide = (expected & 0x18) != 0;
     const bool asReal = expected == 0x20;

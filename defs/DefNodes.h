@@ -64,6 +64,36 @@ struct structDefNumber {
     }
 };
 
+// The ASCII upper-case form of a name a query was given, for looking it up
+// without making a string: names up to 31 bytes stay in the object.
+class CUpperName {
+public:
+    explicit CUpperName(std::string_view name)
+    {
+        char* out = m_szShort;
+        if (name.size() >= sizeof m_szShort) {
+            m_strLong.assign(name);
+            out = m_strLong.data();
+        } else {
+            name.copy(m_szShort, name.size());
+        }
+        for (size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            out[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        m_view = std::string_view(out, name.size());
+    }
+    CUpperName(const CUpperName&) = delete;
+    CUpperName& operator=(const CUpperName&) = delete;
+
+    std::string_view View() const { return m_view; }
+
+private:
+    char m_szShort[32];
+    std::string m_strLong;
+    std::string_view m_view;
+};
+
 // Hashing of names that finds std::string keys by a std::string_view.
 struct structNameHash {
     using is_transparent = void;

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
@@ -300,14 +301,18 @@ int CXHWLexer::IsReadOnlyElem(const char* element)
     const defs::CHardwareFacts* facts = Facts();
     if (!facts)
         return 0;
-    return facts->IsReadOnly(platform::g_fAsciiUpper(element)) ? 1 : 0;
+    return facts->IsReadOnly(defs::CUpperName(element).View()) ? 1 : 0;
 }
 
 int CXHWLexer::IsReadOnlyElem(const char* prefix, int number)
 {
     if (!prefix)
         return 0;
-    std::string name = std::string(prefix) + std::to_string(number);
+    // The register's name, as the one-argument query takes it.
+    std::string name(prefix);
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    name.append(digits, written.ptr);
     IHWLexer& self = *this;
     return self.IsReadOnlyElem(name.c_str());
 }
@@ -378,7 +383,7 @@ int CXHWLexer::GetAddressLimitByName(const char* area, unsigned radix, unsigned&
     if (!area || !*area)
         return 0;
     const defs::CHardwareFacts* facts = Facts();
-    const defs::structAreaFacts* limits = facts ? facts->FindArea(platform::g_fAsciiUpper(area)) : nullptr;
+    const defs::structAreaFacts* limits = facts ? facts->FindArea(defs::CUpperName(area).View()) : nullptr;
     if (!limits)
         return 0;
     // Written in this order up to the first limit the definition lacks.

@@ -48,12 +48,6 @@ bool ChildText(defs::XmlNode node, const char* name, std::string& out)
     return true;
 }
 
-// The upper-case form of a name, in place of the caller's text.
-std::string UpperName(std::string_view name)
-{
-    return platform::g_fAsciiUpper(name);
-}
-
 } // namespace
 
 const defs::CInstructionFacts* CXInstLexer::Facts()
@@ -75,7 +69,8 @@ const defs::structInstructionFacts* CXInstLexer::Instruction(std::string_view mn
     // A name found is upper-case: the same name in any case is that instruction again.
     if (m_pLastInstruction && platform::g_fEqualsNoCase(mnemonic, m_pLastInstruction->strName))
         return m_pLastInstruction;
-    const std::string name = UpperName(mnemonic);
+    const defs::CUpperName upper(mnemonic);
+    const std::string_view name = upper.View();
     if (!IsDefinitionName(name))
         return nullptr;
     const defs::structInstructionFacts* found = facts->FindInstruction(name);
@@ -265,7 +260,8 @@ int CXInstLexer::GetCastType(const char* className, structOperand* operand)
     const defs::CInstructionFacts* facts = Facts();
     if (!facts)
         return 0;
-    const std::string name = UpperName(className);
+    const defs::CUpperName upper(className);
+    const std::string_view name = upper.View();
     if (!IsDefinitionName(name))
         return 0;
     const defs::structCastFacts* row = facts->FindCast(name);
@@ -362,7 +358,7 @@ int CXInstLexer::GetOperandRange(const char* mnemonic, unsigned operandId, unsig
 int CXInstLexer::GetPhaseOffset(const std::string& element, std::vector<structElemPhaseDiv>& phases)
 {
     phases.clear();
-    const std::string name = UpperName(element);
+    const std::string name = platform::g_fAsciiUpper(element);
     const defs::CInstructionFacts* facts = Facts();
     if (!facts)
         return 0;
