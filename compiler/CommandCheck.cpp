@@ -39,23 +39,25 @@ void CLexer::SelectDefinitionName()
     if (!command)
         return;
     if (m_nOperandCount == 1) {
-        const std::string name = platform::g_fAsciiUpper(command->strName);
-        command->strDefName = name;
+        command->strDefName = command->strName;
+        platform::g_fMakeAsciiUpper(command->strDefName);
+        const std::string& name = command->strDefName;
         auto first = command->mapOperand.find(0);
         if (first == command->mapOperand.end() || !first->second)
             return;
         const std::string& text = first->second->strText;
         if (text == "#")
             return;
-        std::string address;
+        std::string variable; // the address of a variable named by the operand
         CGVTList* globals = GlobalList();
         CLVTList* locals = LocalList();
-        const std::string localName = (!text.empty() && text[0] == '#') ? text.substr(1) : text;
-        if (globals && globals->FindAddressByName(text, address)) {
-        } else if (locals && locals->FindAddressByName(localName, address)) {
-        } else if (text.size() > 1) {
-            address = text;
-        } else {
+        std::string_view address = text;
+        if (globals && globals->GetCount() != 0 && globals->FindAddressByName(text, variable)) {
+            address = variable;
+        } else if (locals && locals->GetCount() != 0 &&
+                   locals->FindAddressByName((!text.empty() && text[0] == '#') ? text.substr(1) : text, variable)) {
+            address = variable;
+        } else if (text.size() <= 1) {
             return;
         }
         const std::string_view letters = LeadingLetters(address);

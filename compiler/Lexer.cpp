@@ -73,6 +73,9 @@ CLexer::~CLexer()
     // The current command may be the last one of the list.
     ClearCommands();
     FreeCommand();
+    delete m_pSpareCommand;
+    for (structOperand* operand : m_vecSpareOperands)
+        delete operand;
     for (auto& entry : m_mapLable)
         delete entry.second;
     m_mapLable.clear();
@@ -120,7 +123,14 @@ void CLexer::BeginUnit(const std::string& fileName)
 
 structCommand* CLexer::NewCommand(std::string_view text)
 {
-    auto* command = new structCommand;
+    structCommand* command = nullptr;
+    if (m_pSpareCommand) {
+        command = m_pSpareCommand;
+        m_pSpareCommand = nullptr;
+        *command = structCommand();
+    } else {
+        command = new structCommand;
+    }
     command->strName.assign(text);
     command->strDefName = command->strName;
     return command;
@@ -128,9 +138,54 @@ structCommand* CLexer::NewCommand(std::string_view text)
 
 structOperand* CLexer::NewOperand(std::string_view text)
 {
-    auto* operand = new structOperand;
+    structOperand* operand = nullptr;
+    if (!m_vecSpareOperands.empty()) {
+        operand = m_vecSpareOperands.back();
+        m_vecSpareOperands.pop_back();
+        *operand = structOperand();
+    } else {
+        operand = new structOperand;
+    }
     operand->strText.assign(text);
     return operand;
+}
+
+void CLexer::AddOperand(std::string_view text)
+{
+    structCommand& command = *m_pCurCommand;
+    const unsigned position = static_cast<unsigned>(command.mapOperand.size());
+    structOperand* operand = NewOperand(text);
+    if (m_vecSpareSlots.empty()) {
+        command.mapOperand.emplace_hint(command.mapOperand.end(), position, operand);
+        return;
+    }
+    OperandSlot slot = std::move(m_vecSpareSlots.back());
+    m_vecSpareSlots.pop_back();
+    slot.key() = position;
+    slot.mapped() = operand;
+    command.mapOperand.insert(command.mapOperand.end(), std::move(slot));
+}
+
+void CLexer::RecycleCommand(structCommand* command)
+{
+    // A line's records are kept for the next line, up to a few operands.
+    constexpr size_t k_nKeptOperands = 16;
+    while (!command->mapOperand.empty()) {
+        OperandSlot slot = command->mapOperand.extract(command->mapOperand.begin());
+        if (slot.mapped()) {
+            if (m_vecSpareOperands.size() < k_nKeptOperands)
+                m_vecSpareOperands.push_back(slot.mapped());
+            else
+                delete slot.mapped();
+        }
+        slot.mapped() = nullptr;
+        if (m_vecSpareSlots.size() < k_nKeptOperands)
+            m_vecSpareSlots.push_back(std::move(slot));
+    }
+    if (!m_pSpareCommand)
+        m_pSpareCommand = command;
+    else
+        delete command;
 }
 
 void CLexer::DeleteCommand(structCommand* command)
@@ -144,7 +199,8 @@ void CLexer::DeleteCommand(structCommand* command)
 
 void CLexer::FreeCommand()
 {
-    DeleteCommand(m_pCurCommand);
+    if (m_pCurCommand)
+        RecycleCommand(m_pCurCommand);
     m_pCurCommand = nullptr;
 }
 
@@ -165,8 +221,7 @@ void CLexer::SplitAscString(const std::string& text)
     std::string bytes = platform::g_fUtf8ToGbk(text).value_or(text);
     for (size_t i = 0; i < 8; ++i) {
         int code = i < bytes.size() ? static_cast<int>(static_cast<signed char>(bytes[i])) : 0;
-        unsigned position = static_cast<unsigned>(m_pCurCommand->mapOperand.size());
-        m_pCurCommand->mapOperand[position] = NewOperand(std::to_string(code));
+        AddOperand(std::to_string(code));
     }
 }
 
@@ -199,8 +254,7 @@ CLexer::EnumSplit CLexer::SplitLine(std::string_view text, std::string& comment)
         if (isAsc && m_pCurCommand->mapOperand.empty() && !quoted) {
             SplitAscString(operand);
         } else {
-            unsigned position = static_cast<unsigned>(m_pCurCommand->mapOperand.size());
-            m_pCurCommand->mapOperand[position] = NewOperand(operand);
+            AddOperand(operand);
         }
         operand.clear();
         hasOperand = false;

@@ -197,6 +197,8 @@ protected:
 
     structCommand* NewCommand(std::string_view text);
     structOperand* NewOperand(std::string_view text);
+    // Appends an operand of that text to the current command.
+    void AddOperand(std::string_view text);
     void FreeCommand();
     static void DeleteCommand(structCommand* command);
     void SplitAscString(const std::string& text);
@@ -275,4 +277,12 @@ private:
     void ReadModel();
     void ReadLimits();
     void ReplaceReaders(IHWLexer* hardware, IInstLexer* instructions, bool own);
+    // Keeps a freed command's records for the next line, so that checking
+    // line after line does not allocate them anew.
+    void RecycleCommand(structCommand* command);
+
+    using OperandSlot = std::map<unsigned, structOperand*>::node_type;
+    structCommand* m_pSpareCommand = nullptr;
+    std::vector<structOperand*> m_vecSpareOperands;
+    std::vector<OperandSlot> m_vecSpareSlots;
 };

@@ -203,7 +203,9 @@ bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr
 
 const CTreeNode* CGrafcomp::PathsEndInOutput(const CTreeNode* node)
 {
-    std::vector<const CTreeNode*> todo;
+    // The walk's stack is kept by the thread: it runs once for every network.
+    thread_local std::vector<const CTreeNode*> todo;
+    todo.clear();
     if (node) todo.push_back(node);
     while (!todo.empty()) {
         const CTreeNode* n = todo.back();

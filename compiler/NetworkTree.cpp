@@ -137,7 +137,9 @@ CTree::~CTree()
 
 void CTree::ClearEmittedFlags()
 {
-    std::vector<CTreeNode*> todo;
+    // The walk's stack is kept by the thread: a model check clears every network twice.
+    thread_local std::vector<CTreeNode*> todo;
+    todo.clear();
     if (m_pRoot) todo.push_back(m_pRoot.get());
     while (!todo.empty()) {
         CTreeNode* n = todo.back();

@@ -262,7 +262,13 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
         ReportError("E0007", operand->strText);
         return 0;
     }
-    operand->strText = ElementText(parts.strElement, number);
+    // A text that was scanned into these parts and is written as letters
+    // and digits without leading zeros is already in its normal form.
+    const size_t digits = parts.strNumber.empty() ? 1 : parts.strNumber.size();
+    const bool normal = parts.strElement.data() == operand->strText.data() &&
+                        operand->strText.size() == parts.strElement.size() + digits;
+    if (!normal)
+        operand->strText = ElementText(parts.strElement, number);
     LookUpName(operand, false);
     return 1;
 }

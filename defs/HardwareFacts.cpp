@@ -22,8 +22,15 @@ CHardwareFacts::CHardwareFacts(CXmlDocument& document)
         }
     }
     if (XmlNode section = document.SelectSingleNode(nullptr, k_szReadOnly)) {
-        for (XmlNode node : CXmlDocument::ChildElements(section))
-            m_setReadOnly.insert(CXmlDocument::NodeName(node));
+        for (XmlNode node : CXmlDocument::ChildElements(section)) {
+            std::string name = CXmlDocument::NodeName(node);
+            size_t letters = 0;
+            while (letters < name.size() && ((name[letters] >= 'A' && name[letters] <= 'Z') ||
+                                             (name[letters] >= 'a' && name[letters] <= 'z')))
+                ++letters;
+            m_setReadOnlyLetters.insert(name.substr(0, letters));
+            m_setReadOnly.insert(std::move(name));
+        }
     }
 }
 
@@ -36,6 +43,11 @@ const structAreaFacts* CHardwareFacts::FindArea(std::string_view name) const
 bool CHardwareFacts::IsReadOnly(std::string_view name) const
 {
     return m_setReadOnly.find(name) != m_setReadOnly.end();
+}
+
+bool CHardwareFacts::MayBeReadOnly(std::string_view letters) const
+{
+    return m_setReadOnlyLetters.find(letters) != m_setReadOnlyLetters.end();
 }
 
 } // namespace defs

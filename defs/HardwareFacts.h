@@ -32,10 +32,14 @@ public:
     const structAreaFacts* FindArea(std::string_view name) const;
     // True when the read-only list names the register exactly ("SM0").
     bool IsReadOnly(std::string_view name) const;
+    // False when no register of the read-only list starts with these letters
+    // (upper case) followed by a digit or a sign: no number makes one of them.
+    bool MayBeReadOnly(std::string_view letters) const;
 
 private:
     std::unordered_map<std::string, structAreaFacts, structNameHash, std::equal_to<>> m_mapAreas;
     std::unordered_set<std::string, structNameHash, std::equal_to<>> m_setReadOnly;
+    std::unordered_set<std::string, structNameHash, std::equal_to<>> m_setReadOnlyLetters;
 };
 
 } // namespace defs

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -307,6 +308,14 @@ int CXHWLexer::IsReadOnlyElem(const char* element)
 int CXHWLexer::IsReadOnlyElem(const char* prefix, int number)
 {
     if (!prefix)
+        return 0;
+    // A prefix of letters that starts no read-only register names none with a number.
+    const defs::CHardwareFacts* facts = Facts();
+    const std::string_view letters(prefix);
+    const bool allLetters = std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (facts && allLetters && !facts->MayBeReadOnly(defs::CUpperName(letters).View()))
         return 0;
     // The register's name, as the one-argument query takes it.
     std::string name(prefix);
