@@ -3,7 +3,7 @@
 #include "model/LDElement.h"
 
 CLDBridgeFinder::CLDBridgeFinder(const std::vector<CLDConnector*>& conns)
-    : m_nSink(static_cast<int>(conns.size())), m_vecIn(conns.size() + 1), m_vecOut(conns.size() + 1),
+    : m_nSink(static_cast<int>(conns.size())), m_vecOutHead(conns.size() + 1, -1), m_vecInHead(conns.size() + 1, -1),
       m_vecLiveIn(conns.size() + 1, 0), m_vecLiveOut(conns.size() + 1, 0), m_vecQueued(conns.size() + 1, 0)
 {
     if (conns.empty()) return;
@@ -11,8 +11,10 @@ CLDBridgeFinder::CLDBridgeFinder(const std::vector<CLDConnector*>& conns)
     std::vector<char> reached(conns.size(), 0);
     std::vector<int> todo{0};
     reached[0] = 1;
+    size_t edges = 0;
     for (size_t i = 0; i < todo.size(); ++i) {
         const CLDConnector* c = conns[todo[i]];
+        edges += c->GetHeadList().size();
         for (const CLDElement* e : c->GetHeadList()) {
             int to = e->GetEndConn() ? e->GetEndConn()->GetNumber() : -1;
             if (to > 0 && to < m_nSink && !reached[to]) {
@@ -21,6 +23,10 @@ CLDBridgeFinder::CLDBridgeFinder(const std::vector<CLDConnector*>& conns)
             }
         }
     }
+    m_vecEdges.reserve(edges * 2);
+    size_t size = 16;
+    while (size < edges * 2) size *= 2;
+    m_vecIndex.assign(size, -1);
     for (int from : todo) {
         for (CLDElement* e : conns[from]->GetHeadList()) {
             if (!e->GetEndConn()) continue;
@@ -32,33 +38,58 @@ CLDBridgeFinder::CLDBridgeFinder(const std::vector<CLDConnector*>& conns)
     }
 }
 
+size_t CLDBridgeFinder::IndexSlot(int from, int to) const
+{
+    const size_t mask = m_vecIndex.size() - 1;
+    size_t slot = (static_cast<size_t>(static_cast<unsigned>(from)) * 0x9E3779B1u ^
+                   static_cast<size_t>(static_cast<unsigned>(to)) * 0x85EBCA77u) &
+                  mask;
+    for (;;) {
+        const int id = m_vecIndex[slot];
+        if (id < 0 || (m_vecEdges[id].nFrom == from && m_vecEdges[id].nTo == to)) return slot;
+        slot = (slot + 1) & mask;
+    }
+}
+
+void CLDBridgeFinder::GrowIndex()
+{
+    std::vector<int> old = std::move(m_vecIndex);
+    m_vecIndex.assign(old.size() * 2, -1);
+    for (int id : old)
+        if (id >= 0) m_vecIndex[IndexSlot(m_vecEdges[id].nFrom, m_vecEdges[id].nTo)] = id;
+}
+
 int CLDBridgeFinder::AddEdge(int from, int to, CLDElement* first)
 {
-    long long key = static_cast<long long>(from) * (m_nSink + 1) + to;
-    auto& index = m_mapIndex;
-    auto it = index.find(key);
-    if (it != index.end() && m_vecEdges[it->second].bAlive) {
+    if (m_vecIndex.empty()) m_vecIndex.assign(16, -1);
+    size_t slot = IndexSlot(from, to);
+    const int found = m_vecIndex[slot];
+    if (found >= 0 && m_vecEdges[found].bAlive) {
         // Parallel to an edge already there: one group, named by its first element.
-        Edge& same = m_vecEdges[it->second];
+        Edge& same = m_vecEdges[found];
         if (first->GetMapKey() < same.pFirst->GetMapKey()) same.pFirst = first;
-        return it->second;
+        return found;
     }
     int id = static_cast<int>(m_vecEdges.size());
-    m_vecEdges.push_back({from, to, first, true});
-    m_vecOut[from].push_back(id);
-    m_vecIn[to].push_back(id);
+    m_vecEdges.push_back({from, to, first, true, m_vecOutHead[from], m_vecInHead[to]});
+    m_vecOutHead[from] = id;
+    m_vecInHead[to] = id;
     ++m_vecLiveOut[from];
     ++m_vecLiveIn[to];
-    index[key] = id;
+    // The newest edge of a pair of ends answers for it.
+    if (found < 0) ++m_nIndexed;
+    m_vecIndex[slot] = id;
+    if (m_nIndexed * 2 > m_vecIndex.size()) GrowIndex();
     return id;
 }
 
-int CLDBridgeFinder::SingleLive(std::vector<int>& list)
+int CLDBridgeFinder::SingleLive(int& head, bool out)
 {
-    for (size_t i = 0; i < list.size();) {
-        if (m_vecEdges[list[i]].bAlive) return list[i];
-        list[i] = list.back();
-        list.pop_back();
+    int* link = &head;
+    while (*link >= 0) {
+        Edge& e = m_vecEdges[*link];
+        if (e.bAlive) return *link;
+        *link = out ? e.nNextOut : e.nNextIn;
     }
     return -1;
 }
@@ -77,8 +108,8 @@ std::vector<CLDElement*> CLDBridgeFinder::Reduce()
         m_vecTodo.pop_back();
         m_vecQueued[v] = 0;
         if (m_vecLiveIn[v] != 1 || m_vecLiveOut[v] != 1) continue;
-        int a = SingleLive(m_vecIn[v]);
-        int b = SingleLive(m_vecOut[v]);
+        int a = SingleLive(m_vecInHead[v], false);
+        int b = SingleLive(m_vecOutHead[v], true);
         if (a < 0 || b < 0) continue;
         Edge in = m_vecEdges[a], out = m_vecEdges[b];
         m_vecEdges[a].bAlive = m_vecEdges[b].bAlive = false;
@@ -115,14 +146,14 @@ std::vector<CLDElement*> CLDBridgeFinder::Reduce()
 
 bool CLDBridgeFinder::Reaches(int from, int to, int avoid)
 {
-    std::vector<char> seen(m_vecOut.size(), 0);
+    std::vector<char> seen(m_vecOutHead.size(), 0);
     std::vector<int> todo{from};
     seen[from] = 1;
     while (!todo.empty()) {
         int v = todo.back();
         todo.pop_back();
         if (v == to) return true;
-        for (int id : m_vecOut[v]) {
+        for (int id = m_vecOutHead[v]; id >= 0; id = m_vecEdges[id].nNextOut) {
             const Edge& e = m_vecEdges[id];
             if (!e.bAlive || e.nTo == avoid || seen[e.nTo]) continue;
             seen[e.nTo] = 1;

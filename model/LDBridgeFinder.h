@@ -17,7 +17,7 @@
 // left. The reduction is linear in the number of elements and connectors;
 // naming the bridge looks only at what stayed irreducible.
 
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 class CLDConnector;
@@ -54,26 +54,34 @@ private:
         int nTo;
         CLDElement* pFirst; // the element the edge stands for (the first one of a group)
         bool bAlive;
+        int nNextOut; // the next edge leaving nFrom (-1: none), newest first
+        int nNextIn;  // the next edge entering nTo
     };
 
     explicit CLDBridgeFinder(const std::vector<CLDConnector*>& conns);
     // The first elements of the edges between inner connectors left after the reduction.
     std::vector<CLDElement*> Reduce();
     int AddEdge(int from, int to, CLDElement* first);
-    // The one live edge of the list (dead entries are dropped on the way), or -1.
-    int SingleLive(std::vector<int>& list);
+    // The one live edge of a vertex's list (dead edges are unlinked on the way), or -1.
+    int SingleLive(int& head, bool out);
     void Touch(int vertex);
     // A path of live edges from one connector to another that does not pass avoid.
     bool Reaches(int from, int to, int avoid);
+    // The slot of the index for the pair of ends: the live edge there, or -1 (free).
+    size_t IndexSlot(int from, int to) const;
+    void GrowIndex();
 
     int m_nSink;
     std::vector<Edge> m_vecEdges;
-    std::vector<std::vector<int>> m_vecIn;
-    std::vector<std::vector<int>> m_vecOut;
+    // Per vertex the newest edge leaving it and entering it (-1: none).
+    std::vector<int> m_vecOutHead;
+    std::vector<int> m_vecInHead;
     std::vector<int> m_vecLiveIn;
     std::vector<int> m_vecLiveOut;
     std::vector<int> m_vecTodo;
     std::vector<char> m_vecQueued;
-    // Live edges by their two ends, to merge parallel ones.
-    std::unordered_map<long long, int> m_mapIndex;
+    // Live edges by their two ends, to merge parallel ones: an open table of
+    // edge numbers (-1 free), a power of two in size.
+    std::vector<int> m_vecIndex;
+    size_t m_nIndexed = 0;
 };

@@ -10,35 +10,88 @@
 
 namespace {
 
-constexpr long k_lRailPoint = -1;
-
-long PointId(int row, int x) { return x == 0 ? k_lRailPoint : static_cast<long>(row) * 1024 + x; }
-
-class CUnionFind {
+// The points of the grid where elements meet, (row, x) with x a column edge,
+// grouped by the vertical lines that join them; x 0 is the left rail, one
+// point for every row. The rows in use are numbered densely, so that the
+// groups live in plain arrays whatever the rows' numbers are.
+class CPointGroups {
 public:
-    long Find(long p)
+    CPointGroups(const std::vector<const LDElemPtr*>& elems, const std::map<long, LDElemPtr>& vlines)
     {
-        auto it = m_parent.find(p);
-        if (it == m_parent.end()) {
-            m_parent[p] = p;
-            return p;
+        bool any = false;
+        auto extent = [&](int row, int lastRow, int x) {
+            if (!any) {
+                m_nFirstRow = row;
+                m_nLastRow = lastRow;
+                any = true;
+            }
+            m_nFirstRow = std::min(m_nFirstRow, row);
+            m_nLastRow = std::max(m_nLastRow, lastRow);
+            m_nFirstX = std::min(m_nFirstX, x);
+            m_nLastX = std::max(m_nLastX, x);
+        };
+        for (const LDElemPtr* handle : elems) {
+            const CLDElement* e = handle->Get();
+            if (e->GetType() == LD_BLOCK_COMMENT) continue;
+            extent(e->GetRow(), e->GetRow(), e->GetCol());
+            extent(e->GetRow(), e->GetRow(), e->GetCol() + e->GetWidth());
         }
-        if (it->second == p) return p;
-        long root = Find(it->second);
-        m_parent[p] = root;
-        return root;
+        for (const auto& [key, v] : vlines) extent(v->GetRow(), v->GetRow() + 1, v->GetCol() + 1);
+        if (!any) {
+            m_vecParent.assign(1, -1); // the rail alone
+            return;
+        }
+        m_vecRowIndex.assign(static_cast<size_t>(m_nLastRow - m_nFirstRow) + 1, -1);
+        int rows = 0;
+        auto use = [&](int row) {
+            int& index = m_vecRowIndex[static_cast<size_t>(row - m_nFirstRow)];
+            if (index < 0) index = rows++;
+        };
+        for (const LDElemPtr* handle : elems)
+            if ((*handle)->GetType() != LD_BLOCK_COMMENT) use((*handle)->GetRow());
+        for (const auto& [key, v] : vlines) {
+            use(v->GetRow());
+            use(v->GetRow() + 1);
+        }
+        m_nWidth = m_nLastX - m_nFirstX + 1;
+        // Point 0 is the rail; the others follow row by row.
+        m_vecParent.assign(static_cast<size_t>(rows) * static_cast<size_t>(m_nWidth) + 1, -1);
     }
-    void Join(long a, long b)
+
+    // The point of a cell edge that the constructor saw.
+    int Id(int row, int x) const
     {
-        long ra = Find(a), rb = Find(b);
+        if (x == 0) return 0;
+        const int dense = m_vecRowIndex[static_cast<size_t>(row - m_nFirstRow)];
+        return 1 + dense * m_nWidth + (x - m_nFirstX);
+    }
+    int Find(int p)
+    {
+        while (m_vecParent[p] >= 0) {
+            const int up = m_vecParent[p];
+            if (m_vecParent[up] >= 0) m_vecParent[p] = m_vecParent[up];
+            p = up;
+        }
+        return p;
+    }
+    void Join(int a, int b)
+    {
+        int ra = Find(a), rb = Find(b);
         if (ra == rb) return;
         // The rail stays its own root.
-        if (rb == k_lRailPoint) std::swap(ra, rb);
-        m_parent[rb] = ra;
+        if (rb == 0) std::swap(ra, rb);
+        m_vecParent[rb] = ra;
     }
+    size_t Count() const { return m_vecParent.size(); }
 
 private:
-    std::unordered_map<long, long> m_parent;
+    int m_nFirstRow = 0;
+    int m_nLastRow = 0;
+    int m_nFirstX = 0;
+    int m_nLastX = 0;
+    int m_nWidth = 1;
+    std::vector<int> m_vecRowIndex;
+    std::vector<int> m_vecParent; // -1 for a root
 };
 
 // Groups of connectors by number.
@@ -182,6 +235,8 @@ void CLDData::AddNetwork(int startRow)
 void CLDData::ClearAllConnections()
 {
     for (auto& [key, e] : m_mapElems) e->ClearConnections();
+    m_vecOrderKeys.clear();
+    m_vecOrder.clear();
     m_vecConns.clear();
     m_pConvergeConn.Release();
     m_vecWireGroup.clear();
@@ -191,32 +246,41 @@ void CLDData::ClearAllConnections()
 void CLDData::SetAllCommsConn()
 {
     ClearAllConnections();
-    CUnionFind points;
+    // The elements in key order, walked below and looked up while the connections stand.
+    m_vecOrderKeys.reserve(m_mapElems.size());
+    m_vecOrder.reserve(m_mapElems.size());
+    for (const auto& [key, e] : m_mapElems) {
+        m_vecOrderKeys.push_back(key);
+        m_vecOrder.push_back(&e);
+    }
+    CPointGroups points(m_vecOrder, m_mapVLines);
     for (const auto& [key, v] : m_mapVLines)
-        points.Join(PointId(v->GetRow(), v->GetCol() + 1), PointId(v->GetRow() + 1, v->GetCol() + 1));
+        points.Join(points.Id(v->GetRow(), v->GetCol() + 1), points.Id(v->GetRow() + 1, v->GetCol() + 1));
 
-    std::map<long, LDConnPtr> byRoot;
+    // The connector of each group by its root point (-1: none yet).
+    std::vector<int> connectorOf(points.Count(), -1);
     LDConnPtr rail(new CLDConnector(0));
-    byRoot[k_lRailPoint] = rail;
+    connectorOf[0] = 0;
     m_vecConns.push_back(rail);
-    auto connOf = [&](int row, int x) {
-        long root = points.Find(PointId(row, x));
-        auto it = byRoot.find(root);
-        if (it != byRoot.end()) return it->second;
-        LDConnPtr c(new CLDConnector(static_cast<int>(m_vecConns.size())));
-        byRoot[root] = c;
-        m_vecConns.push_back(c);
-        return c;
+    auto connOf = [&](int row, int x) -> LDConnPtr {
+        int& number = connectorOf[static_cast<size_t>(points.Find(points.Id(row, x)))];
+        if (number < 0) {
+            number = static_cast<int>(m_vecConns.size());
+            m_vecConns.push_back(LDConnPtr(new CLDConnector(number)));
+        }
+        return m_vecConns[static_cast<size_t>(number)];
     };
-    for (auto& [key, e] : m_mapElems) {
+    for (const LDElemPtr* handle : m_vecOrder) {
+        CLDElement* e = handle->Get();
         if (e->GetType() == LD_BLOCK_COMMENT) continue;
         LDConnPtr start = connOf(e->GetRow(), e->GetCol());
         LDConnPtr end = connOf(e->GetRow(), e->GetCol() + e->GetWidth());
         e->SetConnectors(start, end);
-        start->GetHeadList().push_back(e.Get());
-        end->GetTailList().push_back(e.Get());
+        start->GetHeadList().push_back(e);
+        end->GetTailList().push_back(e);
     }
-    for (auto& [key, e] : m_mapElems) {
+    for (const LDElemPtr* handle : m_vecOrder) {
+        CLDElement* e = handle->Get();
         if (!e->GetEndConn()) continue;
         const auto& next = e->GetEndConn()->GetHeadList();
         e->SetSecondLink(next.empty() ? nullptr : next.front());
@@ -225,9 +289,11 @@ void CLDData::SetAllCommsConn()
 
     // Connectors joined by plain wires (a wire conducts both ways).
     CConnectorGroups wires(m_vecConns.size());
-    for (auto& [key, e] : m_mapElems)
+    for (const LDElemPtr* handle : m_vecOrder) {
+        const CLDElement* e = handle->Get();
         if (e->GetType() == LD_HLINE && e->GetStartConn())
             wires.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
+    }
     m_vecWireGroup.resize(m_vecConns.size());
     for (size_t i = 0; i < m_vecWireGroup.size(); ++i) m_vecWireGroup[i] = wires.Find(static_cast<int>(i));
     // Per connector, the first element ending there that the wires short.
@@ -255,21 +321,24 @@ void CLDData::SetAllCommsConn()
         }
     // Networks: connectors joined through elements, the rail left out.
     CConnectorGroups networks(m_vecConns.size());
-    for (auto& [key, e] : m_mapElems)
+    for (const LDElemPtr* handle : m_vecOrder) {
+        const CLDElement* e = handle->Get();
         if (e->GetStartConn() && !e->GetStartConn()->IsLeftRail())
             networks.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
+    }
     std::vector<CLDConnector*> conns;
     for (auto& c : m_vecConns) conns.push_back(c.Get());
     std::vector<CLDElement*> bridges = CLDBridgeFinder::Find(
         conns, [&](const CLDElement* e) { return networks.Find(e->GetEndConn()->GetNumber()); });
     std::set<const CLDElement*> bridgeSet(bridges.begin(), bridges.end());
-    for (auto& [key, e] : m_mapElems) {
+    for (const LDElemPtr* handle : m_vecOrder) {
+        CLDElement* e = handle->Get();
         if (!e->GetStartConn()) continue;
         const CLDConnector* s = e->GetStartConn().Get();
         bool backwards = !reached[s->GetNumber()] && reached[e->GetEndConn()->GetNumber()] &&
                          s->GetNumOfTailList() == 0 && s->GetNumOfHeadList() > 1;
-        if (FindSelf(e.Get()) || backwards || bridgeSet.count(e.Get()))
-            m_pConvergeConn->GetTailList().push_back(e.Get());
+        if (FindSelf(e) || backwards || bridgeSet.count(e))
+            m_pConvergeConn->GetTailList().push_back(e);
     }
 }
 
@@ -298,6 +367,14 @@ LDConnPtr CLDData::GetConnector(int number) const
 LDElemPtr CLDData::HandleOf(const CLDElement* elem) const
 {
     if (!elem) return {};
+    // While the connections stand, the elements are found in their key order.
+    if (elem->GetType() != LD_VLINE && !m_vecOrder.empty()) {
+        auto at = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), elem->GetMapKey());
+        if (at != m_vecOrderKeys.end() && *at == elem->GetMapKey()) {
+            const LDElemPtr& handle = *m_vecOrder[static_cast<size_t>(at - m_vecOrderKeys.begin())];
+            if (handle.Get() == elem) return handle;
+        }
+    }
     auto& map = elem->GetType() == LD_VLINE ? m_mapVLines : m_mapElems;
     auto it = map.find(elem->GetMapKey());
     return (it != map.end() && it->second.Get() == elem) ? it->second : LDElemPtr();
@@ -305,6 +382,17 @@ LDElemPtr CLDData::HandleOf(const CLDElement* elem) const
 
 LDElemPtr CLDData::GetFirstLDElem(long fromKey) const
 {
+    // While the connections stand and no element came in since, in the kept order.
+    if (!m_vecOrder.empty() && m_vecOrder.size() == m_mapElems.size()) {
+        const auto from = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), fromKey);
+        for (size_t i = static_cast<size_t>(from - m_vecOrderKeys.begin()); i < m_vecOrder.size(); ++i) {
+            const LDElemPtr& e = *m_vecOrder[i];
+            if (e->IsVisited()) continue;
+            if (e->GetType() == LD_BLOCK_COMMENT) return e;
+            if (e->GetStartConn() && e->GetStartConn()->IsLeftRail()) return e;
+        }
+        return {};
+    }
     for (auto it = m_mapElems.lower_bound(fromKey); it != m_mapElems.end(); ++it) {
         const LDElemPtr& e = it->second;
         if (e->IsVisited()) continue;
@@ -347,11 +435,29 @@ int CLDData::SetVisitedFlag(CLDElement* elem)
     if (!elem) return 0;
     int marked = elem->IsVisited() ? 0 : 1;
     elem->SetVisited(true);
-    std::vector<CLDConnector*> todo;
-    std::unordered_set<const CLDConnector*> seen;
+    // The connectors met so far carry this walk's round; the walk's list and
+    // marks are kept, so that marking network after network stays linear.
+    std::vector<CLDConnector*>& todo = m_vecWalk;
+    todo.clear();
+    if (++m_nWalkRound == 0) {
+        std::fill(m_vecWalkRound.begin(), m_vecWalkRound.end(), 0u);
+        m_nWalkRound = 1;
+    }
+    auto firstMeeting = [&](const CLDConnector* c) {
+        const int number = c->GetNumber();
+        if (number < 0 || static_cast<size_t>(number) >= m_vecConns.size() ||
+            m_vecConns[static_cast<size_t>(number)].Get() != c)
+            return m_setWalkOthers.insert(c).second; // not one of the ladder's own
+        if (m_vecWalkRound.size() < m_vecConns.size()) m_vecWalkRound.resize(m_vecConns.size(), 0u);
+        unsigned& round = m_vecWalkRound[static_cast<size_t>(number)];
+        if (round == m_nWalkRound) return false;
+        round = m_nWalkRound;
+        return true;
+    };
+    m_setWalkOthers.clear();
     auto visitConn = [&](const LDConnPtr& c) {
         // The left rail joins every network: it is not followed.
-        if (c && !c->IsLeftRail() && seen.insert(c.Get()).second) todo.push_back(c.Get());
+        if (c && !c->IsLeftRail() && firstMeeting(c.Get())) todo.push_back(c.Get());
     };
     visitConn(elem->GetStartConn());
     visitConn(elem->GetEndConn());

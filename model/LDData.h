@@ -37,6 +37,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct structCoordinate {
@@ -178,11 +179,19 @@ private:
     std::map<long, LDElemPtr> m_mapElems;
     std::map<long, LDElemPtr> m_mapVLines;
     std::vector<LDConnPtr> m_vecConns;
+    // The elements in key order while the connections stand (made with them).
+    std::vector<long> m_vecOrderKeys;
+    std::vector<const LDElemPtr*> m_vecOrder;
     LDConnPtr m_pConvergeConn;
     // Per connector number: the group of connectors joined by horizontal lines.
     std::vector<int> m_vecWireGroup;
     std::vector<CLDElement*> m_vecShortedAt;
     std::vector<int> m_vecNetworks;
+    // The scratch of SetVisitedFlag's walk: its list, each connector's last round.
+    std::vector<CLDConnector*> m_vecWalk;
+    std::vector<unsigned> m_vecWalkRound;
+    unsigned m_nWalkRound = 0;
+    std::unordered_set<const CLDConnector*> m_setWalkOthers;
     int m_nMaxRow = 0;
     int m_nAddressWay = 0;
     CLVTList m_LVTList;
