@@ -2,21 +2,24 @@
 
 #include "model/LDElement.h"
 
-CLDBridgeFinder::CLDBridgeFinder(const std::vector<CLDConnector*>& conns)
-    : m_nSink(static_cast<int>(conns.size())), m_vecOutHead(conns.size() + 1, -1), m_vecInHead(conns.size() + 1, -1),
-      m_vecLiveIn(conns.size() + 1, 0), m_vecLiveOut(conns.size() + 1, 0), m_vecQueued(conns.size() + 1, 0)
+CLDBridgeFinder::CLDBridgeFinder(const structLadderGraph& graph)
+    : m_graph(graph), m_nSink(graph.nConnectors), m_vecOutHead(static_cast<size_t>(graph.nConnectors) + 1, -1),
+      m_vecInHead(static_cast<size_t>(graph.nConnectors) + 1, -1),
+      m_vecLiveIn(static_cast<size_t>(graph.nConnectors) + 1, 0),
+      m_vecLiveOut(static_cast<size_t>(graph.nConnectors) + 1, 0),
+      m_vecQueued(static_cast<size_t>(graph.nConnectors) + 1, 0)
 {
-    if (conns.empty()) return;
+    if (graph.nConnectors == 0) return;
     // The connectors current reaches from the rail, left to right.
-    std::vector<char> reached(conns.size(), 0);
+    std::vector<char> reached(static_cast<size_t>(graph.nConnectors), 0);
     std::vector<int> todo{0};
     reached[0] = 1;
     size_t edges = 0;
     for (size_t i = 0; i < todo.size(); ++i) {
-        const CLDConnector* c = conns[todo[i]];
-        edges += c->GetHeadList().size();
-        for (const CLDElement* e : c->GetHeadList()) {
-            int to = e->GetEndConn() ? e->GetEndConn()->GetNumber() : -1;
+        const int c = todo[i];
+        edges += static_cast<size_t>(graph.HeadCount(c));
+        for (int h = graph.vecHeadBegin[c]; h < graph.vecHeadBegin[c + 1]; ++h) {
+            const int to = graph.vecEnd[static_cast<size_t>(graph.vecHeads[h])];
             if (to > 0 && to < m_nSink && !reached[to]) {
                 reached[to] = 1;
                 todo.push_back(to);
@@ -28,11 +31,12 @@ CLDBridgeFinder::CLDBridgeFinder(const std::vector<CLDConnector*>& conns)
     while (size < edges * 2) size *= 2;
     m_vecIndex.assign(size, -1);
     for (int from : todo) {
-        for (CLDElement* e : conns[from]->GetHeadList()) {
-            if (!e->GetEndConn()) continue;
-            const CLDConnector* end = e->GetEndConn().Get();
-            int to = end->GetNumOfHeadList() == 0 ? m_nSink : end->GetNumber();
-            AddEdge(from, to, e);
+        for (int h = graph.vecHeadBegin[from]; h < graph.vecHeadBegin[from + 1]; ++h) {
+            const int element = graph.vecHeads[h];
+            const int end = graph.vecEnd[static_cast<size_t>(element)];
+            if (end < 0) continue;
+            const int to = graph.HeadCount(end) == 0 ? m_nSink : end;
+            AddEdge(from, to, element);
         }
         if (from != 0) Touch(from);
     }
@@ -59,7 +63,7 @@ void CLDBridgeFinder::GrowIndex()
         if (id >= 0) m_vecIndex[IndexSlot(m_vecEdges[id].nFrom, m_vecEdges[id].nTo)] = id;
 }
 
-int CLDBridgeFinder::AddEdge(int from, int to, CLDElement* first)
+int CLDBridgeFinder::AddEdge(int from, int to, int first)
 {
     if (m_vecIndex.empty()) m_vecIndex.assign(16, -1);
     size_t slot = IndexSlot(from, to);
@@ -67,7 +71,9 @@ int CLDBridgeFinder::AddEdge(int from, int to, CLDElement* first)
     if (found >= 0 && m_vecEdges[found].bAlive) {
         // Parallel to an edge already there: one group, named by its first element.
         Edge& same = m_vecEdges[found];
-        if (first->GetMapKey() < same.pFirst->GetMapKey()) same.pFirst = first;
+        const std::vector<CLDElement*>& elements = m_graph.vecElements;
+        if (elements[static_cast<size_t>(first)]->GetMapKey() < elements[static_cast<size_t>(same.nFirst)]->GetMapKey())
+            same.nFirst = first;
         return found;
     }
     int id = static_cast<int>(m_vecEdges.size());
@@ -101,7 +107,7 @@ void CLDBridgeFinder::Touch(int vertex)
     m_vecTodo.push_back(vertex);
 }
 
-std::vector<CLDElement*> CLDBridgeFinder::Reduce()
+std::vector<int> CLDBridgeFinder::Reduce()
 {
     while (!m_vecTodo.empty()) {
         int v = m_vecTodo.back();
@@ -117,7 +123,7 @@ std::vector<CLDElement*> CLDBridgeFinder::Reduce()
         --m_vecLiveIn[v];
         --m_vecLiveOut[v];
         --m_vecLiveIn[out.nTo];
-        AddEdge(in.nFrom, out.nTo, in.pFirst);
+        AddEdge(in.nFrom, out.nTo, in.nFirst);
         Touch(in.nFrom);
         Touch(out.nTo);
     }
@@ -129,18 +135,18 @@ std::vector<CLDElement*> CLDBridgeFinder::Reduce()
     for (size_t i = 0; i < m_vecEdges.size(); ++i)
         if (m_vecEdges[i].bAlive && m_vecEdges[i].nFrom != 0 && m_vecEdges[i].nTo != m_nSink)
             candidates.push_back(static_cast<int>(i));
-    std::vector<CLDElement*> bridges;
+    std::vector<int> bridges;
     std::vector<char> named(m_vecEdges.size(), 0);
     for (int id : candidates) {
         const Edge& e = m_vecEdges[id];
         if (Reaches(0, e.nTo, e.nFrom) && Reaches(e.nFrom, m_nSink, e.nTo)) {
-            bridges.push_back(e.pFirst);
+            bridges.push_back(e.nFirst);
             named[id] = 1;
         }
     }
     // Every other irreducible edge still marks its network.
     for (int id : candidates)
-        if (!named[id]) bridges.push_back(m_vecEdges[id].pFirst);
+        if (!named[id]) bridges.push_back(m_vecEdges[id].nFirst);
     return bridges;
 }
 

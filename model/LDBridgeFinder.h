@@ -20,29 +20,42 @@
 #include <cstddef>
 #include <vector>
 
-class CLDConnector;
 class CLDElement;
+
+// A ladder's elements and connectors as plain arrays: element i (in key
+// order) runs from connector vecStart[i] to vecEnd[i] (-1 for an element
+// without connections); the elements that start at connector c are
+// vecHeads[vecHeadBegin[c]] .. vecHeads[vecHeadBegin[c + 1] - 1], in key
+// order. Connector 0 is the left rail.
+struct structLadderGraph {
+    int nConnectors = 0;
+    std::vector<CLDElement*> vecElements;
+    std::vector<int> vecStart;
+    std::vector<int> vecEnd;
+    std::vector<int> vecHeadBegin; // nConnectors + 1 entries
+    std::vector<int> vecHeads;
+
+    int HeadCount(int connector) const { return vecHeadBegin[connector + 1] - vecHeadBegin[connector]; }
+};
 
 class CLDBridgeFinder {
 public:
-    // conns: every connector of the ladder, connector 0 the left rail, each
-    // connector's number its index in the list. networkOf: the network number
-    // of an element (elements of one network share it).
-    // The result: one element per network that holds a bridge, in no particular order
-    // (the Find below keeps the first one named per network: the crossing one).
+    // networkOf: the network number of an element by its index (elements of
+    // one network share it). The result: one element per network that holds
+    // a bridge, in no particular order (the first one named per network: the crossing one).
     template <class NetworkOf>
-    static std::vector<CLDElement*> Find(const std::vector<CLDConnector*>& conns, NetworkOf networkOf)
+    static std::vector<CLDElement*> Find(const structLadderGraph& graph, NetworkOf networkOf)
     {
-        CLDBridgeFinder finder(conns);
+        CLDBridgeFinder finder(graph);
         std::vector<CLDElement*> found;
         std::vector<int> networks;
-        for (CLDElement* e : finder.Reduce()) {
-            int n = networkOf(e);
+        for (int index : finder.Reduce()) {
+            int n = networkOf(index);
             bool seen = false;
             for (int m : networks) seen = seen || m == n;
             if (!seen) {
                 networks.push_back(n);
-                found.push_back(e);
+                found.push_back(graph.vecElements[static_cast<size_t>(index)]);
             }
         }
         return found;
@@ -52,16 +65,16 @@ private:
     struct Edge {
         int nFrom;
         int nTo;
-        CLDElement* pFirst; // the element the edge stands for (the first one of a group)
+        int nFirst;   // the element the edge stands for (the first one of a group)
         bool bAlive;
         int nNextOut; // the next edge leaving nFrom (-1: none), newest first
         int nNextIn;  // the next edge entering nTo
     };
 
-    explicit CLDBridgeFinder(const std::vector<CLDConnector*>& conns);
+    explicit CLDBridgeFinder(const structLadderGraph& graph);
     // The first elements of the edges between inner connectors left after the reduction.
-    std::vector<CLDElement*> Reduce();
-    int AddEdge(int from, int to, CLDElement* first);
+    std::vector<int> Reduce();
+    int AddEdge(int from, int to, int first);
     // The one live edge of a vertex's list (dead edges are unlinked on the way), or -1.
     int SingleLive(int& head, bool out);
     void Touch(int vertex);
@@ -71,6 +84,7 @@ private:
     size_t IndexSlot(int from, int to) const;
     void GrowIndex();
 
+    const structLadderGraph& m_graph;
     int m_nSink;
     std::vector<Edge> m_vecEdges;
     // Per vertex the newest edge leaving it and entering it (-1: none).

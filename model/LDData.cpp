@@ -10,13 +10,24 @@
 
 namespace {
 
+// What the connection passes read of an element, copied once.
+struct structCell {
+    int nRow = 0;
+    int nStartX = 0; // the column edge it starts at
+    int nEndX = 0;   // and ends at
+    int nType = 0;
+    bool bConnected = false; // a comment row has no connections
+    bool bVisited = false;
+};
+
 // The points of the grid where elements meet, (row, x) with x a column edge,
 // grouped by the vertical lines that join them; x 0 is the left rail, one
 // point for every row. The rows in use are numbered densely, so that the
 // groups live in plain arrays whatever the rows' numbers are.
 class CPointGroups {
 public:
-    CPointGroups(const std::vector<const LDElemPtr*>& elems, const std::map<long, LDElemPtr>& vlines)
+    // cells: the elements with connections (row, first and end edge); lines: the vertical lines (row, col).
+    CPointGroups(const std::vector<structCell>& cells, const std::vector<std::pair<int, int>>& lines)
     {
         bool any = false;
         auto extent = [&](int row, int lastRow, int x) {
@@ -30,13 +41,12 @@ public:
             m_nFirstX = std::min(m_nFirstX, x);
             m_nLastX = std::max(m_nLastX, x);
         };
-        for (const LDElemPtr* handle : elems) {
-            const CLDElement* e = handle->Get();
-            if (e->GetType() == LD_BLOCK_COMMENT) continue;
-            extent(e->GetRow(), e->GetRow(), e->GetCol());
-            extent(e->GetRow(), e->GetRow(), e->GetCol() + e->GetWidth());
+        for (const structCell& cell : cells) {
+            if (!cell.bConnected) continue;
+            extent(cell.nRow, cell.nRow, cell.nStartX);
+            extent(cell.nRow, cell.nRow, cell.nEndX);
         }
-        for (const auto& [key, v] : vlines) extent(v->GetRow(), v->GetRow() + 1, v->GetCol() + 1);
+        for (const auto& [row, col] : lines) extent(row, row + 1, col + 1);
         if (!any) {
             m_vecParent.assign(1, -1); // the rail alone
             return;
@@ -47,11 +57,11 @@ public:
             int& index = m_vecRowIndex[static_cast<size_t>(row - m_nFirstRow)];
             if (index < 0) index = rows++;
         };
-        for (const LDElemPtr* handle : elems)
-            if ((*handle)->GetType() != LD_BLOCK_COMMENT) use((*handle)->GetRow());
-        for (const auto& [key, v] : vlines) {
-            use(v->GetRow());
-            use(v->GetRow() + 1);
+        for (const structCell& cell : cells)
+            if (cell.bConnected) use(cell.nRow);
+        for (const auto& [row, col] : lines) {
+            use(row);
+            use(row + 1);
         }
         m_nWidth = m_nLastX - m_nFirstX + 1;
         // Point 0 is the rail; the others follow row by row.
@@ -234,8 +244,12 @@ void CLDData::AddNetwork(int startRow)
 
 void CLDData::ClearAllConnections()
 {
-    for (auto& [key, e] : m_mapElems) e->ClearConnections();
+    if (HasElemOrder())
+        for (CLDElement* e : m_vecOrder) e->ClearConnections();
+    else
+        for (auto& [key, e] : m_mapElems) e->ClearConnections();
     m_vecOrderKeys.clear();
+    m_vecOrderHandles.clear();
     m_vecOrder.clear();
     m_vecConns.clear();
     m_pConvergeConn.Release();
@@ -248,14 +262,27 @@ void CLDData::SetAllCommsConn()
     ClearAllConnections();
     // The elements in key order, walked below and looked up while the connections stand.
     m_vecOrderKeys.reserve(m_mapElems.size());
+    m_vecOrderHandles.reserve(m_mapElems.size());
     m_vecOrder.reserve(m_mapElems.size());
+    std::vector<structCell> cells;
+    cells.reserve(m_mapElems.size());
     for (const auto& [key, e] : m_mapElems) {
         m_vecOrderKeys.push_back(key);
-        m_vecOrder.push_back(&e);
+        m_vecOrderHandles.push_back(&e);
+        m_vecOrder.push_back(e.Get());
+        structCell& cell = cells.emplace_back();
+        cell.nRow = e->GetRow();
+        cell.nStartX = e->GetCol();
+        cell.nEndX = e->GetCol() + e->GetWidth();
+        cell.nType = e->GetType();
+        cell.bConnected = cell.nType != LD_BLOCK_COMMENT;
+        cell.bVisited = e->IsVisited();
     }
-    CPointGroups points(m_vecOrder, m_mapVLines);
-    for (const auto& [key, v] : m_mapVLines)
-        points.Join(points.Id(v->GetRow(), v->GetCol() + 1), points.Id(v->GetRow() + 1, v->GetCol() + 1));
+    std::vector<std::pair<int, int>> lines;
+    lines.reserve(m_mapVLines.size());
+    for (const auto& [key, v] : m_mapVLines) lines.emplace_back(v->GetRow(), v->GetCol());
+    CPointGroups points(cells, lines);
+    for (const auto& [row, col] : lines) points.Join(points.Id(row, col + 1), points.Id(row + 1, col + 1));
 
     // The connector of each group by its root point (-1: none yet).
     std::vector<int> connectorOf(points.Count(), -1);
@@ -270,75 +297,107 @@ void CLDData::SetAllCommsConn()
         }
         return m_vecConns[static_cast<size_t>(number)];
     };
-    for (const LDElemPtr* handle : m_vecOrder) {
-        CLDElement* e = handle->Get();
-        if (e->GetType() == LD_BLOCK_COMMENT) continue;
-        LDConnPtr start = connOf(e->GetRow(), e->GetCol());
-        LDConnPtr end = connOf(e->GetRow(), e->GetCol() + e->GetWidth());
+    // The connections as plain arrays, for the passes below.
+    structLadderGraph graph;
+    const size_t count = m_vecOrder.size();
+    graph.vecStart.assign(count, -1);
+    graph.vecEnd.assign(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        const structCell& cell = cells[i];
+        if (!cell.bConnected) continue;
+        CLDElement* e = m_vecOrder[i];
+        LDConnPtr start = connOf(cell.nRow, cell.nStartX);
+        LDConnPtr end = connOf(cell.nRow, cell.nEndX);
         e->SetConnectors(start, end);
         start->GetHeadList().push_back(e);
         end->GetTailList().push_back(e);
+        graph.vecStart[i] = start->GetNumber();
+        graph.vecEnd[i] = end->GetNumber();
     }
-    for (const LDElemPtr* handle : m_vecOrder) {
-        CLDElement* e = handle->Get();
-        if (!e->GetEndConn()) continue;
-        const auto& next = e->GetEndConn()->GetHeadList();
-        e->SetSecondLink(next.empty() ? nullptr : next.front());
+    const int connectors = static_cast<int>(m_vecConns.size());
+    graph.nConnectors = connectors;
+    // The head lists by index, in key order as the connectors hold them.
+    graph.vecHeadBegin.assign(static_cast<size_t>(connectors) + 1, 0);
+    std::vector<int> tails(static_cast<size_t>(connectors), 0);
+    for (size_t i = 0; i < count; ++i) {
+        if (graph.vecStart[i] < 0) continue;
+        ++graph.vecHeadBegin[static_cast<size_t>(graph.vecStart[i]) + 1];
+        ++tails[static_cast<size_t>(graph.vecEnd[i])];
     }
-    for (auto& c : m_vecConns) c->RecountVisits();
+    for (int c = 0; c < connectors; ++c) graph.vecHeadBegin[c + 1] += graph.vecHeadBegin[c];
+    graph.vecHeads.resize(static_cast<size_t>(graph.vecHeadBegin[connectors]));
+    {
+        std::vector<int> cursor(graph.vecHeadBegin.begin(), graph.vecHeadBegin.end() - 1);
+        for (size_t i = 0; i < count; ++i)
+            if (graph.vecStart[i] >= 0) graph.vecHeads[static_cast<size_t>(cursor[graph.vecStart[i]]++)] = static_cast<int>(i);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const int end = graph.vecEnd[i];
+        if (end < 0) continue;
+        m_vecOrder[i]->SetSecondLink(graph.HeadCount(end) == 0 ? nullptr
+                                                               : m_vecOrder[static_cast<size_t>(graph.vecHeads[graph.vecHeadBegin[end]])]);
+    }
+    {
+        std::vector<int> unvisitedHeads(static_cast<size_t>(connectors), 0);
+        std::vector<int> unvisitedTails(static_cast<size_t>(connectors), 0);
+        for (size_t i = 0; i < count; ++i) {
+            if (graph.vecStart[i] < 0 || cells[i].bVisited) continue;
+            ++unvisitedHeads[static_cast<size_t>(graph.vecStart[i])];
+            ++unvisitedTails[static_cast<size_t>(graph.vecEnd[i])];
+        }
+        for (int c = 0; c < connectors; ++c)
+            m_vecConns[static_cast<size_t>(c)]->SetVisitCounts(unvisitedHeads[static_cast<size_t>(c)],
+                                                                unvisitedTails[static_cast<size_t>(c)]);
+    }
 
     // Connectors joined by plain wires (a wire conducts both ways).
     CConnectorGroups wires(m_vecConns.size());
-    for (const LDElemPtr* handle : m_vecOrder) {
-        const CLDElement* e = handle->Get();
-        if (e->GetType() == LD_HLINE && e->GetStartConn())
-            wires.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (graph.vecStart[i] >= 0 && cells[i].nType == LD_HLINE) wires.Join(graph.vecStart[i], graph.vecEnd[i]);
     m_vecWireGroup.resize(m_vecConns.size());
     for (size_t i = 0; i < m_vecWireGroup.size(); ++i) m_vecWireGroup[i] = wires.Find(static_cast<int>(i));
-    // Per connector, the first element ending there that the wires short.
+    // An element whose two ends the wires join (FindSelf).
+    std::vector<char> shorted(count, 0);
+    for (size_t i = 0; i < count; ++i)
+        shorted[i] = graph.vecStart[i] >= 0 && cells[i].nType != LD_HLINE && cells[i].nType != LD_VLINE &&
+                     m_vecWireGroup[static_cast<size_t>(graph.vecStart[i])] == m_vecWireGroup[static_cast<size_t>(graph.vecEnd[i])];
+    // Per connector, the first element ending there (in key order, as its tail list) that the wires short.
     m_vecShortedAt.assign(m_vecConns.size(), nullptr);
-    for (auto& c : m_vecConns)
-        for (CLDElement* e : c->GetTailList())
-            if (FindSelf(e)) {
-                m_vecShortedAt[c->GetNumber()] = e;
-                break;
-            }
+    for (size_t i = 0; i < count; ++i) {
+        if (!shorted[i]) continue;
+        CLDElement*& first = m_vecShortedAt[static_cast<size_t>(graph.vecEnd[i])];
+        if (!first) first = m_vecOrder[i];
+    }
 
     // What collects at the ladder's own connector: shorted elements,
     // elements that current could pass only right to left, and bridges.
     m_pConvergeConn = LDConnPtr(new CLDConnector(-1));
     std::vector<char> reached(m_vecConns.size(), 0);
-    std::vector<const CLDConnector*> todo{rail.Get()};
+    std::vector<int> todo{0};
     reached[0] = 1;
     for (size_t i = 0; i < todo.size(); ++i)
-        for (const CLDElement* e : todo[i]->GetHeadList()) {
-            int n = e->GetEndConn()->GetNumber();
+        for (int h = graph.vecHeadBegin[todo[i]]; h < graph.vecHeadBegin[todo[i] + 1]; ++h) {
+            const int n = graph.vecEnd[static_cast<size_t>(graph.vecHeads[h])];
             if (!reached[n]) {
                 reached[n] = 1;
-                todo.push_back(e->GetEndConn().Get());
+                todo.push_back(n);
             }
         }
     // Networks: connectors joined through elements, the rail left out.
     CConnectorGroups networks(m_vecConns.size());
-    for (const LDElemPtr* handle : m_vecOrder) {
-        const CLDElement* e = handle->Get();
-        if (e->GetStartConn() && !e->GetStartConn()->IsLeftRail())
-            networks.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
-    }
-    std::vector<CLDConnector*> conns;
-    for (auto& c : m_vecConns) conns.push_back(c.Get());
+    for (size_t i = 0; i < count; ++i)
+        if (graph.vecStart[i] > 0) networks.Join(graph.vecStart[i], graph.vecEnd[i]);
+    graph.vecElements = m_vecOrder;
     std::vector<CLDElement*> bridges = CLDBridgeFinder::Find(
-        conns, [&](const CLDElement* e) { return networks.Find(e->GetEndConn()->GetNumber()); });
+        graph, [&](int index) { return networks.Find(graph.vecEnd[static_cast<size_t>(index)]); });
     std::set<const CLDElement*> bridgeSet(bridges.begin(), bridges.end());
-    for (const LDElemPtr* handle : m_vecOrder) {
-        CLDElement* e = handle->Get();
-        if (!e->GetStartConn()) continue;
-        const CLDConnector* s = e->GetStartConn().Get();
-        bool backwards = !reached[s->GetNumber()] && reached[e->GetEndConn()->GetNumber()] &&
-                         s->GetNumOfTailList() == 0 && s->GetNumOfHeadList() > 1;
-        if (FindSelf(e) || backwards || bridgeSet.count(e))
-            m_pConvergeConn->GetTailList().push_back(e);
+    for (size_t i = 0; i < count; ++i) {
+        const int s = graph.vecStart[i];
+        if (s < 0) continue;
+        CLDElement* e = m_vecOrder[i];
+        bool backwards = !reached[s] && reached[graph.vecEnd[i]] && tails[static_cast<size_t>(s)] == 0 &&
+                         graph.HeadCount(s) > 1;
+        if (shorted[i] || backwards || bridgeSet.count(e)) m_pConvergeConn->GetTailList().push_back(e);
     }
 }
 
@@ -367,12 +426,26 @@ LDConnPtr CLDData::GetConnector(int number) const
 LDElemPtr CLDData::HandleOf(const CLDElement* elem) const
 {
     if (!elem) return {};
-    // While the connections stand, the elements are found in their key order.
+    // While the connections stand, the elements are found in their key order:
+    // first next to the one found last (a walk asks for its neighbours), else by halving.
     if (elem->GetType() != LD_VLINE && !m_vecOrder.empty()) {
-        auto at = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), elem->GetMapKey());
-        if (at != m_vecOrderKeys.end() && *at == elem->GetMapKey()) {
-            const LDElemPtr& handle = *m_vecOrder[static_cast<size_t>(at - m_vecOrderKeys.begin())];
-            if (handle.Get() == elem) return handle;
+        const long key = elem->GetMapKey();
+        const size_t count = m_vecOrderKeys.size();
+        size_t at = count;
+        const size_t near = std::min(m_nLastHandle, count - 1);
+        const size_t from = near >= 4 ? near - 4 : 0;
+        for (size_t i = from; i < count && i <= near + 4; ++i)
+            if (m_vecOrderKeys[i] == key) {
+                at = i;
+                break;
+            }
+        if (at == count) {
+            auto found = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), key);
+            if (found != m_vecOrderKeys.end() && *found == key) at = static_cast<size_t>(found - m_vecOrderKeys.begin());
+        }
+        if (at < count && m_vecOrder[at] == elem) {
+            m_nLastHandle = at;
+            return *m_vecOrderHandles[at];
         }
     }
     auto& map = elem->GetType() == LD_VLINE ? m_mapVLines : m_mapElems;
@@ -382,14 +455,13 @@ LDElemPtr CLDData::HandleOf(const CLDElement* elem) const
 
 LDElemPtr CLDData::GetFirstLDElem(long fromKey) const
 {
-    // While the connections stand and no element came in since, in the kept order.
-    if (!m_vecOrder.empty() && m_vecOrder.size() == m_mapElems.size()) {
+    if (HasElemOrder()) {
         const auto from = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), fromKey);
         for (size_t i = static_cast<size_t>(from - m_vecOrderKeys.begin()); i < m_vecOrder.size(); ++i) {
-            const LDElemPtr& e = *m_vecOrder[i];
+            const CLDElement* e = m_vecOrder[i];
             if (e->IsVisited()) continue;
-            if (e->GetType() == LD_BLOCK_COMMENT) return e;
-            if (e->GetStartConn() && e->GetStartConn()->IsLeftRail()) return e;
+            if (e->GetType() == LD_BLOCK_COMMENT || (e->GetStartConn() && e->GetStartConn()->IsLeftRail()))
+                return *m_vecOrderHandles[i];
         }
         return {};
     }
@@ -476,7 +548,10 @@ int CLDData::SetVisitedFlag(CLDElement* elem)
 
 void CLDData::ClearVisitedFlags()
 {
-    for (auto& [key, e] : m_mapElems) e->SetVisited(false);
+    if (HasElemOrder())
+        for (CLDElement* e : m_vecOrder) e->SetVisited(false);
+    else
+        for (auto& [key, e] : m_mapElems) e->SetVisited(false);
 }
 
 LDElemPtr CLDData::FindNotVisitedFlag() const

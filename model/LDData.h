@@ -97,6 +97,10 @@ public:
     void ClearAllConnections();
     const std::vector<LDConnPtr>& GetConnectors() const { return m_vecConns; }
     LDConnPtr GetConnector(int number) const;
+    // True while the connections stand and no element came in since they
+    // were made: GetElemOrder then holds every element, in key order.
+    bool HasElemOrder() const { return !m_vecOrder.empty() && m_vecOrder.size() == m_mapElems.size(); }
+    const std::vector<CLDElement*>& GetElemOrder() const { return m_vecOrder; }
     const LDConnPtr& GetConvergeConnector() const { return m_pConvergeConn; }
 
     // Traversal (see above).
@@ -181,7 +185,9 @@ private:
     std::vector<LDConnPtr> m_vecConns;
     // The elements in key order while the connections stand (made with them).
     std::vector<long> m_vecOrderKeys;
-    std::vector<const LDElemPtr*> m_vecOrder;
+    std::vector<const LDElemPtr*> m_vecOrderHandles;
+    std::vector<CLDElement*> m_vecOrder;
+    mutable size_t m_nLastHandle = 0; // where HandleOf found the last element
     LDConnPtr m_pConvergeConn;
     // Per connector number: the group of connectors joined by horizontal lines.
     std::vector<int> m_vecWireGroup;

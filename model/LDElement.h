@@ -68,6 +68,8 @@ public:
     CLDElement* FirstUnvisitedTail() const;
     // Counts the unvisited elements of both lists afresh (after the lists were filled).
     void RecountVisits();
+    // The same, with the unvisited elements of each list counted by the caller.
+    void SetVisitCounts(int unvisitedHeads, int unvisitedTails);
     // The outgoing element through which the traversal last walked back into
     // this connector (the branch it means to follow forward), or null.
     CLDElement* GetWalkHead() const { return m_pWalkHead; }
