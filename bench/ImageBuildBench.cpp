@@ -13,6 +13,7 @@
 #include "model/FileProp.h"
 #include "model/ILData.h"
 #include "model/SFCData.h"
+#include "model/VarTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,13 +119,16 @@ std::string FirstMessage()
     return message.strCode + " " + message.strArgument + " " + message.strMessage;
 }
 
-void BM_BuildImage(benchmark::State& state)
+void BuildImage(benchmark::State& state, int globals)
 {
     BenchModel model;
     if (!model.inst) {
         state.SkipWithError("model library not found");
         return;
     }
+    // Variables naming registers the program uses, as a project's table does.
+    for (int i = 0; i < globals; ++i)
+        model.dc.GetGVTList()->Add(CGVTItem{"Var" + std::to_string(i), "D" + std::to_string(i * 7), "", 0, 0});
     const std::string text = ProgramText(model, static_cast<int>(state.range(0)));
     BenchProject project(model, text);
     if (text.empty() || project.folder.empty()) {
@@ -143,7 +147,13 @@ void BM_BuildImage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetLabel("steps");
 }
+
+void BM_BuildImage(benchmark::State& state) { BuildImage(state, 0); }
 BENCHMARK(BM_BuildImage)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The same with a table of 1000 global variables.
+void BM_BuildImageWithGlobals(benchmark::State& state) { BuildImage(state, 1000); }
+BENCHMARK(BM_BuildImageWithGlobals)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // The IL read into the SFC model and checked, as the job does it for a unit
 // (with the job's readers).

@@ -52,7 +52,7 @@ void CLexer::SelectDefinitionName()
         CGVTList* globals = GlobalList();
         CLVTList* locals = LocalList();
         std::string_view address = text;
-        if (globals && globals->GetCount() != 0 && globals->FindAddressByName(text, variable)) {
+        if (globals && globals->GetCount() != 0 && FindGlobalAddress(text, variable)) {
             address = variable;
         } else if (locals && locals->GetCount() != 0 &&
                    locals->FindAddressByName((!text.empty() && text[0] == '#') ? text.substr(1) : text, variable)) {

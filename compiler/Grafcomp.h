@@ -19,6 +19,7 @@
 
 #include "compiler/Executer.h"
 #include "compiler/NetworkTree.h"
+#include "compiler/VariableLookup.h"
 #include "model/FileProp.h"
 #include "model/SFCElem.h"
 #include "model/Stack.h"
@@ -438,6 +439,8 @@ private:
     std::string m_strModelFile;
     IHWLexer* m_pHWReader = nullptr;
     IInstLexer* m_pInstReader = nullptr;
+    // The job's globals indexed while an IL text is read into the model.
+    CVariableLookup m_GlobalLookup;
     bool m_bLineFaultQuiet = false;
     bool m_bLineFault = false;
 };

@@ -861,6 +861,12 @@ bool CGrafcomp::BuildModelFromIL(const std::string& text, CSFCElemMap& map)
     if (own) verifier.UseOwnReaders(hardware, instructions);
     if (m_pGlobals) verifier.UseGlobalList(m_pGlobals);
     m_bLineFault = false;
+    // The job's own globals stay as they are while the text is read.
+    struct CLookupScope {
+        CVariableLookup& lookup;
+        ~CLookupScope() { lookup.Clear(); }
+    } scope{m_GlobalLookup};
+    m_GlobalLookup.Index(m_pGlobals);
     CILModelReader reader(*this, map, verifier);
     return reader.Run(text);
 }

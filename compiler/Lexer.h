@@ -12,6 +12,7 @@
 #include "compiler/CallTree.h"
 #include "compiler/CompilePOUTable.h"
 #include "compiler/Executer.h"
+#include "compiler/VariableLookup.h"
 #include "defs/HWLexer.h"
 #include "defs/InstLexer.h"
 #include "defs/InstructionTypes.h"
@@ -139,8 +140,13 @@ public:
     CCallTree& GetCallTree() { return m_CallTree; }
 
     // The global variables the lexer resolves names with, in place of the
-    // data centre's (a compile job gives its own copy); null: the centre's.
-    void UseGlobalList(CGVTList* globals) { m_pGlobalList = globals; }
+    // data centre's (a compile job gives its own copy, which stays as it is
+    // while the lexer lives: it is looked up through tables made here); null: the centre's.
+    void UseGlobalList(CGVTList* globals)
+    {
+        m_pGlobalList = globals;
+        m_GlobalLookup.Index(globals);
+    }
     // Results of ImportMitsProgram.
     enum EnumMitsImport {
         MITS_IMPORT_WRITTEN = 0,
@@ -236,6 +242,9 @@ protected:
     void LookUpName(structOperand* operand, bool globalOnly);
     CGVTList* GlobalList() const;
     CLVTList* LocalList() const;
+    // The global list's finds, through the lookup tables when the list is the job's own.
+    int FindGlobalAddress(const std::string& name, std::string& address) const;
+    int FindGlobalName(const std::string& address, std::string& name) const;
     // The ASC string rebuilt from the character operands.
     std::string AscStringOf(const structCommand* command) const;
 
@@ -268,6 +277,7 @@ protected:
     structCommand* m_pCurCommand = nullptr;
     CDCenter* m_pDCenter = nullptr;
     CGVTList* m_pGlobalList = nullptr;
+    CVariableLookup m_GlobalLookup; // of m_pGlobalList
     int m_nEdgeCount = 0;
     bool m_bOwnLexers = false;
     int m_nCurOperand = -1;     // operand being checked, for the result's error list

@@ -140,6 +140,22 @@ CGVTList* CLexer::GlobalList() const
     return m_pDCenter ? m_pDCenter->GetGVTList() : nullptr;
 }
 
+int CLexer::FindGlobalAddress(const std::string& name, std::string& address) const
+{
+    if (m_pGlobalList && m_GlobalLookup.List() == m_pGlobalList)
+        return m_GlobalLookup.FindAddressByName(name, address);
+    CGVTList* globals = GlobalList();
+    return globals ? globals->FindAddressByName(name, address) : 0;
+}
+
+int CLexer::FindGlobalName(const std::string& address, std::string& name) const
+{
+    if (m_pGlobalList && m_GlobalLookup.List() == m_pGlobalList)
+        return m_GlobalLookup.FindNameByAddress(address, name);
+    CGVTList* globals = GlobalList();
+    return globals ? globals->FindNameByAddress(address, name) : 0;
+}
+
 CLVTList* CLexer::LocalList() const
 {
     if (!m_pDCenter)
@@ -229,7 +245,7 @@ void CLexer::LookUpName(structOperand* operand, bool globalOnly)
         return;
     const std::string address = platform::g_fAsciiUpper(operand->strText);
     std::string name;
-    if (anyGlobal && globals->FindNameByAddress(address, name)) {
+    if (anyGlobal && FindGlobalName(address, name)) {
         operand->strSymbol = name;
         return;
     }
@@ -592,7 +608,7 @@ int CLexer::CheckSymbol(structOperand* operand, bool local)
             ReportError("E0032", name);
             return 0;
         }
-    } else if (CGVTList* globals = GlobalList(); globals && globals->FindAddressByName(operand->strSymbol, address)) {
+    } else if (FindGlobalAddress(operand->strSymbol, address)) {
         // Global names hide local names written the same way.
     } else if (FindLocal(LocalList(), operand->strSymbol, address, operand->nValueType)) {
         operand->strSymbol = "#" + operand->strSymbol;
