@@ -368,8 +368,17 @@ public:
     bool CheckElementNetworks(CSFCElemBase* elem, int source,
                               std::list<std::pair<TreeNodePtr, CSFCElemBase*>>& jumpTable);
     bool CheckBlockJumps(const std::list<std::pair<TreeNodePtr, CSFCElemBase*>>& jumpTable, int source);
-    bool CheckStepJumps(CSFCElemBase* step, const std::vector<TreeNodePtr>& nodes, const TreeNodePtr& cj, int source);
-    bool CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, size_t label, int source);
+    // What the jump checks read of a leaf, taken once per leaf: a FOR, NEXT,
+    // CJ or LBL box or anything else, and the jump or label number in decimal.
+    struct structJumpMark {
+        enum EnumKind : unsigned char { Other, For, Next, Jump, Label } eKind = Other;
+        std::string strNumber;
+    };
+    using JumpMarks = std::vector<structJumpMark>;
+    bool CheckStepJumps(CSFCElemBase* step, const JumpMarks& marks, const TreeNodePtr& cj, const std::string& number,
+                        int source);
+    bool CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, const JumpMarks& marks,
+                        size_t label, int source);
     bool CheckNetworkOutputs(CSFCElemBase* elem, const CTree& tree, int source);
     // The node where a path of the subtree stops without an output; null when every path ends in one.
     static const CTreeNode* PathsEndInOutput(const CTreeNode* node);
