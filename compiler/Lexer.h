@@ -199,6 +199,8 @@ protected:
 
     // Line checks.
     int ParseLine();
+    // The command's definition is one only the compiler writes (FEND, SBR ...).
+    bool IsCompilerOnlyDefinition(const structCommand& command) const;
     void SelectDefinitionName();
     static int FindPhase(unsigned number, const std::vector<structElemPhaseDiv>& phases, structElemPhaseDiv& out);
     void ApplyBitForm(structOperand* operand);

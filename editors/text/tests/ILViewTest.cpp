@@ -6,12 +6,14 @@
 #include "TestTempDir.h"
 
 #include "compiler/Creater.h"
+#include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
 #include "ILViewFixture.h"
 #include "editors/text/PLCTextCtrl.h"
 #include "model/DCenter.h"
+#include "model/ErrorCenter.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
@@ -225,6 +227,33 @@ TEST_F(ILViewTest, VerifierRewritesAndReportsErrorsInTheCallTip)
     EXPECT_FALSE(view.ParseLine("LD X8", err, bad));
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(err.back(), '\n');
+}
+
+// A line with an instruction only the compiler writes says so in the call
+// tip; an unknown word is a wrong instruction.
+TEST_F(ILViewTest, CompilerOnlyInstructionsAreRefusedAsSuch)
+{
+    ILexerCreater creater;
+    CErrorTextSource texts(creater.CreateErrorLexer());
+    CErrorCenter::SetErrorTextSource(&texts);
+    CInstructionListView view(nullptr, model.services());
+    struct Case {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {"FEND", "FEND:该指令由编译器自动生成，不能写在程序中\n"},
+        {"sret", "SRET:该指令由编译器自动生成，不能写在程序中\n"},
+        {"SBR 3", "SBR:该指令由编译器自动生成，不能写在程序中\n"},
+        {"FENDX", "FENDX:输入了错误的指令\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        structCheckResult r;
+        std::string err;
+        EXPECT_FALSE(view.ParseLine(c.line, err, r));
+        EXPECT_EQ(err, c.said);
+    }
+    CErrorCenter::SetErrorTextSource(nullptr);
 }
 
 TEST_F(ILViewTest, ReplaceAllRewritesBothLinesCountsAndUndoesInOneStep)
