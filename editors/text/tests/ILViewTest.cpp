@@ -459,6 +459,36 @@ TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
     ASSERT_EQ(again.MarkerCount(), 2);
 }
 
+// The program's local variables are the document's for the pane, and a
+// save writes them back with the text.
+TEST_F(ILViewTest, LocalVariablesComeWithTheProgramAndGoBackWithIt)
+{
+    CTestTempDir dir;
+    const std::string path = dir.Path() + "/SUB.il";
+    {
+        CILData data;
+        data.SetText("LD\t\t X1\nOUT\t\t Y1\n");
+        data.GetLVTList().Add({"start", "LM0", "", LVT_IN, 1, 0});
+        data.GetLVTList().Add({"count", "LM16", "", LVT_OUT, 2, 0});
+        ASSERT_TRUE(data.SaveFile(path));
+    }
+    CInstructionListDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CInstructionListView view(&doc, model.services());
+    ASSERT_NE(doc.GetLVTList(), nullptr);
+    ASSERT_EQ(doc.GetLVTList()->GetCount(), 2);
+    EXPECT_EQ(doc.GetLVTList()->Items()[1].strName, "count");
+    doc.GetLVTList()->Items()[1].strComment = "pieces";
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoFileSave());
+    CILData again;
+    ASSERT_TRUE(again.OpenFile(path));
+    ASSERT_EQ(again.GetLVTList().GetCount(), 2);
+    EXPECT_EQ(again.GetLVTList().Items()[0].strName, "start");
+    EXPECT_EQ(again.GetLVTList().Items()[1].strComment, "pieces");
+    EXPECT_EQ(again.GetText(), "LD\t\t X1\nOUT\t\t Y1\n");
+}
+
 TEST_F(ILViewTest, MonitoringMakesTheEditorReadOnlyAndOnlineModifyWritable)
 {
     CInstructionListDoc doc;
