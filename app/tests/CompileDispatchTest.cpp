@@ -285,6 +285,31 @@ TEST_F(CompileDispatchTest, ThePendingActionRunsOnlyAfterASuccessfulBuild)
     EXPECT_TRUE(Exists(m_app.GetFileNameByType(k_nFileCrossRef)));
 }
 
+// Only the build for a download in simulation goes to the simulated PLC;
+// every other build, and every build without the simulation, is for a PLC.
+TEST_F(CompileDispatchTest, TheBuildForADownloadInSimulationIsForTheSimulatedPLC)
+{
+    Open();
+    bool simulating = false;
+    dispatch->Hooks().fnIsSimulating = [&simulating] { return simulating; };
+    struct Case {
+        bool simulating;
+        int action;
+        bool forSimulator;
+    } cases[] = {
+        {true, PENDING_DOWNLOAD, true},   {true, PENDING_COMPILE, false}, {true, PENDING_RESULT_FILE, false},
+        {true, PENDING_MONITOR, false},   {false, PENDING_DOWNLOAD, false},
+    };
+    for (const Case& c : cases) {
+        simulating = c.simulating;
+        bool seen = !c.forSimulator;
+        compileWork = [&] { seen = m_app.GetDCenter()->m_bForSimulatedPLC; };
+        ASSERT_TRUE(dispatch->StartCompile(c.action, dispatch->ProjectFileList(), CMP_BUILD));
+        WaitIdle();
+        EXPECT_EQ(seen, c.forSimulator) << c.simulating << "/" << c.action;
+    }
+}
+
 TEST_F(CompileDispatchTest, AFailedUploadConversionClosesTheReceivingProject)
 {
     Open();
