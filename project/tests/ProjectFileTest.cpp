@@ -343,6 +343,42 @@ TEST_F(CProjectFileRead, EncryptedProgramsAreFlaggedAndIdsNeverReused)
     EXPECT_EQ(11, centre.AddFile(k_nFileMonitor, k_nProgNone));
 }
 
+TEST_F(CProjectFileRead, FileIdsAtTheTopOfTheRangeLeaveNoneForANewFile)
+{
+    // A list whose highest id is the last one of the range has no next id: refused.
+    for (const char* id : {"2147483647", "2147483646"}) {
+        SCOPED_TRACE(id);
+        std::string path = WriteVariant({{"<file id=\"5\">", std::string("<file id=\"") + id + "\">"}});
+        CProjCenter centre;
+        int version = 0;
+        const bool opened = Open(centre, path, version);
+        if (std::string(id) == "2147483647") {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(std::string::npos, centre.GetLastError().find("no file id")) << centre.GetLastError();
+            EXPECT_TRUE(centre.GetFileList().empty());
+            continue;
+        }
+        // One below the top opens, and the id after it is the last the range has: never handed out.
+        ASSERT_TRUE(opened) << centre.GetLastError();
+        EXPECT_EQ(2147483647, centre.GetNextFileID());
+        const size_t files = centre.GetFileList().size();
+        EXPECT_EQ(0, centre.AddFile(k_nFileMonitor, k_nProgNone));
+        structFileProp entry;
+        entry.FileType = k_nFileIL;
+        entry.ProgType = k_nProgSubroutine;
+        entry.Caption = "Imported";
+        EXPECT_FALSE(centre.InsertFileProp(entry, false));
+        EXPECT_EQ(files, centre.GetFileList().size());
+        EXPECT_NE(std::string::npos, centre.GetLastError().find("file id")) << centre.GetLastError();
+    }
+    // A stored counter beyond the range leaves no id either.
+    std::string path = WriteVariant({{"<MaxFileID>11</MaxFileID>", "<MaxFileID>4294967295</MaxFileID>"}});
+    CProjCenter centre;
+    int version = 0;
+    EXPECT_FALSE(Open(centre, path, version));
+    EXPECT_NE(std::string::npos, centre.GetLastError().find("no file id")) << centre.GetLastError();
+}
+
 TEST_F(CProjectFileRead, TheOpenProjectFileIsHeld)
 {
     std::string path = WriteVariant({});
