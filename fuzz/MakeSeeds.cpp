@@ -386,7 +386,12 @@ void DxfDrawing()
     all.insert(all.end(), polyline.begin(), polyline.end());
     Seed("dxf_drawing", "line-arc-polyline-absolute", Drawing(all), 1);
     Seed("dxf_drawing", "line-arc-polyline-reviewed", Drawing(all), 0x3E);
-    // Findings: polyline flags beyond 32 bits.
+    // Findings: an arc of radius 0 far out, whose circle from the line's end
+    // passes the 32-bit values; polyline flags beyond 32 bits.
+    Seed("dxf_drawing", "arc-of-radius-zero-far-out",
+         Drawing({{0, "LINE"}, {10, "100"}, {20, "0"}, {11, "0"}, {21, "0"}, {0, "ARC"}, {10, "2000000000"},
+                  {20, "2000000000"}, {40, "0"}, {50, "0"}, {51, "90"}}),
+         1);
     for (const char* flags : {"1e49", "nan"}) {
         std::vector<std::pair<int, std::string>> bad = polyline;
         bad[2].second = flags;
