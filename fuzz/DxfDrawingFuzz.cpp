@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         import.Display(false, path);
     }
     if (choice & 4) {
-        static constexpr int k_arrShift[] = {7, -7, INT_MAX, INT_MIN};
-        const int by = k_arrShift[choice >> 6];
-        import.Move(true, by, -by);
+        static constexpr int k_arrShift[][2] = {{7, -7}, {-7, 7}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}};
+        import.Move(true, k_arrShift[choice >> 6][0], k_arrShift[choice >> 6][1]);
     }
     if (choice & 8)
         import.Reverse(true);

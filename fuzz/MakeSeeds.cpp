@@ -288,6 +288,9 @@ void ProjectFile()
     Seed("project_file", "older-with-password", old, 1);
     // A finding: a file id at the top of the range left no id for a new file.
     Seed("project_file", "file-id-at-the-top", variant("<file id=\"5\">", "<file id=\"2147483647\">"), 1);
+    // A finding: a program counter at the top of the range overflowed when a program was added.
+    Seed("project_file", "program-counter-at-the-top",
+         variant("<MaxSubID>1</MaxSubID>", "<MaxSubID>2147483647</MaxSubID>"), 1);
 }
 
 void ProgramLibrary()

@@ -378,6 +378,14 @@ int CProjCenter::AllocPOUID(bool wizardMade) const
     return -1;
 }
 
+// The counters of subroutines and interrupt programs ever made only count
+// (names come from the free captions): at the top of their range they stay.
+void CProjCenter::CountUp(int& counter)
+{
+    if (counter < std::numeric_limits<int>::max())
+        ++counter;
+}
+
 int CProjCenter::AddFile(int fileType, int progType, bool wizardMade)
 {
     if (!FileIDLeft())
@@ -392,12 +400,12 @@ int CProjCenter::AddFile(int fileType, int progType, bool wizardMade)
         entry.POUID = 0;
         break;
     case k_nProgSubroutine:
-        ++m_nSubCounter;
+        CountUp(m_nSubCounter);
         entry.POUID = AllocPOUID(wizardMade);
         entry.Caption = FreeProgramCaption(g_fLoadString(k_idSubPrefix));
         break;
     case k_nProgInterrupt:
-        ++m_nIntCounter;
+        CountUp(m_nIntCounter);
         entry.Caption = FreeProgramCaption(g_fLoadString(k_idIntPrefix));
         break;
     default:

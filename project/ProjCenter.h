@@ -142,6 +142,7 @@ private:
     bool Fail(std::string why);
     // False (with the reason) when no id is left for a new entry.
     bool FileIDLeft();
+    static void CountUp(int& counter);
 
     int m_nDefaultEditor = 0;
     std::string m_strDescription;

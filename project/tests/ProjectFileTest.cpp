@@ -379,6 +379,24 @@ TEST_F(CProjectFileRead, FileIdsAtTheTopOfTheRangeLeaveNoneForANewFile)
     EXPECT_NE(std::string::npos, centre.GetLastError().find("no file id")) << centre.GetLastError();
 }
 
+TEST_F(CProjectFileRead, ProgramCountersAtTheTopOfTheRangeStayThere)
+{
+    std::string path = WriteVariant({{"<MaxSubID>1</MaxSubID>", "<MaxSubID>2147483647</MaxSubID>"},
+                                     {"<MaxIntID>1</MaxIntID>", "<MaxIntID>2147483647</MaxIntID>"}});
+    CProjCenter centre;
+    int version = 0;
+    ASSERT_TRUE(Open(centre, path, version)) << centre.GetLastError();
+    const int sub = centre.AddFile(k_nFileLD, k_nProgSubroutine);
+    const int interrupt = centre.AddFile(k_nFileLD, k_nProgInterrupt);
+    EXPECT_NE(0, sub);
+    EXPECT_NE(0, interrupt);
+    EXPECT_EQ(2147483647, centre.GetSubCounter());
+    EXPECT_EQ(2147483647, centre.GetIntCounter());
+    structFileProp entry;
+    ASSERT_TRUE(centre.GetFileProp(sub, entry));
+    EXPECT_EQ("SBR_2", entry.Caption);
+}
+
 TEST_F(CProjectFileRead, TheOpenProjectFileIsHeld)
 {
     std::string path = WriteVariant({});
