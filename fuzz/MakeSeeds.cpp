@@ -16,6 +16,7 @@
 #include "model/FileProp.h"
 #include "model/ILData.h"
 #include "model/LCDData.h"
+#include "model/LCDLattice.h"
 #include "model/LDData.h"
 #include "model/LDGridNotation.h"
 #include "model/PLCFile.h"
@@ -29,6 +30,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ByteStream.h"
 #include "platform/PathUtil.h"
+#include "platform/Registry.h"
 #include "platform/TextCodec.h"
 #include "sim/Communication.h"
 #include "sim/host/FlashImageFile.h"
@@ -535,6 +537,95 @@ void SimSocket()
          piece(info.substr(0, 3)) + piece(info.substr(3)) + piece(bad) + piece("\x02\x03garbage\x04") + piece(ack));
 }
 
+
+void PluginVersion()
+{
+    // The smallest 64-bit ELF image with a version record: the header, the
+    // record, the section names, and the section table (none, the record, the names).
+    std::string record;
+    for (const char* entry :
+         {"040904B0\\CompanyName=Halvex", "040904B0\\Comments=Instruction Guide", "040904B0\\InternalName=FUZZ"}) {
+        record += entry;
+        record += '\0';
+    }
+    record += '\0';
+    const std::string names("\0tarvik_version\0.shstrtab\0", 26);
+    const uint64_t recordAt = 64, namesAt = recordAt + record.size(), tableAt = (namesAt + names.size() + 7) / 8 * 8;
+    platform::CByteWriter w;
+    w.PutBytes(std::string_view("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16));
+    w.PutU16(3);
+    w.PutU16(62);
+    w.PutU32(1);
+    w.PutU64(0);
+    w.PutU64(0);
+    w.PutU64(tableAt);
+    w.PutU32(0);
+    w.PutU16(64);
+    w.PutU16(0);
+    w.PutU16(0);
+    w.PutU16(64);
+    w.PutU16(3);
+    w.PutU16(2);
+    w.PutBytes(record);
+    w.PutBytes(names);
+    w.PutBytes(std::string(tableAt - namesAt - names.size(), '\0'));
+    auto section = [&](uint32_t name, uint32_t type, uint64_t offset, uint64_t size) {
+        w.PutU32(name);
+        w.PutU32(type);
+        w.PutU64(type ? 2 : 0);
+        w.PutU64(0);
+        w.PutU64(offset);
+        w.PutU64(size);
+        w.PutU32(0);
+        w.PutU32(0);
+        w.PutU64(1);
+        w.PutU64(0);
+    };
+    section(0, 0, 0, 0);
+    section(1, 1, recordAt, record.size());
+    section(16, 3, namesAt, names.size());
+    Seed("plugin_version", "small-image", w.Take());
+}
+
+void RegistryFile()
+{
+    const std::string path = g_strRoot + "/registry.tmp";
+    {
+        platform::CRegistry registry(path);
+        registry.SetDWORD("Software\\Halvex\\Tarvik\\Settings", "bShowSymbol", 1);
+        registry.SetQWORD("Software\\Halvex\\Tarvik\\Settings", "LastRun", 0x0123456789ABCDEFull);
+        registry.SetString("Software\\Halvex\\Tarvik\\Recent File List", "File1", "/home/user/项目/Demo \"1\".tvp");
+        registry.SetBinary("Software\\Halvex\\Tarvik\\Toolbars", "Layout", std::string("\x00\x01\xFE\xFF", 4));
+        registry.SetString("Software\\Halvex\\Tarvik\\GPRS", "DefaultPassword", "12345678");
+    }
+    std::string bytes;
+    if (platform::g_fReadWholeFile(path, bytes))
+        Seed("registry_file", "settings", bytes);
+    std::remove(path.c_str());
+}
+
+void PosSubroutine()
+{
+    Seed("pos_subroutine", "line-and-arcs",
+         "LD SM0\nLD M5\nMOV 1 D102\nMOV 21 D103\nMOV 0 D104\nMOV 500 D105\nMOV 0 D106\nMOV 5000 D107\n"
+         "MOV 0 D108\nMOV 100 D109\nMOV 0 D110\nMOV 1000 D111\nMOV 0 D112\nMOV 0 D113\nLIN Y0 Y1 Y2 Y3\n"
+         "MOV 0 D120\nMOV 0 D121\nMOV 0 D122\nMOV 500 D123\nMOV -1 D124\nMOV 65535 D125 // a comment\n"
+         "CW Y0 Y1 Y2 Y3\nMOV 1 D130\nMOV 2 D131\nCCW Y4 Y5 Y6 Y7\nFEND\n");
+    // A finding: a start register beyond the range overflowed the reader's arithmetic.
+    Seed("pos_subroutine", "start-register-beyond-the-range", "MOV 0 D-99999999999999999999\nLD M99999999999\n");
+}
+
+void LcdLattice()
+{
+    std::map<uint16_t, CLCDLatticeLib::Dots> characters, words;
+    for (uint16_t code : {0x20, 0x30, 0x41, 0x7A})
+        characters[code] = CLCDLatticeLib::Dots(16, static_cast<uint8_t>(code));
+    for (uint16_t code : {0xA1B0, 0xC4D6})
+        words[static_cast<uint16_t>(code >> 8 | (code & 0xFF) << 8)] = CLCDLatticeLib::Dots(32, 0x5A);
+    Seed("lcd_lattice", "characters", CLCDLatticeLib::MakeLibFile(8, characters), 0);
+    Seed("lcd_lattice", "words", CLCDLatticeLib::MakeLibFile(16, words), 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -565,5 +656,9 @@ int main(int argc, char** argv)
     CommandReplies();
     ModemReplies();
     SimSocket();
+    PluginVersion();
+    RegistryFile();
+    PosSubroutine();
+    LcdLattice();
     return 0;
 }

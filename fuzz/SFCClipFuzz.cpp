@@ -1,7 +1,7 @@
 // The chart's clipboard block ("SFC Clip Format") as any program may put it
 // there: read, and when it is whole, pasted into a small chart at two
 // places. A refused block says why and hands nothing over; a read block has
-// its elements on cells of their own and writes back to the same bytes; a
+// its elements on cells of their own and writes back to the same elements; a
 // paste is one step that undo takes back to the chart it found and redo
 // puts again.
 #include "FuzzInput.h"
@@ -44,7 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::set<long> cells;
     for (const SFCElemPtr& e : block)
         g_fFuzzCheck(cells.insert(e->GetItemKey()).second, "no two elements of a block share a cell");
-    g_fFuzzCheck(g_fWriteSFCClip(block) == bytes, "a read block writes back to its bytes");
+    // Written again, the block reads to the same elements (an inner ladder's
+    // row count may grow to hold its elements).
+    const std::string written = g_fWriteSFCClip(block);
+    CSFCElemList again;
+    g_fFuzzCheck(g_fReadSFCClip(written, again, error) && g_fWriteSFCClip(again) == written,
+                 "a read block writes back to the same elements");
 
     platform::CScriptedPrompter prompter;
     platform::g_fSetPrompter(&prompter);
