@@ -481,19 +481,31 @@ void CommandReplies()
     for (int command = 0; command < 26; ++command) {
         for (int protocol = 0; protocol < 2; ++protocol) {
             const std::string head{static_cast<char>(command), static_cast<char>(protocol)};
-            std::string script;
+            const std::string name = "command-" + std::to_string(command);
             if (protocol == 0) {
                 const std::string payload = command == 0 ? std::string(1, '\x01')
                                           : command == 3 ? clock
                                           : command == 17 || command == 21 || command == 22 ? elements
                                                                                             : words;
-                script = Answer(0, payload) + Answer(0, payload.substr(0, 9)) + Answer(2, "");
-            } else {
-                // The sub-command echoed, then the record; long reads echo the sub-code and the sequence.
-                script = Answer(4, words) + Answer(8, std::string("\x01", 1) + words) + Answer(8, "\xFE\x00\x05");
+                Seed("command_replies", name + "-frames",
+                     head + Answer(0, payload) + Answer(0, payload.substr(0, 9)) + Answer(2, ""));
+                continue;
             }
-            Seed("command_replies", "command-" + std::to_string(command) + (protocol ? "-modbus" : "-frames"),
-                 head + script);
+            // Each form of Modbus reply: a private request's (the sub-command echoed,
+            // then the record), the pieces of a long read (sub-code and sequence
+            // echoed, the last piece numbered 254), a long write's, the registers'.
+            const std::string last = std::string("\xFE", 1) + words;
+            const struct {
+                const char* form;
+                std::string script;
+            } forms[] = {
+                {"private", Answer(4, words) + Answer(4, words)},
+                {"long-read", Answer(8, words) + Answer(4, last) + Answer(4, last)},
+                {"long-write", Answer(8, "") + Answer(8, "")},
+                {"registers", Answer(0, std::string(1, '\x10') + words.substr(0, 16)) + Answer(12, "\x08")},
+            };
+            for (const auto& f : forms)
+                Seed("command_replies", name + "-modbus-" + f.form, head + f.script);
         }
     }
     // A reply that is no frame at all, and one the PLC refuses.
