@@ -232,6 +232,11 @@ TEST_F(WindowsAndMenusTest, TheTextEditorsAndTheGlobalTableAddTheirCommandsToThe
     QAction* insertRow = barItem(32864);
     ASSERT_NE(insertRow, nullptr);
     EXPECT_EQ(insertRow->text(), QString::fromUtf8("插入行(&I)"));
+    // Adding rows needs no row yet: the table's own rule enables it.
+    QAction* addRows = barItem(33013);
+    ASSERT_NE(addRows, nullptr);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(addRows->isEnabled());
     EXPECT_EQ(barItem(32918), nullptr);
 }
 

@@ -23,6 +23,9 @@ CPLCTextView::structSearchCycle CPLCTextView::s_cycle;
 
 namespace {
 
+// The most characters of a line in error that its tip repeats.
+constexpr size_t k_nTipArgumentChars = 32;
+
 long readLineNumberSetting()
 {
     return CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bLineNumber") : 0;
@@ -219,7 +222,10 @@ std::string CPLCTextView::VerifierErrorText(const structCheckResult& result)
     for (size_t i = 0; i < result.arrErrorCode.size(); ++i) {
         structErrorMessage record;
         record.strCode = result.arrErrorCode[i];
-        const std::string argument = i < result.arrErrorText.size() ? result.arrErrorText[i] : std::string();
+        // A long repeated line would push the message off the tip.
+        const std::string argument =
+            g_fShortenTipArgument(i < result.arrErrorText.size() ? result.arrErrorText[i] : std::string(),
+                                  k_nTipArgumentChars);
         const int number = i < result.arrErrorNumber.size() ? result.arrErrorNumber[i] : -1;
         if (CErrorCenter::GetMessage(record))
             text += CErrorCenter::FormatMessageText(record.strMessage, argument, number, number != -1);

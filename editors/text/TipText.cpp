@@ -49,3 +49,13 @@ std::string g_fWrapTipText(const std::string& text, int width, const std::functi
     }
     return out;
 }
+
+std::string g_fShortenTipArgument(const std::string& text, size_t maxChars)
+{
+    const std::vector<size_t> starts = characterStarts(text);
+    const size_t count = starts.size() - 1;
+    if (count <= maxChars || maxChars < 3) return text;
+    const size_t tail = (maxChars - 1) / 2;
+    const size_t head = maxChars - 1 - tail;
+    return text.substr(0, starts[head]) + "…" + text.substr(starts[count - tail]);
+}

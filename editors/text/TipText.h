@@ -10,3 +10,8 @@
 // third, else between two characters, so that no piece is wider than width as
 // measure counts it; a single character wider than width stands alone.
 std::string g_fWrapTipText(const std::string& text, int width, const std::function<int(std::string_view)>& measure);
+
+// A text a message repeats (the whole line in error) kept to at most
+// maxChars characters: its start and its end around "…", so that the message
+// around it is read first instead of after a line's worth of instruction.
+std::string g_fShortenTipArgument(const std::string& text, size_t maxChars);

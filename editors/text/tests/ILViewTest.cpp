@@ -207,6 +207,24 @@ TEST(TipText, LongLinesBreakToTheWidthAtABlankNearTheEndOrBetweenCharacters)
     for (const Case& c : cases) EXPECT_EQ(g_fWrapTipText(c.text, c.width, chars), c.wrapped) << c.text;
 }
 
+TEST(TipText, ALongRepeatedLineIsShortenedSoTheMessageComesFirst)
+{
+    EXPECT_EQ(g_fShortenTipArgument("LD X0", 8), "LD X0");
+    EXPECT_EQ(g_fShortenTipArgument("abcdefghijkl", 7), "abc…jkl");
+    EXPECT_EQ(g_fShortenTipArgument("输入了错误的指令啊", 5), "输入…令啊");
+    // The verifier's reason of a long line: the message within the first characters.
+    std::string line = "LD";
+    for (int i = 0; i < 40; ++i) line += " X" + std::to_string(i);
+    structCheckResult result;
+    result.arrErrorCode = {"E0001"};
+    result.arrErrorText = {line};
+    result.arrErrorNumber = {-1};
+    const std::string tip = CPLCTextView::VerifierErrorText(result);
+    EXPECT_LT(tip.size(), 60u) << tip;
+    EXPECT_NE(tip.find("LD X0"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("X39"), std::string::npos) << tip;
+}
+
 TEST(PLCTextView, PastedLinesAreCheckedInOneUndoStepAndFragmentsAreNot)
 {
     CDoubleView view;
