@@ -6,8 +6,9 @@
 namespace {
 
 constexpr unsigned k_nAtCell = 64120;        // "%s(行%d, 列%d)"
-constexpr unsigned k_nAtInnerCell = 64121;   // "%s %s(行%d, 列%d)"
+constexpr unsigned k_nAtInnerCell = 64121;   // "%s %s 内置(行%d, 列%d)"
 constexpr unsigned k_nAtLine = 64122;        // "%s(行%d)"
+constexpr unsigned k_nAtUnnamedInner = 64123; // "%s(行%d, 列%d) 内置(行%d, 列%d)"
 
 // The file's name without its folder and extension.
 std::string fileTitle(const std::string& path)
@@ -32,11 +33,15 @@ std::string location(const structErrorMessage& m, const FnProgramName& programNa
             return g_fLoadFilledString(k_nAtCell, {program, number(m.nLDRow), number(m.nLDCol)});
         break;
     case ERROR_POS_LD_IN_SFC:
-        // The inner ladder's element (its address is the record's argument text).
-        if (m.nLDRow >= 0 && m.nLDCol >= 0)
+        // The element that owns the inner ladder by its address (the record's
+        // argument text), or by its cell when it has none (a transition).
+        if (m.nLDRow < 0 || m.nLDCol < 0) return m.strArgument.empty() ? program : program + " " + m.strArgument;
+        if (!m.strArgument.empty())
             return g_fLoadFilledString(k_nAtInnerCell,
                                        {program, m.strArgument, number(m.nLDRow), number(m.nLDCol)});
-        if (!m.strArgument.empty()) return program + " " + m.strArgument;
+        if (m.nSFCRow >= 0 && m.nSFCCol >= 0)
+            return g_fLoadFilledString(k_nAtUnnamedInner, {program, number(m.nSFCRow), number(m.nSFCCol),
+                                                           number(m.nLDRow), number(m.nLDCol)});
         break;
     case ERROR_POS_SFC:
         if (m.nSFCRow >= 0 && m.nSFCCol >= 0)

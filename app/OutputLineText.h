@@ -3,7 +3,8 @@
 // (the program, the SFC element of an inner ladder, the line or the cell,
 // counted from 1 as the editors' status bar counts), then its text.
 //     "E1003: MAIN(行3, 列2): X2:开路"
-//     "E1003: SFC1 S20(行1, 列1): X2:开路"
+//     "E1003: SFC1 S20 内置(行1, 列1): X2:开路"
+//     "E1003: SFC1(行4, 列1) 内置(行1, 列1): X2:开路"   (a transition's ladder)
 //     "E0001: SBR_1(行5): FEND:输入了错误的指令"
 
 #include <functional>

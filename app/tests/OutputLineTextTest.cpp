@@ -38,6 +38,9 @@ TEST(OutputLineText, EachLineSaysTheProgramAndTheCellOrLineCountedFromOne)
     inner.nSFCCol = 0;
     inner.nLDRow = 0;
     inner.nLDCol = 0;
+    structErrorMessage transition = inner;
+    transition.strArgument.clear();
+    transition.nSFCRow = 3;
     structErrorMessage chart = message("E1084", ERROR_POS_SFC, "S25:步进符不能重复使用");
     chart.strFile = "/work/Pump/POUS/SFC1.sfc";
     chart.nSFCRow = 6;
@@ -58,7 +61,8 @@ TEST(OutputLineText, EachLineSaysTheProgramAndTheCellOrLineCountedFromOne)
         const char* line;
     } cases[] = {
         {ladder, "E1003: MAIN(行3, 列2): X2:开路"},
-        {inner, "E1003: SFC1 S20(行1, 列1): X2:开路"},
+        {inner, "E1003: SFC1 S20 内置(行1, 列1): X2:开路"},
+        {transition, "E1003: SFC1(行4, 列1) 内置(行1, 列1): X2:开路"},
         {chart, "E1084: SFC1(行7, 列3): S25:步进符不能重复使用"},
         {il, "E0001: SBR_1(行5): FEND:输入了错误的指令"},
         {nowhere, "E0039: MAIN: 数据块有错误"},
