@@ -307,6 +307,7 @@ void CExecUCode::stop_to_run_deal()
     // The pre-scan of the program check arms the edge interrupts anew.
     env.motion.ClearHighSpeed();
     env.motion.ClearPulses();
+    env.motion.ClearInterpolation();
     if (ucode_compiler() != 0) {
         env.run_state = 4;
         ErrDisps(RUNERR_PROGRAM_CHECK);
@@ -349,6 +350,10 @@ void CExecUCode::run_to_stop_deal()
     elems.Set_SM(0, 0);
     // High-speed counting and every pulse job end with RUN.
     env.motion.ClearHighSpeed();
+    for (unsigned pair = 0; pair < env.motion.interpolation.size(); ++pair)
+        if (env.motion.interpolation[pair].phase != 0)
+            StopAxes(pair);
+    env.motion.ClearInterpolation();
     for (unsigned channel = 0; channel < env.motion.pulse.size(); ++channel)
         if (env.motion.pulse[channel].job != PULSE_IDLE)
             StopPulse(channel);
