@@ -45,6 +45,9 @@ void CExecUCode::Initialize(IModuleDefQueryer* q, stPLCFlash* f, int restoreDefa
     std::string records;
     if (q && q->GetDefaultSysBlock(model_name, records))
         env.defaults.SetSystemRecords(std::move(records));
+    uint8_t timedFirst = 0;
+    if (q && q->GetTimedInterruptBase(model_name, timedFirst) && timedFirst + 2u < CExecEnv::k_nIntrSources)
+        env.tmr_intr_first = timedFirst;
     // The checked copy of the program never grows past the program buffer.
     m_program.reserve(flash ? flash->capacity[0] : 0);
     force_table.Attach(this);
