@@ -19,6 +19,26 @@ int PassUntil(CSimHarness& plc, const std::function<bool()>& done, int limit)
     return -1;
 }
 
+// One scan per entry of x0 with X0 at that value; after each scan the
+// element's value and contact as `read` gives them.
+struct structScans {
+    std::vector<int64_t> values;
+    std::vector<int> contacts;
+};
+structScans ScanX0(CSimHarness& plc, const std::vector<int>& x0,
+                   const std::function<std::pair<int64_t, int>()>& read)
+{
+    structScans seen;
+    for (int x : x0) {
+        plc.in.inputs[0] = static_cast<uint8_t>(x);
+        plc.Pass();
+        const auto [value, contact] = read();
+        seen.values.push_back(value);
+        seen.contacts.push_back(contact);
+    }
+    return seen;
+}
+
 } // namespace
 
 TEST(Timers, OnDelayContactAfterOneSecond)
@@ -166,7 +186,7 @@ struct structTimerCase {
     unsigned timer;
     unsigned msPerPass;
     std::vector<int> x0;
-    std::vector<int> values;
+    std::vector<int64_t> values;
     std::vector<int> contacts;
 };
 
@@ -181,16 +201,11 @@ TEST_P(TimerScans, ValueAfterEveryScan)
     plc.sleeper->SetMsPerPass(c.msPerPass);
     plc.BeginWithProgram(ProgramBlock(Code({"LD X0", c.instruction, "FEND"})));
     plc.Run();
-    std::vector<int> values;
-    std::vector<int> contacts;
-    for (int x : c.x0) {
-        plc.in.inputs[0] = static_cast<uint8_t>(x);
-        plc.Pass();
-        values.push_back(plc.Elems().Get_TV(c.timer));
-        contacts.push_back(plc.Elems().Get_T(c.timer));
-    }
-    EXPECT_EQ(values, c.values);
-    EXPECT_EQ(contacts, c.contacts);
+    const structScans seen = ScanX0(plc, c.x0, [&] {
+        return std::pair<int64_t, int>(plc.Elems().Get_TV(c.timer), plc.Elems().Get_T(c.timer));
+    });
+    EXPECT_EQ(seen.values, c.values);
+    EXPECT_EQ(seen.contacts, c.contacts);
     EXPECT_EQ(plc.Elems().Get_SD(20), 0);
 }
 
@@ -263,17 +278,13 @@ TEST_P(Counters, CountRisingEdges)
     // does not count.
     plc.in.inputs[0] = 0;
     plc.Pass();
-    std::vector<int64_t> values;
-    std::vector<int> contacts;
-    for (int x : c.x0) {
-        plc.in.inputs[0] = static_cast<uint8_t>(x);
-        plc.Pass();
-        values.push_back(c.counter >= 200 ? static_cast<int32_t>(plc.Elems().Get_C_CV32(c.counter - 200))
-                                          : plc.Elems().Get_C_CV16(c.counter));
-        contacts.push_back(plc.Elems().Get_C(c.counter));
-    }
-    EXPECT_EQ(values, c.values);
-    EXPECT_EQ(contacts, c.contacts);
+    const structScans seen = ScanX0(plc, c.x0, [&] {
+        const int64_t value = c.counter >= 200 ? static_cast<int32_t>(plc.Elems().Get_C_CV32(c.counter - 200))
+                                               : plc.Elems().Get_C_CV16(c.counter);
+        return std::pair<int64_t, int>(value, plc.Elems().Get_C(c.counter));
+    });
+    EXPECT_EQ(seen.values, c.values);
+    EXPECT_EQ(seen.contacts, c.contacts);
     EXPECT_EQ(plc.Elems().Get_SD(20), 0);
 }
 
