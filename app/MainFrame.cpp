@@ -208,7 +208,11 @@ void CMainFrame::createActions()
     m_actions[cmd::ID_FILE_OPEN_PROJECT]->setShortcut(QKeySequence::Open);
     m_actions[cmd::ID_FILE_SAVE_PROJECT]->setShortcut(QKeySequence::Save);
     m_actions[57643]->setShortcut(QKeySequence::Undo);
-    m_actions[57644]->setShortcut(QKeySequence::Redo);
+    // Redo answers Ctrl+Y and Ctrl+Shift+Z in every editor, whatever the desktop's own redo key.
+    QList<QKeySequence> redo{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!redo.contains(key)) redo << key;
+    m_actions[57644]->setShortcuts(redo);
     m_actions[57635]->setShortcut(QKeySequence::Cut);
     m_actions[57634]->setShortcut(QKeySequence::Copy);
     m_actions[57637]->setShortcut(QKeySequence::Paste);

@@ -75,8 +75,9 @@ public:
     bool HasValidElem() const { return !m_mapElems.empty(); }
     // A new element made from a kind that a verifier reports (the same kind numbers).
     static CLDElement* CreateCorrespondElem(int kind, const std::string& text = "");
-    // Empties the ladder and makes it the condition of a transition: one "TRANS" box.
-    void InitAsTrans();
+    // Empties the ladder and makes it the condition of a transition: one "TRANS"
+    // box in the first row, in the column given (the inner ladder's last by default).
+    void InitAsTrans(int column = nMaxColInner);
 
     // Rows.
     int GetMaxElemRow() const { return m_nMaxRow; }
@@ -87,6 +88,11 @@ public:
     const std::vector<int>& GetNetworks() const { return m_vecNetworks; }
     void AddNetwork(int startRow);
     void ClearNetworks() { m_vecNetworks.clear(); }
+    // The networks as the diagram stands: each set of elements joined through
+    // connectors other than the left rail starts at the row of its topmost
+    // element on the rail (the row a conversion gives it); comment rows and
+    // elements that no rail reaches start none.
+    void FindNetworks();
 
     // Connections.
     void SetAllCommsConn();

@@ -501,6 +501,9 @@ void CSFCDoc::MoveRows(long fromRow, int delta)
     }
     for (auto& [elem, ladder] : ladders) {
         const long key = elem->GetItemKey();
+        // A transition's window names its cell: the new one.
+        ladder->SetTitle(InnerLadderTitle(*elem));
+        ladder->UpdateTitle();
         m_mapFrameToKey[ladder.get()] = key;
         m_mapKeyToFrame[key] = std::move(ladder);
     }
@@ -510,7 +513,11 @@ void CSFCDoc::MoveRows(long fromRow, int delta)
 
 std::string CSFCDoc::InnerLadderTitle(const CSFCElemBase& elem)
 {
-    if (elem.GetType() == SFC_TRANS) return g_fLoadString(62595);
+    // A transition has no address: its cell tells one from another.
+    if (elem.GetType() == SFC_TRANS)
+        return g_fLoadString(62595) + "(" +
+               g_fLoadFilledString(62688, {std::to_string(elem.GetRow() + 1), std::to_string(elem.GetCol() + 1)}) +
+               ")";
     if (elem.IsStep() || elem.GetType() == SFC_LAD_BLOCK) {
         std::string title = g_fLoadString(62594);
         const size_t at = title.find("%s");
