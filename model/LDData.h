@@ -33,6 +33,7 @@
 
 #include "model/BaseData.h"
 #include "model/LDElement.h"
+#include "model/TextSearch.h"
 #include "model/VarTable.h"
 
 #include <map>
@@ -163,6 +164,8 @@ public:
     // The occurrences in the elements' texts (operands, instructions, block
     // comments) and their comments.
     int FindInProg(const std::string& find, bool bCase, bool bWord) const;
+    // The same occurrences by cell, in key order (their counts add up to FindInProg's).
+    void FindPlacesInProg(const std::string& find, bool bCase, bool bWord, std::vector<structFindPlace>& places) const;
     // Replaces in the operands and the comments, never in an instruction's
     // name, so that no element changes its kind; the number replaced.
     int RepInProg(const std::string& find, const std::string& replace, bool bCase, bool bWord);

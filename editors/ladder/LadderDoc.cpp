@@ -323,13 +323,10 @@ void CLadderDoc::FormatDiagram(int columns)
 bool CLadderDoc::ReloadFromFile()
 {
     if (IsInnerLadder() || GetPathName().empty()) return false;
-    auto data = std::make_unique<CLDData>();
-    if (!data->OpenFile(GetPathName())) return false;
-    m_history.DropCommands();
-    ReleaseLocalVariables();
-    delete m_pData;
-    m_pData = data.release();
-    m_pData->FindNetworks();
+    // Reads into new data and keeps the old on failure; the history starts afresh at the saved state.
+    if (!LoadFile(GetPathName())) return false;
+    CMDIDocBase::SetModifiedFlag(false);
+    UpdateTitle();
     if (m_pView) m_pView->FullRefresh();
     return true;
 }

@@ -133,7 +133,7 @@ public:
     // columns; the history is emptied (the layout change cannot be undone).
     void FormatDiagram(int columns);
     // The program file read again (it was rewritten outside the editor).
-    bool ReloadFromFile();
+    bool ReloadFromFile() override;
     void MarkAddrListsStale();
     void ClearAddrLists();
 

@@ -8,6 +8,7 @@
 #include "model/TextBaseData.h"
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -85,6 +86,17 @@ std::string formatLine(unsigned id, const std::string& find, const structProject
     }
     return out;
 }
+
+// The places of the occurrences in a program's data object.
+void placesIn(CBaseData& data, const structProjectFindOptions& o, std::vector<structFindPlace>& places)
+{
+    const bool bCase = o.bMatchCase != 0, bWord = o.bWholeWord != 0;
+    if (auto* text = dynamic_cast<CTextBaseData*>(&data)) g_fFindPlacesInText(text->GetText(), o.strFind, bCase, bWord, places);
+    else if (auto* ladder = dynamic_cast<CLDData*>(&data)) ladder->FindPlacesInProg(o.strFind, bCase, bWord, places);
+    else if (auto* chart = dynamic_cast<CSFCData*>(&data)) chart->FindPlacesInProg(o.strFind, bCase, bWord, places);
+}
+
+std::string number(int n) { return std::to_string(n); }
 
 template <class Run>
 structProjectFindResult runOver(const std::vector<std::string>& paths, const structProjectFindOptions& options, Run run)
@@ -166,8 +178,11 @@ bool CProjectFind::TakesPart(const std::string& path, const structProjectFindOpt
 
 structProjectFindResult CProjectFind::Find(const std::vector<std::string>& paths, const structProjectFindOptions& o)
 {
-    return runOver(paths, o, [&o](CBaseData& data, const std::string&, structProjectFindResult& result) {
+    return runOver(paths, o, [&o](CBaseData& data, const std::string& path, structProjectFindResult& result) {
         result.nOccurrences += findIn(data, o);
+        std::vector<structFindPlace> places;
+        placesIn(data, o, places);
+        for (structFindPlace& place : places) result.vecPlaces.push_back({path, std::move(place)});
     });
 }
 
@@ -194,6 +209,26 @@ std::string CProjectFind::StartLine(bool bReplace, const std::string& find)
 std::string CProjectFind::SummaryLine(bool bReplace, const std::string& find, const structProjectFindResult& result)
 {
     return formatLine(bReplace ? 63390 : 62851, find, &result);
+}
+
+std::string CProjectFind::PlaceLine(const std::string& programName, const structFindPlace& place)
+{
+    std::string where;
+    if (place.nLine >= 0) {
+        where = g_fLoadFilledString(64212, {number(place.nLine + 1)});
+    } else if (place.nSFCRow < 0) {
+        where = g_fLoadFilledString(62688, {number(place.nLDRow + 1), number(place.nLDCol + 1)});
+    } else {
+        // A chart element by its address, or by its kind when it has none.
+        const std::string element =
+            !place.strElement.empty() ? place.strElement
+                                      : g_fLoadString(62573 + static_cast<unsigned>(std::clamp(place.nSFCType, 0, 6)));
+        where = place.nLDRow < 0
+                    ? g_fLoadFilledString(64213, {element, number(place.nSFCRow + 1), number(place.nSFCCol + 1)})
+                    : g_fLoadFilledString(62689, {element, number(place.nSFCRow + 1), number(place.nSFCCol + 1),
+                                                  number(place.nLDRow + 1), number(place.nLDCol + 1)});
+    }
+    return g_fLoadFilledString(64214, {programName, where, place.strText});
 }
 
 std::vector<std::string> CProjectFind::FailureLines(const structProjectFindResult& result)
