@@ -16,6 +16,7 @@
 #include "ModelLibraryQuery.h"
 #include "OutputBar.h"
 #include "QtTranslation.h"
+#include "platform/qt/WindowFit.h"
 #include "SettingsDefaults.h"
 #include "SplashWnd.h"
 #include "TarvikApp.h"
@@ -121,6 +122,8 @@ bool CMainFrame::Create()
     if (m_bCreated) return true;
     // Qt's own texts speak the UI language too.
     g_fInstallQtTranslation(static_cast<int>(g_fGetUILangID()));
+    // Every dialog opens at a size that shows its fields and its tables' columns.
+    g_fInstallWindowFitter(QCoreApplication::instance());
     setWindowIcon(CToolbarIcons::ProgramIcon());
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
 
