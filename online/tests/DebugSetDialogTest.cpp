@@ -74,7 +74,6 @@ TEST(DebugSetDialogTest, EveryColumnShowsItsTitleAndItsValuesWhole)
             }
         }
         EXPECT_GE(grid->width(), g_fFullTableWidth(grid));
-        if (qEnvironmentVariableIsSet("TARVIK_DUMP")) dialog.grab().save(QString("/tmp/debugset%1.png").arg(mode));
     }
 }
 

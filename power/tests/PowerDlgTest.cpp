@@ -98,7 +98,6 @@ TEST_F(PowerDlgTest, TheWindowOpensShowingEveryColumnAndTheModuleNames)
     for (const std::string& code : budget.ExtendModules()) names.addItem(QString::fromStdString(code));
     EXPECT_GE(grid->columnWidth(1), names.sizeHint().width());
     EXPECT_GE(grid->width(), g_fFullTableWidth(grid));
-    if (qEnvironmentVariableIsSet("TARVIK_DUMP")) dialog.grab().save("/tmp/power.png");
 }
 
 // The IDE starts "Power" from its own folder without arguments: the program

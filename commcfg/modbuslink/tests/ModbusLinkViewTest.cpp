@@ -75,5 +75,4 @@ TEST(ModbusLinkView, TheLinesDialogOpensShowingEveryColumnAndTitle)
                 << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
     const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
     EXPECT_GE(grid->width(), std::min(g_fFullTableWidth(grid), screen * 9 / 10 - 60));
-    if (qEnvironmentVariableIsSet("TARVIK_DUMP")) { dialog.grab().save("/tmp/modlink.png"); std::fprintf(stderr, "full %d grid %d dlg %d hint %d screen %d vh %d\n", g_fFullTableWidth(grid), grid->width(), dialog.width(), dialog.sizeHint().width(), screen, grid->verticalHeader()->width()); }
 }
