@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The texts the dialog's list shows for an entry: kind, size and date.
@@ -37,6 +39,16 @@ structShown shownFor(QFileDialog& dialog, const QString& name)
     return {};
 }
 
+// Qt's own file dialog over the folder, listing it in detail.
+std::unique_ptr<QFileDialog> openDialog(const QString& folder)
+{
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(), folder);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    return dialog;
+}
+
 } // namespace
 
 TEST(QtTranslation, TheFileDialogNamesFoldersAndWritesDatesInTheUILanguage)
@@ -53,13 +65,10 @@ TEST(QtTranslation, TheFileDialogNamesFoldersAndWritesDatesInTheUILanguage)
 
     ASSERT_TRUE(g_fInstallQtTranslation(2052));
     {
-        QFileDialog dialog(nullptr, QString(), folder);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setViewMode(QFileDialog::Detail);
-        dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownFor(dialog, "a.txt").date.isEmpty(); }));
-        EXPECT_EQ(shownFor(dialog, "sub").kind.toStdString(), "文件夹");
-        const structShown a = shownFor(dialog, "a.txt");
+        auto dialog = openDialog(folder);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownFor(*dialog, "a.txt").date.isEmpty(); }));
+        EXPECT_EQ(shownFor(*dialog, "sub").kind.toStdString(), "文件夹");
+        const structShown a = shownFor(*dialog, "a.txt");
         EXPECT_EQ(a.date, chinese.toString(written, QLocale::ShortFormat));
         EXPECT_EQ(a.size, chinese.formattedDataSize(1));
         EXPECT_EQ(QLocale().language(), QLocale::Chinese);
@@ -67,11 +76,8 @@ TEST(QtTranslation, TheFileDialogNamesFoldersAndWritesDatesInTheUILanguage)
     // Back in English, Qt's own words again.
     ASSERT_TRUE(g_fInstallQtTranslation(1033));
     {
-        QFileDialog dialog(nullptr, QString(), folder);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setViewMode(QFileDialog::Detail);
-        dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownFor(dialog, "sub").kind.isEmpty(); }));
-        EXPECT_EQ(shownFor(dialog, "sub").kind.toStdString(), "Folder");
+        auto dialog = openDialog(folder);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownFor(*dialog, "sub").kind.isEmpty(); }));
+        EXPECT_EQ(shownFor(*dialog, "sub").kind.toStdString(), "Folder");
     }
 }
