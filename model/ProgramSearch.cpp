@@ -107,7 +107,6 @@ void CSFCData::FindPlacesInProg(const std::string& find, bool bCase, bool bWord,
         structFindPlace owner;
         owner.nSFCRow = e->GetRow();
         owner.nSFCCol = e->GetCol();
-        owner.nSFCType = e->GetType();
         owner.strElement = address;
         if (own > 0) {
             structFindPlace place = owner;
@@ -121,7 +120,6 @@ void CSFCData::FindPlacesInProg(const std::string& find, bool bCase, bool bWord,
         for (structFindPlace& cell : inner) {
             cell.nSFCRow = owner.nSFCRow;
             cell.nSFCCol = owner.nSFCCol;
-            cell.nSFCType = owner.nSFCType;
             cell.strElement = owner.strElement;
             places.push_back(std::move(cell));
         }

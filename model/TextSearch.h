@@ -20,7 +20,6 @@ struct structFindPlace {
     int nLDCol = -1;
     int nSFCRow = -1;
     int nSFCCol = -1;
-    int nSFCType = -1;        // the chart element's type, for a place in a chart
     std::string strElement;   // the chart element's address ("" for one without)
     std::string strText;      // the line, or the element's instruction or text, with its comment
     int nCount = 0;           // occurrences at the place

@@ -184,9 +184,9 @@ TEST_F(ProjectFindFrameTest, AFindListsEachPlaceAndADoubleClickGoesThere)
     for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "查找 \"X2\"...",
-                         "MAIN 行 1 , 列 1 ：LD X2",
-                         "MAIN 行 1 ：LD X2",
-                         "MAIN 转移符 (行 2 ,列 1 )的内置梯形图(行 1 ,列 1 )：LD X2",
+                         "MAIN(行1, 列1): LD X2",
+                         "MAIN(行1): LD X2",
+                         "MAIN(行2, 列1) 内置(行1, 列1): LD X2",
                          "查找完成，共找到 \"X2\" 3 次。(6 个文件中)",
                      }));
     ASSERT_EQ(list->count(), 5);

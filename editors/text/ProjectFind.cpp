@@ -8,7 +8,6 @@
 #include "model/TextBaseData.h"
 #include "platform/TextCodec.h"
 
-#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -213,22 +212,23 @@ std::string CProjectFind::SummaryLine(bool bReplace, const std::string& find, co
 
 std::string CProjectFind::PlaceLine(const std::string& programName, const structFindPlace& place)
 {
+    // Where the place stands, written as the compile messages write it.
+    constexpr unsigned k_nAtCell = 64120, k_nAtInnerCell = 64121, k_nAtLine = 64122, k_nAtUnnamedInner = 64123;
     std::string where;
-    if (place.nLine >= 0) {
-        where = g_fLoadFilledString(64212, {number(place.nLine + 1)});
-    } else if (place.nSFCRow < 0) {
-        where = g_fLoadFilledString(62688, {number(place.nLDRow + 1), number(place.nLDCol + 1)});
-    } else {
-        // A chart element by its address, or by its kind when it has none.
-        const std::string element =
-            !place.strElement.empty() ? place.strElement
-                                      : g_fLoadString(62573 + static_cast<unsigned>(std::clamp(place.nSFCType, 0, 6)));
-        where = place.nLDRow < 0
-                    ? g_fLoadFilledString(64213, {element, number(place.nSFCRow + 1), number(place.nSFCCol + 1)})
-                    : g_fLoadFilledString(62689, {element, number(place.nSFCRow + 1), number(place.nSFCCol + 1),
-                                                  number(place.nLDRow + 1), number(place.nLDCol + 1)});
-    }
-    return g_fLoadFilledString(64214, {programName, where, place.strText});
+    if (place.nLine >= 0)
+        where = g_fLoadFilledString(k_nAtLine, {programName, number(place.nLine + 1)});
+    else if (place.nSFCRow < 0)
+        where = g_fLoadFilledString(k_nAtCell, {programName, number(place.nLDRow + 1), number(place.nLDCol + 1)});
+    else if (place.nLDRow < 0)
+        where = g_fLoadFilledString(k_nAtCell, {programName, number(place.nSFCRow + 1), number(place.nSFCCol + 1)});
+    else if (!place.strElement.empty())
+        where = g_fLoadFilledString(k_nAtInnerCell,
+                                    {programName, place.strElement, number(place.nLDRow + 1), number(place.nLDCol + 1)});
+    else
+        // A transition has no address: the chart cell names it.
+        where = g_fLoadFilledString(k_nAtUnnamedInner, {programName, number(place.nSFCRow + 1), number(place.nSFCCol + 1),
+                                                        number(place.nLDRow + 1), number(place.nLDCol + 1)});
+    return where + ": " + place.strText;
 }
 
 std::vector<std::string> CProjectFind::FailureLines(const structProjectFindResult& result)

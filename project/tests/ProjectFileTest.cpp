@@ -275,10 +275,10 @@ TEST_F(CProjectFileRead, DamagedEntriesAndHeadersAreRefused)
         const char* what;
         std::string from;
         std::string to;
-        const char* error; // a part of the reason
+        const char* error; // a part of the reason, in the UI's language (the file is the caller's to name)
     } cases[] = {
-        {"file without POUID", "\t\t<POUID>-1</POUID>\n\t</file>\n\t<file id=\"4\">", "\n\t</file>\n\t<file id=\"4\">", "POUID"},
-        {"file without id", "<file id=\"5\">", "<file>", "id"},
+        {"file without POUID", "\t\t<POUID>-1</POUID>\n\t</file>\n\t<file id=\"4\">", "\n\t</file>\n\t<file id=\"4\">", "文件列表已损坏"},
+        {"file without id", "<file id=\"5\">", "<file>", "文件列表已损坏"},
         {"no VKRModal", "\t<VKRModal>QX310KA</VKRModal>\n", "", "VKRModal"},
         {"empty CPUVersion", "<CPUVersion>RT2.0</CPUVersion>", "<CPUVersion></CPUVersion>", "CPUVersion"},
         {"no MaxIntID", "\t<MaxIntID>1</MaxIntID>\n", "", "MaxIntID"},
@@ -287,8 +287,8 @@ TEST_F(CProjectFileRead, DamagedEntriesAndHeadersAreRefused)
         {"file name with slash", "<FileName>MAIN.LD</FileName>", "<FileName>/etc/passwd</FileName>", "passwd"},
         {"library with folder", "<HardwareFile>QX310KA.so</HardwareFile>", "<HardwareFile>..\\evil.dll</HardwareFile>", "evil"},
         {"absolute library", "<HardwareFile>QX310KA.so</HardwareFile>", "<HardwareFile>/tmp/evil.so</HardwareFile>", "evil"},
-        {"duplicate id", "<file id=\"3\">", "<file id=\"2\">", "id 2"},
-        {"damaged password", "<project>", "<project id=\"@@@$!!!\">", "password"},
+        {"duplicate id", "<file id=\"3\">", "<file id=\"2\">", "文件编号2"},
+        {"damaged password", "<project>", "<project id=\"@@@$!!!\">", "工程密码已损坏"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,6 +298,7 @@ TEST_F(CProjectFileRead, DamagedEntriesAndHeadersAreRefused)
         int version = 0;
         EXPECT_FALSE(Open(centre, path, version));
         EXPECT_NE(std::string::npos, centre.GetLastError().find(c.error)) << centre.GetLastError();
+        EXPECT_EQ(std::string::npos, centre.GetLastError().find(path)) << centre.GetLastError();
         EXPECT_TRUE(centre.GetFileList().empty());
         EXPECT_EQ("", centre.GetPLCModel());
         EXPECT_EQ(before, ReadBytes(path));

@@ -1,5 +1,7 @@
 #include "wizards/pos/DXFReader.h"
 
+#include "wizards/pos/POSStrings.h"
+
 #include "platform/AtomicFile.h"
 
 #include <charconv>
@@ -11,6 +13,7 @@
 
 namespace {
 
+constexpr int k_nDamagedDrawing = 10100; // "第%d行：图形文件已损坏（此处应为组码）"
 constexpr double k_fDegree = 3.14159265358979323846 / 180.0;
 
 std::string_view trim(std::string_view s)
@@ -195,7 +198,7 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         entity.values[code] = number(value);
     }
     if (pairs.Damaged()) {
-        m_strError = "line " + std::to_string(pairs.LineNumber()) + ": the drawing is damaged (a group code was expected)";
+        m_strError = g_fPOSFormat(k_nDamagedDrawing, static_cast<int>(pairs.LineNumber()));
         return nullptr;
     }
     if (inEntities) finish(entity);

@@ -140,7 +140,7 @@ TEST_F(CSFCEditTest, ANewTransitionsConditionIsJoinedToItsTransAndKeepsIt)
 
         CLadderDoc* ladder = m_doc.OpenInnerLadder(transition);
         ASSERT_NE(ladder, nullptr);
-        EXPECT_EQ(ladder->GetTitle(), "内置－转移符(行 2 , 列 1 )");
+        EXPECT_EQ(ladder->GetTitle(), "内置－转移符(行2, 列1)");
         ladder->SetOverwriteMode(true);
         ladder->MoveCaretTo(0, 0);
         structCheckResult contact;

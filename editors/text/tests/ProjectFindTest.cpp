@@ -330,13 +330,13 @@ TEST_F(ProjectFindTest, AFindRunListsEveryPlaceAndEachLineLeadsThere)
     for (const structProjectFindPlace& p : found.vecPlaces)
         lines.push_back(CProjectFind::PlaceLine(p.strPath.substr(p.strPath.rfind('/') + 1), p.place));
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "Main.IL 行 1 ：LD X0",
-                         "Main.IL 行 2 ：OUT Y0 // X0 start",
-                         "DatBlock.DB 行 1 ：D0 1, 2 // X0",
-                         "Ladder.LD 行 1 , 列 1 ：X0 starts it",
-                         "Ladder.LD 行 2 , 列 2 ：LD X0",
-                         "Chart.SFC 转移符 (行 2 ,列 1 )的内置梯形图(行 1 ,列 1 )：LD X0",
-                         "Chart.SFC S20 (行 3 ,列 1 )：S20  after X0",
+                         "Main.IL(行1): LD X0",
+                         "Main.IL(行2): OUT Y0 // X0 start",
+                         "DatBlock.DB(行1): D0 1, 2 // X0",
+                         "Ladder.LD(行1, 列1): X0 starts it",
+                         "Ladder.LD(行2, 列2): LD X0",
+                         "Chart.SFC(行2, 列1) 内置(行1, 列1): LD X0",
+                         "Chart.SFC(行3, 列1): S20  after X0",
                      }));
 
     // The dialog writes them between its start and summary lines, each with its place.
@@ -354,12 +354,12 @@ TEST_F(ProjectFindTest, AFindRunListsEveryPlaceAndEachLineLeadsThere)
         std::string text;
     } expected[] = {
         {ERROR_POS_NONE, 0, 0, 0, 0, 0, "", "查找 \"X0\"..."},
-        {ERROR_POS_IL, 0, -1, -1, -1, -1, il1, "Main 行 1 ：LD X0"},
-        {ERROR_POS_IL, 1, -1, -1, -1, -1, il1, "Main 行 2 ：OUT Y0 // X0 start"},
-        {ERROR_POS_LD, -1, 0, 0, -1, -1, ld, "Ladd 行 1 , 列 1 ：X0 starts it"},
-        {ERROR_POS_LD, -1, 1, 1, -1, -1, ld, "Ladd 行 2 , 列 2 ：LD X0"},
-        {ERROR_POS_LD_IN_SFC, -1, 0, 0, 1, 0, sfc, "Char 转移符 (行 2 ,列 1 )的内置梯形图(行 1 ,列 1 )：LD X0"},
-        {ERROR_POS_SFC, -1, -1, -1, 2, 0, sfc, "Char S20 (行 3 ,列 1 )：S20  after X0"},
+        {ERROR_POS_IL, 0, -1, -1, -1, -1, il1, "Main(行1): LD X0"},
+        {ERROR_POS_IL, 1, -1, -1, -1, -1, il1, "Main(行2): OUT Y0 // X0 start"},
+        {ERROR_POS_LD, -1, 0, 0, -1, -1, ld, "Ladd(行1, 列1): X0 starts it"},
+        {ERROR_POS_LD, -1, 1, 1, -1, -1, ld, "Ladd(行2, 列2): LD X0"},
+        {ERROR_POS_LD_IN_SFC, -1, 0, 0, 1, 0, sfc, "Char(行2, 列1) 内置(行1, 列1): LD X0"},
+        {ERROR_POS_SFC, -1, -1, -1, 2, 0, sfc, "Char(行3, 列1): S20  after X0"},
         {ERROR_POS_NONE, 0, 0, 0, 0, 0, "", "查找完成，共找到 \"X0\" 6 次。(3 个文件中)"},
     };
     ASSERT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_FIND), std::size(expected));

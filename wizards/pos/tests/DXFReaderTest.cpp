@@ -97,7 +97,8 @@ TEST(DXFReader, DamagedAndOutOfRangeDrawingsAreRefusedWithAReason)
 {
     CDXFReader reader;
     EXPECT_EQ(nullptr, reader.ReadText("  0\nSECTION\n  2\nENTITIES\nLINE\n"));
-    EXPECT_NE(std::string::npos, reader.LastError().find("damaged")) << reader.LastError();
+    // The user reads why in the UI language, with the line it stopped at.
+    EXPECT_EQ(reader.LastError(), "第5行：图形文件已损坏（此处应为组码）");
     EXPECT_EQ(nullptr, reader.ReadText(drawing({{0, "LINE"}, {10, "1e12"}, {20, "0"}, {11, "0"}, {21, "0"}})));
     EXPECT_NE(std::string::npos, reader.LastError().find("range"));
     EXPECT_EQ(nullptr, reader.ReadFile("/nonexistent/drawing.dxf"));
