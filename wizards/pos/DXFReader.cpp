@@ -166,6 +166,8 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
     };
 
     CPairReader pairs(text);
+    // The line of the first polyline flags value beyond 32 bits (0: none).
+    size_t badFlagsLine = 0;
     bool inEntities = false, pendingSectionName = false;
     structEntity entity;
     int code = 0;
@@ -186,7 +188,13 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         }
         if (!inEntities || entity.kind.empty() || code < 0 || code >= 100) continue;
         if (entity.kind == "LWPOLYLINE") {
-            if (code == 70) entity.flags = static_cast<int>(number(value));
+            if (code == 70) {
+                const double flags = number(value);
+                if (flags >= std::numeric_limits<int32_t>::min() && flags <= std::numeric_limits<int32_t>::max())
+                    entity.flags = static_cast<int>(flags);
+                else if (!badFlagsLine)
+                    badFlagsLine = pairs.LineNumber();
+            }
             if (code == 10) {
                 entity.vertices.push_back({number(value), 0});
                 entity.bulges.push_back(0);
@@ -199,6 +207,10 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
     }
     if (pairs.Damaged()) {
         m_strError = g_fPOSFormat(k_nDamagedDrawing, static_cast<int>(pairs.LineNumber()));
+        return nullptr;
+    }
+    if (badFlagsLine) {
+        m_strError = "line " + std::to_string(badFlagsLine) + ": the polyline flags lie beyond the range of 32 bits";
         return nullptr;
     }
     if (inEntities) finish(entity);
