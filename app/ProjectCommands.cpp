@@ -43,13 +43,37 @@ void CTarvikApp::deleteProjectObjects()
     m_pDCenter.reset();
 }
 
-bool CTarvikApp::CreateProjectFolders(const std::string& folder)
+bool CTarvikApp::CreateProjectFolders(const std::string& folder, std::vector<std::string>* made)
 {
     // Each one is made when missing; an existing folder stays as it is.
     bool all = true;
-    for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u})
-        if (!platform::g_fMakeDirectories(platform::g_fJoinPath(folder, g_fLoadString(id)))) all = false;
+    for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u}) {
+        const std::string path = platform::g_fJoinPath(folder, g_fLoadString(id));
+        const bool stood = platform::g_fPathIsDirectory(path);
+        if (!platform::g_fMakeDirectories(path)) all = false;
+        else if (!stood && made) made->push_back(path);
+    }
     return all;
+}
+
+void CTarvikApp::DiscardImportProject()
+{
+    if (!m_pProjCenter) return;
+    structImportProject made;
+    std::swap(made, m_importProject);
+    if (made.strProjectFile.empty() || made.strProjectFile != GetProjectFilePath()) {
+        CloseProject(false, false);
+        return;
+    }
+    std::vector<std::string> files;
+    m_pProjCenter->GetFilePaths(files);
+    files.push_back(made.strProjectFile);
+    CloseProject(false, false);
+    for (const std::string& file : files)
+        if (!file.empty()) g_fSafeDelFile(file);
+    // Made by this project: nothing of the user's can be inside.
+    for (auto it = made.lstMadeFolders.rbegin(); it != made.lstMadeFolders.rend(); ++it)
+        platform::g_fRemoveTree(*it);
 }
 
 bool CTarvikApp::SaveModifiedProject()
@@ -76,7 +100,11 @@ void CTarvikApp::CloseProject(bool keepPort, bool clearMessages)
     deleteProjectObjects();
     m_instructionNames.clear();
     if (!keepPort && m_fnClosePort) m_fnClosePort();
-    if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
+    if (m_pDocHost) {
+        m_pDocHost->UpdateFrameTitle();
+        // What the status bar said of the closed project's windows goes with them.
+        m_pDocHost->SetStatusText(std::string());
+    }
 }
 
 bool CTarvikApp::SaveProjectFile()
@@ -111,7 +139,8 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     incoming->SetProjectFilePath(path);
     int version = k_nProjectFileVersion;
     if (!incoming->Read(path, version)) {
-        std::string text = g_fLoadString(62204);
+        // "打开工程失败", the file once, and why in the user's words.
+        std::string text = g_fLoadString(62204) + "\n" + path;
         if (!incoming->GetLastError().empty()) text += "\n" + incoming->GetLastError();
         prompter.Message(text, platform::EnumPromptIcon::Error);
         return nullptr;
@@ -121,6 +150,8 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
         if (!SaveModifiedProject()) return nullptr;
         CloseProject(false, true);
     }
+    // The output pane starts empty for the project (also when none was open before).
+    CErrorCenter::ClearAllMessage();
     // The centres.
     m_pProjCenter = std::move(incoming);
     m_pDCenter = std::make_unique<CDCenter>();
@@ -179,6 +210,7 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
     CProjProperty dialog(mode, defaultEditor, model, "", "");
     if (!m_fnRunProjProperty || !m_fnRunProjProperty(dialog)) return false;
     const bool foreign = mode == CProjProperty::k_nModeForeign;
+    m_importProject = {};
     // 3./4. The open project goes (an upload project keeps the port).
     if (m_pProjCenter && !SaveModifiedProject()) return false;
     CloseProject(mode == CProjProperty::k_nModeUpload, true);
@@ -188,6 +220,8 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         return false;
     }
     model = dialog.m_strPLCModel;
+    // The output pane starts empty for the new project (an upload keeps what its transfer reported).
+    if (mode != CProjProperty::k_nModeUpload) CErrorCenter::ClearAllMessage();
     // 6./7. The centres.
     m_pProjCenter = std::make_unique<CProjCenter>();
     m_pDCenter = std::make_unique<CDCenter>();
@@ -209,12 +243,18 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         return false;
     }
     // 9. Folders, empty files, project file; a file that cannot be written fails the new project.
-    CreateProjectFolders(dialog.m_strFolder);
+    std::vector<std::string> made;
+    if (!dialog.m_strMadeFolder.empty()) made.push_back(dialog.m_strMadeFolder);
+    CreateProjectFolders(dialog.m_strFolder, &made);
+    if (foreign) m_importProject = {projectFile, made};
     if (!WriteInitialFiles() || !m_pProjCenter->Save()) {
         ReleaseModelLexers();
         deleteProjectObjects();
         return false;
     }
+    // The tables the centre holds are saved into those files from now on.
+    m_pDCenter->SetDataPaths(GetFileNameByType(k_nFileGVT), GetFileNameByType(k_nFileCrossRef),
+                             GetFileNameByType(k_nFileSysBlock), GetFileNameByType(k_nFileInverter));
     // 10. An upload or foreign project is filled by a job; nothing is opened.
     if (mode != CProjProperty::k_nModeNew) return true;
     // 11. The recent list, the trees and the first program.

@@ -131,6 +131,14 @@ void CLexer::ApplyBitForm(structOperand* operand)
     }
 }
 
+bool CLexer::IsCompilerOnlyDefinition(const structCommand& command) const
+{
+    // The definition alone, without the operands of the line.
+    structCommand definition;
+    definition.strDefName = command.strDefName;
+    return m_pInstLexer && m_pInstLexer->ParseCommand(&definition) && definition.nScope == k_nCompilerOnlyScope;
+}
+
 int CLexer::ParseLine()
 {
     SelectDefinitionName();
@@ -144,7 +152,7 @@ int CLexer::ParseLine()
     m_nCurOperand = -1;
 
     if (!isMitsu && (!m_pInstLexer || !m_pInstLexer->IsInstructionValid(command->strDefName.c_str()))) {
-        ReportError("E0001", name);
+        ReportError(IsCompilerOnlyDefinition(*command) ? "E1150" : "E0001", name);
         return 0;
     }
     command->nOperandNum = m_nOperandCount;

@@ -14,7 +14,6 @@ using defs::g_fParseLeadingNumber;
 
 namespace {
 
-constexpr unsigned k_nCompilerOnlyScope = 0xFFFF;
 constexpr unsigned k_nFirstTwoByteCode = 160;
 
 // A name an element of the definition can carry: letters, digits, '_', '-', '.',

@@ -6,12 +6,15 @@
 #include "TestTempDir.h"
 
 #include "compiler/Creater.h"
+#include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
 #include "ILViewFixture.h"
 #include "editors/text/PLCTextCtrl.h"
+#include "editors/text/TipText.h"
 #include "model/DCenter.h"
+#include "model/ErrorCenter.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
@@ -133,6 +136,97 @@ TEST(PLCTextView, AnErrorLineTurnsRedOnlyWhenTheCaretLeavesIt)
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_CALLTIPACTIVE), 1);
 }
 
+// The component's call tip window over the view, or null.
+QWidget* callTipWindow()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (QString(w->metaObject()->className()).contains("CallTip") && w->isVisible()) return w;
+    return nullptr;
+}
+
+TEST(PLCTextView, ALongReasonStaysInsideTheWindowAndARestPastTheLineEndStillShowsIt)
+{
+    // A line in error whose reason repeats the whole line before the message.
+    class CLongReasonView : public CDoubleView {
+    public:
+        bool ParseLine(const std::string& text, std::string& errText, structCheckResult& result) override
+        {
+            if (text.find("bad") == std::string::npos) return CDoubleView::ParseLine(text, errText, result);
+            errText = text + ":输入了错误的指令\n";
+            return false;
+        }
+    } view;
+    view.resize(420, 240);
+    view.show();
+    std::string line = "bad";
+    for (int i = 0; i < 40; ++i) line += " X" + std::to_string(i);
+    setText(view, line + "\nLD\n", 1);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(1)));
+    settle();
+    ASSERT_EQ(view.GetCtrl()->GetLineState(0), 2);
+    // The mouse rests near the window's right edge, on the long line.
+    const long y = view.GetCtrl()->Send(S::SCI_POINTYFROMPOSITION, 0, 0) + 2;
+    const int x = view.GetCtrl()->viewport()->width() - 20;
+    const long at = view.GetCtrl()->SendScintilla(S::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y);
+    emit view.GetCtrl()->SCN_DWELLSTART(static_cast<int>(at), x, static_cast<int>(y));
+    ASSERT_EQ(view.GetCtrl()->Send(S::SCI_CALLTIPACTIVE), 1);
+    QWidget* tip = callTipWindow();
+    ASSERT_NE(tip, nullptr);
+    const QRect area(view.GetCtrl()->viewport()->mapToGlobal(QPoint(0, 0)), view.GetCtrl()->viewport()->size());
+    const QRect shown(tip->mapToGlobal(QPoint(0, 0)), tip->size());
+    EXPECT_GE(shown.left(), area.left());
+    EXPECT_LE(shown.right(), area.right()) << "the tip runs off the window";
+    view.GetCtrl()->Send(S::SCI_CALLTIPCANCEL);
+
+    // A short line in error: resting the mouse right of its end still names the reason.
+    setText(view, "bad\nLD\n", 1);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(1)));
+    settle();
+    ASSERT_EQ(view.GetCtrl()->GetLineState(0), 2);
+    emit view.GetCtrl()->SCN_DWELLSTART(-1, 300, static_cast<int>(y));
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_CALLTIPACTIVE), 1);
+}
+
+TEST(TipText, LongLinesBreakToTheWidthAtABlankNearTheEndOrBetweenCharacters)
+{
+    const auto chars = [](std::string_view s) {
+        int n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    struct Case {
+        std::string text;
+        int width;
+        std::string wrapped;
+    } cases[] = {
+        {"short", 10, "short"},
+        {"LD X0 AND X1 OUT Y0", 10, "LD X0 AND\nX1 OUT Y0"},
+        {"abcdefghijkl", 5, "abcde\nfghij\nkl"},
+        {"输入了错误的指令", 3, "输入了\n错误的\n指令"},
+        {"first line\nsecond", 6, "first\nline\nsecond"},
+        {"", 4, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g_fWrapTipText(c.text, c.width, chars), c.wrapped) << c.text;
+}
+
+TEST(TipText, ALongRepeatedLineIsShortenedSoTheMessageComesFirst)
+{
+    EXPECT_EQ(g_fShortenTipArgument("LD X0", 8), "LD X0");
+    EXPECT_EQ(g_fShortenTipArgument("abcdefghijkl", 7), "abc…jkl");
+    EXPECT_EQ(g_fShortenTipArgument("输入了错误的指令啊", 5), "输入…令啊");
+    // The verifier's reason of a long line: the message within the first characters.
+    std::string line = "LD";
+    for (int i = 0; i < 40; ++i) line += " X" + std::to_string(i);
+    structCheckResult result;
+    result.arrErrorCode = {"E0001"};
+    result.arrErrorText = {line};
+    result.arrErrorNumber = {-1};
+    const std::string tip = CPLCTextView::VerifierErrorText(result);
+    EXPECT_LT(tip.size(), 60u) << tip;
+    EXPECT_NE(tip.find("LD X0"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("X39"), std::string::npos) << tip;
+}
+
 TEST(PLCTextView, PastedLinesAreCheckedInOneUndoStepAndFragmentsAreNot)
 {
     CDoubleView view;
@@ -225,6 +319,33 @@ TEST_F(ILViewTest, VerifierRewritesAndReportsErrorsInTheCallTip)
     EXPECT_FALSE(view.ParseLine("LD X8", err, bad));
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(err.back(), '\n');
+}
+
+// A line with an instruction only the compiler writes says so in the call
+// tip; an unknown word is a wrong instruction.
+TEST_F(ILViewTest, CompilerOnlyInstructionsAreRefusedAsSuch)
+{
+    ILexerCreater creater;
+    CErrorTextSource texts(creater.CreateErrorLexer());
+    CErrorCenter::SetErrorTextSource(&texts);
+    CInstructionListView view(nullptr, model.services());
+    struct Case {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {"FEND", "FEND:该指令由编译器自动生成，不能写在程序中\n"},
+        {"sret", "SRET:该指令由编译器自动生成，不能写在程序中\n"},
+        {"SBR 3", "SBR:该指令由编译器自动生成，不能写在程序中\n"},
+        {"FENDX", "FENDX:输入了错误的指令\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        structCheckResult r;
+        std::string err;
+        EXPECT_FALSE(view.ParseLine(c.line, err, r));
+        EXPECT_EQ(err, c.said);
+    }
+    CErrorCenter::SetErrorTextSource(nullptr);
 }
 
 TEST_F(ILViewTest, ReplaceAllRewritesBothLinesCountsAndUndoesInOneStep)
@@ -428,6 +549,36 @@ TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
     ASSERT_TRUE(again.OpenFile(path));
     EXPECT_EQ(again.GetText(), "LD\t\t X0                          // 启动\nOUT\t\t Y0\n");
     ASSERT_EQ(again.MarkerCount(), 2);
+}
+
+// The program's local variables are the document's for the pane, and a
+// save writes them back with the text.
+TEST_F(ILViewTest, LocalVariablesComeWithTheProgramAndGoBackWithIt)
+{
+    CTestTempDir dir;
+    const std::string path = dir.Path() + "/SUB.il";
+    {
+        CILData data;
+        data.SetText("LD\t\t X1\nOUT\t\t Y1\n");
+        data.GetLVTList().Add({"start", "LM0", "", LVT_IN, 1, 0});
+        data.GetLVTList().Add({"count", "LM16", "", LVT_OUT, 2, 0});
+        ASSERT_TRUE(data.SaveFile(path));
+    }
+    CInstructionListDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CInstructionListView view(&doc, model.services());
+    ASSERT_NE(doc.GetLVTList(), nullptr);
+    ASSERT_EQ(doc.GetLVTList()->GetCount(), 2);
+    EXPECT_EQ(doc.GetLVTList()->Items()[1].strName, "count");
+    doc.GetLVTList()->Items()[1].strComment = "pieces";
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoFileSave());
+    CILData again;
+    ASSERT_TRUE(again.OpenFile(path));
+    ASSERT_EQ(again.GetLVTList().GetCount(), 2);
+    EXPECT_EQ(again.GetLVTList().Items()[0].strName, "start");
+    EXPECT_EQ(again.GetLVTList().Items()[1].strComment, "pieces");
+    EXPECT_EQ(again.GetText(), "LD\t\t X1\nOUT\t\t Y1\n");
 }
 
 TEST_F(ILViewTest, MonitoringMakesTheEditorReadOnlyAndOnlineModifyWritable)
