@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -145,8 +146,8 @@ TEST_F(TarvikAppTest, WithoutProjectCommandsAnOpenFailsWithTheOpenMessage)
     EXPECT_FALSE(app.InitInstance(m_host, m_options));
     // The open message, with the reader's reason on its next line.
     ASSERT_EQ(m_prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(m_prompter.MessageTexts()[0].rfind("打开工程失败\n", 0), 0u) << m_prompter.MessageTexts()[0];
-    EXPECT_NE(m_prompter.MessageTexts()[0].find("No such file"), std::string::npos);
+    EXPECT_EQ(g_fMessageAt(m_prompter, 0).rfind("打开工程失败\n", 0), 0u) << g_fMessageAt(m_prompter, 0);
+    EXPECT_NE(g_fMessageAt(m_prompter, 0).find("No such file"), std::string::npos);
 }
 
 TEST_F(TarvikAppTest, AFrameThatCannotBeCreatedEndsTheStart)

@@ -39,6 +39,7 @@
 #include <thread>
 #include "platform/AtomicFile.h"
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
         platform::g_fSetPrompter(nullptr);
         EXPECT_EQ(programs, (std::vector<std::string>{tools.File("Power")}));
         ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-        EXPECT_NE(prompter.MessageTexts()[0].find(tools.File("Power")), std::string::npos);
+        EXPECT_NE(g_fMessageAt(prompter, 0).find(tools.File("Power")), std::string::npos);
     }
     EXPECT_FALSE(commands.CanTemperatureTool());
     structModCharacter f{};
@@ -261,14 +262,14 @@ TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
     int saved = 0;
     frame.nMonitoring = 1;
     commands.OnTemperatureTool([&] { return ++saved, true; });
-    const std::string first = prompter.MessageTexts().at(0);
+    const std::string first = g_fMessageAt(prompter, 0);
     frame.nMonitoring = 0;
     commands.OnTemperatureTool([&] { return ++saved, true; });
     platform::g_fSetPrompter(nullptr);
     if (g_fIsChineseUI()) {
         EXPECT_EQ(first, "请先退出监控模式, 再启动Kelvo模块!");
         EXPECT_EQ(saved, 1);
-        EXPECT_EQ(prompter.MessageTexts().at(1), "Can't Load the library"); // no such library here
+        EXPECT_EQ(g_fMessageAt(prompter, 1), "Can't Load the library"); // no such library here
     } else {
         EXPECT_EQ(first, "The Kelvo only supports simplified Chinese language.");
         EXPECT_EQ(saved, 0);

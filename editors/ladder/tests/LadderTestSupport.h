@@ -10,6 +10,7 @@
 #include "docview/tests/FakeEditorHost.h"
 #include "model/LDGridNotation.h"
 #include "tests/support/VerifierModel.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,15 @@ protected:
     }
     bool Type(int row, int col, const std::string& line) { return Type(row, col, line, m_doc); }
     std::vector<std::string> Messages() const { return m_host.prompter.MessageTexts(); }
+    // The last message shown, or the one of a place: the test fails at its own line when there is none.
+    std::string LastMessage(std::source_location at = std::source_location::current()) const
+    {
+        return g_fLastMessage(m_host.prompter, at);
+    }
+    std::string MessageAt(size_t index, std::source_location at = std::source_location::current()) const
+    {
+        return g_fMessageAt(m_host.prompter, index, at);
+    }
 
     CFakeEditorHost m_host;
     std::unique_ptr<CFakeEditorHost::CInstalled> m_installed;

@@ -95,7 +95,7 @@ TEST_F(CSFCEditTest, NewElementsTakeTheFirstFreeNamesAndReplaceWhatTheirCellHeld
     ASSERT_TRUE(m_view->OnViewCommand(32845));
     EXPECT_FALSE(At(7, 7));
     ASSERT_FALSE(Messages().empty());
-    EXPECT_NE(Messages().back().find(g_fLoadString(62573)), std::string::npos);
+    EXPECT_NE(LastMessage().find(g_fLoadString(62573)), std::string::npos);
 }
 
 TEST_F(CSFCEditTest, ASelectionBranchIsOneStepOfFourElements)
@@ -212,7 +212,7 @@ TEST_F(CSFCEditTest, ABlockThatWouldPassTheLastRowIsRefused)
     m_view->SetCaret({last - 1, 0});
     const int before = m_doc.GetSFCMap()->GetCount();
     EXPECT_FALSE(m_view->OnEditPaste(&clipboard));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62819));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62819));
     EXPECT_EQ(m_doc.GetSFCMap()->GetCount(), before);
     m_view->SetCaret({last - 2, 0});
     EXPECT_TRUE(m_view->OnEditPaste(&clipboard));
@@ -267,7 +267,7 @@ TEST_F(CSFCEditTest, DamagedBlocksArePastedNotAtAll)
     m_view->SetCaret({4, 0});
     clipboard.data[CSFCView::ClipFormat()] = good;
     EXPECT_FALSE(m_view->OnEditPaste(&clipboard));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62820));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62820));
     EXPECT_EQ(m_doc.GetSFCMap()->GetCount(), 0);
     m_view->SetCaret({4, 1});
     EXPECT_TRUE(m_view->OnEditPaste(&clipboard));

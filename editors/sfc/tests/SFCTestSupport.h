@@ -5,6 +5,7 @@
 #include "editors/sfc/SFCDoc.h"
 
 #include "docview/tests/FakeEditorHost.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,15 @@ protected:
         return out.str();
     }
     std::vector<std::string> Messages() const { return m_host.prompter.MessageTexts(); }
+    // The last message shown, or the one of a place: the test fails at its own line when there is none.
+    std::string LastMessage(std::source_location at = std::source_location::current()) const
+    {
+        return g_fLastMessage(m_host.prompter, at);
+    }
+    std::string MessageAt(size_t index, std::source_location at = std::source_location::current()) const
+    {
+        return g_fMessageAt(m_host.prompter, index, at);
+    }
 
     CFakeEditorHost m_host;
     std::unique_ptr<CFakeEditorHost::CInstalled> m_installed;
