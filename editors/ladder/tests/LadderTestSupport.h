@@ -139,13 +139,13 @@ protected:
     bool Type(int row, int col, const std::string& line) { return Type(row, col, line, m_doc); }
     std::vector<std::string> Messages() const { return m_host.prompter.MessageTexts(); }
     // The last message shown, or the one of a place: the test fails at its own line when there is none.
-    std::string LastMessage(std::source_location at = std::source_location::current()) const
+    std::string LastMessage(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
-        return g_fLastMessage(m_host.prompter, at);
+        return g_fLastMessage(m_host.prompter, file, line);
     }
-    std::string MessageAt(size_t index, std::source_location at = std::source_location::current()) const
+    std::string MessageAt(size_t index, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
-        return g_fMessageAt(m_host.prompter, index, at);
+        return g_fMessageAt(m_host.prompter, index, file, line);
     }
 
     CFakeEditorHost m_host;

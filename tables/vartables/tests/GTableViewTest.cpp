@@ -49,13 +49,13 @@ protected:
     }
     std::vector<std::string> Messages() { return prompter.MessageTexts(); }
     // The last message shown, or the one of a place: the test fails at its own line when there is none.
-    std::string LastMessage(std::source_location at = std::source_location::current()) const
+    std::string LastMessage(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
-        return g_fLastMessage(prompter, at);
+        return g_fLastMessage(prompter, file, line);
     }
-    std::string MessageAt(size_t index, std::source_location at = std::source_location::current()) const
+    std::string MessageAt(size_t index, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
-        return g_fMessageAt(prompter, index, at);
+        return g_fMessageAt(prompter, index, file, line);
     }
 };
 
