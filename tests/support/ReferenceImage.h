@@ -23,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 #include <string>
 
 // Whether this run may write references: "missing", "all" or "" (never).
@@ -88,9 +87,9 @@ inline int g_fDifferingPixels(const QImage& a, const QImage& b, int tolerance)
 // more than 96; 0 and 0.0 ask for the very same picture.
 inline void g_fExpectMatchesReference(const QImage& image, const std::string& path, int tolerance = 96,
                                       double share = 0.005,
-                                      std::source_location at = std::source_location::current())
+                                      const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    const ::testing::ScopedTrace caller(at.file_name(), static_cast<int>(at.line()), "compared here");
+    const ::testing::ScopedTrace caller(file, line, "compared here");
     std::string failure;
     const QImage reference = g_fReferenceImage(image, QString::fromStdString(path), failure);
     ASSERT_FALSE(reference.isNull()) << failure;

@@ -12,8 +12,8 @@
 inline int differingPixels(const QImage& a, const QImage& b) { return g_fDifferingPixels(a, b, 60); }
 
 // Compares an image with the stored reference of the name.
-inline void expectLikeReference(const QImage& image, const char* name,
-                                std::source_location at = std::source_location::current())
+inline void expectLikeReference(const QImage& image, const char* name, const char* file = __builtin_FILE(),
+                                int line = __builtin_LINE())
 {
-    g_fExpectMatchesReference(image, std::string(TARVIK_TEST_DATA_DIR "/") + name, 60, 0.01, at);
+    g_fExpectMatchesReference(image, std::string(TARVIK_TEST_DATA_DIR "/") + name, 60, 0.01, file, line);
 }
