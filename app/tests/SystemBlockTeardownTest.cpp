@@ -4,11 +4,7 @@
 // widgets in them go while the pages they show are still there; a view that
 // outlived its page would read freed memory here (the sanitizer build tells).
 
-#include "commcfg/can/CanPortsRegistration.h"
-#include "commcfg/canopen/CanOpenPagesRegistration.h"
-#include "commcfg/modbuslink/ModbusLinkRegistration.h"
-#include "commcfg/modules/CommModulesRegistration.h"
-#include "commcfg/ports/CommPortsRegistration.h"
+#include "app/EditorRegistration.h"
 #include "defs/LexerCreater.h"
 #include "docview/tests/FakeEditorHost.h"
 #include "model/DCenter.h"
@@ -16,8 +12,6 @@
 #include "model/SysBlockData.h"
 #include "sysblock/ConMDIPageView.h"
 #include "sysblock/SBSet.h"
-#include "sysblock/SysBlockRegistration.h"
-#include "sysblock/modules/ModulesPageRegistration.h"
 #include "tables/gridview/GridTableWidget.h"
 
 #include <QApplication>
@@ -35,13 +29,7 @@ class SystemBlockTeardown : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_fRegisterSystemBlockSheet();
-        g_fRegisterCommPortsPage();
-        g_fRegisterCanPortsPage();
-        g_fRegisterCanOpenMasterSheet();
-        g_fRegisterCommModulesPage();
-        g_fRegisterModbusLinkPage();
-        g_fRegisterSpecialModules();
+        g_fRegisterSystemBlockPages();
         const std::string library = std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so";
         ILexerCreater creater;
         ASSERT_TRUE(creater.CreateVKRLexer(library, hw, inst));
