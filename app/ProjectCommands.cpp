@@ -76,7 +76,11 @@ void CTarvikApp::CloseProject(bool keepPort, bool clearMessages)
     deleteProjectObjects();
     m_instructionNames.clear();
     if (!keepPort && m_fnClosePort) m_fnClosePort();
-    if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
+    if (m_pDocHost) {
+        m_pDocHost->UpdateFrameTitle();
+        // What the status bar said of the closed project's windows goes with them.
+        m_pDocHost->SetStatusText(std::string());
+    }
 }
 
 bool CTarvikApp::SaveProjectFile()
@@ -111,7 +115,8 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     incoming->SetProjectFilePath(path);
     int version = k_nProjectFileVersion;
     if (!incoming->Read(path, version)) {
-        std::string text = g_fLoadString(62204);
+        // "打开工程失败", the file once, and why in the user's words.
+        std::string text = g_fLoadString(62204) + "\n" + path;
         if (!incoming->GetLastError().empty()) text += "\n" + incoming->GetLastError();
         prompter.Message(text, platform::EnumPromptIcon::Error);
         return nullptr;
@@ -121,6 +126,8 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
         if (!SaveModifiedProject()) return nullptr;
         CloseProject(false, true);
     }
+    // The output pane starts empty for the project (also when none was open before).
+    CErrorCenter::ClearAllMessage();
     // The centres.
     m_pProjCenter = std::move(incoming);
     m_pDCenter = std::make_unique<CDCenter>();
@@ -188,6 +195,8 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         return false;
     }
     model = dialog.m_strPLCModel;
+    // The output pane starts empty for the new project (an upload keeps what its transfer reported).
+    if (mode != CProjProperty::k_nModeUpload) CErrorCenter::ClearAllMessage();
     // 6./7. The centres.
     m_pProjCenter = std::make_unique<CProjCenter>();
     m_pDCenter = std::make_unique<CDCenter>();

@@ -58,6 +58,8 @@ CChildFrame::CChildFrame(CMDIDocBase& kept, const structDocTemplate& docTemplate
 void CChildFrame::build(const structDocTemplate& docTemplate)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    m_nMenuResource = docTemplate.nResourceId;
+    m_menus = docTemplate.menus;
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     // The editor's own view when it exists; a plain view of the document until then.
     QWidget* view = docTemplate.fnCreateEditor ? docTemplate.fnCreateEditor(*m_pDocument)

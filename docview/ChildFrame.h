@@ -41,6 +41,9 @@ public:
     // The local variable pane (a placeholder when no pane maker is installed); null for other documents.
     QWidget* TableView() const { return m_pTableView; }
     QSplitter* Splitter() const { return m_pSplitter; }
+    // The template's menu resource id and the editor's menus on the menu bar while this window is active.
+    int MenuResourceId() const { return m_nMenuResource; }
+    const std::vector<structEditorMenu>& EditorMenus() const { return m_menus; }
     // No modified document, or it was saved.
     bool SaveModifiedDocument();
     // The next close asks nothing.
@@ -61,6 +64,8 @@ private:
     CMDIDocBase* m_pDocument = nullptr;
     std::function<void()> m_fnKeptClosed;
     std::string m_strViewClass;
+    int m_nMenuResource = 0;
+    std::vector<structEditorMenu> m_menus;
     QSplitter* m_pSplitter = nullptr;
     QWidget* m_pTableView = nullptr;
     QWidget* m_pEditorView = nullptr;

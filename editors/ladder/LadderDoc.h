@@ -239,10 +239,11 @@ public:
     enum EnumLineCheck { LINE_OK = 0, LINE_NO_VERIFIER = 1, LINE_REFUSED = 2 };
     // The line judged by the project's instruction-list verifier into result.
     static EnumLineCheck VerifyLine(const std::string& line, structCheckResult& result);
-    // A refused line's first message to the output pane (one line).
-    static void ReportCheckFailure(const structCheckResult& result);
+    // A refused line's first message to the output pane's compile page (one
+    // line), naming the program of file.
+    static void ReportCheckFailure(const structCheckResult& result, const std::string& file = {});
     // VerifyLine, and a refusal reported: true when the line is valid.
-    static bool VerifyAndReport(const std::string& line, structCheckResult& result);
+    static bool VerifyAndReport(const std::string& line, structCheckResult& result, const std::string& file = {});
     // The instruction input dialog's line: inserted at the caret, or, with
     // modify, replacing the caret's element of kind oldKind. An empty line
     // shows 63096, a missing verifier 63097, a refused line its report; true

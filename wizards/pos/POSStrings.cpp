@@ -94,6 +94,7 @@ const std::map<int, structText>& table()
         {38, {"完成", "Complete"}},
         {10014, {"读取%s文件失败，文件是否已被打开或已损坏？", "Reading of %s file failed. Is it already opened or damaged?"}},
         {10021, {"//第%d条线段:", "//Segment %d: "}},
+        {10100, {"第%d行：图形文件已损坏（此处应为组码）", "Line %d: the drawing is damaged (a group code was expected)."}},
         {10024, {"%s元件地址号达到最大地址号[%d]，请重新输入起始地址",
                  "%s element address number reached max address number [%d]. Please input the starting address again."}},
         {10025, {"圆心(%d, %d)  起点(%d, %d)  终点(%d, %d)\n终点不在指定的圆弧上，请从下面两个选项中选择一个，或者重新输入\n"
