@@ -105,6 +105,7 @@ constexpr structInstructionLength k_arrLengths[] = {
     {k_codeSkip20b, 20, true},
 
     {ZRN, 22, false}, {DRVI, 22, false}, {DRVA, 22, false}, {k_codePR, 22, false}, {k_codeDABSD, 22, false},
+    {LIN, 22, false}, {CW, 22, false}, {CCW, 22, false},
     {RAMP, 24, false}, {HACKLE, 24, false}, {TRIANGLE, 24, false}, {PLSB, 24, false},
     {DHSZ, 26, false},
     {MODRW, 28, false},
@@ -123,6 +124,16 @@ const structInstructionLength* g_fInstructionLengths(size_t& count)
 {
     count = sizeof k_arrLengths / sizeof k_arrLengths[0];
     return k_arrLengths;
+}
+
+bool g_fEngineAcceptsCode(uint16_t code)
+{
+    if (code == CALL)
+        return true;
+    for (const structInstructionLength& entry : k_arrLengths)
+        if (entry.code == code)
+            return true;
+    return false;
 }
 
 size_t g_fCallParamLength(const uint8_t* param, size_t available)

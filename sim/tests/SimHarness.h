@@ -1,7 +1,7 @@
 #pragma once
 // A headless simulated PLC for tests: a stub queryer, a host that feeds
 // inputs and records outputs, a flash image in memory and a manual clock on
-// which every pass lasts one millisecond.
+// which every pass lasts one millisecond (or as many as a test sets).
 
 #include "UCodeAssembler.h"
 
@@ -46,11 +46,19 @@ public:
         records = sysRecords;
         return true;
     }
+    bool GetTimedInterruptBase(const std::string&, uint8_t& first) override
+    {
+        if (timedBase < 0)
+            return false;
+        first = static_cast<uint8_t>(timedBase);
+        return true;
+    }
 
     std::map<std::string, uint32_t> ranges;
     int answerRanges = 1;
     int moduleId = 10;
     std::string sysRecords; // the model's factory system block; empty: none stated
+    int timedBase = -1;     // the model's event of timed interrupt 0; negative: none stated
     int rangeCalls = 0;
     std::string lastSeries;
 };
@@ -88,7 +96,9 @@ public:
         queryer.moduleId = moduleId;
         auto ticks = std::make_unique<sim::CManualTickSource>();
         clock = ticks.get();
-        engine = std::make_unique<sim::CExecUCode>(std::move(ticks), std::make_unique<sim::CTickingSleeper>(*clock));
+        auto pause = std::make_unique<sim::CTickingSleeper>(*clock);
+        sleeper = pause.get();
+        engine = std::make_unique<sim::CExecUCode>(std::move(ticks), std::move(pause));
         in.inputs.assign(256, 0);
         out.outputs.assign(256, 0);
         out.want_outputs = 1;
@@ -138,6 +148,7 @@ public:
     sim::stOutputData out;
     sim::CFlashBuffers buffers;
     sim::CManualTickSource* clock = nullptr;
+    sim::CTickingSleeper* sleeper = nullptr;
     std::unique_ptr<sim::CExecUCode> engine;
     int restoreDefaults = 1;
 };
