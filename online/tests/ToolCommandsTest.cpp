@@ -228,7 +228,7 @@ TEST_F(ToolCommandsTest, AModelWhoseImagesTheSimulatorCannotRunIsRefusedWithTheR
         ASSERT_EQ(frame.reports.size(), 1u);
         EXPECT_EQ(frame.reports[0].nResult, 9);
         ASSERT_FALSE(prompter.MessageTexts().empty());
-        const std::string said = prompter.MessageTexts().back();
+        const std::string said = g_fLastMessage(prompter);
         EXPECT_NE(said.find("仿真器不能运行型号QX310KE的程序"), std::string::npos) << said;
         EXPECT_NE(said.find(c.why), std::string::npos) << said;
     }

@@ -224,7 +224,7 @@ TEST_F(CSFCDialogsTest, EnterConfirmsTheElementDialogFromEitherField)
     used.AddressEdit()->setText("S20");
     QTest::keyClick(used.AddressEdit(), Qt::Key_Enter);
     EXPECT_EQ(used.result(), -1);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62268));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62268));
 
     // From the comment: Enter confirms, Ctrl+Enter breaks the line.
     CSFCInputSet modify(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_MODIFY, "S20", "");

@@ -166,7 +166,7 @@ TEST_F(CSFCEditTest, ANewTransitionsConditionIsJoinedToItsTransAndKeepsIt)
         m_host.prompter.Clear();
         EXPECT_FALSE(ladder->InsertElement(line, nullptr, false, false));
         ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(Messages().back(), g_fLoadString(64211));
+        EXPECT_EQ(LastMessage(), g_fLoadString(64211));
         EXPECT_TRUE(transition->GetLDData()->GetElemAt(0, c.column)->IsTrans());
         ladder->Undo();
         EXPECT_EQ(transition->GetLDData()->GetElemMap().size(), 1u);
