@@ -105,7 +105,7 @@ TEST(CryptSetDlg, DecryptingShowsOnePasswordFieldAndEncryptingTwo)
     for (const bool encrypt : {false, true}) {
         std::vector<std::string> fields;
         bool overlaps = false;
-        g_fDriveModal({
+        CModalDriver driver({
             [&](QWidget* d) {
                 if (d->objectName() != "CryptSet") return false;
                 // Every field the dialog holds is one the user sees, each on a row of its own.
@@ -127,5 +127,6 @@ TEST(CryptSetDlg, DecryptingShowsOnePasswordFieldAndEncryptingTwo)
             encrypt ? std::vector<std::string>{"Password", "Confirm"} : std::vector<std::string>{"Password"};
         EXPECT_EQ(fields, expected) << (encrypt ? "encrypt" : "decrypt");
         EXPECT_FALSE(overlaps) << (encrypt ? "encrypt" : "decrypt");
+        EXPECT_TRUE(driver.Done());
     }
 }
