@@ -253,6 +253,8 @@ void CCompileDispatch::OnCompileDone(int option, int result)
         m_nPendingAction = PENDING_NONE;
         if (ok)
             ImportReleaseFiles();
+        else if (action == PENDING_UPLOAD && m_hooks.fnUploadNotConverted)
+            m_hooks.fnUploadNotConverted();
         else
             m_app.CloseProject(false, false); // the project made to receive it; its messages stay
         break;

@@ -41,6 +41,11 @@ CProjCenter* CMainFrame::ProjectCenter()
 void CMainFrame::ReportCommResult(int result, const std::string& operation, const std::string& firstList,
                                   const std::string& secondList, int variant)
 {
+    // After a lost simulator link nothing is open because the simulator is gone, not a serial port.
+    if (result == comm_result::kNotOpen && m_link.m_bSimLinkLost) {
+        g_fReportCommResult(comm_report::kSimLost, operation, {}, {}, 0);
+        return;
+    }
     g_fReportCommResult(result, operation, firstList, secondList, variant);
 }
 

@@ -13,4 +13,5 @@ struct structPCLinkState {
     int m_nSavedProtocal = PROTOCAL_CPP;
     int m_nSavedInterface = INTERFACE_SERIAL;
     int m_bGPRSLinked = 0;                // a GPRS peer connected and answered
+    int m_bSimLinkLost = 0;               // the simulator link was lost; no link chosen since
 };

@@ -15,9 +15,11 @@
 #include "platform/tests/TestTempDir.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 
@@ -33,6 +35,21 @@ inline const CTestTempDir& g_fGuiTestHome()
     }();
     (void)set;
     return home;
+}
+
+// Runs fn on the modal dialog of type T once it shows. A command waits for
+// the PLC (and keeps the event loop running meanwhile) before its dialog
+// opens, so the dialog is looked for until it is there, within a bound.
+template <class T> void g_fWhenModal(std::function<void(T*)> fn, int triesLeft = 4000)
+{
+    QTimer::singleShot(triesLeft == 4000 ? 0 : 5, [fn, triesLeft] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            fn(dialog);
+            return;
+        }
+        if (triesLeft > 0) g_fWhenModal<T>(fn, triesLeft - 1);
+        else ADD_FAILURE() << "the dialog did not show";
+    });
 }
 
 // One started program: application object and main frame.

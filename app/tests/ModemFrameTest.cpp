@@ -40,9 +40,7 @@ TEST(ModemFrame, DialFromTheMenuLightsTheIndicatorUntilTheCarrierGoes)
     EXPECT_TRUE(dial->isEnabled());
 
     bool asked = false;
-    QTimer::singleShot(0, [&asked] {
-        auto* dialog = qobject_cast<CDialSet*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    g_fWhenModal<CDialSet>([&asked](CDialSet* dialog) {
         asked = true;
         dialog->NumberEdit()->setText(" 5551234 ");
         dialog->findChild<QPushButton*>("Dial")->click();
