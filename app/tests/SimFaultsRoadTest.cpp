@@ -139,34 +139,6 @@ protected:
     int m_nSimPid = 0;
 };
 
-// A command that waits, with a test timer counting its ticks meanwhile; the
-// busy dialog, once it shows, is given up after enough ticks when cancel is set.
-struct structWaitSeen {
-    int nTicks = 0;         // ticks of the test's timer while the command ran
-    bool bBusyShown = false;
-    int nTicksAtBusy = 0;
-};
-structWaitSeen g_fRunWaiting(CMainFrame& frame, int command, bool cancel, const std::function<void(int)>& onTick = {})
-{
-    structWaitSeen seen;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        ++seen.nTicks;
-        if (onTick) onTick(seen.nTicks);
-        auto* waiter = dynamic_cast<platform::CQtBusyWaiter*>(platform::g_fBusyWaiter());
-        QProgressDialog* busy = waiter ? waiter->BusyDialog() : nullptr;
-        if (!busy) return;
-        if (!seen.bBusyShown) seen.nTicksAtBusy = seen.nTicks;
-        seen.bBusyShown = true;
-        if (cancel && seen.nTicks >= seen.nTicksAtBusy + 5) busy->findChild<QPushButton*>()->click();
-    });
-    tick.start(20);
-    frame.UpdateCommandUI();
-    EXPECT_TRUE(frame.ExecuteCommand(command));
-    tick.stop();
-    return seen;
-}
-
 } // namespace
 
 TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeepsTheWindowAliveAndCanBeGivenUp)
