@@ -103,7 +103,9 @@ std::string g_fCommandText(int id)
     return text.empty() ? std::to_string(id) : text;
 }
 
-std::string g_fCommandTip(int id)
+namespace {
+// The menu text without its mnemonic and trailing dots.
+std::string strippedText(int id)
 {
     std::string text = g_fCommandText(id);
     // "打开工程(&O)..." -> "打开工程"; "显示&2行" -> "显示2行"
@@ -114,6 +116,22 @@ std::string g_fCommandTip(int id)
     if (size_t amp = text.find('&'); amp != std::string::npos && amp + 1 < text.size()) text.erase(amp, 1);
     while (!text.empty() && text.back() == '.') text.pop_back();
     return text;
+}
+} // namespace
+
+std::string g_fCommandTip(int id)
+{
+    const std::string prompt = g_fLoadPrompt(static_cast<unsigned>(id));
+    const size_t feed = prompt.find('\n');
+    if (feed != std::string::npos && feed + 1 < prompt.size()) return prompt.substr(feed + 1);
+    return strippedText(id);
+}
+
+std::string g_fCommandPrompt(int id)
+{
+    const std::string prompt = g_fLoadPrompt(static_cast<unsigned>(id));
+    const std::string text = prompt.substr(0, prompt.find('\n'));
+    return text.empty() ? strippedText(id) : text;
 }
 
 bool g_fIsCommandAllowed(int id, const structFrameState& s)
@@ -128,8 +146,9 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     const auto ofSeries = [&](const char* series) { return s.strPLCModel.rfind(series, 0) == 0; };
     if (id == 33136) return s.bProjectOpen && ofSeries("QX320");
     if (id == 33108) return s.bProjectOpen && !s.bMonitoring && s.nProtocal != 1;
+    // The simulator runs the series QX310 and QX320 and the display model QXNR.
     if (id == 33112)
-        return s.bProjectOpen && s.nInterface != 2 && (ofSeries("QX310") || ofSeries("QX320"));
+        return s.bProjectOpen && s.nInterface != 2 && (ofSeries("QX310") || ofSeries("QX320") || ofSeries("QXNR"));
     if (id == 33103) return !s.bHasDataCenter || !s.bInverterMenu;
     if (id == 33119) return s.bHasDataCenter && s.bSupportETC;
 
@@ -187,13 +206,14 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     if (contains({33116, 33118}, id)) return !pending && (!s.bHasDataCenter || s.bInverterMenu);
     if (id == 32890) return !pending && s.bProjectOpen && s.strPLCModel != "QXNW";
     if (id == 33115) return false; // the card transfer is kept off
+    if (id == 33126) return false; // so is making the compile-result file from the menu
     // The data block from RAM: a project and no monitoring (the link's protocol is the frame's condition);
     // the backup and restore of RAM data are kept off.
     if (id == 33024) return s.bProjectOpen && !s.bMonitoring;
     if (id == 33138 || id == 33139) return false;
     // Online commands: a project and no job waiting.
     if (contains({32843, 32844, 32882, 32893, 32899, 32966, 32895, 32896, 32897, 32898, 32885, 32886, 32978,
-                  33071, 32887, 33126, 33108, 33140},
+                  33071, 32887, 33108, 33140},
                  id))
         return s.bProjectOpen && !pending;
     if (id == 32881) return !busy;

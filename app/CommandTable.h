@@ -1,8 +1,9 @@
 #pragma once
 // The main frame's commands as data: the menu bar's layout, the seven
 // toolbars with their bar ids and buttons, and the rules that enable each
-// command. A command's menu text is its string-table entry; its tool tip is
-// that text without the mnemonic and the trailing dots.
+// command. A command's menu text is its string-table entry; its tool tip and
+// status-bar prompt are its prompt entry (or the menu text without the
+// mnemonic and the trailing dots).
 
 #include <string>
 #include <vector>
@@ -50,9 +51,12 @@ const std::vector<structToolbarInfo>& g_fToolbars();
 // Every command id the menus and toolbars carry (no separators, no popups), without repeats.
 std::vector<int> g_fAllCommandIds();
 
-// The menu text and the tool tip of a command.
+// The menu text, the tool tip and the status-bar prompt of a command. The tip
+// and the prompt are the string table's prompt entry where it has one, else the
+// menu text without its mnemonic and trailing dots.
 std::string g_fCommandText(int id);
 std::string g_fCommandTip(int id);
+std::string g_fCommandPrompt(int id);
 
 // Whether the command may run in this state. Commands of the shell's panes,
 // toolbars and windows are always allowed; the others follow their rules.

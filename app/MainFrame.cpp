@@ -11,6 +11,7 @@
 #include "docview/ViewCommandTarget.h"
 #include "CommandTable.h"
 #include "docview/ChildFrame.h"
+#include "docview/EditorMenu.h"
 #include "FindSheet.h"
 #include "docview/MDIDocBase.h"
 #include "FrameCloseGuard.h"
@@ -18,11 +19,13 @@
 #include "ModelLibraryQuery.h"
 #include "OutputBar.h"
 #include "QtTranslation.h"
+#include "platform/qt/WindowFit.h"
 #include "SettingsDefaults.h"
 #include "SplashWnd.h"
 #include "TarvikApp.h"
 #include "ToolbarIcons.h"
 #include "WizardCommands.h"
+#include "RecentFileList.h"
 #include "WorkspaceBar.h"
 #include "ZhiLingBar.h"
 
@@ -80,6 +83,11 @@ bool isBarToggle(int id)
 }
 
 constexpr int k_nSymbolCommand = 32938;
+constexpr int k_nMainMenuResource = 128;
+constexpr int k_nFileMenu = 64001;
+constexpr int k_nPLCMenu = 64004;
+constexpr int k_nRecentFirst = 57616;
+constexpr int k_nRecentEntries = 4;
 
 QTreeWidget* makeTree(QWidget* parent)
 {
@@ -127,6 +135,8 @@ bool CMainFrame::Create()
     if (m_bCreated) return true;
     // Qt's own texts speak the UI language too.
     g_fInstallQtTranslation(static_cast<int>(g_fGetUILangID()));
+    // Every dialog opens at a size that shows its fields and its tables' columns.
+    g_fInstallWindowFitter(QCoreApplication::instance());
     setWindowIcon(CToolbarIcons::ProgramIcon());
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
 
@@ -143,6 +153,10 @@ bool CMainFrame::Create()
     // The find sheet follows the active document's read-only state.
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         if (CChildFrame* child = ActiveChild()) UpdateFindReplaceDlg(child->GetActiveDocument());
+        // The documents stay tabs filling the area, whichever window went;
+        // the bar carries the menus of the window now in front.
+        KeepChildrenMaximized();
+        if (m_nMenuResource != -1) UpdateMenuBarForActiveChild();
     });
 
     // The menu bar (its items come from LoadMenuBar).
@@ -188,7 +202,7 @@ void CMainFrame::createActions()
         action->setObjectName(QString("cmd%1").arg(id));
         const QString tip = QString::fromStdString(g_fCommandTip(id));
         action->setToolTip(tip);
-        action->setStatusTip(tip);
+        action->setStatusTip(QString::fromStdString(g_fCommandPrompt(id)));
         action->setIcon(CToolbarIcons::CommandIcon(id));
         action->setIconVisibleInMenu(true);
         action->setCheckable(checkable.count(id) != 0);
@@ -214,7 +228,11 @@ void CMainFrame::createActions()
     m_actions[cmd::ID_FILE_OPEN_PROJECT]->setShortcut(QKeySequence::Open);
     m_actions[cmd::ID_FILE_SAVE_PROJECT]->setShortcut(QKeySequence::Save);
     m_actions[57643]->setShortcut(QKeySequence::Undo);
-    m_actions[57644]->setShortcut(QKeySequence::Redo);
+    // Redo answers Ctrl+Y and Ctrl+Shift+Z in every editor, whatever the desktop's own redo key.
+    QList<QKeySequence> redo{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!redo.contains(key)) redo << key;
+    m_actions[57644]->setShortcuts(redo);
     m_actions[57635]->setShortcut(QKeySequence::Cut);
     m_actions[57634]->setShortcut(QKeySequence::Copy);
     m_actions[57637]->setShortcut(QKeySequence::Paste);
@@ -245,11 +263,113 @@ QMenu* CMainFrame::buildMenu(const structMenuItem& item, QWidget* parent)
     return menu;
 }
 
+QAction* CMainFrame::addMenuOnlyAction(QMenu* menu, int id, const QString& text, QAction* before)
+{
+    auto* action = new QAction(text, menu);
+    action->setData(id);
+    action->setObjectName(QString("menuCmd%1").arg(id));
+    action->setStatusTip(QString::fromStdString(g_fCommandPrompt(id)));
+    action->setIcon(CToolbarIcons::CommandIcon(id));
+    action->setIconVisibleInMenu(true);
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, id] {
+        ExecuteCommand(id);
+        UpdateCommandUI();
+    });
+    menu->insertAction(before, action);
+    m_menuOnlyActions.emplace(id, action);
+    return action;
+}
+
+void CMainFrame::addEditorMenus(QMenuBar* bar, const std::vector<structEditorMenu>& menus)
+{
+    // The PLC menu follows the editors' own popups.
+    QAction* beforePLC = nullptr;
+    for (QAction* popup : bar->actions())
+        if (popup->menu() && popup->menu()->objectName() == QString("menu%1").arg(k_nPLCMenu)) beforePLC = popup;
+    for (const structEditorMenu& editorMenu : menus) {
+        QMenu* target = nullptr;
+        if (editorMenu.nMainPopup != 0) {
+            target = bar->findChild<QMenu*>(QString("menu%1").arg(editorMenu.nMainPopup));
+            if (!target) continue;
+            target->addSeparator();
+        } else {
+            target = new QMenu(QString::fromStdString(editorMenu.strCaption), bar);
+            target->setObjectName("EditorMenu");
+            connect(target, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+            bar->insertMenu(beforePLC, target);
+        }
+        for (const structEditorMenuItem& item : editorMenu.items) {
+            if (item.nCommand == 0) {
+                target->addSeparator();
+                continue;
+            }
+            const std::string text = item.strText.empty() ? g_fCommandText(item.nCommand) : item.strText;
+            addMenuOnlyAction(target, item.nCommand, QString::fromStdString(text), nullptr);
+        }
+    }
+}
+
 void CMainFrame::LoadMenuBar()
 {
     QMenuBar* bar = menuBar();
+    m_menuOnlyActions.clear();
+    m_recentActions.clear();
     bar->clear();
+    // The old popups go with the bar's next event loop turn; their names must not be found again.
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     for (const auto& item : g_fMainMenu()) bar->addMenu(buildMenu(item, bar));
+    CChildFrame* child = ActiveChild();
+    m_nMenuResource = child ? child->MenuResourceId() : k_nMainMenuResource;
+    if (child) addEditorMenus(bar, child->EditorMenus());
+    if (QMenu* file = bar->findChild<QMenu*>(QString("menu%1").arg(k_nFileMenu)))
+        connect(file, &QMenu::aboutToShow, this, &CMainFrame::FillRecentProjects);
+    FillRecentProjects();
+}
+
+void CMainFrame::UpdateMenuBarForActiveChild()
+{
+    CChildFrame* child = ActiveChild();
+    const int wanted = child ? child->MenuResourceId() : k_nMainMenuResource;
+    if (wanted != m_nMenuResource) LoadMenuBar();
+}
+
+void CMainFrame::FillRecentProjects()
+{
+    QMenu* file = menuBar()->findChild<QMenu*>(QString("menu%1").arg(k_nFileMenu));
+    if (!file) return;
+    for (QAction* old : m_recentActions) {
+        for (auto it = m_menuOnlyActions.begin(); it != m_menuOnlyActions.end();)
+            it = it->second == old ? m_menuOnlyActions.erase(it) : std::next(it);
+        file->removeAction(old);
+        old->deleteLater();
+    }
+    m_recentActions.clear();
+    // The entries stand above the separator before Exit, as "&1 path".
+    QAction* exitAction = Action(cmd::ID_APP_EXIT);
+    const QList<QAction*> items = file->actions();
+    const qsizetype exitAt = items.indexOf(exitAction);
+    QAction* before = exitAt > 0 && items[exitAt - 1]->isSeparator() ? items[exitAt - 1] : exitAction;
+    CTarvikApp* app = CTarvikApp::Instance();
+    const CRecentFileList* recent = app ? app->RecentFileList() : nullptr;
+    const int count = recent ? std::min(recent->GetCount(), k_nRecentEntries) : 0;
+    for (int i = 0; i < count; ++i) {
+        QString path = QString::fromStdString(recent->GetEntry(i));
+        path.replace("&", "&&");
+        m_recentActions.push_back(
+            addMenuOnlyAction(file, k_nRecentFirst + i, QString("&%1 %2").arg(i + 1).arg(path), before));
+    }
+    if (count > 0) {
+        // A separator of their own above them (the one below stays Exit's).
+        QAction* separator = new QAction(file);
+        separator->setSeparator(true);
+        file->insertAction(m_recentActions.front(), separator);
+        m_recentActions.push_back(separator);
+    }
+    if (m_bCreated) UpdateCommandUI();
 }
 
 bool CMainFrame::createToolbars()
@@ -301,10 +421,12 @@ bool CMainFrame::createStatusBar()
     for (int i = 0; i < 4; ++i) {
         QLabel* pane = i == 0 ? new CModemPane(bar) : i == 1 ? new CPLCStatePane(bar) : new QLabel(bar);
         pane->setObjectName(QString("StatusPane%1").arg(i + 1));
-        pane->setFixedWidth(widths[i]);
         pane->setAlignment(i == 2 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
         pane->setFrameShape(QFrame::StyledPanel);
         pane->setFrameShadow(QFrame::Sunken);
+        // The run state's pane is as wide as its picture and text need (never narrower than designed).
+        if (auto* state = qobject_cast<CPLCStatePane*>(pane)) state->SetLeastWidth(widths[i]);
+        else pane->setFixedWidth(widths[i]);
         bar->addPermanentWidget(pane);
         m_statusPanes.push_back(pane);
     }
@@ -530,16 +652,21 @@ void CMainFrame::UpdateCommandUI()
 {
     const structFrameState state = FrameState();
     IViewCommandTarget* view = ActiveCommandTarget();
-    for (auto& [id, action] : m_actions) {
+    auto apply = [&](int id, QAction* action, bool menuOnly) {
         structCommandUI ui;
         if (view && view->OnUpdateViewCommand(id, ui)) {
             action->setEnabled(ui.bEnabled);
+            // An editor's own item carries the check mark its view gives.
+            if (ui.bHasCheck && menuOnly) action->setCheckable(true);
             if (ui.bHasCheck) action->setChecked(ui.bChecked);
-            continue;
+            return;
         }
         action->setEnabled(m_router.IsEnabled(id, state));
         if (isBarToggle(id)) action->setChecked(ToolBar(id) && ToolBar(id)->isVisible());
-    }
+    };
+    for (auto& [id, action] : m_actions) apply(id, action, false);
+    // The active editor's menu items and the recent projects.
+    for (auto& [id, action] : m_menuOnlyActions) apply(id, action, true);
     // The editor switch: the radio mark on the editor on show.
     if (m_pDispatch) {
         const structSwitchState switchState = m_pDispatch->SwitchState(m_nMonitoring != 0);

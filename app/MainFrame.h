@@ -28,6 +28,8 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QMdiArea;
+class QMenu;
+class QMenuBar;
 class QToolBar;
 class QTreeWidget;
 class QDockWidget;
@@ -45,6 +47,12 @@ class CQtBusyWaiter;
 }
 class CFrameTransfer;
 
+class CTarvikApp;
+// The folder the Open Project dialog starts in: that of the last project used
+// (the first entry of the recent list whose folder exists), else the folder new
+// projects were last made in, else "" (the dialog's own choice).
+std::string g_fOpenProjectFolder(const CTarvikApp& app);
+
 class CMainFrame : public QMainWindow, public IDocumentHost, public IOnlineFrame {
     Q_OBJECT
 public:
@@ -59,7 +67,14 @@ public:
     void InitDefaultSettings();
     void ArrangeControlBars();
     void ResetVisualManager();
+    // Builds the menu bar: the frame's menus, the active editor's menus, the recent projects.
     void LoadMenuBar();
+    // Builds the bar again when the active window wants other menus than the bar shows.
+    void UpdateMenuBarForActiveChild();
+    // The File menu's recent projects ("&1 path" ...), from the application's list.
+    void FillRecentProjects();
+    // The template menu resource the bar shows (128: the frame's own, no window active).
+    int MenuResourceOnShow() const { return m_nMenuResource; }
     void UpdateFrameTitle() override;
     void ShowOutputBar(bool show);
     bool HasPendingAction() const override { return GetPendingAction() != 0; }
@@ -103,6 +118,9 @@ public:
     // active one kept when asked), each after its save question; inner
     // ladders of SFC programs are left to their program.
     void CloseAllDocuments(bool keepActive);
+    // The active document window fills the area under its tab (a closed tab
+    // must not leave the next one as a small window).
+    void KeepChildrenMaximized();
     // The last opened window becomes the current one when none is (once the frame shows and has the focus).
     void ActivateFirstChildIfNone();
     // Closes one window after its document's save question; false when kept.
@@ -241,6 +259,9 @@ protected:
 private:
     void createActions();
     QMenu* buildMenu(const struct structMenuItem& item, QWidget* parent);
+    // An item of a menu of its own (an editor's item, a recent project) that runs a command.
+    QAction* addMenuOnlyAction(QMenu* menu, int id, const QString& text, QAction* before);
+    void addEditorMenus(QMenuBar* bar, const std::vector<struct structEditorMenu>& menus);
     bool createToolbars();
     bool createStatusBar();
     bool createPanes();
@@ -267,9 +288,16 @@ private:
     void registerModemHandlers();
     void registerGPRSHandlers();
     CChildFrame* childOf(const CMDIDocBase* document) const;
+    // Keeps a new document window maximised under its tab.
+    void watchChild(CChildFrame* child);
 
     CCommandRouter m_router;
     std::map<int, QAction*> m_actions;
+    // Items of the bar's editor menus and recent projects: the same command may stand twice.
+    std::multimap<int, QAction*> m_menuOnlyActions;
+    std::vector<QAction*> m_recentActions;
+    int m_nMenuResource = -1;
+    bool m_bMaximizing = false;
     QList<QToolBar*> m_toolbars;
     QList<QLabel*> m_statusPanes;
     QMdiArea* m_pMdiArea = nullptr;

@@ -8,6 +8,8 @@
 #include "MainFrame.h"
 #include "ProjProperty.h"
 #include "ProgramLibraryDlg.h"
+#include "RecentFileList.h"
+#include "ToolbarIcons.h"
 #include "docview/MDIDocBase.h"
 #include "docview/PlaceholderDoc.h"
 #include "FindSheet.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -35,7 +38,30 @@ constexpr int k_nProgramImport = 33031;
 constexpr int k_nProgramExport = 33032;
 constexpr int k_nForeignImport = 33127;
 
+// The tab's picture: the editor switch's for a program, the program's own for the rest.
+QIcon childIcon(int fileType)
+{
+    const int editorCommand = fileType == k_nFileIL ? 32867 : fileType == k_nFileLD ? 32868
+                              : fileType == k_nFileSFC ? 32869 : 0;
+    const QIcon icon = editorCommand ? CToolbarIcons::CommandIcon(editorCommand) : QIcon();
+    return icon.isNull() ? CToolbarIcons::ProgramIcon() : icon;
+}
+
 } // namespace
+
+std::string g_fOpenProjectFolder(const CTarvikApp& app)
+{
+    // The folder of the project used last, else the folder new projects were made in.
+    if (const CRecentFileList* recent = app.RecentFileList())
+        for (const std::string& entry : recent->Entries()) {
+            const std::string folder = platform::g_fDirectoryOf(entry);
+            if (!folder.empty() && platform::g_fPathIsDirectory(folder)) return folder;
+        }
+    std::string base;
+    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("RecentProjPath", base);
+    while (base.size() > 1 && (base.back() == '/' || base.back() == '\\')) base.pop_back();
+    return !base.empty() && platform::g_fPathIsDirectory(base) ? base : std::string();
+}
 
 QList<CChildFrame*> CMainFrame::Children() const
 {
@@ -87,6 +113,8 @@ CMDIDocBase* CMainFrame::OpenDocumentFile(structDocTemplate& docTemplate, const 
     if (!read) return nullptr;
     CMDIDocBase* shown = document.get();
     auto* child = new CChildFrame(std::move(document), docTemplate);
+    child->setWindowIcon(childIcon(docTemplate.nFileType));
+    watchChild(child);
     m_pMdiArea->addSubWindow(child);
     // Every child shows maximised, whatever was asked.
     child->showMaximized();
@@ -106,11 +134,34 @@ bool CMainFrame::ShowKeptDocument(CMDIDocBase& document, int fileType, std::func
     structDocTemplate* docTemplate = app ? app->Templates().GetDocTemplate(fileType) : nullptr;
     if (!docTemplate) return false;
     auto* child = new CChildFrame(document, *docTemplate, std::move(onClosed));
+    child->setWindowIcon(childIcon(fileType));
+    watchChild(child);
     m_pMdiArea->addSubWindow(child);
     child->showMaximized();
     m_pMdiArea->setActiveSubWindow(child);
     child->ActivateEditorView();
     return true;
+}
+
+void CMainFrame::watchChild(CChildFrame* child)
+{
+    // The area may leave the window in front un-maximised when another one
+    // goes; it is maximised again once the area has settled.
+    connect(child, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        if (!(now & Qt::WindowMaximized) && !m_bMaximizing)
+            QTimer::singleShot(0, this, [this] { KeepChildrenMaximized(); });
+    });
+    connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { KeepChildrenMaximized(); }); });
+}
+
+void CMainFrame::KeepChildrenMaximized()
+{
+    // Maximising a window can make the area activate it again: once is enough.
+    if (m_bMaximizing) return;
+    m_bMaximizing = true;
+    if (CChildFrame* child = ActiveChild())
+        if (!child->isMaximized()) child->showMaximized();
+    m_bMaximizing = false;
 }
 
 void CMainFrame::CloseKeptDocument(CMDIDocBase& document)
@@ -227,7 +278,8 @@ void CMainFrame::registerProjectHandlers()
     m_router.SetHandler(cmd::ID_FILE_OPEN_PROJECT, [app](int) {
         std::string path;
         const std::vector<platform::structFileFilter> filters = {{"Tarvik", "*.tvp"}};
-        if (app() && platform::g_fPrompter().OpenFile(g_fCommandTip(32859), filters, "", path)) app()->OpenProject(path);
+        if (app() && platform::g_fPrompter().OpenFile(g_fCommandTip(32859), filters, g_fOpenProjectFolder(*app()), path))
+            app()->OpenProject(path);
     });
     m_router.SetHandler(cmd::ID_FILE_SAVE_PROJECT, [app](int) {
         if (app()) app()->SaveCurrentProject();

@@ -1,4 +1,5 @@
 #include "OutputPaneModel.h"
+#include "OutputLineText.h"
 
 #include "DocumentHost.h"
 #include "TarvikApp.h"
@@ -11,6 +12,20 @@ COutputPaneModel::COutputPaneModel()
     m_lists[k_nTabCompile].nPage = ERROR_PAGE_COMPILE;
     m_lists[k_nTabComm].nPage = ERROR_PAGE_COMM;
     m_lists[k_nTabFind].nPage = ERROR_PAGE_FIND;
+}
+
+FnProgramName COutputPaneModel::programName() const
+{
+    if (fnProgramName) return fnProgramName;
+    // The caption of the project's entry for that file.
+    return [](const std::string& path) {
+        CTarvikApp* app = CTarvikApp::Instance();
+        const std::list<structFileProp>* files = app ? app->GetFileList() : nullptr;
+        if (files)
+            for (const structFileProp& entry : *files)
+                if (entry.FileName == path) return entry.Caption;
+        return std::string();
+    };
 }
 
 int COutputPaneModel::TabOfPage(int page)
@@ -46,7 +61,7 @@ platform::LRESULT COutputPaneModel::OnOutputMessage(platform::WPARAM wParam, con
     m_bBusy = true;
     structList& list = m_lists[tab];
     const size_t at = std::min(static_cast<size_t>(record->nLineIndex), list.lines.size());
-    list.lines.insert(list.lines.begin() + static_cast<std::ptrdiff_t>(at), record->strMessage);
+    list.lines.insert(list.lines.begin() + static_cast<std::ptrdiff_t>(at), g_fOutputLineText(*record, programName()));
     m_nActiveTab = tab;
     list.nSelected = static_cast<int>(at);
     m_bBusy = false;

@@ -56,11 +56,14 @@ public:
     std::function<void(const std::string& code)> fnShowHelp;
     std::function<bool(const std::string& path, int line, int column, int sfcRow, int sfcColumn)> fnGotoFileLocation;
     std::function<void(int page)> fnShowSystemBlock;
+    // The name a line gives the program of a file (the project's caption when unset).
+    std::function<std::string(const std::string& path)> fnProgramName;
     // Runs after every change (the view redraws).
     std::function<void()> fnChanged;
 
 private:
     static int tabOf(int page);
+    std::function<std::string(const std::string& path)> programName() const;
     bool selectedMessage(int page, structErrorMessage& out) const;
     void changed()
     {

@@ -1,7 +1,12 @@
 #include "PLCStatePane.h"
 
+#include "online/ControlTexts.h"
+
+#include <QEvent>
 #include <QPainter>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,4 +35,28 @@ QPixmap CPLCStatePane::StatePicture(bool running)
     painter.setBrush(lamp);
     painter.drawEllipse(QRectF(0.5, 0.5, k_nLamp - 1, k_nLamp - 1));
     return picture;
+}
+
+int CPLCStatePane::RequiredWidth() const
+{
+    int text = 0;
+    for (const char* state : {control_text::kRunning, control_text::kStopped})
+        text = std::max(text, fontMetrics().horizontalAdvance(QString::fromUtf8(state)));
+    // Frame and margins on both sides, the picture with its gaps, the text.
+    const int sides = 2 * frameWidth() + contentsMargins().left() + contentsMargins().right() + 2 * margin();
+    return sides + PictureRoom(k_nLamp) + text + 4;
+}
+
+void CPLCStatePane::SetLeastWidth(int width)
+{
+    m_nLeastWidth = width;
+    fitWidth();
+}
+
+void CPLCStatePane::fitWidth() { setFixedWidth(std::max(m_nLeastWidth, RequiredWidth())); }
+
+void CPLCStatePane::changeEvent(QEvent* event)
+{
+    CPicturePane::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitWidth();
 }

@@ -12,4 +12,15 @@ public:
     explicit CPLCStatePane(QWidget* parent = nullptr);
     // The picture of a state: 10 x 10 pixels.
     static QPixmap StatePicture(bool running);
+    // The narrowest the pane may be; it widens to show a state's picture and
+    // its whole text in the pane's font (and follows a change of the font).
+    void SetLeastWidth(int width);
+    int RequiredWidth() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitWidth();
+    int m_nLeastWidth = 0;
 };

@@ -9,6 +9,8 @@ constexpr int k_nPictureGap = 2;
 
 } // namespace
 
+int CPicturePane::PictureRoom(int pictureWidth) { return k_nPictureLeft + pictureWidth + k_nPictureGap; }
+
 CPicturePane::CPicturePane(PictureOf pictureOf, QWidget* parent) : QLabel(parent), m_pictureOf(std::move(pictureOf)) {}
 
 void CPicturePane::paintEvent(QPaintEvent* event)

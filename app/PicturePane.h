@@ -13,6 +13,8 @@ class CPicturePane : public QLabel {
 public:
     using PictureOf = std::function<QPixmap(const QLabel& pane)>;
     explicit CPicturePane(PictureOf pictureOf, QWidget* parent = nullptr);
+    // The room a picture of that width takes in front of the text.
+    static int PictureRoom(int pictureWidth);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -92,7 +92,11 @@ void CTarvikApp::CloseProject(bool keepPort, bool clearMessages)
     deleteProjectObjects();
     m_instructionNames.clear();
     if (!keepPort && m_fnClosePort) m_fnClosePort();
-    if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
+    if (m_pDocHost) {
+        m_pDocHost->UpdateFrameTitle();
+        // What the status bar said of the closed project's windows goes with them.
+        m_pDocHost->SetStatusText(std::string());
+    }
 }
 
 bool CTarvikApp::SaveProjectFile()
@@ -127,7 +131,8 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     incoming->SetProjectFilePath(path);
     int version = k_nProjectFileVersion;
     if (!incoming->Read(path, version)) {
-        std::string text = g_fLoadString(62204);
+        // "打开工程失败", the file once, and why in the user's words.
+        std::string text = g_fLoadString(62204) + "\n" + path;
         if (!incoming->GetLastError().empty()) text += "\n" + incoming->GetLastError();
         prompter.Message(text, platform::EnumPromptIcon::Error);
         return nullptr;
@@ -143,6 +148,8 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
         for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u, 63457u})
             platform::g_fRemoveWriteTemporaries(platform::g_fToPosixPath(platform::g_fJoinPath(folder, g_fLoadString(id))));
     }
+    // The output pane starts empty for the project (also when none was open before).
+    CErrorCenter::ClearAllMessage();
     // The centres.
     m_pProjCenter = std::move(incoming);
     m_pDCenter = std::make_unique<CDCenter>();
@@ -212,6 +219,8 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         return false;
     }
     model = dialog.m_strPLCModel;
+    // The output pane starts empty for the new project (an upload keeps what its transfer reported).
+    if (mode != CProjProperty::k_nModeUpload) CErrorCenter::ClearAllMessage();
     // 6./7. The centres.
     m_pProjCenter = std::make_unique<CProjCenter>();
     m_pDCenter = std::make_unique<CDCenter>();
@@ -239,6 +248,9 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         deleteProjectObjects();
         return false;
     }
+    // The tables the centre holds are saved into those files from now on.
+    m_pDCenter->SetDataPaths(GetFileNameByType(k_nFileGVT), GetFileNameByType(k_nFileCrossRef),
+                             GetFileNameByType(k_nFileSysBlock), GetFileNameByType(k_nFileInverter));
     // 10. An upload or foreign project is filled by a job; nothing is opened.
     if (mode != CProjProperty::k_nModeNew) return true;
     // 11. The recent list, the trees and the first program.

@@ -199,7 +199,10 @@ void CCompileDispatch::ImportReleaseFiles()
     // 4. The project takes its new state.
     center->GetPOUTable()->Clear();
     m_app.LoadProjectData();
-    if (host) host->RefreshWorkspaceBars();
+    if (host) {
+        host->RefreshWorkspaceBars();
+        host->UpdateFrameTitle();
+    }
     if (m_app.RecentFileList()) m_app.RecentFileList()->Add(m_app.GetProjectFilePath());
     m_app.OpenFileByID(1);
     m_app.SaveCurrentProject();

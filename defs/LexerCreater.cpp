@@ -43,13 +43,16 @@ ReaderPtr<Reader> MakeReader(std::string& why)
 }
 
 template <class Reader>
-ReaderPtr<Reader> ReaderFromFile(const char* path, std::string& why)
+ReaderPtr<Reader> ReaderFromFile(const char* path, std::string& why, defs::EnumXmlFault* fault = nullptr,
+                                 int* faultLine = nullptr)
 {
     ReaderPtr<Reader> reader = MakeReader<Reader>(why);
     if (!reader)
         return nullptr;
     if (path && *path && !reader->Load(path)) {
         why = reader->LastError();
+        if (fault) *fault = reader->LastFault();
+        if (faultLine) *faultLine = reader->LastFaultLine();
         return nullptr;
     }
     return reader;
@@ -137,7 +140,11 @@ ICommLinkedLexer* ILexerCreater::CreateCommLinkedLexer(const char* libraryPath)
 IProjectLexer* ILexerCreater::CreateProjectLexer(const char* path)
 {
     m_strLastError.clear();
-    return ReaderFromFile<CXPLexer>(path, m_strLastError).release();
+    m_nLastFault = defs::EnumXmlFault::Other;
+    m_nLastFaultLine = 0;
+    IProjectLexer* reader = ReaderFromFile<CXPLexer>(path, m_strLastError, &m_nLastFault, &m_nLastFaultLine).release();
+    if (reader) m_nLastFault = defs::EnumXmlFault::None;
+    return reader;
 }
 
 int ILexerCreater::CreateVKRLexer(const std::string& libraryPath, IHWLexer*& hardware, IInstLexer*& instructions)

@@ -14,6 +14,7 @@
 #include "PLCLib.h"
 #include "ProjectLexer.h"
 #include "ModuleDefinitionLexer.h"
+#include "XmlDocument.h"
 
 #include <string>
 #include <string_view>
@@ -72,10 +73,15 @@ public:
 
     // The reason of the last failure of this object ("" after a success).
     const std::string& LastError() const { return m_strLastError; }
+    // The kind and line of the fault that stopped the last project file read.
+    defs::EnumXmlFault LastFault() const { return m_nLastFault; }
+    int LastFaultLine() const { return m_nLastFaultLine; }
 
     // The file-name pattern of model libraries on this platform.
     static const char* LibraryPattern() { return "*.so"; }
 
 private:
     std::string m_strLastError;
+    defs::EnumXmlFault m_nLastFault = defs::EnumXmlFault::None;
+    int m_nLastFaultLine = 0;
 };

@@ -31,17 +31,22 @@ int CLexerEx::Load(const char* path)
         return 0;
     std::string bytes;
     std::string why;
+    m_nFaultLine = 0;
     if (!platform::g_fReadWholeFile(platform::g_fToPosixPath(path), bytes, &why)) {
         m_strError = why.empty() ? std::string("cannot read ") + path : why;
+        m_nFault = defs::EnumXmlFault::Unreadable;
         m_pDocument.reset();
         return 0;
     }
     if (!m_pDocument->Parse(bytes)) {
         m_strError = std::string(path) + ": " + m_pDocument->LastError();
+        m_nFault = m_pDocument->LastFault();
+        m_nFaultLine = m_pDocument->LastFaultLine();
         m_pDocument.reset();
         return 0;
     }
     m_strError.clear();
+    m_nFault = defs::EnumXmlFault::None;
     return 1;
 }
 

@@ -56,6 +56,9 @@ public:
 
     // The reason of the last failed load or save ("" when there was none).
     const std::string& LastError() const { return m_strError; }
+    // The kind and line of the last failed load's fault.
+    defs::EnumXmlFault LastFault() const { return m_nFault; }
+    int LastFaultLine() const { return m_nFaultLine; }
     bool HasDocument() const { return m_pDocument && m_pDocument->IsOpen(); }
     // A document with a root element: the only kind that answers queries.
     bool HasContent() const;
@@ -78,5 +81,7 @@ private:
 
     std::unique_ptr<defs::CXmlDocument> m_pDocument;
     std::string m_strError;
+    defs::EnumXmlFault m_nFault = defs::EnumXmlFault::None;
+    int m_nFaultLine = 0;
     std::unordered_map<std::string, std::vector<XmlNode>> m_selections;
 };

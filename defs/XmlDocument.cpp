@@ -248,8 +248,12 @@ bool CXmlDocument::Parse(std::string_view bytes)
     Reset();
     std::string utf8;
     std::string encoding;
-    if (!g_fDecodeXmlBytes(bytes, utf8, encoding, m_strError))
+    m_nFault = EnumXmlFault::Other;
+    m_nFaultLine = 0;
+    if (!g_fDecodeXmlBytes(bytes, utf8, encoding, m_strError)) {
+        m_nFault = EnumXmlFault::Encoding;
         return false;
+    }
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) {
         m_strError = "the document is too large";
         return false;
@@ -266,6 +270,8 @@ bool CXmlDocument::Parse(std::string_view bytes)
     bool wellFormed = doc && ctxt->wellFormed;
     if (!wellFormed || !xmlDocGetRootElement(doc)) {
         xmlErrorPtr last = xmlCtxtGetLastError(ctxt);
+        m_nFault = EnumXmlFault::Malformed;
+        m_nFaultLine = last && last->line > 0 ? last->line : 0;
         std::string why;
         if (last && last->message) {
             why = last->message;
@@ -289,6 +295,7 @@ bool CXmlDocument::Parse(std::string_view bytes)
     m_doc = doc;
     m_strEncoding = encoding;
     m_strError.clear();
+    m_nFault = EnumXmlFault::None;
     return true;
 }
 

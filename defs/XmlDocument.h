@@ -20,6 +20,15 @@ namespace defs {
 
 using XmlNode = _xmlNode*;
 
+// Why a document could not be read, in kinds a user can be told about.
+enum class EnumXmlFault {
+    None,
+    Unreadable, // the file could not be read at all
+    Encoding,   // the bytes are no text of the encoding they claim
+    Malformed,  // the text is no well-formed XML document
+    Other,
+};
+
 class CXmlDocument {
 public:
     CXmlDocument() = default;
@@ -45,6 +54,9 @@ public:
     // The encoding name as the declaration wrote it ("gb2312"), "" for UTF-8.
     const std::string& Encoding() const { return m_strEncoding; }
     const std::string& LastError() const { return m_strError; }
+    // The kind of fault that stopped the last Parse, and its line (0 when unknown).
+    EnumXmlFault LastFault() const { return m_nFault; }
+    int LastFaultLine() const { return m_nFaultLine; }
 
     // Nodes selected by an XPath expression from context (the document when null),
     // in document order. False when the expression is invalid or is no node set.
@@ -85,6 +97,8 @@ private:
     _xmlXPathContext* m_xpath = nullptr; // made on the first selection, freed with the document
     std::string m_strEncoding;
     std::string m_strError;
+    EnumXmlFault m_nFault = EnumXmlFault::None;
+    int m_nFaultLine = 0;
 };
 
 // Decodes document bytes to UTF-8 by their byte-order mark or declaration.

@@ -41,12 +41,17 @@ public:
     // The local variable pane (a placeholder when no pane maker is installed); null for other documents.
     QWidget* TableView() const { return m_pTableView; }
     QSplitter* Splitter() const { return m_pSplitter; }
+    // The template's menu resource id and the editor's menus on the menu bar while this window is active.
+    int MenuResourceId() const { return m_nMenuResource; }
+    const std::vector<structEditorMenu>& EditorMenus() const { return m_menus; }
     // No modified document, or it was saved.
     bool SaveModifiedDocument();
     // The next close asks nothing.
     void CloseWithoutQuestion();
     // Shows the document's state again (title, view text).
     void RefreshViews();
+    // Draws the editor and the table pane anew (their contents changed behind them).
+    void RedrawViews();
     // Activation: the data centre's local variables, the symbol setting.
     void OnMDIActivate();
 
@@ -61,6 +66,8 @@ private:
     CMDIDocBase* m_pDocument = nullptr;
     std::function<void()> m_fnKeptClosed;
     std::string m_strViewClass;
+    int m_nMenuResource = 0;
+    std::vector<structEditorMenu> m_menus;
     QSplitter* m_pSplitter = nullptr;
     QWidget* m_pTableView = nullptr;
     QWidget* m_pEditorView = nullptr;

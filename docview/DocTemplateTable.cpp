@@ -48,6 +48,7 @@ bool CDocTemplateTable::RegisterEditor(const structEditorFactory& factory)
         auto create = factory.fnCreateDocument;
         docTemplate->fnCreateDocument = [create, type] { return create(type); };
         docTemplate->fnCreateEditor = factory.fnCreateView;
+        docTemplate->menus = factory.menus;
         m_editors.emplace_back(type, factory.strId);
     }
     return true;

@@ -25,6 +25,8 @@ struct structDocTemplate {
     // The editor's own document and its view over it; unset, a placeholder stands in.
     std::function<std::unique_ptr<CMDIDocBase>()> fnCreateDocument;
     std::function<QWidget*(CMDIDocBase& document)> fnCreateEditor;
+    // The editor's menus on the menu bar while one of its windows is active.
+    std::vector<structEditorMenu> menus;
 };
 
 class CDocTemplateTable {

@@ -6,6 +6,8 @@
 //     templates.RegisterEditor(g_fTextEditorFactory());
 // and the document templates then open those files in that editor.
 
+#include "EditorMenu.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,4 +24,6 @@ struct structEditorFactory {
     std::function<std::unique_ptr<CMDIDocBase>(int fileType)> fnCreateDocument;
     // The view over a document this factory made; null when it cannot show it.
     std::function<QWidget*(CMDIDocBase& document)> fnCreateView;
+    // The menus the editor adds to the menu bar while its window is active.
+    std::vector<structEditorMenu> menus;
 };

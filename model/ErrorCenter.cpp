@@ -122,15 +122,14 @@ std::string codedText(const structErrorMessage& record, const std::string& argum
         std::lock_guard lock(state().mutex);
         source = state().textSource;
     }
-    if (source && source->FindErrorText(record.strCode, 0, format, kind)) {
-        std::string text = CErrorCenter::FormatMessageText(format, argument, number, hasNumber);
-        return record.strCode.empty() ? text : record.strCode + ": " + text;
-    }
+    // The text is the table's entry filled with the arguments; the code stays in
+    // its own field (the output pane puts it in front).
+    if (source && source->FindErrorText(record.strCode, 0, format, kind))
+        return CErrorCenter::FormatMessageText(format, argument, number, hasNumber);
     // A code the table lacks still shows what is known of it.
-    std::string text = record.strCode;
-    if (!argument.empty()) text += (text.empty() ? "" : ": ") + argument;
-    if (hasNumber) text += " (" + std::to_string(number) + ")";
-    return text;
+    std::string text = argument;
+    if (hasNumber) text += (text.empty() ? "" : " ") + ("(" + std::to_string(number) + ")");
+    return text.empty() ? record.strCode : text;
 }
 } // namespace
 
@@ -159,13 +158,11 @@ void CErrorCenter::AddMessage(structErrorMessage* record, const std::vector<std:
     std::string format;
     int kind = record->nKind;
     if (source && source->FindErrorText(record->strCode, record->nReserved2, format, kind)) {
-        const std::string text = FormatMessageText(format, arguments);
-        record->strMessage = record->strCode.empty() ? text : record->strCode + ": " + text;
+        record->strMessage = FormatMessageText(format, arguments);
     } else {
         // A code or variant the table lacks still shows what is known of it.
-        std::string text = record->strCode;
-        if (!arguments.empty() && !arguments.front().empty()) text += (text.empty() ? "" : ": ") + arguments.front();
-        record->strMessage = text;
+        record->strMessage =
+            !arguments.empty() && !arguments.front().empty() ? arguments.front() : record->strCode;
     }
     add(std::unique_ptr<structErrorMessage>(record));
 }

@@ -61,13 +61,17 @@ bool g_fParseStringTable(std::string_view text, std::map<unsigned int, std::stri
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         size_t tab = line.find('\t');
+        // "P<id>" names the status-bar prompt of command <id>.
+        const bool prompt = line[0] == 'P';
+        const char* first = line.data() + (prompt ? 1 : 0);
         unsigned int id = 0;
-        auto [ptr, ec] = std::from_chars(line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), id);
-        if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab) {
+        auto [ptr, ec] = std::from_chars(first, line.data() + (tab == std::string_view::npos ? line.size() : tab), id);
+        if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab
+            || (prompt && id >= k_nPromptIdBase)) {
             if (error) *error = "string table line " + std::to_string(lineNo) + ": expected an id, a tab and a text";
             return false;
         }
-        result[id] = unescape(line.substr(tab + 1));
+        result[prompt ? id + k_nPromptIdBase : id] = unescape(line.substr(tab + 1));
     }
     table = std::move(result);
     return true;
@@ -80,6 +84,11 @@ std::string g_fLoadString(unsigned int id)
     ensureLoaded(s);
     auto it = s.table.find(id);
     return it == s.table.end() ? std::string() : it->second;
+}
+
+std::string g_fLoadPrompt(unsigned int commandId)
+{
+    return commandId < k_nPromptIdBase ? g_fLoadString(commandId + k_nPromptIdBase) : std::string();
 }
 
 bool g_fUseStringTable(std::string_view tableText, std::string* error)

@@ -2,6 +2,7 @@
 
 #include "comm/CommTypes.h"
 #include "defs/HWLexer.h"
+#include "model/CompileResultFile.h"
 #include "model/DCenter.h"
 #include "model/RefData.h"
 #include "model/SymbolNameParser.h"
@@ -16,6 +17,7 @@
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "project/ProjCenter.h"
+#include "sim/ModelLayout.h"
 #include "sysblock/SysBlockRecords.h"
 
 #include <algorithm>
@@ -127,6 +129,7 @@ int CToolCommands::ownSimulator()
     if (!hardware || !hardware->GetModuleName(module) || module.empty() || !hardware->GetDefMainModule(mainModule)
         || mainModule.empty())
         return 0;
+    if (!simulatorRuns(*data, module)) return 0;
     const int configured = m_link.TcpClientPort(m_frame.LinkState().m_SerialInfo);
     if (configured > 0 && configured <= 65535) {
         const int port = startSim(module, configured);
@@ -177,6 +180,18 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
     m_link.SetSimulatorPort(0);
     restoreSaved();
     m_frame.ReportCommResult(comm_report::kSimFailed, k_strSimOperation);
+}
+
+bool CToolCommands::simulatorRuns(CDCenter& data, const std::string& module) const
+{
+    const structModCharacter& f = data.GetModCharacter();
+    const sim::EnumImageRefusal refusal = sim::g_fImageRefusal(
+        static_cast<int>(g_fGetModelProductCode(data.GetHardwareFile())), module, f.Reverse != 0, f.DBCompress != 0);
+    if (refusal == sim::IMAGE_RUNS) return true;
+    const char* why = refusal == sim::IMAGE_BYTE_ORDER ? "它的程序映像以低字节在前存放多字节数值"
+                                                       : "它的数据块格式不是该系列仿真器读取的格式";
+    platform::g_fPrompter().Warn("仿真器不能运行型号" + module + "的程序：" + why + "。");
+    return false;
 }
 
 void CToolCommands::OnTcpClientLink(int connected, const std::function<void()>& dropOnlineState)

@@ -16,7 +16,8 @@
 // that drops while the simulator still runs (another tool took it) leaves
 // the simulator running: entering again rejoins it. After a lost link the
 // interface goes back to the one chosen before, but nothing is sent on it
-// until the user chooses a link again.
+// until the user chooses a link again. A model whose images the simulator
+// cannot run is not simulated: the command says why.
 
 #include "online/ProcessLauncher.h"
 
@@ -91,6 +92,9 @@ private:
     // Starts Sim on the port and waits until it listens: its port, 0 when
     // it ended first (the port was taken), -1 when it could not be started.
     int startSim(const std::string& module, int port);
+    // False, after saying why, when the simulator cannot run the images of
+    // the project's model (module: its module name).
+    bool simulatorRuns(CDCenter& data, const std::string& module) const;
 
     IOnlineFrame& m_frame;
     ILinkControl& m_link;

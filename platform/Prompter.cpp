@@ -42,9 +42,9 @@ EnumPromptAnswer CScriptedPrompter::Message(const std::string& text, EnumPromptI
     return a.answer;
 }
 
-bool CScriptedPrompter::textAnswer(EnumKind kind, const std::string& text, std::string& out)
+bool CScriptedPrompter::textAnswer(EnumKind kind, const std::string& text, std::string& out, const std::string& folder)
 {
-    m_prompts.push_back({kind, text, EnumPromptIcon::None, EnumPromptButtons::OkCancel});
+    m_prompts.push_back({kind, text, EnumPromptIcon::None, EnumPromptButtons::OkCancel, folder});
     if (m_script.empty())
         return false;
     Answer a = m_script.front();
@@ -62,20 +62,20 @@ bool CScriptedPrompter::Password(const std::string& caption, const std::string& 
 }
 
 bool CScriptedPrompter::OpenFile(const std::string& caption, const std::vector<structFileFilter>&,
-                                 const std::string&, std::string& path)
+                                 const std::string& folder, std::string& path)
 {
-    return textAnswer(EnumKind::OpenFile, caption, path);
+    return textAnswer(EnumKind::OpenFile, caption, path, folder);
 }
 
 bool CScriptedPrompter::SaveFile(const std::string& caption, const std::vector<structFileFilter>&,
-                                 const std::string&, const std::string&, std::string& path)
+                                 const std::string& folder, const std::string&, std::string& path)
 {
-    return textAnswer(EnumKind::SaveFile, caption, path);
+    return textAnswer(EnumKind::SaveFile, caption, path, folder);
 }
 
-bool CScriptedPrompter::ChooseFolder(const std::string& caption, const std::string&, std::string& path)
+bool CScriptedPrompter::ChooseFolder(const std::string& caption, const std::string& folder, std::string& path)
 {
-    return textAnswer(EnumKind::ChooseFolder, caption, path);
+    return textAnswer(EnumKind::ChooseFolder, caption, path, folder);
 }
 
 } // namespace platform

@@ -59,6 +59,7 @@ public:
         std::string text;   // message text, password prompt or dialog caption
         EnumPromptIcon icon = EnumPromptIcon::None;
         EnumPromptButtons buttons = EnumPromptButtons::Ok;
+        std::string folder; // the folder a file or folder dialog starts in
     };
     struct Answer {
         EnumPromptAnswer answer = EnumPromptAnswer::Ok;
@@ -86,7 +87,7 @@ public:
     bool ChooseFolder(const std::string& caption, const std::string& folder, std::string& path) override;
 
 private:
-    bool textAnswer(EnumKind kind, const std::string& text, std::string& out);
+    bool textAnswer(EnumKind kind, const std::string& text, std::string& out, const std::string& folder = {});
     std::deque<Answer> m_script;
     std::vector<Prompt> m_prompts;
 };

@@ -15,7 +15,9 @@
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
 
+#include <filesystem>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -57,7 +59,25 @@ enum : unsigned {
     k_idScreenCaption = 63415,
     k_idLcdConfigFile = 63416,
     k_idScreenFile = 63418,
-    k_idTooManyScreens = 63445
+    k_idTooManyScreens = 63445,
+    // Why a project file did not open (the caller names the file).
+    k_idUnreadable = 64124,
+    k_idBadEncoding = 64125,
+    k_idMalformedAtLine = 64126,
+    k_idMalformed = 64127,
+    k_idNotAProject = 64128,
+    k_idNewerFile = 64129,
+    k_idUpgradeDeclined = 64130,
+    k_idNoPassword = 64131,
+    k_idPasswordWrong = 64132,
+    k_idPasswordDamaged = 64133,
+    k_idEmptyField = 64134,
+    k_idBadLibraryName = 64135,
+    k_idFileListDamaged = 64136,
+    k_idBadFileId = 64137,
+    k_idBadFileName = 64138,
+    k_idNoRandom = 64139,
+    k_idNoSuchFile = 64140,
 };
 
 const char* const k_strLcdModel = "QXNR-4410KG";
@@ -107,6 +127,23 @@ std::string FillText(const char* text, const std::string& value)
     std::string filled = text;
     if (const size_t at = filled.find("%s"); at != std::string::npos) filled.replace(at, 2, value);
     return filled;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(platform::g_fToPosixPath(path), error);
+}
+
+// The user's words for a fault of the project file's reader.
+std::string ReadFaultText(defs::EnumXmlFault fault, int line)
+{
+    switch (fault) {
+    case defs::EnumXmlFault::Encoding: return g_fLoadString(k_idBadEncoding);
+    case defs::EnumXmlFault::Malformed:
+        return line > 0 ? Fill(k_idMalformedAtLine, std::to_string(line)) : g_fLoadString(k_idMalformed);
+    default: return g_fLoadString(k_idUnreadable);
+    }
 }
 
 bool IsProgram(const structFileProp& entry)
@@ -390,8 +427,18 @@ int CProjCenter::AllocPOUID(bool wizardMade) const
     return -1;
 }
 
+// The counters of subroutines and interrupt programs ever made only count
+// (names come from the free captions): at the top of their range they stay.
+void CProjCenter::CountUp(int& counter)
+{
+    if (counter < std::numeric_limits<int>::max())
+        ++counter;
+}
+
 int CProjCenter::AddFile(int fileType, int progType, bool wizardMade)
 {
+    if (!FileIDLeft())
+        return 0;
     structFileProp entry;
     entry.FileType = fileType;
     entry.ProgType = progType;
@@ -402,12 +449,12 @@ int CProjCenter::AddFile(int fileType, int progType, bool wizardMade)
         entry.POUID = 0;
         break;
     case k_nProgSubroutine:
-        ++m_nSubCounter;
+        CountUp(m_nSubCounter);
         entry.POUID = AllocPOUID(wizardMade);
         entry.Caption = FreeProgramCaption(g_fLoadString(k_idSubPrefix));
         break;
     case k_nProgInterrupt:
-        ++m_nIntCounter;
+        CountUp(m_nIntCounter);
         entry.Caption = FreeProgramCaption(g_fLoadString(k_idIntPrefix));
         break;
     default:
@@ -467,10 +514,20 @@ bool CProjCenter::CreateDefaultFiles(bool withSubprograms)
     return true;
 }
 
+bool CProjCenter::FileIDLeft()
+{
+    // The last id of the range is never handed out: the counter could not pass it.
+    if (m_nNextFileID < std::numeric_limits<int>::max())
+        return true;
+    return Fail("every file id of the project is taken");
+}
+
 bool CProjCenter::InsertFileProp(structFileProp& entry, bool keepNumber)
 {
     if ((IsProgram(entry) || entry.FileType == k_nFileMonitor) && !IsBareFileName(entry.Caption))
         return Fail("\"" + entry.Caption + "\" cannot name a file of the project");
+    if (!FileIDLeft())
+        return false;
     int number = entry.POUID;
     if (!keepNumber) {
         number = AllocPOUID(false);
@@ -613,45 +670,46 @@ bool CProjCenter::Read(const std::string& path, int& version)
     ILexerCreater creater;
     ProjectLexerPtr lexer(creater.CreateProjectLexer(path.c_str()));
     if (!lexer)
-        return Fail("cannot read the project file " + path + ": " + creater.LastError());
+        return Fail(Exists(path) ? ReadFaultText(creater.LastFault(), creater.LastFaultLine())
+                                 : g_fLoadString(k_idNoSuchFile));
 
     std::string versionText;
     if (!lexer->GetNodeTextByName("//project/Version", versionText) || IsBlank(versionText))
-        return Fail(path + " is no project file: it has no Version");
+        return Fail(Fill(k_idNotAProject, "Version"));
     int fileVersion = defs::g_fParseLeadingInt(versionText);
     if (fileVersion > k_nProjectFileVersion) {
         prompter.Message(g_fLoadString(k_idNewerVersion), platform::EnumPromptIcon::Warning);
-        return Fail("the project file's version " + std::to_string(fileVersion) + " is newer than this program's");
+        return Fail(g_fLoadString(k_idNewerFile));
     }
     if (IsUpgradeVersion(fileVersion) &&
         prompter.Message(Fill(k_idOldVersion, path), platform::EnumPromptIcon::Question,
                          platform::EnumPromptButtons::YesNo, platform::EnumPromptAnswer::Yes)
             != platform::EnumPromptAnswer::Yes)
-        return Fail("the upgrade of the project file was declined");
+        return Fail(g_fLoadString(k_idUpgradeDeclined));
 
     // The password is checked for every version, old ones included.
     std::string stored;
     if (!lexer->GetAttribute("project", "id", stored))
-        return Fail(path + " has no project element");
+        return Fail(Fill(k_idNotAProject, "project"));
     bool oldForm = false;
     std::string password;
     switch (CProjectPassword::Classify(stored)) {
     case EnumStoredPassword::None: break;
-    case EnumStoredPassword::Damaged: return Fail("the project password in " + path + " is damaged");
+    case EnumStoredPassword::Damaged: return Fail(g_fLoadString(k_idPasswordDamaged));
     case EnumStoredPassword::OldForm: oldForm = true; [[fallthrough]];
     case EnumStoredPassword::Verifier: {
         std::string typed;
         std::string kind = g_fLoadString(k_idProjectKind);
         if (!prompter.Password(kind, Fill(k_idPasswordPrompt, kind), k_nProjectPasswordMaxLength, typed))
-            return Fail("the project password was not given");
+            return Fail(g_fLoadString(k_idNoPassword));
         if (!CProjectPassword::Matches(stored, typed)) {
             prompter.Message(g_fLoadString(k_idWrongPassword), platform::EnumPromptIcon::Error);
-            return Fail("wrong project password");
+            return Fail(g_fLoadString(k_idPasswordWrong));
         }
         if (oldForm) {
             // Only a verifier is kept: the clear form leaves the file at the next save.
             if (!CProjectPassword::MakeVerifier(typed, password))
-                return Fail("no random bytes for the password verifier");
+                return Fail(g_fLoadString(k_idNoRandom));
         } else {
             password = stored;
         }
@@ -678,9 +736,9 @@ bool CProjCenter::Read(const std::string& path, int& version)
         bool ok = item.text ? lexer->GetNodeTextByName(xpath.c_str(), *item.text)
                             : lexer->GetNodeTextByName(xpath.c_str(), *item.number);
         if (!ok)
-            return Fail(path + " has no " + item.name);
+            return Fail(Fill(k_idNotAProject, item.name));
         if (item.needed && item.text->empty())
-            return Fail(std::string("the ") + item.name + " of " + path + " is empty");
+            return Fail(Fill(k_idEmptyField, item.name));
     }
 
     model = Twin(k_modelTwins, model);
@@ -688,7 +746,7 @@ bool CProjCenter::Read(const std::string& path, int& version)
     // The model library must be one of the configuration folder's model
     // libraries, named by a bare file name.
     if (!hardwareFile.empty() && !IsBareFileName(hardwareFile))
-        return Fail("the model library \"" + hardwareFile + "\" of " + path + " is not a bare file name");
+        return Fail(Fill(k_idBadLibraryName, hardwareFile));
     std::string libraryPath;
     if (!hardwareFile.empty()) {
         structPLCLib library;
@@ -698,20 +756,19 @@ bool CProjCenter::Read(const std::string& path, int& version)
 
     FilePropList list;
     if (!lexer->GetFileList(&list, "//project/file"))
-        return Fail("the file list of " + path + " is damaged: " + lexer->GetLastError());
+        return Fail(g_fLoadString(k_idFileListDamaged));
     lexer.reset();
 
     std::set<int> ids;
     int highestID = 0;
     for (structFileProp& entry : list) {
         if (entry.nFileID <= 0 || !ids.insert(entry.nFileID).second)
-            return Fail("the file list of " + path + " holds the file id " + std::to_string(entry.nFileID) +
-                        " twice or a file id below 1");
+            return Fail(Fill(k_idBadFileId, std::to_string(entry.nFileID)));
         highestID = std::max(highestID, entry.nFileID);
         if (entry.FileName.empty())
             continue;
         if (!IsBareFileName(entry.FileName))
-            return Fail("the file name \"" + entry.FileName + "\" in " + path + " is not a bare file name");
+            return Fail(Fill(k_idBadFileName, entry.FileName));
         int lcdType = LcdFileTypeOfName(entry.FileName);
         if (lcdType > 0)
             entry.FileType = lcdType;
@@ -729,6 +786,13 @@ bool CProjCenter::Read(const std::string& path, int& version)
             entry.bCrypted = crypted ? 1 : 0;
     }
 
+    // The id of the next new file must still be a file id: a list that
+    // reaches the top of the range leaves none.
+    const long long nextFileID = std::max<long long>(maxFileID, static_cast<long long>(highestID) + 1);
+    if (nextFileID > std::numeric_limits<int>::max())
+        return Fail("the file list of " + path + " leaves no file id for a new file (its highest id is " +
+                    std::to_string(std::max<long long>(maxFileID, highestID)) + ")");
+
     // Everything was read: the centre takes it.
     UnlockProjectFile();
     m_strProjectFilePath = projectFile;
@@ -738,7 +802,7 @@ bool CProjCenter::Read(const std::string& path, int& version)
     m_strCPUVersion = cpuVersion;
     m_nCapability = static_cast<int>(capability);
     // Ids are never reused, even when the stored counter lags behind the list.
-    m_nNextFileID = std::max(static_cast<int>(maxFileID), highestID + 1);
+    m_nNextFileID = static_cast<int>(nextFileID);
     m_nSubCounter = static_cast<int>(maxSubID);
     m_nIntCounter = static_cast<int>(maxIntID);
     m_strModelLibraryPath = libraryPath;

@@ -157,4 +157,37 @@ TEST(CompileCommandE2E, TheProjectCompilesFromTheIDEIntoRelease)
     EXPECT_FALSE(frame.HasPendingAction());
 }
 
+TEST(CompileCommandE2E, AFailedCompileNamesTheProgramAndTheLineOfEachMessage)
+{
+    CTestTempDir work;
+    platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+    auto started = startWithILProject(work.Path());
+    ASSERT_NE(started, nullptr);
+    CTarvikApp& app = started->App();
+    CMainFrame& frame = *started->Frame();
+    const structFileProp* main = entryOf(app, k_nFileIL, k_nProgMain);
+    ASSERT_NE(main, nullptr);
+    CILData mainText;
+    mainText.SetText("LD X0\nOUT Q99\n");
+    ASSERT_TRUE(mainText.SaveFile(main->FileName));
+    ASSERT_NE(app.OpenFileByID(main->nFileID), nullptr);
+    QApplication::processEvents();
+    frame.UpdateCommandUI();
+    frame.Action(32992)->trigger();
+    waitForJob(frame);
+    const std::vector<std::string> lines = compileLines(frame);
+    // The code, then the program and its line (from 1), then the text the centre keeps.
+    const std::string where = main->Caption + "(行2): ";
+    auto located = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.size() > 7 && l[0] == 'E' && l.compare(5, 2, ": ") == 0 && l.compare(7, where.size(), where) == 0;
+    });
+    ASSERT_NE(located, lines.end()) << ::testing::PrintToString(lines);
+    const int index = static_cast<int>(located - lines.begin());
+    structErrorMessage record;
+    ASSERT_TRUE(CErrorCenter::GetMessage(index, ERROR_PAGE_COMPILE, record));
+    EXPECT_EQ(*located, record.strCode + ": " + where + record.strMessage);
+    EXPECT_EQ(record.strMessage.find(record.strCode), std::string::npos);
+    EXPECT_NE(record.strMessage.find("Q99"), std::string::npos) << record.strMessage;
+}
+
 } // namespace

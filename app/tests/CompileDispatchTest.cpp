@@ -599,8 +599,12 @@ TEST_F(ReleaseImportTest, UploadedFilesBecomeProjectEntriesAndTheImageMovesIntoR
     Upload(false);
     const structFileProp systemBlock = *Entry(k_nFileSysBlock);
     const size_t entriesBefore = m_app.GetFileList()->size();
+    m_host.titledPaths.clear();
     Run();
     ASSERT_TRUE(m_app.IsProjectOpen());
+    // The main window's title names the project the upload filled.
+    ASSERT_FALSE(m_host.titledPaths.empty());
+    EXPECT_EQ(m_host.titledPaths.back(), m_app.GetProjectFilePath());
 
     // The data files took their places; their entries kept their ids.
     const std::string pump = m_dir.File("Work/Pump");

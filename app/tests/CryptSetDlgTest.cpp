@@ -1,12 +1,17 @@
-// The project password dialog offscreen: length limit, the removal question and its No.
+// The password dialogs offscreen: the program password dialog's fields by
+// mode; the project password dialog's length limit, the removal question and its No.
 
 #include "app/CryptSetDlg.h"
+#include "GuiTestSupport.h"
+
+#include "model/FileProp.h"
 
 #include "model/StringTable.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,4 +87,41 @@ TEST(ProjectPasswordDlg, BothEmptyAsksToRemoveAndNoKeepsTheDialogOpen)
     EXPECT_EQ(g_fLoadString(63362), question);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ("12345678", password);
+}
+
+TEST(CryptSetDlg, DecryptingShowsOnePasswordFieldAndEncryptingTwo)
+{
+    CTestTempDir work;
+    auto started = g_fStartWithNewProject(work.Path());
+    ASSERT_NE(started, nullptr);
+    std::string program;
+    for (const structFileProp& entry : *started->App().GetFileList())
+        if (entry.FileType == k_nFileLD || entry.FileType == k_nFileIL) program = entry.FileName;
+    ASSERT_FALSE(program.empty());
+    for (const bool encrypt : {false, true}) {
+        std::vector<std::string> fields;
+        bool overlaps = false;
+        g_fDriveModal({
+            [&](QWidget* d) {
+                if (d->objectName() != "CryptSet") return false;
+                // Every field the dialog holds is one the user sees, each on a row of its own.
+                const QList<QLineEdit*> edits = d->findChildren<QLineEdit*>();
+                for (QLineEdit* edit : edits) {
+                    fields.push_back(edit->objectName().toStdString());
+                    for (QLabel* label : d->findChildren<QLabel*>())
+                        if (label->isVisible() && label->geometry().intersects(edit->geometry())) overlaps = true;
+                }
+                QTimer::singleShot(0, [d] {
+                    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                });
+                return true;
+            },
+        });
+        bool all = false;
+        EXPECT_FALSE(g_fRunCryptSetDlg(nullptr, started->Frame(), started->App(), program, encrypt, all));
+        const std::vector<std::string> expected =
+            encrypt ? std::vector<std::string>{"Password", "Confirm"} : std::vector<std::string>{"Password"};
+        EXPECT_EQ(fields, expected) << (encrypt ? "encrypt" : "decrypt");
+        EXPECT_FALSE(overlaps) << (encrypt ? "encrypt" : "decrypt");
+    }
 }

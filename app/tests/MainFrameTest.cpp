@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include "app/PLCStatePane.h"
+
 #include "comm/Comm.h"
 #include "app/CommandTable.h"
 #include "app/OutputBar.h"
@@ -71,11 +73,15 @@ TEST(MainFrame, HasMenuBarSevenToolbarsStatusBarAndPanes)
     EXPECT_LT(frame->ToolBar(33011)->x(), frame->ToolBar(32917)->x());
     EXPECT_GT(frame->ToolBar(33011)->y(), frame->ToolBar(59392)->y());
 
-    // Five status panes: the message pane, then 120 (Chinese UI), 70, 40 and 150 pixels.
+    // Five status panes: the message pane, then 120 (Chinese UI), 70, 40 and 150 pixels;
+    // the run state's pane widens as far as its picture and text need.
     const int widths[] = {120, 70, 40, 150};
     for (int i = 1; i <= 4; ++i) {
         ASSERT_NE(frame->StatusPane(i), nullptr);
-        EXPECT_EQ(frame->StatusPane(i)->width(), widths[i - 1]) << "pane " << i;
+        if (auto* state = qobject_cast<CPLCStatePane*>(frame->StatusPane(i)))
+            EXPECT_EQ(frame->StatusPane(i)->width(), std::max(widths[i - 1], state->RequiredWidth())) << "pane " << i;
+        else
+            EXPECT_EQ(frame->StatusPane(i)->width(), widths[i - 1]) << "pane " << i;
     }
     EXPECT_FALSE(frame->statusBar()->isSizeGripEnabled());
     EXPECT_TRUE(frame->StatusPane(1)->text().isEmpty());
@@ -329,8 +335,8 @@ TEST(MainFrame, TheOutputPaneShowsTheErrorCentresMessages)
     CErrorCenter::AddMessage(record);
     COutputBar* output = started.Frame()->OutputBar();
     ASSERT_EQ(output->LineCount(ERROR_PAGE_COMM), 1);
-    // The record's display text, as the centre made it.
-    EXPECT_EQ(output->Line(ERROR_PAGE_COMM, 0), "通讯成功");
+    // The record's code in front of the text the centre keeps.
+    EXPECT_EQ(output->Line(ERROR_PAGE_COMM, 0), "W2001: 通讯成功");
     CErrorCenter::ClearMessage(ERROR_PAGE_COMM);
     EXPECT_EQ(output->LineCount(ERROR_PAGE_COMM), 0);
 }

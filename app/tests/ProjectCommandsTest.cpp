@@ -15,6 +15,7 @@
 #include "model/ILData.h"
 #include "model/RefData.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include "platform/tests/LastOf.h"
 
@@ -207,16 +208,18 @@ TEST_F(CProjectCommandTest, ADamagedProjectFileKeepsTheOpenProjectAndSaysWhy)
     ASSERT_NE(list, std::string::npos);
     std::string noVersion = text;
     noVersion.replace(noVersion.find("<Version>252</Version>"), 22, "");
+    const size_t listLine = static_cast<size_t>(std::count(text.begin(), text.begin() + list, '\n')) + 1;
     struct Case {
         const char* name;
         std::string bytes;
-        const char* reason; // a piece of the reader's own reason
+        std::string reason; // the reason as the user reads it
     } cases[] = {
-        {"empty", "", "cannot read the project file"},
-        {"random", std::string("\x13\x9c\xff\x00\x41\xfe\x7f\x80", 8), "cannot read the project file"},
-        {"plain text", "this is no project\n", "cannot read the project file"},
-        {"truncated", platform::g_fUtf8ToUtf16LEWithBom(text.substr(0, list + 10)), "cannot read the project file"},
-        {"no version", platform::g_fUtf8ToUtf16LEWithBom(noVersion), "has no Version"},
+        {"empty", "", g_fLoadFilledString(64126, {"1"})},
+        {"random", std::string("\x13\x9c\xff\x00\x41\xfe\x7f\x80", 8), Text(64125)},
+        {"plain text", "this is no project\n", g_fLoadFilledString(64126, {"1"})},
+        {"truncated", platform::g_fUtf8ToUtf16LEWithBom(text.substr(0, list + 10)),
+         g_fLoadFilledString(64126, {std::to_string(listLine)})},
+        {"no version", platform::g_fUtf8ToUtf16LEWithBom(noVersion), g_fLoadFilledString(64128, {"Version"})},
     };
     const std::string damaged = m_dir.File("Other/damaged.tvp");
     std::filesystem::create_directories(m_dir.File("Other"));
@@ -232,8 +235,8 @@ TEST_F(CProjectCommandTest, ADamagedProjectFileKeepsTheOpenProjectAndSaysWhy)
         EXPECT_TRUE(centre->IsModified()) << c.name;
         const std::vector<std::string> messages = m_prompter.MessageTexts();
         ASSERT_EQ(messages.size(), 1u) << c.name;
-        EXPECT_EQ(messages[0].rfind(Text(62204) + "\n", 0), 0u) << c.name << ": " << messages[0];
-        EXPECT_NE(messages[0].find(c.reason), std::string::npos) << c.name << ": " << messages[0];
+        // In the UI's language, the file named once: no reader's developer text.
+        EXPECT_EQ(messages[0], Text(62204) + "\n" + damaged + "\n" + c.reason) << c.name;
     }
     // The project's own file stays as it was.
     std::string after;

@@ -99,7 +99,13 @@ public:
     void RefreshWorkspaceBars() override { ++refreshes; }
     void ClearWorkspaceBars() override { ++clears; }
     void UpdateInstructionTree(bool force) override { forcedInstructionTrees += force ? 1 : 0; }
-    void UpdateFrameTitle() override {}
+    // The project file each title update saw ("" without a project).
+    void UpdateFrameTitle() override
+    {
+        CTarvikApp* app = CTarvikApp::Instance();
+        titledPaths.push_back(app && app->IsProjectOpen() ? app->GetProjectFilePath() : std::string());
+    }
+    std::vector<std::string> titledPaths;
     bool HasPendingAction() const override { return pending != 0; }
     int IsMonitoring() const override { return monitoring ? 1 : 0; }
     bool IsOnlineModify() const override { return false; }

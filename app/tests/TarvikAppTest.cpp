@@ -143,10 +143,9 @@ TEST_F(TarvikAppTest, WithoutProjectCommandsAnOpenFailsWithTheOpenMessage)
     m_options.arguments = {m_dir.File("p.tvp")};
     CTarvikApp app;
     EXPECT_FALSE(app.InitInstance(m_host, m_options));
-    // The open message, with the reader's reason on its next line.
+    // The open message, the file, and why in the UI's language.
     ASSERT_EQ(m_prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(m_prompter.MessageTexts()[0].rfind("打开工程失败\n", 0), 0u) << m_prompter.MessageTexts()[0];
-    EXPECT_NE(m_prompter.MessageTexts()[0].find("No such file"), std::string::npos);
+    EXPECT_EQ(m_prompter.MessageTexts()[0], "打开工程失败\n" + m_dir.File("p.tvp") + "\n该文件不存在");
 }
 
 TEST_F(TarvikAppTest, AFrameThatCannotBeCreatedEndsTheStart)

@@ -62,10 +62,10 @@ TEST_F(CheckConnTest, MessagesNameTheElement)
     check.CheckAll();
     auto seen = Messages();
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].strMessage, "E1092: S20:步进符后不能接选择汇合");
+    EXPECT_EQ(seen[0].strMessage, "S20:步进符后不能接选择汇合");
     EXPECT_EQ(seen[0].nPage, ERROR_PAGE_CONVERT);
     EXPECT_EQ(seen[0].nPosKind, ERROR_POS_SFC);
-    EXPECT_EQ(seen[2].strMessage, "E1097: 转移符前不能接选择汇合");
+    EXPECT_EQ(seen[2].strMessage, "转移符前不能接选择汇合");
     structErrorMessage record;
     ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_CONVERT, record));
     EXPECT_EQ(record.strFile, "/p/POUS/CHART.SFC");
@@ -75,7 +75,7 @@ TEST_F(CheckConnTest, MessagesNameTheElement)
     EXPECT_EQ(both.CheckAll(), 1);
     seen = Messages();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].strMessage, "E1110: 无法处理的连接线");
+    EXPECT_EQ(seen[0].strMessage, "无法处理的连接线");
 }
 
 TEST_F(CheckConnTest, RunsEndWhereSingleMeetsDouble)

@@ -339,7 +339,7 @@ TEST_F(InstructionCheckTest, TheSeventeenthEromWriteIsOverTheLimit)
     std::vector<structMessage> messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].strCode, "E1130");
-    EXPECT_EQ(messages[0].strMessage, "E1130: EROMWR:该指令的使用不能超过16条");
+    EXPECT_EQ(messages[0].strMessage, "EROMWR:该指令的使用不能超过16条");
 }
 
 TEST_F(InstructionCheckTest, CommunicationInstructionsAreNumberedInEveryMode)
@@ -370,7 +370,7 @@ TEST_F(InstructionCheckTest, TheReffLimitTextCarriesTheModelsBound)
     CompileLines(lexer, "REFF 61");
     std::vector<structMessage> messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].strMessage, "E0060: REFF指令操作数的取值范围为0~60");
+    EXPECT_EQ(messages[0].strMessage, "REFF指令操作数的取值范围为0~60");
     EXPECT_EQ(messages[0].nLine, 1);
     EXPECT_EQ(messages[0].nPosKind, 3);
 }

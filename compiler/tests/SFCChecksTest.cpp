@@ -181,7 +181,7 @@ TEST_F(SFCChecksTest, MessagesCarryTheAddressAndThePage)
     texts.Lookup(5, 1)->SetSoftAddr("Nobody");
     EXPECT_FALSE(m_converter->CheckSFC(&m_data));
     Strings shown;
-    for (const auto& m : Messages()) shown.push_back(m.strMessage);
+    for (const auto& m : Messages()) shown.push_back(m.strCode + ": " + m.strMessage);
     EXPECT_EQ(shown, (Strings{"E1109: M0: 超出元件可用地址范围", "E0015: Nobody:符号未定义"}));
 
     CErrorCenter::ClearAllMessage();
@@ -193,7 +193,7 @@ TEST_F(SFCChecksTest, MessagesCarryTheAddressAndThePage)
         EXPECT_EQ(m.strCode, "E1084");
         EXPECT_EQ(m.nPosKind, ERROR_POS_SFC);
         EXPECT_EQ(m.nPage, ERROR_PAGE_COMPILE);
-        EXPECT_EQ(m.strMessage, "E1084: S25:步进符不能重复使用");
+        EXPECT_EQ(m.strMessage, "S25:步进符不能重复使用");
     }
 
     CErrorCenter::ClearAllMessage();
@@ -203,7 +203,7 @@ TEST_F(SFCChecksTest, MessagesCarryTheAddressAndThePage)
     seen = Messages();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].nPage, ERROR_PAGE_CONVERT);
-    EXPECT_EQ(seen[0].strMessage, "E1085: S20: 普通步进符不能作为顺序功能图网络的起始使用");
+    EXPECT_EQ(seen[0].strMessage, "S20: 普通步进符不能作为顺序功能图网络的起始使用");
 
     // The error count starts again with every chart.
     CErrorCenter::ClearAllMessage();

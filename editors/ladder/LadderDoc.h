@@ -133,7 +133,7 @@ public:
     // columns; the history is emptied (the layout change cannot be undone).
     void FormatDiagram(int columns);
     // The program file read again (it was rewritten outside the editor).
-    bool ReloadFromFile();
+    bool ReloadFromFile() override;
     void MarkAddrListsStale();
     void ClearAddrLists();
 
@@ -183,6 +183,12 @@ public:
     void RemoveSpanningElem(int row, int col, UNDO::MultiCommand& composite);
     bool IsInsideSpanningElem(int row, int col) const;
     bool MakeRoomForInsert(const CLDElement& elem, UNDO::MultiCommand& composite);
+    // Insert mode: true when the new element's cells are free (no element,
+    // no line ending inside it), so that nothing needs to move for it.
+    bool FitsWithoutShift(const CLDElement& elem) const;
+    // An element typed left of an output with only empty cells between them
+    // is joined to it by horizontal lines (added to the composite).
+    void JoinToOutput(const CLDElement& elem, UNDO::MultiCommand& composite);
     // The element a verified line makes (its text in symbols or addresses); null
     // for a line that no ladder element shows (MPS, NOP ...).
     static CLDElement* CreateElement(const structCheckResult& result, bool symbols);
@@ -239,10 +245,11 @@ public:
     enum EnumLineCheck { LINE_OK = 0, LINE_NO_VERIFIER = 1, LINE_REFUSED = 2 };
     // The line judged by the project's instruction-list verifier into result.
     static EnumLineCheck VerifyLine(const std::string& line, structCheckResult& result);
-    // A refused line's first message to the output pane (one line).
-    static void ReportCheckFailure(const structCheckResult& result);
+    // A refused line's first message to the output pane's compile page (one
+    // line), naming the program of file.
+    static void ReportCheckFailure(const structCheckResult& result, const std::string& file = {});
     // VerifyLine, and a refusal reported: true when the line is valid.
-    static bool VerifyAndReport(const std::string& line, structCheckResult& result);
+    static bool VerifyAndReport(const std::string& line, structCheckResult& result, const std::string& file = {});
     // The instruction input dialog's line: inserted at the caret, or, with
     // modify, replacing the caret's element of kind oldKind. An empty line
     // shows 63096, a missing verifier 63097, a refused line its report; true

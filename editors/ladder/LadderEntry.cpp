@@ -29,12 +29,15 @@ CLadderDoc::EnumLineCheck CLadderDoc::VerifyLine(const std::string& line, struct
     return LINE_OK;
 }
 
-void CLadderDoc::ReportCheckFailure(const structCheckResult& result)
+void CLadderDoc::ReportCheckFailure(const structCheckResult& result, const std::string& file)
 {
     if (result.arrErrorCode.empty()) return;
     auto* record = new structErrorMessage;
     record->strCode = result.arrErrorCode.front();
-    record->nReserved2 = 2;
+    record->nThird = 2;
+    // A typed element that does not compile is a compile message of this program.
+    record->nDisplayPage = ERROR_PAGE_COMPILE;
+    record->strFile = file;
     const std::string argument = result.arrErrorText.empty() ? std::string() : result.arrErrorText.front();
     // The number fills the message's "%d"; a message without one gets none.
     const int number = result.arrErrorNumber.empty() ? -1 : result.arrErrorNumber.front();
@@ -44,10 +47,10 @@ void CLadderDoc::ReportCheckFailure(const structCheckResult& result)
         CErrorCenter::AddMessage(record, argument);
 }
 
-bool CLadderDoc::VerifyAndReport(const std::string& line, structCheckResult& result)
+bool CLadderDoc::VerifyAndReport(const std::string& line, structCheckResult& result, const std::string& file)
 {
     const EnumLineCheck check = VerifyLine(line, result);
-    if (check == LINE_REFUSED) ReportCheckFailure(result);
+    if (check == LINE_REFUSED) ReportCheckFailure(result, file);
     return check == LINE_OK;
 }
 
@@ -60,7 +63,7 @@ bool CLadderDoc::EnterLine(const std::string& line, bool modify, int oldKind)
     structCheckResult result;
     switch (VerifyLine(line, result)) {
     case LINE_NO_VERIFIER: ShowMessage(k_nMsgNoVerifier); return false;
-    case LINE_REFUSED: ReportCheckFailure(result); return false;
+    case LINE_REFUSED: ReportCheckFailure(result, GetPathName()); return false;
     case LINE_OK: break;
     }
     if (modify) return CheckModifyKinds(result, oldKind) && ModifyElement(result);
@@ -73,7 +76,7 @@ bool CLadderDoc::EnterBuiltLine(const std::string& line, bool modify)
     structCheckResult result;
     switch (VerifyLine(line, result)) {
     case LINE_NO_VERIFIER: ShowMessage(k_nMsgBadInstruction); return false;
-    case LINE_REFUSED: ReportCheckFailure(result); return false;
+    case LINE_REFUSED: ReportCheckFailure(result, GetPathName()); return false;
     case LINE_OK: break;
     }
     return modify ? ModifyElement(result) : InsertElement(result, nullptr, false, false);

@@ -111,7 +111,7 @@ int CLadderDoc::ReplaceNext(int row, int col, const std::string& find, const std
     switch (VerifyLine(changed, result)) {
     case LINE_NO_VERIFIER: return 1;
     case LINE_REFUSED:
-        if (show) ReportCheckFailure(result);
+        if (show) ReportCheckFailure(result, GetPathName());
         return 1;
     case LINE_OK: break;
     }

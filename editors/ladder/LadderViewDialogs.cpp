@@ -152,7 +152,7 @@ void CLadderView::EditGlobalVariables()
     LDElemPtr e = m_pDoc->GetData()->GetElemAt(m_caret.nRow, m_caret.nCol);
     if (!e) return;
     structCheckResult result;
-    if (!CLadderDoc::VerifyAndReport(e->GetWholeInstruction(), result)) return;
+    if (!CLadderDoc::VerifyAndReport(e->GetWholeInstruction(), result, m_pDoc->GetPathName())) return;
     if (platform::g_fEqualsNoCase(result.strName, "CALL")) {
         CLadderDoc::ShowMessage(k_nMsgNoCall);
         return;

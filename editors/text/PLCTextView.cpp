@@ -1,4 +1,5 @@
 #include "PLCTextView.h"
+#include "TipText.h"
 
 #include "model/ErrorCenter.h"
 
@@ -21,6 +22,9 @@
 CPLCTextView::structSearchCycle CPLCTextView::s_cycle;
 
 namespace {
+
+// The most characters of a line in error that its tip repeats.
+constexpr size_t k_nTipArgumentChars = 32;
 
 long readLineNumberSetting()
 {
@@ -94,7 +98,7 @@ CPLCTextView::CPLCTextView(QWidget* parent) : QWidget(parent)
             });
     connect(m_pCtrl, &S::SCN_SAVEPOINTREACHED, this, &CPLCTextView::onSavePointReached);
     connect(m_pCtrl, &S::SCN_SAVEPOINTLEFT, this, &CPLCTextView::onSavePointLeft);
-    connect(m_pCtrl, &S::SCN_DWELLSTART, this, [this](int position, int, int) { onDwellStart(position); });
+    connect(m_pCtrl, &S::SCN_DWELLSTART, this, [this](int position, int x, int y) { onDwellStart(position, x, y); });
     connect(m_pCtrl, &S::SCN_DWELLEND, this, [this](int, int, int) { onDwellEnd(); });
     m_pCtrl->m_fnKeyFilter = [this](QKeyEvent* event) { return handleKey(event); };
 }
@@ -218,7 +222,10 @@ std::string CPLCTextView::VerifierErrorText(const structCheckResult& result)
     for (size_t i = 0; i < result.arrErrorCode.size(); ++i) {
         structErrorMessage record;
         record.strCode = result.arrErrorCode[i];
-        const std::string argument = i < result.arrErrorText.size() ? result.arrErrorText[i] : std::string();
+        // A long repeated line would push the message off the tip.
+        const std::string argument =
+            g_fShortenTipArgument(i < result.arrErrorText.size() ? result.arrErrorText[i] : std::string(),
+                                  k_nTipArgumentChars);
         const int number = i < result.arrErrorNumber.size() ? result.arrErrorNumber[i] : -1;
         if (CErrorCenter::GetMessage(record))
             text += CErrorCenter::FormatMessageText(record.strMessage, argument, number, number != -1);
@@ -357,15 +364,52 @@ void CPLCTextView::onSavePointLeft()
     if (m_fnUpdateTitle) m_fnUpdateTitle();
 }
 
-void CPLCTextView::onDwellStart(int position)
+void CPLCTextView::onDwellStart(int position, int x, int y)
 {
+    using S = QsciScintillaBase;
+    // Beyond the end of a short line the component names no position: the line under the mouse counts.
+    if (position < 0 && y >= 0)
+        position = static_cast<int>(m_pCtrl->SendScintilla(S::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(std::max(x, 0)),
+                                                           static_cast<long>(y)));
     if (position < 0) return;
     const int line = m_pCtrl->LineFromPosition(position);
     if (m_pCtrl->GetLineState(line) != 2) return;
     std::string errText;
     structCheckResult result;
-    if (!ParseLine(GetLineText(line), errText, result))
-        m_pCtrl->SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, static_cast<uintptr_t>(position), errText.c_str());
+    if (!ParseLine(GetLineText(line), errText, result)) ShowErrorTip(position, errText);
+}
+
+void CPLCTextView::ShowErrorTip(int position, const std::string& text)
+{
+    using S = QsciScintillaBase;
+    // The text area: right of the margins, inside the window.
+    long textLeft = 0;
+    for (unsigned long margin = 0; margin < 5; ++margin) textLeft += m_pCtrl->Send(S::SCI_GETMARGINWIDTHN, margin);
+    const int right = m_pCtrl->viewport()->width() - 8;
+    const auto measure = [this](std::string_view piece) {
+        const std::string copy(piece);
+        return static_cast<int>(m_pCtrl->SendScintilla(S::SCI_TEXTWIDTH, static_cast<unsigned long>(S::STYLE_DEFAULT),
+                                                       copy.c_str()));
+    };
+    const int room = std::max(80, right - static_cast<int>(textLeft));
+    std::string tip = text;
+    while (!tip.empty() && tip.back() == '\n') tip.pop_back();
+    tip = g_fWrapTipText(tip, room, measure);
+    int widest = 0;
+    for (size_t from = 0; from <= tip.size();) {
+        const size_t feed = std::min(tip.find('\n', from), tip.size());
+        widest = std::max(widest, measure(std::string_view(tip).substr(from, feed - from)));
+        from = feed + 1;
+    }
+    // A tip that would leave the window on the right starts further left.
+    const long x = m_pCtrl->Send(S::SCI_POINTXFROMPOSITION, 0, position);
+    const long y = m_pCtrl->Send(S::SCI_POINTYFROMPOSITION, 0, position);
+    if (x + widest > right) {
+        const long start = std::max<long>(textLeft, right - widest);
+        const long nearer = m_pCtrl->SendScintilla(S::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(start), y);
+        if (nearer >= 0 && nearer < position) position = static_cast<int>(nearer);
+    }
+    m_pCtrl->SendScintilla(S::SCI_CALLTIPSHOW, static_cast<uintptr_t>(position), tip.c_str());
 }
 
 void CPLCTextView::onDwellEnd() { m_pCtrl->Send(QsciScintillaBase::SCI_CALLTIPCANCEL); }

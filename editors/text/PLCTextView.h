@@ -55,6 +55,9 @@ public:
     void CheckAllLines();
     // The tip of a line the verifier refused: each error's message, one a line.
     static std::string VerifierErrorText(const structCheckResult& result);
+    // The reason of a line in error as a call tip at position, kept inside the
+    // window: wrapped to its width and started further left where it would run off.
+    void ShowErrorTip(int position, const std::string& text);
     void UpdateLineNumberMargin();
     // Commands.
     void ToggleBookmark();
@@ -121,7 +124,8 @@ protected:
     void onModified(int position, int type, const char* text, int length, int linesAdded);
     void onSavePointReached();
     void onSavePointLeft();
-    void onDwellStart(int position);
+    // The mouse rests at position (or, beyond a line's end, at x, y).
+    void onDwellStart(int position, int x = -1, int y = -1);
     void onDwellEnd();
     void undoRedo(bool bUndo);
     // Pastes the text (the clipboard's when null) and checks the lines it made.

@@ -7,6 +7,21 @@
 
 #include "model/FileProp.h"
 
+namespace {
+
+constexpr int k_nEditMenu = 64002;
+
+// The text editors' bookmarks join the Edit menu.
+structEditorMenu bookmarkMenu()
+{
+    structEditorMenu menu;
+    menu.nMainPopup = k_nEditMenu;
+    menu.items = {{32918, ""}, {32919, ""}, {32916, ""}, {32990, ""}};
+    return menu;
+}
+
+} // namespace
+
 structEditorFactory g_fTextEditorFactory()
 {
     structEditorFactory factory;
@@ -18,6 +33,7 @@ structEditorFactory g_fTextEditorFactory()
         auto* doc = dynamic_cast<CInstructionListDoc*>(&document);
         return doc ? new CInstructionListView(doc) : nullptr;
     };
+    factory.menus = {bookmarkMenu()};
     return factory;
 }
 
@@ -32,5 +48,6 @@ structEditorFactory g_fDataBlockEditorFactory()
         auto* doc = dynamic_cast<CDBDoc*>(&document);
         return doc ? new CDBView(doc) : nullptr;
     };
+    factory.menus = {bookmarkMenu()};
     return factory;
 }

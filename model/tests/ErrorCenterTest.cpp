@@ -85,7 +85,8 @@ TEST_F(ErrorCenterTest, WorkerMessageReachesThePaneOnTheUIThreadAndTheSenderWait
     EXPECT_TRUE(returned);
     ASSERT_EQ(pane.seen.size(), 1u);
     EXPECT_EQ(pane.seen[0].thread, std::this_thread::get_id());
-    EXPECT_EQ(pane.seen[0].text, "E0024: 操作数D8000超出范围");
+    // The stored text is the table's entry filled in; the code stays in its own field.
+    EXPECT_EQ(pane.seen[0].text, "操作数D8000超出范围");
     EXPECT_EQ(pane.seen[0].index, 0);
 }
 
@@ -93,7 +94,7 @@ TEST_F(ErrorCenterTest, UIThreadMessageIsDeliveredDirectly)
 {
     CErrorCenter::AddMessage(record("E0003", ERROR_PAGE_COMPILE), "LD", 12);
     ASSERT_EQ(pane.seen.size(), 1u); // no queue, no wait
-    EXPECT_EQ(pane.seen[0].text, "E0003: 第12行: LD 错误 100%");
+    EXPECT_EQ(pane.seen[0].text, "第12行: LD 错误 100%");
 
     auto* info = record("", ERROR_PAGE_COMM);
     info->strMessage = "....编译结果(工程:Demo)....";
@@ -104,7 +105,9 @@ TEST_F(ErrorCenterTest, UIThreadMessageIsDeliveredDirectly)
 TEST_F(ErrorCenterTest, CodeMissingFromTheTableStillShowsCodeAndArgument)
 {
     CErrorCenter::AddMessage(record("E0043", ERROR_PAGE_COMPILE), "C300");
-    EXPECT_EQ(g_fLastOf(pane.seen).text, "E0043: C300");
+    EXPECT_EQ(g_fLastOf(pane.seen).text, "C300");
+    CErrorCenter::AddMessage(record("E0043", ERROR_PAGE_COMPILE), "");
+    EXPECT_EQ(g_fLastOf(pane.seen).text, "E0043"); // nothing else is known of it
     structErrorMessage lookup;
     lookup.strCode = "E0043";
     EXPECT_FALSE(CErrorCenter::GetMessage(lookup));
@@ -143,7 +146,8 @@ TEST_F(ErrorCenterTest, MessagesAreFetchedByIndexAndPage)
     EXPECT_EQ(out.strFile, "/p/POUS/MAIN.IL");
     EXPECT_EQ(out.nILLine, 4);
     ASSERT_TRUE(CErrorCenter::GetMessage(1, ERROR_PAGE_COMPILE, out));
-    EXPECT_EQ(out.strMessage, "E0024: 操作数c超出范围");
+    EXPECT_EQ(out.strMessage, "操作数c超出范围");
+    EXPECT_EQ(out.strCode, "E0024");
     EXPECT_EQ(out.nLineIndex, 1);
     EXPECT_FALSE(CErrorCenter::GetMessage(2, ERROR_PAGE_COMPILE, out));
     EXPECT_FALSE(CErrorCenter::GetMessage(-1, ERROR_PAGE_COMM, out));

@@ -58,7 +58,7 @@ TEST_F(CommResultReportTest, EachResultGetsItsCodeAndText)
         g_fReportCommResult(c.result, "运行", "", "", 0);
         const structErrorMessage m = last();
         EXPECT_EQ(m.strCode, c.code) << c.result;
-        EXPECT_EQ(m.strMessage, std::string(c.code) + ": " + c.text) << c.result;
+        EXPECT_EQ(m.strMessage, c.text) << c.result; // the code stays in its own field
         EXPECT_EQ(m.nDisplayPage, ERROR_PAGE_COMM);
         EXPECT_EQ(m.nKind, 1);
         EXPECT_EQ(m.nThird, 1);
@@ -75,17 +75,17 @@ TEST_F(CommResultReportTest, VariantsFillTheOperationAndTheElementLists)
     g_fReportCommResult(1, "写入", "D0 D1", "", 1);
     structErrorMessage m = last();
     EXPECT_EQ(m.nReserved2, 1);
-    EXPECT_EQ(m.strMessage, "W2001: 写入通讯命令执行正确，写入的元件为【D0 D1】");
+    EXPECT_EQ(m.strMessage, "写入通讯命令执行正确，写入的元件为【D0 D1】");
 
     g_fReportCommResult(1, "强制", "Y0", "M5", 2);
     m = last();
     EXPECT_EQ(m.nReserved2, 2);
-    EXPECT_EQ(m.strMessage, "W2001: 强制通讯命令执行正确，强制成功的元件【Y0】，强制失败的元件【M5】");
+    EXPECT_EQ(m.strMessage, "强制通讯命令执行正确，强制成功的元件【Y0】，强制失败的元件【M5】");
 
     g_fReportCommResult(5, "写入", "D7", "", 1);
-    EXPECT_EQ(last().strMessage, "W2002: 写入通讯命令执行错误，写入的元件为【D7】");
+    EXPECT_EQ(last().strMessage, "写入通讯命令执行错误，写入的元件为【D7】");
     g_fReportCommResult(3, "写入", "D7", "", 1);
-    EXPECT_EQ(last().strMessage, "W2003: 写入通讯命令超时，写入的元件为【D7】");
+    EXPECT_EQ(last().strMessage, "写入通讯命令超时，写入的元件为【D7】");
 }
 
 TEST_F(CommResultReportTest, AnUnknownVariantAddsNothingAndAMissingEntryStillShowsItsCode)
@@ -96,7 +96,7 @@ TEST_F(CommResultReportTest, AnUnknownVariantAddsNothingAndAMissingEntryStillSho
     // The catalogue has no "W2004" with elements: the line still names its code.
     g_fReportCommResult(4, "写入", "D0", "", 1);
     EXPECT_EQ(last().strCode, "W2004");
-    EXPECT_EQ(last().strMessage, "W2004: 写入");
+    EXPECT_EQ(last().strMessage, "写入");
 }
 
 TEST(CommResultArguments, OrderOfTheArgumentsPerVariant)

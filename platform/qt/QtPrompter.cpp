@@ -37,10 +37,18 @@ QMessageBox::StandardButton toButton(EnumPromptAnswer a)
 }
 } // namespace
 
+QWidget* CQtPrompter::ParentNow() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    // A modeless dialog (the find sheet) that has the focus owns what it asks.
+    if (QWidget* active = QApplication::activeWindow(); qobject_cast<QDialog*>(active)) return active;
+    return m_parent;
+}
+
 EnumPromptAnswer CQtPrompter::Message(const std::string& text, EnumPromptIcon icon, EnumPromptButtons buttons,
                                       EnumPromptAnswer defaultAnswer)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(ParentNow());
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(q(text));
     switch (icon) {
@@ -70,7 +78,7 @@ EnumPromptAnswer CQtPrompter::Message(const std::string& text, EnumPromptIcon ic
 bool CQtPrompter::Password(const std::string& caption, const std::string& prompt, int maxLength,
                            std::string& password)
 {
-    QDialog dialog(m_parent);
+    QDialog dialog(ParentNow());
     dialog.setWindowTitle(q(caption));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(q(prompt), &dialog));
@@ -91,7 +99,7 @@ bool CQtPrompter::Password(const std::string& caption, const std::string& prompt
 bool CQtPrompter::OpenFile(const std::string& caption, const std::vector<structFileFilter>& filters,
                            const std::string& folder, std::string& path)
 {
-    QString chosen = QFileDialog::getOpenFileName(m_parent, q(caption), q(folder), filterText(filters));
+    QString chosen = QFileDialog::getOpenFileName(ParentNow(), q(caption), q(folder), filterText(filters));
     if (chosen.isEmpty()) return false;
     path = chosen.toStdString();
     return true;
@@ -102,7 +110,7 @@ bool CQtPrompter::SaveFile(const std::string& caption, const std::vector<structF
 {
     QString start = q(folder);
     if (!defaultName.empty()) start += "/" + q(defaultName);
-    QString chosen = QFileDialog::getSaveFileName(m_parent, q(caption), start, filterText(filters));
+    QString chosen = QFileDialog::getSaveFileName(ParentNow(), q(caption), start, filterText(filters));
     if (chosen.isEmpty()) return false;
     path = chosen.toStdString();
     return true;
@@ -110,7 +118,7 @@ bool CQtPrompter::SaveFile(const std::string& caption, const std::vector<structF
 
 bool CQtPrompter::ChooseFolder(const std::string& caption, const std::string& folder, std::string& path)
 {
-    QString chosen = QFileDialog::getExistingDirectory(m_parent, q(caption), q(folder));
+    QString chosen = QFileDialog::getExistingDirectory(ParentNow(), q(caption), q(folder));
     if (chosen.isEmpty()) return false;
     path = chosen.toStdString();
     return true;

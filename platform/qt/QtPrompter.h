@@ -10,7 +10,11 @@ namespace platform {
 class CQtPrompter : public IPrompter {
 public:
     explicit CQtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    // The window a box or dialog belongs to when nothing modal is open.
     void SetParent(QWidget* parent) { m_parent = parent; }
+    // Where a box or dialog goes now: over the modal dialog that is open (the
+    // one that asked), else over the active dialog window, else the parent.
+    QWidget* ParentNow() const;
 
     EnumPromptAnswer Message(const std::string& text, EnumPromptIcon icon, EnumPromptButtons buttons,
                              EnumPromptAnswer defaultAnswer) override;

@@ -344,10 +344,10 @@ TEST_F(CProjectFileRead, DamagedEntriesAndHeadersAreRefused)
         const char* what;
         std::string from;
         std::string to;
-        const char* error; // a part of the reason
+        const char* error; // a part of the reason, in the UI's language (the file is the caller's to name)
     } cases[] = {
-        {"file without POUID", "\t\t<POUID>-1</POUID>\n\t</file>\n\t<file id=\"4\">", "\n\t</file>\n\t<file id=\"4\">", "POUID"},
-        {"file without id", "<file id=\"5\">", "<file>", "id"},
+        {"file without POUID", "\t\t<POUID>-1</POUID>\n\t</file>\n\t<file id=\"4\">", "\n\t</file>\n\t<file id=\"4\">", "文件列表已损坏"},
+        {"file without id", "<file id=\"5\">", "<file>", "文件列表已损坏"},
         {"no VKRModal", "\t<VKRModal>QX310KA</VKRModal>\n", "", "VKRModal"},
         {"empty CPUVersion", "<CPUVersion>RT2.0</CPUVersion>", "<CPUVersion></CPUVersion>", "CPUVersion"},
         {"no MaxIntID", "\t<MaxIntID>1</MaxIntID>\n", "", "MaxIntID"},
@@ -356,8 +356,8 @@ TEST_F(CProjectFileRead, DamagedEntriesAndHeadersAreRefused)
         {"file name with slash", "<FileName>MAIN.LD</FileName>", "<FileName>/etc/passwd</FileName>", "passwd"},
         {"library with folder", "<HardwareFile>QX310KA.so</HardwareFile>", "<HardwareFile>..\\evil.dll</HardwareFile>", "evil"},
         {"absolute library", "<HardwareFile>QX310KA.so</HardwareFile>", "<HardwareFile>/tmp/evil.so</HardwareFile>", "evil"},
-        {"duplicate id", "<file id=\"3\">", "<file id=\"2\">", "id 2"},
-        {"damaged password", "<project>", "<project id=\"@@@$!!!\">", "password"},
+        {"duplicate id", "<file id=\"3\">", "<file id=\"2\">", "文件编号2"},
+        {"damaged password", "<project>", "<project id=\"@@@$!!!\">", "工程密码已损坏"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,6 +367,7 @@ TEST_F(CProjectFileRead, DamagedEntriesAndHeadersAreRefused)
         int version = 0;
         EXPECT_FALSE(Open(centre, path, version));
         EXPECT_NE(std::string::npos, centre.GetLastError().find(c.error)) << centre.GetLastError();
+        EXPECT_EQ(std::string::npos, centre.GetLastError().find(path)) << centre.GetLastError();
         EXPECT_TRUE(centre.GetFileList().empty());
         EXPECT_EQ("", centre.GetPLCModel());
         EXPECT_EQ(before, ReadBytes(path));
@@ -410,6 +411,60 @@ TEST_F(CProjectFileRead, EncryptedProgramsAreFlaggedAndIdsNeverReused)
     EXPECT_EQ(0, entry.bCrypted);
     EXPECT_EQ(11, centre.GetNextFileID());
     EXPECT_EQ(11, centre.AddFile(k_nFileMonitor, k_nProgNone));
+}
+
+TEST_F(CProjectFileRead, FileIdsAtTheTopOfTheRangeLeaveNoneForANewFile)
+{
+    // A list whose highest id is the last one of the range has no next id: refused.
+    for (const char* id : {"2147483647", "2147483646"}) {
+        SCOPED_TRACE(id);
+        std::string path = WriteVariant({{"<file id=\"5\">", std::string("<file id=\"") + id + "\">"}});
+        CProjCenter centre;
+        int version = 0;
+        const bool opened = Open(centre, path, version);
+        if (std::string(id) == "2147483647") {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(std::string::npos, centre.GetLastError().find("no file id")) << centre.GetLastError();
+            EXPECT_TRUE(centre.GetFileList().empty());
+            continue;
+        }
+        // One below the top opens, and the id after it is the last the range has: never handed out.
+        ASSERT_TRUE(opened) << centre.GetLastError();
+        EXPECT_EQ(2147483647, centre.GetNextFileID());
+        const size_t files = centre.GetFileList().size();
+        EXPECT_EQ(0, centre.AddFile(k_nFileMonitor, k_nProgNone));
+        structFileProp entry;
+        entry.FileType = k_nFileIL;
+        entry.ProgType = k_nProgSubroutine;
+        entry.Caption = "Imported";
+        EXPECT_FALSE(centre.InsertFileProp(entry, false));
+        EXPECT_EQ(files, centre.GetFileList().size());
+        EXPECT_NE(std::string::npos, centre.GetLastError().find("file id")) << centre.GetLastError();
+    }
+    // A stored counter beyond the range leaves no id either.
+    std::string path = WriteVariant({{"<MaxFileID>11</MaxFileID>", "<MaxFileID>4294967295</MaxFileID>"}});
+    CProjCenter centre;
+    int version = 0;
+    EXPECT_FALSE(Open(centre, path, version));
+    EXPECT_NE(std::string::npos, centre.GetLastError().find("no file id")) << centre.GetLastError();
+}
+
+TEST_F(CProjectFileRead, ProgramCountersAtTheTopOfTheRangeStayThere)
+{
+    std::string path = WriteVariant({{"<MaxSubID>1</MaxSubID>", "<MaxSubID>2147483647</MaxSubID>"},
+                                     {"<MaxIntID>1</MaxIntID>", "<MaxIntID>2147483647</MaxIntID>"}});
+    CProjCenter centre;
+    int version = 0;
+    ASSERT_TRUE(Open(centre, path, version)) << centre.GetLastError();
+    const int sub = centre.AddFile(k_nFileLD, k_nProgSubroutine);
+    const int interrupt = centre.AddFile(k_nFileLD, k_nProgInterrupt);
+    EXPECT_NE(0, sub);
+    EXPECT_NE(0, interrupt);
+    EXPECT_EQ(2147483647, centre.GetSubCounter());
+    EXPECT_EQ(2147483647, centre.GetIntCounter());
+    structFileProp entry;
+    ASSERT_TRUE(centre.GetFileProp(sub, entry));
+    EXPECT_EQ("SBR_2", entry.Caption);
 }
 
 TEST_F(CProjectFileRead, TheOpenProjectFileIsHeld)

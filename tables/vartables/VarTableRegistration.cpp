@@ -4,8 +4,25 @@
 #include "docview/LocalVarPane.h"
 #include "model/FileProp.h"
 #include "tables/vartables/GTableDoc.h"
+#include "tables/vartables/GTableView.h"
 #include "tables/vartables/GTableWidget.h"
 #include "tables/vartables/LTableWidget.h"
+
+namespace {
+
+constexpr int k_nEditMenu = 64002;
+
+// The table's rows join the Edit menu.
+structEditorMenu rowsMenu()
+{
+    structEditorMenu menu;
+    menu.nMainPopup = k_nEditMenu;
+    menu.items = {{k_nCmdInsertRow, "插入行(&I)"}, {k_nCmdDeleteRows, "删除行(&L)"},
+                  {k_nCmdAddLines, "添加行(&B)..."}, {k_nCmdSequenceFill, "序列填充"}};
+    return menu;
+}
+
+} // namespace
 
 structEditorFactory g_fGlobalTableFactory()
 {
@@ -18,6 +35,7 @@ structEditorFactory g_fGlobalTableFactory()
         auto* doc = dynamic_cast<CGTableDoc*>(&document);
         return doc ? new CGTableWidget(*doc) : nullptr;
     };
+    factory.menus = {rowsMenu()};
     return factory;
 }
 

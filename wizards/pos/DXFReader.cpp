@@ -1,5 +1,7 @@
 #include "wizards/pos/DXFReader.h"
 
+#include "wizards/pos/POSStrings.h"
+
 #include "platform/AtomicFile.h"
 
 #include <charconv>
@@ -11,6 +13,7 @@
 
 namespace {
 
+constexpr int k_nDamagedDrawing = 10100; // "第%d行：图形文件已损坏（此处应为组码）"
 constexpr double k_fDegree = 3.14159265358979323846 / 180.0;
 
 std::string_view trim(std::string_view s)
@@ -163,6 +166,8 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
     };
 
     CPairReader pairs(text);
+    // The line of the first polyline flags value beyond 32 bits (0: none).
+    size_t badFlagsLine = 0;
     bool inEntities = false, pendingSectionName = false;
     structEntity entity;
     int code = 0;
@@ -183,7 +188,13 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         }
         if (!inEntities || entity.kind.empty() || code < 0 || code >= 100) continue;
         if (entity.kind == "LWPOLYLINE") {
-            if (code == 70) entity.flags = static_cast<int>(number(value));
+            if (code == 70) {
+                const double flags = number(value);
+                if (flags >= std::numeric_limits<int32_t>::min() && flags <= std::numeric_limits<int32_t>::max())
+                    entity.flags = static_cast<int>(flags);
+                else if (!badFlagsLine)
+                    badFlagsLine = pairs.LineNumber();
+            }
             if (code == 10) {
                 entity.vertices.push_back({number(value), 0});
                 entity.bulges.push_back(0);
@@ -195,7 +206,11 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         entity.values[code] = number(value);
     }
     if (pairs.Damaged()) {
-        m_strError = "line " + std::to_string(pairs.LineNumber()) + ": the drawing is damaged (a group code was expected)";
+        m_strError = g_fPOSFormat(k_nDamagedDrawing, static_cast<int>(pairs.LineNumber()));
+        return nullptr;
+    }
+    if (badFlagsLine) {
+        m_strError = "line " + std::to_string(badFlagsLine) + ": the polyline flags lie beyond the range of 32 bits";
         return nullptr;
     }
     if (inEntities) finish(entity);

@@ -81,7 +81,7 @@ TEST_F(CLadderDialogTest, RefusalsKeepThePopupOpenAndEscapeChangesNothing)
     QTest::keyClicks(Input()->Edit(), "LDX X1");
     QTest::keyClick(Input()->Edit(), Qt::Key_Return);
     EXPECT_TRUE(m_view->IsInputDialogOpen());
-    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMM), 1u);
+    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMPILE), 1u);
 
     QTest::keyClick(Input()->Edit(), Qt::Key_Escape);
     EXPECT_FALSE(m_view->IsInputDialogOpen());
@@ -131,7 +131,7 @@ TEST_F(CLadderDialogTest, TheContactWizardStepsInOctalAndTheVerifierJudgesTheNum
     CErrorCenter::ClearAllMessage();
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMM), 1u);
+    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMPILE), 1u);
     EXPECT_TRUE(m_doc.GetData()->IsEmpty());
     dialog.NumberField()->setText("2047");
     dialog.accept();

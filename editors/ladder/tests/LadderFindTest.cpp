@@ -69,11 +69,11 @@ TEST_F(CLadderFindTest, ASingleReplaceChangesOperandsButNeverTheInstruction)
     EXPECT_EQ(m_doc.ReplaceNext(0, 0, "X10", "X9", true, false, false, true, nullptr), 1);
     EXPECT_EQ(Grid(), Canonical("[X10] (Y0)\n[Y5]"));
     EXPECT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMM), 1u);
+    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMPILE), 1u);
     // Replace-all refuses the same silently.
     CErrorCenter::ClearAllMessage();
     EXPECT_EQ(m_doc.ReplaceAll("X10", "X9", true, false, false), 0);
-    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMM), 0u);
+    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMPILE), 0u);
 }
 
 TEST_F(CLadderFindTest, ReplaceAllIsOneUndoStepAndSkipsRefusalsSilently)

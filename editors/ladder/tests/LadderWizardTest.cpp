@@ -47,11 +47,11 @@ TEST_F(CLadderEntryTest, TypedLinesInsertModifyOrAreRefusedWithTheirMessage)
     EXPECT_TRUE(m_doc.EnterLine("OUT Y2", true, LD_COIL));
     EXPECT_EQ(m_doc.GetElemByCoor(0, 1)->GetText(), "Y2");
 
-    // A misspelt mnemonic: one line in the output pane, nothing changed.
+    // A misspelt mnemonic: one line on the output pane's compile page, nothing changed.
     CErrorCenter::ClearAllMessage();
     const std::string before = Grid();
     EXPECT_FALSE(m_doc.EnterLine("LDX X1", false, -1));
-    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMM), 1u);
+    EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMPILE), 1u);
     EXPECT_EQ(Grid(), before);
 
     // Without a verifier nothing can be checked.

@@ -201,6 +201,47 @@ TEST_F(CSFCDialogsTest, ModifyingWithoutAChangeIsACancelAndAChangedCommentIsTake
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(CSFCDialogsTest, EnterConfirmsTheElementDialogFromEitherField)
+{
+    // From the address field: the entry is checked and taken.
+    CSFCInputSet add(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_ADD, "", "");
+    ASSERT_TRUE(add.OnInitDialog());
+    add.show();
+    add.setResult(-1);
+    add.AddressEdit()->setText("S21");
+    QTest::keyClick(add.AddressEdit(), Qt::Key_Return);
+    EXPECT_EQ(add.result(), QDialog::Accepted);
+    std::string out;
+    add.GetAddressText(out);
+    EXPECT_EQ(out, "S21");
+
+    // A refused entry keeps the dialog open, as the OK button does.
+    Put(SFC_STEP, 0, 0, "S20");
+    CSFCInputSet used(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_ADD, "", "");
+    ASSERT_TRUE(used.OnInitDialog());
+    used.show();
+    used.setResult(-1);
+    used.AddressEdit()->setText("S20");
+    QTest::keyClick(used.AddressEdit(), Qt::Key_Enter);
+    EXPECT_EQ(used.result(), -1);
+    EXPECT_EQ(Messages().back(), g_fLoadString(62268));
+
+    // From the comment: Enter confirms, Ctrl+Enter breaks the line.
+    CSFCInputSet modify(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_MODIFY, "S20", "");
+    ASSERT_TRUE(modify.OnInitDialog());
+    modify.show();
+    modify.setResult(-1);
+    modify.CommentEdit()->setFocus();
+    QTest::keyClicks(modify.CommentEdit(), "fill");
+    QTest::keyClick(modify.CommentEdit(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(modify.CommentEdit(), "tank");
+    EXPECT_EQ(modify.result(), -1);
+    QTest::keyClick(modify.CommentEdit(), Qt::Key_Return);
+    EXPECT_EQ(modify.result(), QDialog::Accepted);
+    std::string comment;
+    EXPECT_EQ(modify.GetComment(comment), "fill\ntank");
+}
+
 TEST_F(CSFCDialogsTest, ATransitionCommentHoldsFortyCharacters)
 {
     CSFCTransSet dialog;

@@ -160,6 +160,24 @@ TEST_F(DataBlockViewTest, LeavingALineChecksItMarksErrorsAndRewritesValidOnes)
     EXPECT_EQ(view.GetLineText(1), "D1      44");
 }
 
+TEST_F(DataBlockViewTest, AWrongLineTellsItsReasonWhenTheMouseRestsOnIt)
+{
+    setText(view, "D0 1\nD1 xx\nD2 3\n", 0);
+    caretTo(1);
+    caretTo(2);
+    ASSERT_TRUE(view.HasErrorMarker(1));
+    // The mouse rests on the line, right of its short text.
+    const long y = ctrl()->Send(S::SCI_POINTYFROMPOSITION, 0, ctrl()->PositionFromLine(1)) + 2;
+    emit ctrl()->SCN_DWELLSTART(-1, 300, static_cast<int>(y));
+    EXPECT_EQ(ctrl()->Send(S::SCI_CALLTIPACTIVE), 1);
+    emit ctrl()->SCN_DWELLEND(-1, 0, 0);
+    EXPECT_EQ(ctrl()->Send(S::SCI_CALLTIPACTIVE), 0);
+    // On a valid line nothing shows.
+    const long y0 = ctrl()->Send(S::SCI_POINTYFROMPOSITION, 0, 0) + 2;
+    emit ctrl()->SCN_DWELLSTART(-1, 300, static_cast<int>(y0));
+    EXPECT_EQ(ctrl()->Send(S::SCI_CALLTIPACTIVE), 0);
+}
+
 // The compiler library's own verifier behind the view, as the application
 // creates it for a model with D0..D7999 and no R registers.
 class DataBlockRealVerifierTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "editors/text/InstructionListView.h"
 #include "ILViewFixture.h"
 #include "editors/text/PLCTextCtrl.h"
+#include "editors/text/TipText.h"
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
@@ -131,6 +132,97 @@ TEST(PLCTextView, AnErrorLineTurnsRedOnlyWhenTheCaretLeavesIt)
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_GETMOUSEDWELLTIME), 500);
     emit view.GetCtrl()->SCN_DWELLSTART(1, 0, 0);
     EXPECT_EQ(view.GetCtrl()->Send(S::SCI_CALLTIPACTIVE), 1);
+}
+
+// The component's call tip window over the view, or null.
+QWidget* callTipWindow()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (QString(w->metaObject()->className()).contains("CallTip") && w->isVisible()) return w;
+    return nullptr;
+}
+
+TEST(PLCTextView, ALongReasonStaysInsideTheWindowAndARestPastTheLineEndStillShowsIt)
+{
+    // A line in error whose reason repeats the whole line before the message.
+    class CLongReasonView : public CDoubleView {
+    public:
+        bool ParseLine(const std::string& text, std::string& errText, structCheckResult& result) override
+        {
+            if (text.find("bad") == std::string::npos) return CDoubleView::ParseLine(text, errText, result);
+            errText = text + ":输入了错误的指令\n";
+            return false;
+        }
+    } view;
+    view.resize(420, 240);
+    view.show();
+    std::string line = "bad";
+    for (int i = 0; i < 40; ++i) line += " X" + std::to_string(i);
+    setText(view, line + "\nLD\n", 1);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(1)));
+    settle();
+    ASSERT_EQ(view.GetCtrl()->GetLineState(0), 2);
+    // The mouse rests near the window's right edge, on the long line.
+    const long y = view.GetCtrl()->Send(S::SCI_POINTYFROMPOSITION, 0, 0) + 2;
+    const int x = view.GetCtrl()->viewport()->width() - 20;
+    const long at = view.GetCtrl()->SendScintilla(S::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y);
+    emit view.GetCtrl()->SCN_DWELLSTART(static_cast<int>(at), x, static_cast<int>(y));
+    ASSERT_EQ(view.GetCtrl()->Send(S::SCI_CALLTIPACTIVE), 1);
+    QWidget* tip = callTipWindow();
+    ASSERT_NE(tip, nullptr);
+    const QRect area(view.GetCtrl()->viewport()->mapToGlobal(QPoint(0, 0)), view.GetCtrl()->viewport()->size());
+    const QRect shown(tip->mapToGlobal(QPoint(0, 0)), tip->size());
+    EXPECT_GE(shown.left(), area.left());
+    EXPECT_LE(shown.right(), area.right()) << "the tip runs off the window";
+    view.GetCtrl()->Send(S::SCI_CALLTIPCANCEL);
+
+    // A short line in error: resting the mouse right of its end still names the reason.
+    setText(view, "bad\nLD\n", 1);
+    view.GetCtrl()->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(view.GetCtrl()->PositionFromLine(1)));
+    settle();
+    ASSERT_EQ(view.GetCtrl()->GetLineState(0), 2);
+    emit view.GetCtrl()->SCN_DWELLSTART(-1, 300, static_cast<int>(y));
+    EXPECT_EQ(view.GetCtrl()->Send(S::SCI_CALLTIPACTIVE), 1);
+}
+
+TEST(TipText, LongLinesBreakToTheWidthAtABlankNearTheEndOrBetweenCharacters)
+{
+    const auto chars = [](std::string_view s) {
+        int n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    struct Case {
+        std::string text;
+        int width;
+        std::string wrapped;
+    } cases[] = {
+        {"short", 10, "short"},
+        {"LD X0 AND X1 OUT Y0", 10, "LD X0 AND\nX1 OUT Y0"},
+        {"abcdefghijkl", 5, "abcde\nfghij\nkl"},
+        {"输入了错误的指令", 3, "输入了\n错误的\n指令"},
+        {"first line\nsecond", 6, "first\nline\nsecond"},
+        {"", 4, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g_fWrapTipText(c.text, c.width, chars), c.wrapped) << c.text;
+}
+
+TEST(TipText, ALongRepeatedLineIsShortenedSoTheMessageComesFirst)
+{
+    EXPECT_EQ(g_fShortenTipArgument("LD X0", 8), "LD X0");
+    EXPECT_EQ(g_fShortenTipArgument("abcdefghijkl", 7), "abc…jkl");
+    EXPECT_EQ(g_fShortenTipArgument("输入了错误的指令啊", 5), "输入…令啊");
+    // The verifier's reason of a long line: the message within the first characters.
+    std::string line = "LD";
+    for (int i = 0; i < 40; ++i) line += " X" + std::to_string(i);
+    structCheckResult result;
+    result.arrErrorCode = {"E0001"};
+    result.arrErrorText = {line};
+    result.arrErrorNumber = {-1};
+    const std::string tip = CPLCTextView::VerifierErrorText(result);
+    EXPECT_LT(tip.size(), 60u) << tip;
+    EXPECT_NE(tip.find("LD X0"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("X39"), std::string::npos) << tip;
 }
 
 TEST(PLCTextView, PastedLinesAreCheckedInOneUndoStepAndFragmentsAreNot)

@@ -67,6 +67,36 @@ TEST(QtPrompter, QuestionReturnsTheButtonPressed)
               EnumPromptAnswer::No);
 }
 
+TEST(QtPrompter, ABoxBelongsToTheDialogThatAskedNotToTheMainWindow)
+{
+    QWidget main;
+    main.show();
+    CQtPrompter prompter(&main);
+    EXPECT_EQ(prompter.ParentNow(), &main);
+    // A sheet and a sub-dialog of it are open, modal, when a page asks.
+    QDialog sheet(&main);
+    sheet.open();
+    QDialog sub(&sheet);
+    sub.open();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &sub);
+    QWidget* owner = nullptr;
+    whenModalShows([&](QWidget* w) {
+        owner = w->parentWidget();
+        static_cast<QDialog*>(w)->reject();
+    });
+    prompter.Message("请输入正确的数值", EnumPromptIcon::Warning, EnumPromptButtons::Ok, EnumPromptAnswer::Ok);
+    EXPECT_EQ(owner, &sub);
+    // What it asks next goes there too.
+    EXPECT_EQ(prompter.ParentNow(), &sub);
+    sub.reject();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.ParentNow(), &sheet);
+    sheet.reject();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.ParentNow(), &main);
+}
+
 TEST(QtPrompter, PasswordEntryRespectsTheLengthLimit)
 {
     CQtPrompter prompter;

@@ -97,7 +97,8 @@ TEST(DXFReader, DamagedAndOutOfRangeDrawingsAreRefusedWithAReason)
 {
     CDXFReader reader;
     EXPECT_EQ(nullptr, reader.ReadText("  0\nSECTION\n  2\nENTITIES\nLINE\n"));
-    EXPECT_NE(std::string::npos, reader.LastError().find("damaged")) << reader.LastError();
+    // The user reads why in the UI language, with the line it stopped at.
+    EXPECT_EQ(reader.LastError(), "第5行：图形文件已损坏（此处应为组码）");
     EXPECT_EQ(nullptr, reader.ReadText(drawing({{0, "LINE"}, {10, "1e12"}, {20, "0"}, {11, "0"}, {21, "0"}})));
     EXPECT_NE(std::string::npos, reader.LastError().find("range"));
     EXPECT_EQ(nullptr, reader.ReadFile("/nonexistent/drawing.dxf"));
@@ -106,6 +107,28 @@ TEST(DXFReader, DamagedAndOutOfRangeDrawingsAreRefusedWithAReason)
     ASSERT_NE(nullptr, odd);
     EXPECT_EQ((std::vector<structSeg>{{1, 0, 3, 4, 5, 0, 0}}), segments(*odd));
     EXPECT_TRUE(reader.ReadText("")->mapSteps.empty());
+}
+
+TEST(DXFReader, PolylineFlagsBeyond32BitsRefuseTheDrawing)
+{
+    CDXFReader reader;
+    for (const char* flags : {"1e49", "-1e49", "nan", "inf", "2147483648"}) {
+        SCOPED_TRACE(flags);
+        auto pairs = lwpolyline(0, {{0, 0}, {10, 0}, {10, 10}});
+        pairs[3].second = flags;
+        EXPECT_EQ(nullptr, reader.ReadText(drawing(pairs)));
+        EXPECT_NE(std::string::npos, reader.LastError().find("polyline flags")) << reader.LastError();
+        EXPECT_NE(std::string::npos, reader.LastError().find("line 22")) << reader.LastError();
+    }
+    // The ends of the range are flags like any other: odd ones close the polyline.
+    for (const char* flags : {"2147483647", "-2147483647"}) {
+        SCOPED_TRACE(flags);
+        auto pairs = lwpolyline(0, {{0, 0}, {10, 0}, {10, 10}});
+        pairs[3].second = flags;
+        auto record = reader.ReadText(drawing(pairs));
+        ASSERT_NE(nullptr, record) << reader.LastError();
+        EXPECT_EQ(3u, record->mapSteps.size());
+    }
 }
 
 TEST(DXFReader, RealDrawingsOfAPartsLibraryRead)
