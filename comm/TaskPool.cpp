@@ -108,6 +108,11 @@ int CTaskPool::RunNext(const std::function<void(CVirtualCmd&)>& prepare)
 {
     std::shared_ptr<CVirtualCmd> command = takeFirst();
     if (!command) return 0;
+    // A command its caller gave up before it began is not sent at all.
+    if (command->IsAbandoned()) {
+        Remove(command.get());
+        return 1;
+    }
     if (prepare) prepare(*command);
     {
         CVirtualCmd::CRunningScope running(*command);

@@ -42,7 +42,8 @@ public:
     // values from its medium and opens it before the command is bound.
     int RunNextModbus(CModbusProtocol* master, CModbusBuffer* buffer, bool reopen = true);
     // Runs the first queued command after `prepare` (which binds it, or
-    // not); 1 when a command ran, 0 when the queue was empty.
+    // not); 1 when a command ran, 0 when the queue was empty. A command
+    // whose caller gave it up before it began leaves without running.
     int RunNext(const std::function<void(CVirtualCmd&)>& prepare);
 
     // Removes the command (the queue's share of it).

@@ -849,6 +849,7 @@ CProjCenter::structFileStamp CProjCenter::stampOf(const std::string& path) const
 
 void CProjCenter::holdFile()
 {
+    m_changedStamp.reset();
     m_strHeldPath = m_strProjectFilePath;
     m_strHeldBytes.clear();
     platform::g_fReadWholeFile(platform::g_fToPosixPath(m_strProjectFilePath), m_strHeldBytes);
@@ -861,10 +862,14 @@ EnumProjectFileState CProjCenter::GetProjectFileState() const
     const structFileStamp now = stampOf(m_strProjectFilePath);
     if (!now.exists) return EnumProjectFileState::Missing;
     if (now == m_heldStamp) return EnumProjectFileState::Same;
+    // A file already found changed is not read again while it stays as it was.
+    if (m_changedStamp && *m_changedStamp == now) return EnumProjectFileState::Changed;
     // Touched, or rewritten: the bytes tell.
     std::string bytes;
-    if (!platform::g_fReadWholeFile(platform::g_fToPosixPath(m_strProjectFilePath), bytes) || bytes != m_strHeldBytes)
+    if (!platform::g_fReadWholeFile(platform::g_fToPosixPath(m_strProjectFilePath), bytes) || bytes != m_strHeldBytes) {
+        m_changedStamp = now;
         return EnumProjectFileState::Changed;
+    }
     m_heldStamp = now;
     return EnumProjectFileState::Same;
 }
@@ -931,6 +936,7 @@ void CProjCenter::Close()
     m_strHeldPath.clear();
     m_strHeldBytes.clear();
     m_askedStamp.reset();
+    m_changedStamp.reset();
 }
 
 bool CProjCenter::LockProjectFile()

@@ -195,6 +195,8 @@ private:
     mutable structFileStamp m_heldStamp;
     // The state of the file last asked about by CheckProjectFile.
     std::optional<structFileStamp> m_askedStamp;
+    // The state of the file last found changed (its bytes are not read again).
+    mutable std::optional<structFileStamp> m_changedStamp;
 
     CDCenter* m_pDCenter = nullptr;
     IHWLexer* m_pHWLexer = nullptr;
