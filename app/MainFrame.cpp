@@ -107,6 +107,8 @@ CMainFrame::CMainFrame()
     // While the UI thread waits for a PLC command it goes on serving the
     // window and shows that the command runs, with a way to give it up.
     m_pBusyWaiter = std::make_unique<platform::CQtBusyWaiter>();
+    if (!g_fIsChineseUI())
+        m_pBusyWaiter->SetTexts(QStringLiteral("The command is running, please wait..."), QStringLiteral("Cancel"));
     // The find sheet lives as long as the frame.
     m_pFindSheet = new CFRDlg(62757, this, 0);
     m_pFindSheet->SetOwner([this](int kind) { return OnFindReplaceRequest(kind); });

@@ -21,7 +21,11 @@ CQtBusyWaiter::~CQtBusyWaiter()
     if (!m_waits.empty() && qApp) qApp->removeEventFilter(this);
 }
 
-QString CQtBusyWaiter::BusyText() { return QString::fromUtf8("命令正在执行，请稍候..."); }
+void CQtBusyWaiter::SetTexts(const QString& busy, const QString& cancel)
+{
+    m_strBusy = busy;
+    m_strCancel = cancel;
+}
 
 bool CQtBusyWaiter::ServesThisThread() const { return QThread::currentThread() == thread(); }
 
@@ -69,7 +73,7 @@ EnumWaitEnd CQtBusyWaiter::Wait(const std::function<bool()>& isDone, int limitMs
     show.setSingleShot(true);
     connect(&show, &QTimer::timeout, &loop, [&] {
         if (isDone()) return;
-        auto* dialog = new QProgressDialog(BusyText(), QString::fromUtf8("取消"), 0, 0, QApplication::activeWindow());
+        auto* dialog = new QProgressDialog(m_strBusy, m_strCancel, 0, 0, QApplication::activeWindow());
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setMinimumDuration(0);

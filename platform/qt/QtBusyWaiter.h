@@ -39,8 +39,9 @@ public:
     QProgressDialog* BusyDialog() const;
     // The number of waits under way.
     int Depth() const { return static_cast<int>(m_waits.size()); }
-    // The text the dialog shows.
-    static QString BusyText();
+    // The texts the dialog shows (the program sets them in its UI language).
+    void SetTexts(const QString& busy, const QString& cancel);
+    QString BusyText() const { return m_strBusy; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +58,8 @@ private:
     static bool isUserInput(const QEvent* event);
 
     std::vector<structWait*> m_waits;
+    QString m_strBusy = QString::fromUtf8("命令正在执行，请稍候...");
+    QString m_strCancel = QString::fromUtf8("取消");
 };
 
 } // namespace platform

@@ -75,7 +75,7 @@ TEST(QtBusyWaiter, ALongWaitShowsItsDialogWhoseCancelGivesTheWorkUp)
     const EnumWaitEnd end = waiter.Wait([] { return false; }, 60000);
     EXPECT_EQ(end, EnumWaitEnd::Cancelled);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(text, CQtBusyWaiter::BusyText());
+    EXPECT_EQ(text, waiter.BusyText());
     EXPECT_EQ(waiter.BusyDialog(), nullptr);
 }
 
