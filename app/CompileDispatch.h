@@ -74,6 +74,8 @@ struct structDispatchHooks {
     std::function<bool(CMDIDocBase* document)> fnIsInnerLadder;
     // Pending action 5 after a failed conversion (none: the project made for it is closed).
     std::function<void()> fnUploadNotConverted;
+    // The link goes to the simulated PLC (the IDE works in simulation).
+    std::function<bool()> fnIsSimulating;
 };
 
 // The enabled and checked state of an editor-switch command.
