@@ -9,6 +9,8 @@
 #include "online/Upload.h"
 #include "platform/tests/LastOf.h"
 
+#include <set>
+
 namespace {
 
 using namespace onlinetest;
@@ -92,46 +94,91 @@ TEST_F(UploadTest, AfterTheConversionTheProgramMovesToReleaseEncrypted)
     EXPECT_EQ(upload.m_bUploadedProgram, 0);
 }
 
-TEST_F(UploadTest, AFailedFileClosesTheProjectAndRemovesOnlyWhatTheUploadMade)
+TEST_F(UploadTest, AFailedFileMakesNoProjectAndLeavesTheOpenOneOpen)
 {
     platform::g_fWriteFileAtomic(dir.File("Up/notes.txt"), "the user's own file");
+    host->bProjectOpen = true;
+    host->strOpenFile = dir.File("Before/Before.tvp");
     responder.Define(100, {.nEndStatus = 52});
     CUpload upload(frame, *host);
     upload.OnUpload();
     EXPECT_EQ(g_fLastOf(messages()), "上载失败");
+    EXPECT_TRUE(host->newProjects.empty());
     EXPECT_TRUE(host->compileJobs.empty());
-    EXPECT_EQ(host->closes, (std::vector<std::pair<bool, bool>>{{false, true}}));
+    EXPECT_TRUE(host->closes.empty());
+    EXPECT_EQ(host->ProjectFilePath(), dir.File("Before/Before.tvp"));
     EXPECT_EQ(frame.nPending, 0);
     EXPECT_FALSE(fs::exists(dir.File("Up/Demo.tvp")));
     EXPECT_FALSE(fs::exists(dir.File("Up/UpLoad")));
     EXPECT_TRUE(fs::exists(dir.File("Up/notes.txt")));
 }
 
-TEST_F(UploadTest, CancellingTheOptionsRemovesTheNewProjectFolder)
+TEST_F(UploadTest, ALinkLostMidwayMakesNoProjectAndLeavesNoFilesAside)
+{
+    host->bProjectOpen = true;
+    host->strOpenFile = dir.File("Before/Before.tvp");
+    // The PLC goes away after the program block.
+    responder.Define(102, {.compute = [this](const Bytes&, uint8_t&) {
+                               plc->CloseLink();
+                               return std::vector<Bytes>{};
+                           }});
+    std::set<std::string> before;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec))
+        before.insert(entry.path().filename().string());
+    CUpload upload(frame, *host);
+    upload.OnUpload();
+    EXPECT_TRUE(host->newProjects.empty());
+    EXPECT_TRUE(host->closes.empty());
+    EXPECT_EQ(host->ProjectFilePath(), dir.File("Before/Before.tvp"));
+    EXPECT_EQ(frame.nPending, 0);
+    // The files fetched before the loss went with the folder they waited in.
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(before.count(name) || name.rfind("tarvik-upload-", 0) != 0) << name;
+    }
+}
+
+TEST_F(UploadTest, CancellingTheOptionsMakesNoProject)
 {
     host->m_fnRunUpLoadDlg = [](CUpLoadDlg&) { return 2; };
     CUpload(frame, *host).OnUpload();
-    EXPECT_EQ(host->closes.size(), 1u);
-    EXPECT_FALSE(fs::exists(dir.File("Up")));
+    EXPECT_TRUE(host->newProjects.empty());
+    EXPECT_TRUE(host->closes.empty());
+    EXPECT_EQ(frame.nPending, 0);
     EXPECT_EQ(uploadCodes(), std::vector<int>{});
 }
 
-TEST_F(UploadTest, AProjectTheUserKeepsOpenKeepsItsFolder)
+TEST_F(UploadTest, AProjectTheUserKeepsOpenStaysAndTheUploadIsDropped)
 {
-    host->m_fnRunUpLoadDlg = [](CUpLoadDlg&) { return 2; };
-    host->bSaveModifiedOK = false;
-    CUpload(frame, *host).OnUpload();
-    EXPECT_TRUE(host->closes.empty());
-    EXPECT_TRUE(fs::exists(dir.File("Up/Demo.tvp")));
-}
-
-TEST_F(UploadTest, AFailedConversionClosesTheProjectAndKeepsItsFolder)
-{
+    host->bProjectOpen = true;
+    host->strOpenFile = dir.File("Before/Before.tvp");
+    host->bNewProjectOK = false; // the properties cancelled, or the open project kept
     CUpload upload(frame, *host);
     upload.OnUpload();
+    EXPECT_EQ(host->newProjects.size(), 1u);
+    EXPECT_TRUE(host->compileJobs.empty());
+    EXPECT_EQ(host->ProjectFilePath(), dir.File("Before/Before.tvp"));
+    EXPECT_TRUE(host->reopened.empty());
+    EXPECT_EQ(frame.nPending, 0);
+    EXPECT_FALSE(fs::exists(dir.File("Up/UpLoad")));
+}
+
+TEST_F(UploadTest, AFailedConversionRemovesTheNewProjectAndReopensTheOneBefore)
+{
+    platform::g_fWriteFileAtomic(dir.File("Up/notes.txt"), "the user's own file");
+    host->bProjectOpen = true;
+    host->strOpenFile = dir.File("Before/Before.tvp");
+    CUpload upload(frame, *host);
+    upload.OnUpload();
+    ASSERT_EQ(host->compileJobs, (std::vector<int>{3}));
+    EXPECT_TRUE(fs::exists(dir.File("Up/UpLoad/PLCAPP.UCD")));
     upload.OnConversionFinished(false);
     EXPECT_EQ(host->closes, (std::vector<std::pair<bool, bool>>{{false, false}}));
-    EXPECT_TRUE(fs::exists(dir.File("Up/UpLoad/PLCAPP.UCD")));
+    EXPECT_FALSE(fs::exists(dir.File("Up/Demo.tvp")));
+    EXPECT_FALSE(fs::exists(dir.File("Up/UpLoad")));
+    EXPECT_TRUE(fs::exists(dir.File("Up/notes.txt")));
+    EXPECT_EQ(host->reopened, (std::vector<std::string>{dir.File("Before/Before.tvp")}));
     EXPECT_EQ(frame.nPending, 0);
 }
 
@@ -143,7 +190,7 @@ TEST_F(UploadTest, AProtectedPLCAsksForTheUploadPassword)
     CUpload(frame, *host).OnUpload();
     EXPECT_EQ(g_fLastOf(messages()), "本机上载密码和下位机上载密码校验不一致，请重新输入");
     EXPECT_EQ(uploadCodes(), std::vector<int>{});
-    EXPECT_EQ(host->closes.size(), 1u);
+    EXPECT_TRUE(host->newProjects.empty());
 }
 
 // ---- program comparison ----

@@ -340,7 +340,8 @@ void CGridTableWidget::showContextMenu(const QPoint& at)
         QAction* action = menu.addAction(QString::fromStdString(caption));
         structCommandUI ui;
         action->setEnabled(OnUpdateViewCommand(id, ui) && ui.bEnabled);
-        connect(action, &QAction::triggered, this, [this, id] { OnViewCommand(id); });
+        const int command = id; // clang 14 cannot capture a structured binding
+        connect(action, &QAction::triggered, this, [this, command] { OnViewCommand(command); });
     }
     menu.exec(at);
 }

@@ -2,6 +2,7 @@
 // bus parameters, the error control and the import of EDS files.
 
 #include "commcfg/canopen/tests/CanOpenPagesFixture.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <fstream>
 #include <sstream>
@@ -173,7 +174,7 @@ TEST_F(NetworkPage, ImportRefusesTheFolderItselfAndBrokenFilesWithoutHarm)
         prompter.Clear();
         EXPECT_FALSE(sheet->Network().Import(path));
         ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-        EXPECT_EQ(prompter.MessageTexts()[0].rfind("文件导入失败", 0), 0u);
+        EXPECT_EQ(g_fMessageAt(prompter, 0).rfind("文件导入失败", 0), 0u);
     }
     std::ifstream in(own, std::ios::binary);
     std::stringstream kept;
