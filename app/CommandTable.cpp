@@ -146,8 +146,9 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     const auto ofSeries = [&](const char* series) { return s.strPLCModel.rfind(series, 0) == 0; };
     if (id == 33136) return s.bProjectOpen && ofSeries("QX320");
     if (id == 33108) return s.bProjectOpen && !s.bMonitoring && s.nProtocal != 1;
+    // The simulator runs the series QX310 and QX320 and the display model QXNR.
     if (id == 33112)
-        return s.bProjectOpen && s.nInterface != 2 && (ofSeries("QX310") || ofSeries("QX320"));
+        return s.bProjectOpen && s.nInterface != 2 && (ofSeries("QX310") || ofSeries("QX320") || ofSeries("QXNR"));
     if (id == 33103) return !s.bHasDataCenter || !s.bInverterMenu;
     if (id == 33119) return s.bHasDataCenter && s.bSupportETC;
 

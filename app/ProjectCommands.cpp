@@ -224,6 +224,9 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         deleteProjectObjects();
         return false;
     }
+    // The tables the centre holds are saved into those files from now on.
+    m_pDCenter->SetDataPaths(GetFileNameByType(k_nFileGVT), GetFileNameByType(k_nFileCrossRef),
+                             GetFileNameByType(k_nFileSysBlock), GetFileNameByType(k_nFileInverter));
     // 10. An upload or foreign project is filled by a job; nothing is opened.
     if (mode != CProjProperty::k_nModeNew) return true;
     // 11. The recent list, the trees and the first program.

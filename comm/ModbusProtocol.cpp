@@ -67,6 +67,15 @@ CModbusProtocol::~CModbusProtocol()
     m_serial.reset();
 }
 
+void CModbusProtocol::ReplaceSerial(std::unique_ptr<CMSerial> serial)
+{
+    if (!serial) return;
+    const bool current = m_pCurrent == m_serial.get();
+    m_serial->Close();
+    m_serial = std::move(serial);
+    if (current) m_pCurrent = m_serial.get();
+}
+
 void CModbusProtocol::takeMediumValues()
 {
     if (!m_pCurrent) return;

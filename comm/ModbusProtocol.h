@@ -68,6 +68,9 @@ public:
     CMSerial* GetMedium() const { return m_pCurrent; }
     CMSerial* GetSerial() const { return m_serial.get(); }
     CServerMSerial* GetServer() const { return m_server.get(); }
+    // Puts another COM port medium in place of the built-in one (a test
+    // line); the old one is closed and freed.
+    void ReplaceSerial(std::unique_ptr<CMSerial> serial);
     CModbusBuffer* Buffer() const { return m_pBuffer; }
     int GetRetryLimit() const { return m_nRetryLimit; }
     int GetStation() const { return m_nStation; }

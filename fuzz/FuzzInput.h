@@ -1,11 +1,12 @@
 // Helpers of the fuzz harnesses: the input as a string, a private temporary
-// file for readers that take a path, and a check that stops the run with a
+// file or folder for readers that take a path, and a check that stops the run with a
 // message (libFuzzer records the input that failed).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -25,6 +26,26 @@ inline const std::string& g_fFuzzFile(const char* suffix)
         return std::string(dir && *dir ? dir : "/tmp") + "/tarvik-fuzz-" + std::to_string(::getpid()) + suffix;
     }();
     return path;
+}
+
+// One folder per process under the system's temporary folder, removed with
+// what it holds when the process ends (for readers that take a folder).
+inline const std::string& g_fFuzzFolder()
+{
+    // Never destroyed: the removal at exit still needs the path.
+    static const std::string* path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/tarvik-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
+        auto* kept = new std::string(made ? made : "");
+        if (!kept->empty())
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(g_fFuzzFolder(), ignored);
+            });
+        return kept;
+    }();
+    return *path;
 }
 
 inline void g_fFuzzCheck(bool holds, const char* what)

@@ -50,6 +50,16 @@ public:
     // given files were read. The paths are kept for SaveAll.
     int LoadAll(const std::string& gvtPath, const std::string& refPath, const std::string& sysPath,
                 const std::string& invPath);
+    // The same paths for SaveAll without reading anything: a new project's
+    // tables are the ones the centre holds.
+    void SetDataPaths(const std::string& gvtPath, const std::string& refPath, const std::string& sysPath,
+                      const std::string& invPath)
+    {
+        m_strGVTPath = gvtPath;
+        m_strRefPath = refPath;
+        m_strSysPath = sysPath;
+        m_strInvPath = invPath;
+    }
     // Writes the system block to sysPath (or its load path when empty), and
     // the global variables, cross reference and inverter table to their load
     // paths; non-zero when every write succeeded.

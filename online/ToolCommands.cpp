@@ -2,6 +2,7 @@
 
 #include "comm/CommTypes.h"
 #include "defs/HWLexer.h"
+#include "model/CompileResultFile.h"
 #include "model/DCenter.h"
 #include "model/RefData.h"
 #include "model/SymbolNameParser.h"
@@ -13,6 +14,7 @@
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "project/ProjCenter.h"
+#include "sim/ModelLayout.h"
 #include "sysblock/SysBlockRecords.h"
 
 CToolCommands::CToolCommands(IOnlineFrame& frame, ILinkControl& link, ProcessStarter starter, std::string programDir)
@@ -95,8 +97,14 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
     CDCenter* data = m_frame.DataCenter();
     IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
     std::string module, mainModule;
-    if (hardware && hardware->GetModuleName(module) && !module.empty() && hardware->GetDefMainModule(mainModule)
-        && !mainModule.empty() && m_starter) {
+    const bool named = hardware && hardware->GetModuleName(module) && !module.empty() &&
+                       hardware->GetDefMainModule(mainModule) && !mainModule.empty();
+    if (named && !simulatorRuns(*data, module)) {
+        restoreSaved();
+        m_frame.ReportCommResult(9, k_strSimOperation);
+        return;
+    }
+    if (named && m_starter) {
         int pid = 0;
         if (m_starter(SimProgram(), SimArguments(module), &pid)) {
             m_nSimPid = pid;
@@ -110,6 +118,18 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
     }
     restoreSaved();
     m_frame.ReportCommResult(9, k_strSimOperation);
+}
+
+bool CToolCommands::simulatorRuns(CDCenter& data, const std::string& module) const
+{
+    const structModCharacter& f = data.GetModCharacter();
+    const sim::EnumImageRefusal refusal = sim::g_fImageRefusal(
+        static_cast<int>(g_fGetModelProductCode(data.GetHardwareFile())), module, f.Reverse != 0, f.DBCompress != 0);
+    if (refusal == sim::IMAGE_RUNS) return true;
+    const char* why = refusal == sim::IMAGE_BYTE_ORDER ? "它的程序映像以低字节在前存放多字节数值"
+                                                       : "它的数据块格式不是该系列仿真器读取的格式";
+    platform::g_fPrompter().Warn("仿真器不能运行型号" + module + "的程序：" + why + "。");
+    return false;
 }
 
 void CToolCommands::OnTcpClientLink(int connected)

@@ -6,7 +6,9 @@
 // (33119, the library kelvo, loaded by name). None waits for what it starts.
 // The simulator started here lives no longer than its use: leaving the
 // simulation ends it, so that entering again starts a fresh one, and so do
-// the end of these commands (the IDE's exit) and the IDE's crash.
+// the end of these commands (the IDE's exit) and the IDE's crash. A model
+// whose images the simulator cannot run is not simulated: the command says
+// why.
 
 #include "online/ProcessLauncher.h"
 
@@ -66,6 +68,9 @@ public:
 private:
     void restoreSaved();
     void endSim();
+    // False, after saying why, when the simulator cannot run the images of
+    // the project's model (module: its module name).
+    bool simulatorRuns(CDCenter& data, const std::string& module) const;
 
     IOnlineFrame& m_frame;
     ILinkControl& m_link;

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -413,8 +414,18 @@ int CProjCenter::AllocPOUID(bool wizardMade) const
     return -1;
 }
 
+// The counters of subroutines and interrupt programs ever made only count
+// (names come from the free captions): at the top of their range they stay.
+void CProjCenter::CountUp(int& counter)
+{
+    if (counter < std::numeric_limits<int>::max())
+        ++counter;
+}
+
 int CProjCenter::AddFile(int fileType, int progType, bool wizardMade)
 {
+    if (!FileIDLeft())
+        return 0;
     structFileProp entry;
     entry.FileType = fileType;
     entry.ProgType = progType;
@@ -425,12 +436,12 @@ int CProjCenter::AddFile(int fileType, int progType, bool wizardMade)
         entry.POUID = 0;
         break;
     case k_nProgSubroutine:
-        ++m_nSubCounter;
+        CountUp(m_nSubCounter);
         entry.POUID = AllocPOUID(wizardMade);
         entry.Caption = FreeProgramCaption(g_fLoadString(k_idSubPrefix));
         break;
     case k_nProgInterrupt:
-        ++m_nIntCounter;
+        CountUp(m_nIntCounter);
         entry.Caption = FreeProgramCaption(g_fLoadString(k_idIntPrefix));
         break;
     default:
@@ -490,10 +501,20 @@ bool CProjCenter::CreateDefaultFiles(bool withSubprograms)
     return true;
 }
 
+bool CProjCenter::FileIDLeft()
+{
+    // The last id of the range is never handed out: the counter could not pass it.
+    if (m_nNextFileID < std::numeric_limits<int>::max())
+        return true;
+    return Fail("every file id of the project is taken");
+}
+
 bool CProjCenter::InsertFileProp(structFileProp& entry, bool keepNumber)
 {
     if ((IsProgram(entry) || entry.FileType == k_nFileMonitor) && !IsBareFileName(entry.Caption))
         return Fail("\"" + entry.Caption + "\" cannot name a file of the project");
+    if (!FileIDLeft())
+        return false;
     int number = entry.POUID;
     if (!keepNumber) {
         number = AllocPOUID(false);
@@ -749,6 +770,13 @@ bool CProjCenter::Read(const std::string& path, int& version)
             entry.bCrypted = crypted ? 1 : 0;
     }
 
+    // The id of the next new file must still be a file id: a list that
+    // reaches the top of the range leaves none.
+    const long long nextFileID = std::max<long long>(maxFileID, static_cast<long long>(highestID) + 1);
+    if (nextFileID > std::numeric_limits<int>::max())
+        return Fail("the file list of " + path + " leaves no file id for a new file (its highest id is " +
+                    std::to_string(std::max<long long>(maxFileID, highestID)) + ")");
+
     // Everything was read: the centre takes it.
     UnlockProjectFile();
     m_strProjectFilePath = projectFile;
@@ -758,7 +786,7 @@ bool CProjCenter::Read(const std::string& path, int& version)
     m_strCPUVersion = cpuVersion;
     m_nCapability = static_cast<int>(capability);
     // Ids are never reused, even when the stored counter lags behind the list.
-    m_nNextFileID = std::max(static_cast<int>(maxFileID), highestID + 1);
+    m_nNextFileID = static_cast<int>(nextFileID);
     m_nSubCounter = static_cast<int>(maxSubID);
     m_nIntCounter = static_cast<int>(maxIntID);
     m_strModelLibraryPath = libraryPath;

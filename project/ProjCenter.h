@@ -38,7 +38,7 @@ public:
     void SetTimeSource(std::function<std::string()> now) { m_fnNow = std::move(now); }
 
     // Creates an entry and returns its id; 0 when nothing was added (a 254th
-    // LCD screen, after the message "画面最多253个").
+    // LCD screen, after the message "画面最多253个"; no file id left).
     int AddFile(int fileType, int progType, bool wizardMade = false);
     // The entries of a new project; false only for a default editor other than 0, 1, 2.
     bool CreateDefaultFiles(bool withSubprograms);
@@ -140,6 +140,9 @@ private:
     structFileProp* Find(int id);
     const structFileProp* Find(int id) const;
     bool Fail(std::string why);
+    // False (with the reason) when no id is left for a new entry.
+    bool FileIDLeft();
+    static void CountUp(int& counter);
 
     int m_nDefaultEditor = 0;
     std::string m_strDescription;

@@ -28,7 +28,7 @@ bool SwitchedOffByHandler(uint16_t code)
 {
     switch (code) {
     case DHSCS: case DHSCI: case DHSCR: case DHSZ: case DHST: case DHSP:
-    case PLSY: case PLSR: case PWM: case SPD: case HCNT: case PLS: case BOUT:
+    case PLSY: case PLSR: case PWM: case SPD: case HCNT: case PLS: case BOUT: case LIN: case CW: case CCW:
         return true;
     default:
         return false;

@@ -150,6 +150,7 @@ public:
     uint8_t clk_div_10ms = 0;
     uint32_t clk_mark[3] = {0, 0, 0};
     int16_t tmr_intr_cnt[3] = {0, 0, 0};
+    uint8_t tmr_intr_first = 26; // interrupt event of timed interrupt 0 (the model's numbering)
     std::array<uint8_t, 256> tmr_flags{};
     std::array<int16_t, 256> tmr_preset{};
     std::array<uint32_t, 256> tmr_mark{};

@@ -50,7 +50,8 @@ void CExecUCode::BuildTables()
     };
     bind(bindings);
     for (auto family : {ControlBindings(), StepLadderBindings(), CompareBindings(), MoveBindings(), ArithmeticBindings(), ShiftBindings(), ConvertBindings(),
-                        TableBindings(), ClockBindings(), WaveBindings(), PulseBindings(), HighSpeedBindings()})
+                        TableBindings(), ClockBindings(), WaveBindings(), PulseBindings(), InterpolationBindings(),
+                        HighSpeedBindings()})
         bind(family);
 }
 

@@ -45,6 +45,9 @@ void CExecUCode::Initialize(IModuleDefQueryer* q, stPLCFlash* f, int restoreDefa
     std::string records;
     if (q && q->GetDefaultSysBlock(model_name, records))
         env.defaults.SetSystemRecords(std::move(records));
+    uint8_t timedFirst = 0;
+    if (q && q->GetTimedInterruptBase(model_name, timedFirst) && timedFirst + 2u < CExecEnv::k_nIntrSources)
+        env.tmr_intr_first = timedFirst;
     // The checked copy of the program never grows past the program buffer.
     m_program.reserve(flash ? flash->capacity[0] : 0);
     force_table.Attach(this);
@@ -307,6 +310,7 @@ void CExecUCode::stop_to_run_deal()
     // The pre-scan of the program check arms the edge interrupts anew.
     env.motion.ClearHighSpeed();
     env.motion.ClearPulses();
+    env.motion.ClearInterpolation();
     if (ucode_compiler() != 0) {
         env.run_state = 4;
         ErrDisps(RUNERR_PROGRAM_CHECK);
@@ -349,6 +353,10 @@ void CExecUCode::run_to_stop_deal()
     elems.Set_SM(0, 0);
     // High-speed counting and every pulse job end with RUN.
     env.motion.ClearHighSpeed();
+    for (unsigned pair = 0; pair < env.motion.interpolation.size(); ++pair)
+        if (env.motion.interpolation[pair].phase != 0)
+            StopAxes(pair);
+    env.motion.ClearInterpolation();
     for (unsigned channel = 0; channel < env.motion.pulse.size(); ++channel)
         if (env.motion.pulse[channel].job != PULSE_IDLE)
             StopPulse(channel);

@@ -355,6 +355,8 @@ public:
     uint8_t f_CI_PWM(EXC_ENV* e);
     uint8_t f_CI_PLSR(EXC_ENV* e);
     uint8_t f_CI_PLS(EXC_ENV* e);
+    // LIN, CW, CCW: a two-axis move over a parameter block in D.
+    uint8_t f_CI_LIN(EXC_ENV* e);
     // 1 while a job of Y0 or Y1 runs and has not run out.
     int HasHighOut() const;
     bool PulseRunning(unsigned channel) const;
@@ -401,6 +403,7 @@ public:
     static std::span<const structBinding> ClockBindings();
     static std::span<const structBinding> WaveBindings();
     static std::span<const structBinding> PulseBindings();
+    static std::span<const structBinding> InterpolationBindings();
     static std::span<const structBinding> HighSpeedBindings();
 
     // Engine state.
@@ -485,6 +488,11 @@ private:
     void RunDownPulse(unsigned channel);
     void StopPulse(unsigned channel);
     void PositionFrq_change(int64_t& base, int64_t& maximum);
+    // Interpolation: the axis pair of an X-axis pulse output (63, 65), and
+    // the end of a pair's job (its outputs and busy relay off).
+    uint8_t AxisPair(const uint8_t* op, unsigned& pair) const;
+    void SetAxesOutputs(unsigned pair, bool running, bool reverseX, bool reverseY, bool twoPulses);
+    void StopAxes(unsigned pair);
 
     // High-speed counting.
     void CountInput(unsigned input, uint32_t pulses);

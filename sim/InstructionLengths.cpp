@@ -105,6 +105,7 @@ constexpr structInstructionLength k_arrLengths[] = {
     {k_codeSkip20b, 20, true},
 
     {ZRN, 22, false}, {DRVI, 22, false}, {DRVA, 22, false}, {k_codePR, 22, false}, {k_codeDABSD, 22, false},
+    {LIN, 22, false}, {CW, 22, false}, {CCW, 22, false},
     {RAMP, 24, false}, {HACKLE, 24, false}, {TRIANGLE, 24, false}, {PLSB, 24, false},
     {DHSZ, 26, false},
     {MODRW, 28, false},

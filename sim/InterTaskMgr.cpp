@@ -184,7 +184,7 @@ void CExecUCode::TIME_int_1ms()
                 ++env.tmr_intr_cnt[k];
             } else {
                 env.tmr_intr_cnt[k] = 1;
-                env.add_intr(static_cast<uint8_t>(26 + k));
+                env.add_intr(static_cast<uint8_t>(env.tmr_intr_first + k));
             }
         } else {
             env.tmr_intr_cnt[k] = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The module-definition queryer the simulator receives from its host. The
 // engine asks it for the soft-element ranges of a model, the model's code
-// its program capacity and, where the model's definition states it, its
-// factory system block. The host owns the object; the engine never
+// its program capacity and, where the model's definition states them, its
+// factory system block and the event numbers of its timed interrupts. The host owns the object; the engine never
 // releases it.
 
 #include <cstdint>
@@ -29,6 +29,15 @@ public:
     {
         (void)series;
         (void)records;
+        return false;
+    }
+    // The interrupt event of the model's timed interrupt 0 (1 and 2 follow
+    // it); false, `first` untouched, when the model numbers them as the
+    // QX310 series does (26, 27, 28).
+    virtual bool GetTimedInterruptBase(const std::string& series, uint8_t& first)
+    {
+        (void)series;
+        (void)first;
         return false;
     }
 };

@@ -1,7 +1,8 @@
 #pragma once
 // State of the fast inputs and outputs: high-speed counter channels and
-// their compare commands, the pulse-output channels of Y0 and Y1, the speed
-// measurements and the waveform generators.
+// their compare commands, the pulse-output channels of Y0 and Y1, the
+// interpolating axis pairs, the speed measurements and the waveform
+// generators.
 
 #include <array>
 #include <atomic>
@@ -42,7 +43,8 @@ struct structHsAction {
 };
 
 // Pulse-output jobs.
-enum EnumPulseJob : uint8_t { PULSE_IDLE = 0, PULSE_TRAIN = 1, PULSE_PWM = 2, PULSE_RAMP = 3 };
+// PULSE_AXES: Y0 drives the X axis of an interpolation job.
+enum EnumPulseJob : uint8_t { PULSE_IDLE = 0, PULSE_TRAIN = 1, PULSE_PWM = 2, PULSE_RAMP = 3, PULSE_AXES = 4 };
 inline constexpr uint8_t k_nPulseRunOut = 3;
 
 struct structPulseChannel {
@@ -53,6 +55,15 @@ struct structPulseChannel {
     int32_t pulses = 0;
     int64_t remaining = 0; // ms
     bool switched_off = false; // run out, and the output switched off once
+};
+
+// A two-axis interpolation job (LIN, CW, CCW) of one X-axis pulse output.
+struct structInterpolation {
+    const uint8_t* owner = nullptr; // the instruction that started the job
+    uint8_t phase = 0;              // 0 idle, 1 running, k_nPulseRunOut when done
+    int64_t remaining = 0;          // ms
+    int64_t targetX = 0, targetY = 0;
+    uint16_t outputs[4] = {};       // X pulse, X direction, Y pulse, Y direction (Y numbers)
 };
 
 // A speed measurement of one input.
@@ -90,6 +101,12 @@ struct CMotionState {
 
     std::array<structSpeed, k_nChannels> speed{};
     std::array<structPulseChannel, 2> pulse{};
+    // Interpolation: one job and one pair of axis positions per X-axis
+    // pulse output Y0, Y4, Y5, Y6, Y7.
+    static constexpr unsigned k_nAxisPairs = 5;
+    std::array<structInterpolation, k_nAxisPairs> interpolation{};
+    std::array<int64_t, k_nAxisPairs> axisX{};
+    std::array<int64_t, k_nAxisPairs> axisY{};
 
     std::array<uint8_t, k_nWaves> wave_phase{};
     std::array<int16_t, k_nWaves> wave_step{};
@@ -110,6 +127,12 @@ struct CMotionState {
         speed = {};
     }
     void ClearPulses() { pulse = {}; }
+    void ClearInterpolation()
+    {
+        interpolation = {};
+        axisX = {};
+        axisY = {};
+    }
     void init_wave_var()
     {
         wave_phase.fill(0);

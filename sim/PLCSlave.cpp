@@ -101,6 +101,13 @@ uint8_t CPLCSlave::Reply(const uint8_t* bytes, size_t length)
 
 uint8_t CPLCSlave::Dispatch(uint8_t command)
 {
+    // The display model's screens and their clearing.
+    if (command == 0x9C)
+        return Download(k_nLcdBlock);
+    if (command == 0x9D) {
+        m_lcd.clear();
+        return k_nDone;
+    }
     if (command < 0x40 || command > 0x88)
         return 0;
     const S_FRAME_SHEET& f = *rx_frame;
@@ -341,6 +348,8 @@ uint8_t CPLCSlave::Download(uint16_t number)
         m_bReceiving = true;
         m_bRefused = false;
         Block(number, capacity);
+        if (number == k_nLcdBlock)
+            capacity = k_nLcdCapacity;
         m_nLimit = std::min<size_t>(capacity, xfer_buf.size());
         dl_count = 0;
         rx_done = 0;
@@ -372,6 +381,10 @@ uint8_t CPLCSlave::Download(uint16_t number)
     // PLC never runs misread code as if it were the user's.
     if (number == 1 && !engine->ProgramDecodes(block, length))
         return k_nError;
+    if (number == k_nLcdBlock) {
+        m_lcd.assign(block, block + length);
+        return k_nDone;
+    }
     if (!engine->flash_write(number, block, length))
         return k_nError;
     if (number == 2)

@@ -28,6 +28,12 @@ struct structPassword {
 class CPLCSlave {
 public:
     static constexpr size_t k_nWatchArea = 4096;
+    // The screens of the model with the built-in display ("PLCAPP.LCD"),
+    // downloaded with command 0x9C and cleared with 0x9D: kept as received
+    // (the simulated PLC has no display to show them on), at most as large
+    // as the display's screen memory.
+    static constexpr uint16_t k_nLcdBlock = 156;
+    static constexpr uint32_t k_nLcdCapacity = 38912;
 
     CPLCSlave();
     virtual ~CPLCSlave() = default;
@@ -56,6 +62,7 @@ public:
     structPassword pw_download, pw_upload, pw_monitor;
 
     const std::vector<uint8_t>& WatchReply() const { return m_watchReply; }
+    const std::vector<uint8_t>& LcdScreens() const { return m_lcd; }
 
 private:
     uint8_t Dispatch(uint8_t command);
@@ -108,6 +115,7 @@ private:
 
     std::vector<uint8_t> m_watchList;
     std::vector<uint8_t> m_watchReply;
+    std::vector<uint8_t> m_lcd;
 };
 
 } // namespace sim

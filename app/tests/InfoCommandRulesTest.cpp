@@ -22,6 +22,7 @@ TEST(InfoCommandRulesTest, EachCommandFollowsItsState)
     structFrameState qx380 = project("QX380");
     structFrameState module310 = project("QX310KE"); // projects name their module
     structFrameState module320 = project("QX320KA");
+    structFrameState display = project("QXNR-4410KG"); // the display model, which the simulator runs too
     structFrameState server = qx320;
     server.nInterface = 2;
     structFrameState modbus = qx320;
@@ -55,6 +56,7 @@ TEST(InfoCommandRulesTest, EachCommandFollowsItsState)
         {33092, &monitoring, true},  {33092, &pending, false},    {33092, &simulating, false},
         {33118, &none, true},        {33118, &qx320, false},      {33118, &inverter, true},
         {33112, &module310, true},   {33136, &module310, false},  {33136, &module320, true},
+        {33112, &display, true},     {33136, &display, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(g_fIsCommandAllowed(c.id, *c.state), c.allowed) << c.id << " " << c.state->strPLCModel;

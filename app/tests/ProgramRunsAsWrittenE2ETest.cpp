@@ -5,7 +5,7 @@
 // the inputs are forced with the element value dialog and the outputs and
 // registers are read back through monitoring, beside the IL lines. The
 // project's system block makes the PLC load the data block's values at
-// STOP->RUN. The road runs for two shipped models, and once more with the
+// STOP->RUN. The road runs for every shipped model, and once more with the
 // data centre's byte order forced to the wrong value: then it must fail.
 
 #include "app/tests/SimFrameSupport.h"
@@ -18,6 +18,7 @@
 #include "editors/text/PLCTextCtrl.h"
 #include "app/EditorRegistration.h"
 #include "model/DCenter.h"
+#include "model/ErrorCenter.h"
 #include "model/ILData.h"
 #include "model/TextBaseData.h"
 #include "model/SoftAddr.h"
@@ -35,6 +36,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -117,8 +119,15 @@ public:
         ASSERT_NO_FATAL_FAILURE(CheckLogic());
     }
 
-    // What the IDE said: message boxes and the communication page.
-    std::string Said() const { return g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
+    // What the IDE said: message boxes, the communication page and the compile page.
+    std::string Said() const
+    {
+        std::string text = g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr);
+        structErrorMessage m;
+        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+            text += m.strCode + " " + m.strMessage + "\n";
+        return text;
+    }
     bool DownloadReported() const { return m_bDownloadDone; }
 
 private:
@@ -182,6 +191,9 @@ private:
     {
         const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
         ASSERT_EQ(seen.nProgressShown, 1) << Said();
+        // The display model's screens go with the image (and then no persist step follows).
+        const bool display = std::string(m_case.module) == "QXNR-4410KG";
+        EXPECT_EQ(std::count(seen.steps.begin(), seen.steps.end(), "LCD"), display ? 1 : 0) << Said();
         m_bDownloadDone = true;
         ASSERT_FALSE(g_fAnyLineHas(m_prompter.MessageTexts(), "失败", "")) << "the download failed:\n" << Said();
         ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << "the download failed:\n" << Said();
@@ -359,6 +371,10 @@ TEST_P(ProgramRunsAsWritten, ForcedInputsGiveTheOutputsTheLogicSays)
 INSTANTIATE_TEST_SUITE_P(ShippedModels, ProgramRunsAsWritten,
                          ::testing::Values(structRoadCase{"QX310KA", "QX310KA", "QX310KE", false},
                                            structRoadCase{"QX310KB", "QX310KB", "QX310KF", false},
+                                           structRoadCase{"QX310KC", "QX310KC", "QX310KH", false},
+                                           structRoadCase{"QX310KAT", "QX310KAT", "QX310KET", false},
+                                           structRoadCase{"QX310KAN", "QX310KAN", "QX310KEN", false},
+                                           structRoadCase{"QXNR", "QXNR", "QXNR-4410KG", false},
                                            structRoadCase{"QX310KAWrongByteOrder", "QX310KA", "QX310KE", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

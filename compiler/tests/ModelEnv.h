@@ -34,6 +34,7 @@ struct CModelEnv {
 
     bool Load(const std::string& library)
     {
+        Release();
         ILexerCreater creater;
         if (!creater.CreateVKRLexer(library, hw, inst)) {
             hw = nullptr;
@@ -44,12 +45,16 @@ struct CModelEnv {
         dc.SetLexer(hw, inst, nullptr);
         return true;
     }
-    ~CModelEnv()
+    ~CModelEnv() { Release(); }
+    void Release()
     {
+        dc.SetLexer(nullptr, nullptr, nullptr);
         if (inst)
             inst->ReleaseLexer();
         if (hw)
             hw->ReleaseLexer();
+        inst = nullptr;
+        hw = nullptr;
     }
 };
 

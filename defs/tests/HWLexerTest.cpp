@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -61,7 +62,7 @@ private:
     IHWLexer* m_reader = nullptr;
 };
 
-const char* const k_models[] = {"QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN"};
+const char* const k_models[] = {"QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN", "QXNR"};
 
 } // namespace
 
@@ -290,21 +291,114 @@ TEST(HWLexer, FeatureRecordIsFilledCompletely)
         EXPECT_EQ(firstRecord.substr(0, 5), "0001 ") << model;
         EXPECT_EQ(record.SelfHasCom3, 0) << model;
         EXPECT_EQ(record.Reserved, 0xABCD) << model << ": no reader fills the reserved field";
-        EXPECT_EQ(record.SupportedGuide, 3u) << model;
         EXPECT_EQ(record.EROMLowLimit, 6000) << model;
-        EXPECT_EQ(record.MaxModalCount, 4) << model;
+        // Both language copies describe the same model.
+        DeliveredHardware cn(model, defs::k_nLangIdChinese);
+        ASSERT_TRUE(cn) << model << ": " << cn.Error();
+        structModCharacter chinese;
+        std::memset(&chinese, 0, sizeof chinese);
+        chinese.Reserved = 0xABCD;
+        EXPECT_EQ(cn->GetModCharacter(&chinese), 1) << model;
+        EXPECT_EQ(std::memcmp(&record, &chinese, sizeof record), 0) << model << ": the two copies differ";
     }
     DeliveredHardware ka("QX310KA", defs::k_nLangIdEnglish);
-    DeliveredHardware kb("QX310KB", defs::k_nLangIdEnglish);
-    structModCharacter a{}, b{};
-    ka->GetModCharacter(&a);
-    kb->GetModCharacter(&b);
-    EXPECT_EQ(a.SelfHasCom2, 1);
-    EXPECT_EQ(a.CommCount, 3);
-    EXPECT_EQ(b.SelfHasCom2, 0);
-    EXPECT_EQ(b.CommCount, 2);
-    EXPECT_EQ(b.NumberOfCanPort, 0);
     EXPECT_EQ(ka->GetModCharacter(nullptr), 0);
+}
+
+TEST(HWLexer, QX310KAKeepsItsFeatureValues)
+{
+    DeliveredHardware ka("QX310KA", defs::k_nLangIdEnglish);
+    ASSERT_TRUE(ka) << ka.Error();
+    structModCharacter f;
+    std::memset(&f, 0, sizeof f);
+    ASSERT_EQ(ka->GetModCharacter(&f), 1);
+    const std::pair<const char*, unsigned> expected[] = {
+        {"BatterySupport", f.BatterySupport}, {"FreeHighLowByte", f.FreeHighLowByte}, {"ModbusASC", f.ModbusASC},
+        {"DBSSupport", f.DBSSupport}, {"InOutOnline", f.InOutOnline}, {"NeedSolidity", f.NeedSolidity},
+        {"SpecModSupport", f.SpecModSupport}, {"MaxModalCount", f.MaxModalCount}, {"IntPriSupport", f.IntPriSupport},
+        {"FilterMode", f.FilterMode}, {"SaveAreaMode", f.SaveAreaMode}, {"TolbusSupport", f.TolbusSupport},
+        {"CryptSupport", f.CryptSupport}, {"POUCompress", f.POUCompress}, {"DBCompress", f.DBCompress},
+        {"FormatForbid", f.FormatForbid}, {"UploadForbid", f.UploadForbid}, {"SupportedGuide", f.SupportedGuide},
+        {"CommCount", f.CommCount}, {"MDILibSupp", f.MDILibSupp}, {"SaveGroupNum", f.SaveGroupNum},
+        {"CommModalSupport", f.CommModalSupport}, {"EROMLowLimit", f.EROMLowLimit},
+        {"MDIConfigSupport", f.MDIConfigSupport}, {"DispBatteryInfo", f.DispBatteryInfo},
+        {"DispCOM1Info", f.DispCOM1Info}, {"Support485Modal", f.Support485Modal},
+        {"SupportCanOpenModal", f.SupportCanOpenModal}, {"Comm0SupportModbusM", f.Comm0SupportModbusM},
+        {"SelfHasCom2", f.SelfHasCom2}, {"InputPoint0to17", f.InputPoint0to17}, {"MenuVQCUPRG", f.MenuVQCUPRG},
+        {"HighSpeedModbus", f.HighSpeedModbus}, {"SupportETC", f.SupportETC}, {"ModbusSupport0", f.ModbusSupport0},
+        {"Com0SupportCPPP", f.Com0SupportCPPP}, {"LimitY0Y1High", f.LimitY0Y1High},
+        {"MODRWNolySurport1", f.MODRWNolySurport1}, {"NumberOfCanPort", f.NumberOfCanPort},
+        {"CanHaveJ1399", f.CanHaveJ1399}, {"CanHaveMaster", f.CanHaveMaster}, {"CanHaveSlave", f.CanHaveSlave},
+        {"SupportMODLINK", f.SupportMODLINK}, {"SerialQXNW", f.SerialQXNW}, {"SerialQX380", f.SerialQX380},
+        {"SupportsaveArea", f.SupportsaveArea}, {"SupportinputFilter", f.SupportinputFilter},
+        {"SupportinputPoint", f.SupportinputPoint}, {"SupportadvanceSetting", f.SupportadvanceSetting},
+        {"SupportComJNV", f.SupportComJNV}, {"SupportComCanSerial", f.SupportComCanSerial}, {"Reverse", f.Reverse}};
+    const std::map<std::string, unsigned> values = {
+        {"BatterySupport", 1}, {"FreeHighLowByte", 1}, {"ModbusASC", 0}, {"DBSSupport", 0}, {"InOutOnline", 1},
+        {"NeedSolidity", 1}, {"SpecModSupport", 1}, {"MaxModalCount", 4}, {"IntPriSupport", 1}, {"FilterMode", 1},
+        {"SaveAreaMode", 1}, {"TolbusSupport", 1}, {"CryptSupport", 1}, {"POUCompress", 1}, {"DBCompress", 1},
+        {"FormatForbid", 1}, {"UploadForbid", 1}, {"SupportedGuide", 3}, {"CommCount", 3}, {"MDILibSupp", 1},
+        {"SaveGroupNum", 2}, {"CommModalSupport", 1}, {"EROMLowLimit", 6000}, {"MDIConfigSupport", 0},
+        {"DispBatteryInfo", 0}, {"DispCOM1Info", 1}, {"Support485Modal", 0}, {"SupportCanOpenModal", 0},
+        {"Comm0SupportModbusM", 0}, {"SelfHasCom2", 1}, {"InputPoint0to17", 1}, {"MenuVQCUPRG", 0},
+        {"HighSpeedModbus", 0}, {"SupportETC", 1}, {"ModbusSupport0", 0}, {"Com0SupportCPPP", 1},
+        {"LimitY0Y1High", 1}, {"MODRWNolySurport1", 1}, {"NumberOfCanPort", 1}, {"CanHaveJ1399", 0},
+        {"CanHaveMaster", 0}, {"CanHaveSlave", 0}, {"SupportMODLINK", 1}, {"SerialQXNW", 0}, {"SerialQX380", 0},
+        {"SupportsaveArea", 1}, {"SupportinputFilter", 1}, {"SupportinputPoint", 1}, {"SupportadvanceSetting", 1},
+        {"SupportComJNV", 1}, {"SupportComCanSerial", 0}, {"Reverse", 1}};
+    ASSERT_EQ(std::size(expected), values.size());
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(value, values.at(name)) << name;
+}
+
+// The ports, CAN ports and series of each model: a model that offers a CAN
+// protocol has a CAN port, the QXNW member its inputs X0-X17, outputs
+// Y0-Y25 and the counters up to C296.
+TEST(HWLexer, EachModelsPortsAgreeWithWhatItOffers)
+{
+    struct structCase {
+        const char* model;
+        unsigned comm, com2, can, guide, qxnw, xEnd, yEnd;
+    };
+    const structCase cases[] = {
+        {"QX310KA", 3, 1, 1, 3, 0, 127, 127}, {"QX310KB", 2, 0, 0, 3, 0, 127, 127},
+        {"QX310KC", 3, 1, 1, 7, 0, 127, 127}, {"QX310KAT", 3, 1, 1, 3, 0, 127, 127},
+        {"QX310KAN", 2, 0, 2, 3, 1, 15, 21},  {"QXNR", 2, 0, 0, 3, 0, 15, 11},
+    };
+    for (const structCase& c : cases) {
+        DeliveredHardware hw(c.model, defs::k_nLangIdEnglish);
+        ASSERT_TRUE(hw) << c.model << ": " << hw.Error();
+        structModCharacter f;
+        std::memset(&f, 0, sizeof f);
+        ASSERT_EQ(hw->GetModCharacter(&f), 1) << c.model;
+        EXPECT_EQ(f.CommCount, c.comm) << c.model;
+        EXPECT_EQ(f.SelfHasCom2, c.com2) << c.model;
+        EXPECT_EQ(f.NumberOfCanPort, c.can) << c.model;
+        EXPECT_EQ(f.SupportedGuide, c.guide) << c.model;
+        EXPECT_EQ(f.SerialQXNW, c.qxnw) << c.model;
+        if (f.CanHaveJ1399 || f.CanHaveMaster || f.CanHaveSlave) {
+            EXPECT_GT(f.NumberOfCanPort, 0) << c.model;
+        }
+        unsigned start = 0, end = 0, base = 0;
+        ASSERT_EQ(hw->GetAddressLimitByName("X", 10, start, end, base), 1);
+        EXPECT_EQ(end, c.xEnd) << c.model;
+        ASSERT_EQ(hw->GetAddressLimitByName("Y", 10, start, end, base), 1);
+        EXPECT_EQ(end, c.yEnd) << c.model;
+        // Interrupts of a third port only where there is one.
+        std::map<unsigned, std::string> interrupts;
+        ASSERT_EQ(hw->GetIntList(interrupts), 1);
+        EXPECT_EQ(interrupts.count(8), c.com2) << c.model;
+        int count = 0;
+        ASSERT_EQ(hw->GetIntLimit(count), 1);
+        EXPECT_EQ(count, 40) << c.model;
+        if (c.qxnw) {
+            ASSERT_EQ(hw->GetAddressLimitByName("C", 10, start, end, base), 1);
+            EXPECT_GE(end, 296u) << c.model;
+            // Events 20-27 and 28-35 are the two edges of X10-X17.
+            EXPECT_EQ(interrupts[20], "X10 rising edge interrupt");
+            EXPECT_EQ(interrupts[35], "X17 trailing edge interrupt");
+        }
+    }
 }
 
 TEST(HWLexer, GapsAndFaultsInTheDefinition)

@@ -94,16 +94,19 @@ TEST_P(TableAgreesWithModel, EveryInstructionOfTheModelIsInTheTableWithTheSameFa
             }
         }
     }
-    // The table holds the full set; a model may only lack instructions.
+    // The table holds the full set; a model may only lack the CAN and the
+    // interpolation instructions.
     for (const inst::structInstructionEntry& entry : inst::k_arrInstructions) {
         if (!inModel.count(std::string(entry.strName))) {
-            EXPECT_TRUE(entry.strName.starts_with("CAN")) << model << " lacks " << entry.strName;
+            EXPECT_TRUE(entry.strName.starts_with("CAN") || entry.strName == "LIN" || entry.strName == "CW" ||
+                        entry.strName == "CCW")
+                << model << " lacks " << entry.strName;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, TableAgreesWithModel,
-                         ::testing::Combine(::testing::Values("QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN"),
+                         ::testing::Combine(::testing::Values("QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN", "QXNR"),
                                             ::testing::Values(defs::k_nLangIdEnglish, defs::k_nLangIdChinese)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
@@ -132,7 +135,7 @@ static_assert(inst::Opcode::ANB == 0xA100 && inst::Opcode::NOP == 0xA600);
 static_assert(inst::Opcode::SBR == 0xF001 && inst::Opcode::EU == 0xF00C && inst::Opcode::FEND == 0xF02B);
 static_assert(inst::Opcode::MOV == 0xF02D && inst::Opcode::DMOV == 0xF02E && inst::Opcode::HOUR == 0xF0CE);
 static_assert(inst::Opcode::CALL == 0xF021 && inst::Opcode::END == 0xFFFF && inst::Opcode::LD0 == 0xF039);
-static_assert(inst::k_nInstructionCount == 284);
+static_assert(inst::k_nInstructionCount == 287);
 static_assert(inst::g_fFindInstructionByCode(0xF02D)->strName == "MOV");
 
 // The byte length of an instruction as the encoder writes it: the opcode word,

@@ -120,7 +120,7 @@ TEST(SupportedQuery, AnEmptyOrMissingFolderAddsNothing)
     EXPECT_EQ(list.front().strModuleName, "kept");
 }
 
-TEST(SupportedQuery, TheDeliveredConfigurationFolderListsTheFiveModels)
+TEST(SupportedQuery, TheDeliveredConfigurationFolderListsEveryShippedModel)
 {
     ILexerCreater creater;
     PLCLibList list;
@@ -129,7 +129,8 @@ TEST(SupportedQuery, TheDeliveredConfigurationFolderListsTheFiveModels)
     for (const structPLCLib& lib : list)
         found[lib.strModuleName] = lib.nProductCode;
     const std::map<std::string, int> expected = {
-        {"QX310KE", 108}, {"QX310KF", 17}, {"QX310KH", 109}, {"QX310KET", 111}, {"QX310KEN", 110}};
+        {"QX310KE", 108}, {"QX310KF", 17}, {"QX310KH", 109}, {"QX310KET", 111}, {"QX310KEN", 110},
+        {"QXNR-4410KG", 112}};
     EXPECT_EQ(found, expected);
 }
 

@@ -92,6 +92,14 @@ TEST(SpecModalLexer, ExternalModulesOfEveryModelAndLanguage)
         {"QX310KB", defs::k_nLangIdEnglish, k_externalModules},
         // Its Chinese copy also offers the GPRS communication module.
         {"QX310KB", defs::k_nLangIdChinese, std::string(k_externalModules) + "|QX320-JNV"},
+        // The high-speed counter module belongs to QX310KC, the temperature-control
+        // and the weighing module to QX310KAT; the display model takes none.
+        {"QX310KC", defs::k_nLangIdEnglish, std::string(k_externalModules) + "|QX310-2HC"},
+        {"QX310KC", defs::k_nLangIdChinese, std::string(k_externalModules) + "|QX310-2HC"},
+        {"QX310KAT", defs::k_nLangIdEnglish, std::string(k_externalModules) + "|QX310-4LC|QX310-2WT"},
+        {"QX310KAT", defs::k_nLangIdChinese, std::string(k_externalModules) + "|QX310-4LC|QX310-2WT"},
+        {"QXNR", defs::k_nLangIdEnglish, ""},
+        {"QXNR", defs::k_nLangIdChinese, ""},
     };
     for (const Case& c : cases) {
         std::string why;
@@ -100,6 +108,65 @@ TEST(SpecModalLexer, ExternalModulesOfEveryModelAndLanguage)
         std::string names = "untouched";
         EXPECT_EQ(reader->GetExtModuleList(names), 1);
         EXPECT_EQ(names, c.expected) << c.model << " " << c.lang;
+    }
+}
+
+// The modules of particular models are read whole, with what their dialogs need.
+TEST(SpecModalLexer, TheTemperatureControlCounterAndWeighingModulesAreReadWhole)
+{
+    struct Case {
+        const char* model;
+        const char* module;
+        int type;
+        int identifier;
+        int channels;
+    };
+    for (const Case& c : {Case{"QX310KAT", "QX310-4LC", 6, 36929, 4}, Case{"QX310KC", "QX310-2HC", 7, 40993, 2},
+                          Case{"QX310KAT", "QX310-2WT", 10, 53281, 2}}) {
+        for (unsigned short lang : {defs::k_nLangIdEnglish, defs::k_nLangIdChinese}) {
+            SpecReader reader = Delivered(c.model, lang);
+            ASSERT_TRUE(reader) << c.model;
+            int type = -1, identifier = -1, channels = -1;
+            ASSERT_EQ(reader->GetModuleIdent(c.module, type, identifier, channels), 1) << c.module;
+            EXPECT_EQ(type, c.type) << c.module;
+            EXPECT_EQ(identifier, c.identifier) << c.module;
+            EXPECT_EQ(channels, c.channels) << c.module;
+            SpecModal record(c.module, static_cast<size_t>(channels));
+            ASSERT_EQ(reader->GetModuleDefine(&record), 1) << c.module;
+            EXPECT_EQ(record.BFMConfirm1.Value, 0x1111) << c.module;
+            int low = -1, high = -1, samples = -1;
+            EXPECT_EQ(reader->GetSampleLimit(c.module, low, high, samples), 1) << c.module;
+            int closedIn = -1, closedOut = -1;
+            std::vector<uint16_t> inIds, outIds;
+            std::vector<std::string> inTexts, outTexts;
+            ASSERT_EQ(reader->GetChannelModals(c.module, closedIn, closedOut, inIds, inTexts, outIds, outTexts), 1);
+            for (const SpecChannel& channel : record.Channels) EXPECT_EQ(channel.IsInCh, 1) << c.module;
+            switch (c.type) {
+            case 6: // every item a D register: the start/stop words, and per loop seven values
+                EXPECT_EQ(record.BFMTransSpeed.ID, 0);
+                EXPECT_EQ(record.BFMVersion.ID, 1);
+                EXPECT_EQ(record.Channels[3].BFMY1.ID, 29); // the fourth loop's output
+                EXPECT_EQ(record.Channels[3].BFMCurValue.WRAttr, 3); // its set value, written repeatedly
+                break;
+            case 7: // the module's command and state words, the 32-bit values of each channel
+                EXPECT_EQ(record.BFMHCCmd.ID, 40);
+                EXPECT_EQ(record.BFMBiJiaoRes.ID, 41);
+                EXPECT_EQ(record.BFMDuanziState.ID, 42);
+                EXPECT_EQ(record.BFMInputOption.ID, 43);
+                EXPECT_EQ(record.Channels[1].BFMCurrentValueH.ID, 10);
+                EXPECT_EQ(record.Channels[1].BFMCurrentValueL.ID, 11);
+                EXPECT_EQ(record.Channels[1].BFMBiJiaoValueL.ID, 19);
+                break;
+            default: // weighing: the channel's state list, closed by its own mode
+                EXPECT_EQ(closedIn, 1);
+                EXPECT_EQ(inIds, (std::vector<uint16_t>{0, 1}));
+                EXPECT_EQ(record.Channels[0].BFMModeIn.Value, 1);
+                EXPECT_EQ(record.Channels[1].BFMF0.ID, 31);
+                EXPECT_EQ(record.Channels[1].BFMF1.ID, 32);
+                EXPECT_EQ(record.BFMOverflow.ID, 52);
+                break;
+            }
+        }
     }
 }
 

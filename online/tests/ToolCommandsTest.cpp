@@ -8,6 +8,7 @@
 #include "comm/ProCPP.h"
 #include "comm/XThread.h"
 #include "model/DCenter.h"
+#include "model/ModCharacter.h"
 #include "model/StringTable.h"
 #include "online/ProcessLauncher.h"
 #include "online/ToolCommands.h"
@@ -50,6 +51,11 @@ protected:
         lexer.moduleName = "QX310KE";
         lexer.mainModule = "2725KF";
         data.SetLexer(&lexer, nullptr, nullptr);
+        // The image format of the series: most significant byte first, the bitmap data block.
+        structModCharacter features{};
+        features.Reverse = 1;
+        features.DBCompress = 1;
+        data.SetModCharacter(features);
         frame.pProjectCenter = &project;
         frame.pDataCenter = &data;
     }
@@ -188,6 +194,44 @@ TEST_F(ToolCommandsTest, ASimulatorThatNeitherAnswersNorStartsLeavesTheLinkAsItW
     commands.OnSimulate({}, {});
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(g_fLastOf(frame.reports).nResult, 9);
+}
+
+// A model whose images the simulator would misread is not simulated: the
+// command says why, starts nothing and leaves the link as it was.
+TEST_F(ToolCommandsTest, AModelWhoseImagesTheSimulatorCannotRunIsRefusedWithTheReason)
+{
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    struct structCase {
+        uint16_t reverse, bitmap;
+        const char* why;
+    };
+    for (const structCase& c : {structCase{0, 1, "低字节在前"}, structCase{1, 0, "数据块格式"}}) {
+        structModCharacter features{};
+        features.Reverse = c.reverse;
+        features.DBCompress = c.bitmap;
+        data.SetModCharacter(features);
+        CRecordingLink link;
+        link.nOpenCPP = 0;
+        frame.linkState.m_nProtocal = 1;
+        frame.reports.clear();
+        int starts = 0;
+        CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&, int*) {
+            ++starts;
+            return true;
+        });
+        commands.OnSimulate({}, {});
+        EXPECT_EQ(starts, 0);
+        EXPECT_EQ(frame.linkState.m_nInterface, 0);
+        EXPECT_EQ(frame.linkState.m_nProtocal, 1);
+        ASSERT_EQ(frame.reports.size(), 1u);
+        EXPECT_EQ(frame.reports[0].nResult, 9);
+        ASSERT_FALSE(prompter.MessageTexts().empty());
+        const std::string said = prompter.MessageTexts().back();
+        EXPECT_NE(said.find("仿真器不能运行型号QX310KE的程序"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+    }
+    platform::g_fSetPrompter(nullptr);
 }
 
 TEST_F(ToolCommandsTest, LeavingStopsMonitoringFirstAndStaysWhenOnlineModifyIsKept)

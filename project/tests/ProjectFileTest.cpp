@@ -344,6 +344,60 @@ TEST_F(CProjectFileRead, EncryptedProgramsAreFlaggedAndIdsNeverReused)
     EXPECT_EQ(11, centre.AddFile(k_nFileMonitor, k_nProgNone));
 }
 
+TEST_F(CProjectFileRead, FileIdsAtTheTopOfTheRangeLeaveNoneForANewFile)
+{
+    // A list whose highest id is the last one of the range has no next id: refused.
+    for (const char* id : {"2147483647", "2147483646"}) {
+        SCOPED_TRACE(id);
+        std::string path = WriteVariant({{"<file id=\"5\">", std::string("<file id=\"") + id + "\">"}});
+        CProjCenter centre;
+        int version = 0;
+        const bool opened = Open(centre, path, version);
+        if (std::string(id) == "2147483647") {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(std::string::npos, centre.GetLastError().find("no file id")) << centre.GetLastError();
+            EXPECT_TRUE(centre.GetFileList().empty());
+            continue;
+        }
+        // One below the top opens, and the id after it is the last the range has: never handed out.
+        ASSERT_TRUE(opened) << centre.GetLastError();
+        EXPECT_EQ(2147483647, centre.GetNextFileID());
+        const size_t files = centre.GetFileList().size();
+        EXPECT_EQ(0, centre.AddFile(k_nFileMonitor, k_nProgNone));
+        structFileProp entry;
+        entry.FileType = k_nFileIL;
+        entry.ProgType = k_nProgSubroutine;
+        entry.Caption = "Imported";
+        EXPECT_FALSE(centre.InsertFileProp(entry, false));
+        EXPECT_EQ(files, centre.GetFileList().size());
+        EXPECT_NE(std::string::npos, centre.GetLastError().find("file id")) << centre.GetLastError();
+    }
+    // A stored counter beyond the range leaves no id either.
+    std::string path = WriteVariant({{"<MaxFileID>11</MaxFileID>", "<MaxFileID>4294967295</MaxFileID>"}});
+    CProjCenter centre;
+    int version = 0;
+    EXPECT_FALSE(Open(centre, path, version));
+    EXPECT_NE(std::string::npos, centre.GetLastError().find("no file id")) << centre.GetLastError();
+}
+
+TEST_F(CProjectFileRead, ProgramCountersAtTheTopOfTheRangeStayThere)
+{
+    std::string path = WriteVariant({{"<MaxSubID>1</MaxSubID>", "<MaxSubID>2147483647</MaxSubID>"},
+                                     {"<MaxIntID>1</MaxIntID>", "<MaxIntID>2147483647</MaxIntID>"}});
+    CProjCenter centre;
+    int version = 0;
+    ASSERT_TRUE(Open(centre, path, version)) << centre.GetLastError();
+    const int sub = centre.AddFile(k_nFileLD, k_nProgSubroutine);
+    const int interrupt = centre.AddFile(k_nFileLD, k_nProgInterrupt);
+    EXPECT_NE(0, sub);
+    EXPECT_NE(0, interrupt);
+    EXPECT_EQ(2147483647, centre.GetSubCounter());
+    EXPECT_EQ(2147483647, centre.GetIntCounter());
+    structFileProp entry;
+    ASSERT_TRUE(centre.GetFileProp(sub, entry));
+    EXPECT_EQ("SBR_2", entry.Caption);
+}
+
 TEST_F(CProjectFileRead, TheOpenProjectFileIsHeld)
 {
     std::string path = WriteVariant({});

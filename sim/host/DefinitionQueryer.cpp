@@ -1,6 +1,7 @@
 #include "sim/host/DefinitionQueryer.h"
 
 #include "defs/LexerCreater.h"
+#include "model/ModCharacter.h"
 #include "platform/PathUtil.h"
 #include "platform/TextCodec.h"
 
@@ -53,6 +54,7 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
     m_bLoaded = false;
     m_ranges.clear();
     m_strSysRecords.clear();
+    m_nTimedInterruptBase = -1;
     if (model.empty()) {
         Fail(why, "no model named");
         return false;
@@ -111,6 +113,14 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
             return false;
         }
     }
+    // The image format and the numbering of the timed interrupts.
+    structModCharacter features{};
+    hardware->GetModCharacter(&features);
+    int timedBase = -1;
+    std::string timedText;
+    if (hardware->GetNodeTextByName("//HARDWAREDEF/IntTable/TimedIntBase", timedText) && !timedText.empty() &&
+        timedText.find_first_not_of("0123456789") == std::string::npos && timedText.size() <= 3)
+        timedBase = std::stoi(timedText);
     hardware->ReleaseLexer();
     if (ranges.empty()) {
         Fail(why, "the hardware definition of " + found->strLibraryPath + " has no element areas");
@@ -123,6 +133,9 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
     m_nProgramCapacity = programCapacity;
     m_ranges = std::move(ranges);
     m_strSysRecords = std::move(records);
+    m_nTimedInterruptBase = timedBase;
+    m_bMostSignificantFirst = features.Reverse != 0;
+    m_bBitmapDataBlock = features.DBCompress != 0;
     m_bLoaded = true;
     return true;
 }
@@ -153,6 +166,14 @@ bool CDefinitionQueryer::GetDefaultSysBlock(const std::string& series, std::stri
     if (!Names(series) || m_strSysRecords.empty())
         return false;
     records = m_strSysRecords;
+    return true;
+}
+
+bool CDefinitionQueryer::GetTimedInterruptBase(const std::string& series, uint8_t& first)
+{
+    if (!Names(series) || m_nTimedInterruptBase < 0 || m_nTimedInterruptBase > 255)
+        return false;
+    first = static_cast<uint8_t>(m_nTimedInterruptBase);
     return true;
 }
 

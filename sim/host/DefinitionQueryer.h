@@ -39,6 +39,15 @@ public:
     // The records of the model's factory system block ("SysBlockDefault" of
     // the hardware definition); false when the definition has none.
     bool GetDefaultSysBlock(const std::string& series, std::string& records) override;
+    // "TimedIntBase" of the hardware definition's interrupt table, when it
+    // states one.
+    bool GetTimedInterruptBase(const std::string& series, uint8_t& first) override;
+    // The module name and the image format the model's definition states:
+    // what sim::g_fImageRefusal (ModelLayout.h) decides on.
+    const std::string& ModuleName() const { return m_strModuleName; }
+    int ProductCode() const { return m_nProductCode; }
+    bool MostSignificantFirst() const { return m_bMostSignificantFirst; }
+    bool BitmapDataBlock() const { return m_bBitmapDataBlock; }
 
 private:
     bool Names(const std::string& series) const;
@@ -51,6 +60,9 @@ private:
     uint32_t m_nProgramCapacity = 0;
     std::map<std::string, uint32_t> m_ranges;
     std::string m_strSysRecords;
+    int m_nTimedInterruptBase = -1;
+    bool m_bMostSignificantFirst = true;
+    bool m_bBitmapDataBlock = true;
 };
 
 } // namespace sim

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Registry.h"
+#include "sim/ModelLayout.h"
 #include "sim/host/FlashImageFile.h"
 
 #include <algorithm>
@@ -25,6 +26,15 @@ bool CBuiltinQueryer::GetModuleID(const std::string&, int& id)
 {
     id = 10;
     return true;
+}
+
+const char* g_fImageRefusalText(EnumImageRefusal refusal)
+{
+    switch (refusal) {
+    case IMAGE_BYTE_ORDER: return "its images keep multi-byte values least significant byte first";
+    case IMAGE_DATA_BLOCK_FORM: return "its data block has a form the engine does not read for its series";
+    default: return "";
+    }
 }
 
 CSimHostApp::~CSimHostApp() { Stop(); }
@@ -50,22 +60,32 @@ bool CSimHostApp::Start(const structSimOptions& options, std::string* error)
                      ? static_cast<int>(std::min<uint32_t>(stored, 24u * 3600u * 1000u))
                      : k_nDefaultIdleLinkMs;
     }
-    m_transport.SetIdleTimeout(std::chrono::milliseconds(idleMs));
-    if (!m_transport.Listen(options.nPort, &why)) {
-        if (error)
-            *error = "cannot listen on 127.0.0.1:" + std::to_string(options.nPort) + ": " + why;
-        return false;
-    }
     // The simulated model's own definitions, or the built-in ones (said once).
     IModuleDefQueryer* queryer = &m_builtin;
     m_strLibrary.clear();
     const std::string config = options.strConfigDir.empty() ? g_fGetConfigPath() : options.strConfigDir;
     if (m_definitions.Load(config, options.strModel, &why)) {
+        // A model whose images the engine would misread is not simulated at all.
+        const EnumImageRefusal refusal =
+            g_fImageRefusal(m_definitions.ProductCode(), m_definitions.ModuleName(),
+                            m_definitions.MostSignificantFirst(), m_definitions.BitmapDataBlock());
+        if (refusal != IMAGE_RUNS) {
+            if (error)
+                *error = "the simulator cannot run the images of " + options.strModel + " (" +
+                         m_definitions.LibraryPath() + "): " + g_fImageRefusalText(refusal);
+            return false;
+        }
         queryer = &m_definitions;
         m_strLibrary = m_definitions.LibraryPath();
     } else {
         std::fprintf(stderr, "Sim: %s; the simulated PLC runs with the built-in element ranges and reports code 10\n",
                      why.c_str());
+    }
+    m_transport.SetIdleTimeout(std::chrono::milliseconds(idleMs));
+    if (!m_transport.Listen(options.nPort, &why)) {
+        if (error)
+            *error = "cannot listen on 127.0.0.1:" + std::to_string(options.nPort) + ": " + why;
+        return false;
     }
     m_in.inputs.assign(256, 0);
     m_out.outputs.assign(256, 0);

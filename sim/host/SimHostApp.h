@@ -10,6 +10,7 @@
 
 #include "sim/ExecUCode.h"
 #include "sim/FlashBuffers.h"
+#include "sim/ModelLayout.h"
 #include "sim/host/DefinitionQueryer.h"
 #include "sim/host/SocketComm.h"
 
@@ -45,13 +46,17 @@ public:
     bool GetModuleID(const std::string& series, int& id) override;
 };
 
+// What the host says when the engine cannot run a model's images (ModelLayout.h).
+const char* g_fImageRefusalText(EnumImageRefusal refusal);
+
 class CSimHostApp final : public ISimHost {
 public:
     CSimHostApp() = default;
     ~CSimHostApp() override;
 
     // Loads the image, listens and starts the engine; false with a message
-    // when the port cannot be had.
+    // when the port cannot be had or the model's images are of a format the
+    // engine does not run.
     bool Start(const structSimOptions& options, std::string* error = nullptr);
     // Ends the scan thread and saves the image.
     void Stop();

@@ -44,6 +44,30 @@ TEST(TimedInterrupt, FirstOnThe11thTickThenEvery10)
     EXPECT_EQ(plc.Env().uiq2.count, 1);
 }
 
+// A model that numbers its timed interrupts from 36 (the QXNW series, whose
+// events 20 to 35 are the edges of X10-X17) runs routine 36 on the timer, not 26.
+TEST(TimedInterrupt, TheModelsOwnEventNumberIsRaised)
+{
+    for (const int base : {26, 36}) {
+        CSimHarness plc;
+        plc.queryer.timedBase = base == 26 ? -1 : base;
+        plc.BeginWithProgram(ProgramBlock(Code({"LD SM0", "EI", "FEND", "INTR 26", "LD SM0", "ALT Y0", "IRET",
+                                                "INTR 36", "LD SM0", "ALT Y1", "IRET"})));
+        plc.Run();
+        plc.Elems().Set_SM(66, 1);
+        plc.Elems().Set_SD(66, 10);
+        int runs26 = 0, runs36 = 0;
+        uint8_t y0 = 0, y1 = 0;
+        for (int i = 0; i < 40; ++i) {
+            plc.Pass();
+            if (plc.Elems().Get_Y(0) != y0) y0 = plc.Elems().Get_Y(0), ++runs26;
+            if (plc.Elems().Get_Y(1) != y1) y1 = plc.Elems().Get_Y(1), ++runs36;
+        }
+        EXPECT_EQ(runs26 > 0, base == 26) << base;
+        EXPECT_EQ(runs36 > 0, base == 36) << base;
+    }
+}
+
 TEST(TimedInterrupt, NothingQueuedWhileDisabled)
 {
     CSimHarness plc;

@@ -120,6 +120,26 @@ TEST_F(CServerTest, DownloadInFramesStoresTheBlock)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(plc.buffers.flash.block1), block.size()), block);
 }
 
+// The display model's screens are downloaded (0x9C) and cleared (0x9D) like
+// a block of their own, which the flash image does not hold.
+TEST_F(CServerTest, TheScreensOfTheDisplayAreKeptAndCleared)
+{
+    const std::string screens = sim::g_fMakeBlock(6, 2, std::string(3000, '\x5A'));
+    EXPECT_EQ(Send(0x9C, B(screens)), 51);
+    EXPECT_EQ(Slave().LcdScreens(), B(screens));
+    std::string damaged = screens;
+    damaged[damaged.size() - 4] ^= 0x11;
+    const std::string tooLarge = sim::g_fMakeBlock(6, 2, std::string(sim::CPLCSlave::k_nLcdCapacity, '\x01'));
+    for (const std::string& bad : {damaged, tooLarge}) {
+        EXPECT_EQ(Send(0x9C, B(bad)), 52);
+        EXPECT_EQ(Slave().LcdScreens(), B(screens)) << "a refused download keeps the screens";
+    }
+    auto r = Frame(0x9D, 0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->cmd, 51);
+    EXPECT_TRUE(Slave().LcdScreens().empty());
+}
+
 TEST_F(CServerTest, RefusedDownloadsLeaveTheStoredBlock)
 {
     const std::string good = ProgramBlock(Code({"LD SM0", "OUT Y0", "FEND"}));

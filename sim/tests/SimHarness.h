@@ -46,11 +46,19 @@ public:
         records = sysRecords;
         return true;
     }
+    bool GetTimedInterruptBase(const std::string&, uint8_t& first) override
+    {
+        if (timedBase < 0)
+            return false;
+        first = static_cast<uint8_t>(timedBase);
+        return true;
+    }
 
     std::map<std::string, uint32_t> ranges;
     int answerRanges = 1;
     int moduleId = 10;
     std::string sysRecords; // the model's factory system block; empty: none stated
+    int timedBase = -1;     // the model's event of timed interrupt 0; negative: none stated
     int rangeCalls = 0;
     std::string lastSeries;
 };

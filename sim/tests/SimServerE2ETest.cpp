@@ -22,6 +22,7 @@
 #include "sim/DefaultBlocks.h"
 #include "sim/host/DefinitionQueryer.h"
 #include "sim/host/FlashImageFile.h"
+#include "sim/ModelLayout.h"
 #include "sim/host/SimHostApp.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,99 @@ TEST_F(SimServerE2E, TheSimProgramIsTheModelOfItsLibrary)
     std::string said;
     platform::g_fReadWholeFile(errors, said);
     EXPECT_EQ(said.find("built-in"), std::string::npos) << said;
+}
+
+// Every shipped model is simulated as itself: the simulated PLC reports the
+// library's product code and serves the model's element areas.
+TEST_F(SimServerE2E, EveryShippedModelIsSimulatedAsItself)
+{
+    struct structCase {
+        const char* model; // as the IDE names it: the module name of its hardware definition
+        int code;
+        const char* lastCounter; // the QXNW member counts up to C319
+        const char* pastCounters;
+    };
+    for (const structCase& c : {structCase{"QX310KE", 108, "C255", "C256"}, structCase{"QX310KF", 17, "C255", "C256"},
+                                structCase{"QX310KH", 109, "C255", "C256"}, structCase{"QX310KET", 111, "C255", "C256"},
+                                structCase{"QX310KEN", 110, "C319", "C320"},
+                                structCase{"QXNR-4410KG", 112, "C255", "C256"}}) {
+        const std::string errors = dir.File(std::string(c.model) + ".err");
+        CSimProcess sim({"--port", "0", "--model", c.model, "--data", dir.File(std::string("data-") + c.model)},
+                        TARVIK_CONFIG_DIR, errors);
+        ASSERT_NE(sim.Port(), 0) << c.model;
+        ASSERT_NO_FATAL_FAILURE(Connect(sim.Port()));
+        structPLCInfo info;
+        ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1) << c.model;
+        EXPECT_EQ(info.ProductCode(), c.code) << c.model;
+        EXPECT_EQ(ServedElements({c.lastCounter, c.pastCounters}), (std::set<std::string>{c.lastCounter})) << c.model;
+        EXPECT_TRUE(ReadsD("D7999")) << c.model;
+        CComm::Destroy();
+        EXPECT_TRUE(sim.End()) << c.model;
+        std::string said;
+        platform::g_fReadWholeFile(errors, said);
+        EXPECT_EQ(said.find("built-in"), std::string::npos) << c.model << ": " << said;
+    }
+}
+
+// A model whose images the engine would misread is not simulated: Sim says
+// why and ends before it listens.
+TEST(SimHost, AModelWhoseImagesTheEngineCannotRunIsRefusedAtTheStart)
+{
+    CTestTempDir dir;
+    sim::CSimHostApp host;
+    sim::structSimOptions options;
+    options.nPort = 0;
+    options.strDataDir = dir.File("data");
+    options.strConfigDir = SIM_FIXTURE_DIR;
+    options.strModel = "QXLOWFIRST";
+    std::string error;
+    EXPECT_FALSE(host.Start(options, &error));
+    EXPECT_NE(error.find("cannot run the images of QXLOWFIRST"), std::string::npos) << error;
+    EXPECT_NE(error.find("least significant byte first"), std::string::npos) << error;
+    EXPECT_EQ(host.Port(), 0);
+    // The program itself says so and ends with a failure.
+    CSimProcess sim({"--port", "0", "--model", "QXLOWFIRST", "--data", dir.File("data")}, SIM_FIXTURE_DIR,
+                    dir.File("stderr.txt"));
+    EXPECT_EQ(sim.Port(), 0);
+    std::string said;
+    ASSERT_TRUE(platform::g_fReadWholeFile(dir.File("stderr.txt"), said));
+    EXPECT_NE(said.find("Sim: the simulator cannot run the images of QXLOWFIRST"), std::string::npos) << said;
+}
+
+// The QXNW member numbers its timed interrupts after the edges of X10-X17;
+// the other models keep the series' numbers (the engine's own).
+TEST(SimHost, TheTimedInterruptsAreNumberedAsTheModelDefinitionStates)
+{
+    for (const auto& [model, base] : std::vector<std::pair<std::string, int>>{{"QX310KAN", 36}, {"QX310KA", -1},
+                                                                              {"QXNR", -1}}) {
+        sim::CDefinitionQueryer queryer;
+        std::string why;
+        ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << model << ": " << why;
+        uint8_t first = 0xEE;
+        EXPECT_EQ(queryer.GetTimedInterruptBase(model, first), base >= 0) << model;
+        EXPECT_EQ(first, base >= 0 ? base : 0xEE) << model;
+    }
+}
+
+// The engine's image rule, as the IDE asks it before it starts a simulator.
+TEST(ModelLayout, TheEngineRunsImagesOfItsByteOrderAndItsSeriesDataBlockForm)
+{
+    struct structCase {
+        int code;
+        const char* model;
+        bool mostSignificantFirst, bitmap;
+        sim::EnumImageRefusal expected;
+    };
+    for (const structCase& c : {structCase{108, "QX310KE", true, true, sim::IMAGE_RUNS},
+                                structCase{112, "QXNR-4410KG", true, true, sim::IMAGE_RUNS},
+                                structCase{108, "QX310KE", false, true, sim::IMAGE_BYTE_ORDER},
+                                structCase{108, "QX310KE", true, false, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{20, "QX310KE", true, false, sim::IMAGE_RUNS},
+                                structCase{20, "QX310KE", true, true, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{205, "QX320S", true, true, sim::IMAGE_RUNS}}) {
+        EXPECT_EQ(sim::g_fImageRefusal(c.code, c.model, c.mostSignificantFirst, c.bitmap), c.expected)
+            << c.code << " " << c.model;
+    }
 }
 
 TEST_F(SimServerE2E, AModelWithoutLibraryRunsWithTheBuiltInDefinitionsAndSaysSo)

@@ -20,12 +20,7 @@ protected:
     void SetUp() override
     {
         CJobTestBase::SetUp();
-        env.dc.SetProjectPath(dir.File("Road.tvp"));
-        // As the IDE does on opening a project: the model's features give
-        // the image its byte order and layouts.
-        structModCharacter features{};
-        ASSERT_EQ(env.hw->GetModCharacter(&features), 1);
-        env.dc.SetModCharacter(features);
+        ASSERT_NO_FATAL_FAILURE(UseModel("QX310KA"));
         platform::g_fSetPrompter(&prompter);
         CComm::Destroy();
         CComm::SetTimings(structCommTimings{});
@@ -41,6 +36,20 @@ protected:
         CJobTestBase::TearDown();
     }
 
+    // The model library (its file name in the configuration folder) the
+    // programs are compiled for and the simulator simulates.
+    void UseModel(const std::string& model)
+    {
+        m_strModel = model;
+        ASSERT_TRUE(env.Load(std::string(TARVIK_CONFIG_DIR) + "/" + model + ".so")) << model;
+        env.dc.SetProjectPath(dir.File("Road.tvp"));
+        // As the IDE does on opening a project: the model's features give
+        // the image its byte order and layouts.
+        structModCharacter features{};
+        ASSERT_EQ(env.hw->GetModCharacter(&features), 1);
+        env.dc.SetModCharacter(features);
+    }
+
     // The build command's image, opened as the download opens it.
     std::string BuildProgramImage(const FilePropList& files)
     {
@@ -53,11 +62,11 @@ protected:
         return plain;
     }
 
-    // Starts Sim for QX310KA, downloads the image and sets the PLC running.
+    // Starts Sim for the model, downloads the image and sets the PLC running.
     void RunInSimulator(const std::string& image)
     {
         sim = std::make_unique<simtest::CSimProcess>(
-            std::vector<std::string>{"--port", "0", "--model", "QX310KA", "--data", dir.File("simdata")},
+            std::vector<std::string>{"--port", "0", "--model", m_strModel, "--data", dir.File("simdata")},
             TARVIK_CONFIG_DIR, dir.File("sim.err"));
         ASSERT_NE(sim->Port(), 0);
         ASSERT_NO_FATAL_FAILURE(Connect(sim->Port(), dir.File("registry.txt")));
@@ -71,4 +80,5 @@ protected:
 
     platform::CScriptedPrompter prompter;
     std::unique_ptr<simtest::CSimProcess> sim;
+    std::string m_strModel;
 };

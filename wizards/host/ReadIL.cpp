@@ -2,7 +2,9 @@
 
 #include "model/ILData.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -36,7 +38,16 @@ std::string operandsOf(const std::string& line, std::size_t n)
     return trimStart(s);
 }
 
-long decimal(const std::string& s) { return std::atol(s.c_str()); }
+// A decimal number as the generated lines write it (leading blanks and a sign
+// allowed, the rest ignored), held to the range of the record's 32-bit fields:
+// a line edited by hand may hold any number of digits.
+long decimal(const std::string& s)
+{
+    const long long v = std::strtoll(s.c_str(), nullptr, 10);
+    return static_cast<long>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
+int clampedInt(long v) { return static_cast<int>(std::clamp<long>(v, INT32_MIN, INT32_MAX)); }
 
 } // namespace
 
@@ -75,7 +86,7 @@ void CReadIL::ParseSteps(const std::vector<std::string>& lines)
                 second = tail.empty() ? std::string() : tail.substr(1);
             }
             if (firstMov) {
-                d.nStartD = static_cast<int>(decimal(second) - 2);
+                d.nStartD = clampedInt(decimal(second) - 2);
                 firstMov = false;
             }
             if (!open) open = std::make_unique<structPOSStepData>();
@@ -146,7 +157,7 @@ void CReadIL::ParseOutputs(const std::string& line, structPOSGuideData& data)
         if (rest.empty()) break;
         std::size_t blank = rest.find_first_of(" \t");
         std::string piece = rest.substr(0, blank);
-        *outputs[i] = std::atoi(piece.c_str());
+        *outputs[i] = static_cast<int>(decimal(piece));
         rest = blank == std::string::npos ? std::string() : rest.substr(blank);
     }
 }

@@ -220,6 +220,8 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
     };
 
     CPairReader pairs(text);
+    // The line of the first polyline flags value beyond 32 bits (0: none).
+    size_t badFlagsLine = 0;
     bool inEntities = false, pendingSectionName = false, ended = false;
     structEntity entity;
     auto close = [&](bool cut) {
@@ -254,8 +256,18 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         if (code == 230) entity.extrusionZ = number(value);
         if (code < 0 || code >= 100) continue;
         if (entity.kind == "LWPOLYLINE") {
-            if (code == 90) entity.declaredVertices = static_cast<int>(number(value));
-            if (code == 70) entity.flags = static_cast<int>(number(value));
+            if (code == 90) {
+                // A count beyond any drawing's is no count: the polyline is taken as read.
+                const double count = number(value);
+                entity.declaredVertices = count >= 0 && count <= 1e9 ? static_cast<int>(count) : 0;
+            }
+            if (code == 70) {
+                const double flags = number(value);
+                if (flags >= std::numeric_limits<int32_t>::min() && flags <= std::numeric_limits<int32_t>::max())
+                    entity.flags = static_cast<int>(flags);
+                else if (!badFlagsLine)
+                    badFlagsLine = pairs.LineNumber();
+            }
             if (code == 10) {
                 entity.vertices.push_back({number(value), 0});
                 entity.bulges.push_back(0);
@@ -268,6 +280,10 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
     }
     if (pairs.Damaged()) {
         m_strError = g_fPOSFormat(k_nDamagedDrawing, static_cast<int>(pairs.LineNumber()));
+        return nullptr;
+    }
+    if (badFlagsLine) {
+        m_strError = "line " + std::to_string(badFlagsLine) + ": the polyline flags lie beyond the range of 32 bits";
         return nullptr;
     }
     m_report.nLastLine = static_cast<int>(pairs.LineNumber());

@@ -3,7 +3,8 @@
 // file's ENTITIES section as positioning segments (keyed 0, 1, 2 … in the
 // order the entities appear). A drawing is outside input: it is read as
 // group-code/value pairs, its size is bounded, a damaged pair or a coordinate
-// beyond 32 bits refuses the whole file with a reason, and nothing else of it
+// or polyline flags value beyond 32 bits ("inf" and "nan" included) refuses
+// the whole file with a reason, and nothing else of it
 // (layers, texts, other entities) is looked at.
 //
 // Coordinates are taken half up to whole units; arc end points are computed

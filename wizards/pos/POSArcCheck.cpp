@@ -1,6 +1,7 @@
 #include "wizards/pos/POSArcCheck.h"
 
 #include <cmath>
+#include <limits>
 
 namespace pos {
 
@@ -21,10 +22,16 @@ int CheckArcEnd(int startX, int startY, int endX[2], int endY[2], int centreX, i
     if (std::fabs(first[0] - entered[0]) < 1 && std::fabs(first[1] - entered[1]) < 1) return k_nArcAccepted;
     const double second[2] = {centreX - r * c, centreY - r * s};
     if (std::fabs(second[0] - entered[0]) < 1 && std::fabs(second[1] - entered[1]) < 1) return k_nArcAccepted;
-    endX[0] = static_cast<int>(std::floor(first[0] + 0.5));
-    endY[0] = static_cast<int>(std::floor(first[1] + 0.5));
-    endX[1] = static_cast<int>(std::floor(second[0] + 0.5));
-    endY[1] = static_cast<int>(std::floor(second[1] + 0.5));
+    // The proposals taken half up to whole units; a circle that reaches
+    // beyond the range of the positioning values has no end to propose.
+    const double proposed[4] = {std::floor(first[0] + 0.5), std::floor(first[1] + 0.5), std::floor(second[0] + 0.5),
+                                std::floor(second[1] + 0.5)};
+    for (double v : proposed)
+        if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())) return k_nArcImpossible;
+    endX[0] = static_cast<int>(proposed[0]);
+    endY[0] = static_cast<int>(proposed[1]);
+    endX[1] = static_cast<int>(proposed[2]);
+    endY[1] = static_cast<int>(proposed[3]);
     return k_nArcProposals;
 }
 

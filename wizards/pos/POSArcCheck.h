@@ -10,7 +10,8 @@ enum EnumArcCheck { k_nArcAccepted = 1, k_nArcProposals = 2, k_nArcImpossible = 
 // point lies on it (within one unit); else the two points where the line
 // through the centre and the end meets the circle are proposed in slots 0
 // and 1 of endX/endY (both slots hold the entered end on entry); impossible
-// when the start is the centre.
+// when the start is the centre, or when a proposal would lie beyond the range
+// of the positioning values (32 bits).
 int CheckArcEnd(int startX, int startY, int endX[2], int endY[2], int centreX, int centreY);
 
 // The check as a segment's circle-centre mode reads its centre fields: mode 0

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 structPOSGuideData parse(const std::vector<std::string>& lines)
@@ -60,6 +62,28 @@ TEST(CReadIL, StepLinesGiveTheKindAndTheOutputs)
     EXPECT_EQ(plain.nXPulsePort, 0); // the instruction name reads as 0
     EXPECT_EQ(plain.nXDirPort, 5);
     EXPECT_EQ(plain.nYPulsePort, 6);
+}
+
+TEST(CReadIL, NumbersOfEditedLinesAreHeldToTheRangeOfTheRecord)
+{
+    // A program edited by hand may carry any number of digits.
+    struct Case {
+        const char* line;
+        int startD;
+    };
+    for (const Case& c : {Case{"MOV 0 D-99999999999999999999", INT32_MIN}, Case{"MOV 0 D99999999999999999999", 2147483645},
+                          Case{"MOV 0 D-2147483648", INT32_MIN}, Case{"MOV 0 D2147483649", 2147483645}}) {
+        structPOSGuideData d = parse({c.line});
+        EXPECT_EQ(d.nStartD, c.startD) << c.line;
+    }
+    structPOSGuideData d = parse({"LD M99999999999", "MOV 99999999999 D2", "MOV 21 D3", "MOV 0 D4",
+                                  "MOV 99999999999 D5", "LIN Y99999999999 Y-99999999999 Y2 Y3"});
+    EXPECT_EQ(d.nMElement, INT32_MAX);
+    ASSERT_EQ(d.mapSteps.size(), 1u);
+    EXPECT_EQ(d.mapSteps.at(1)->nCenterMode, INT32_MAX);
+    EXPECT_EQ(d.mapSteps.at(1)->nStartSpeed, 0xFFFF);  // the low word of the pair
+    EXPECT_EQ(d.nXPulsePort, INT32_MAX);
+    EXPECT_EQ(d.nXDirPort, INT32_MIN);
 }
 
 } // namespace

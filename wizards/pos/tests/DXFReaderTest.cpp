@@ -112,6 +112,28 @@ TEST(DXFReader, DamagedAndOutOfRangeDrawingsAreRefusedWithAReason)
     EXPECT_TRUE(reader.ReadText("")->mapSteps.empty());
 }
 
+TEST(DXFReader, PolylineFlagsBeyond32BitsRefuseTheDrawing)
+{
+    CDXFReader reader;
+    for (const char* flags : {"1e49", "-1e49", "nan", "inf", "2147483648"}) {
+        SCOPED_TRACE(flags);
+        auto pairs = lwpolyline(0, {{0, 0}, {10, 0}, {10, 10}});
+        pairs[3].second = flags;
+        EXPECT_EQ(nullptr, reader.ReadText(drawing(pairs)));
+        EXPECT_NE(std::string::npos, reader.LastError().find("polyline flags")) << reader.LastError();
+        EXPECT_NE(std::string::npos, reader.LastError().find("line 22")) << reader.LastError();
+    }
+    // The ends of the range are flags like any other: odd ones close the polyline.
+    for (const char* flags : {"2147483647", "-2147483647"}) {
+        SCOPED_TRACE(flags);
+        auto pairs = lwpolyline(0, {{0, 0}, {10, 0}, {10, 10}});
+        pairs[3].second = flags;
+        auto record = reader.ReadText(drawing(pairs));
+        ASSERT_NE(nullptr, record) << reader.LastError();
+        EXPECT_EQ(3u, record->mapSteps.size());
+    }
+}
+
 TEST(DXFReader, RealDrawingsOfAPartsLibraryRead)
 {
     CDXFReader reader;

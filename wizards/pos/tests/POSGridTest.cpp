@@ -3,6 +3,7 @@
 
 #include "wizards/pos/tests/POSAskFixture.h"
 #include "wizards/pos/DXFImportLogic.h"
+#include "wizards/pos/DXFReader.h"
 #include "wizards/pos/POSAsk.h"
 #include "wizards/pos/SetTableLogic.h"
 
@@ -315,6 +316,27 @@ TEST_F(POSGridTest, APathOverTheSegmentLimitIsRefused)
     answers = {1};
     EXPECT_FALSE(wide.Accept());
     EXPECT_EQ("[Segment No:2] The increment lies beyond the range of the positioning values.", asked.back());
+}
+
+TEST_F(POSGridTest, AnArcOfRadiusZeroFarFromTheOriginCannotBeProposedAnEnd)
+{
+    // A drawing's arc of radius 0 far out, after a line that ends at the origin:
+    // its circle about the centre through the start reaches past the 32-bit values.
+    CDXFReader reader;
+    auto drawing = reader.ReadText("  0\nSECTION\n  2\nENTITIES\n"
+                                   "  0\nLINE\n 10\n100\n 20\n0\n 11\n0\n 21\n0\n"
+                                   "  0\nARC\n 10\n2000000000\n 20\n2000000000\n 40\n0\n 50\n0\n 51\n90\n"
+                                   "  0\nENDSEC\n  0\nEOF\n");
+    ASSERT_NE(nullptr, drawing) << reader.LastError();
+    pos::CDXFImportLogic rows(*drawing, 1);
+    rows.Fill();
+    ASSERT_EQ(2, rows.DataRows());
+    EXPECT_EQ("2000000000", rows.Cell(1, 4));
+    answers = {1};
+    EXPECT_FALSE(rows.Accept());
+    EXPECT_EQ("[Segment No:2] The input data cannot generate an arc. Please input again.", asked.back());
+    EXPECT_EQ(1, rows.CurrentRow());
+    EXPECT_EQ(2u, drawing->mapSteps.size());  // nothing rebuilt
 }
 
 TEST_F(POSGridTest, TheDisplayedPathChainsTheRows)

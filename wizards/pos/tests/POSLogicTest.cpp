@@ -196,6 +196,10 @@ TEST(POSArcCheck, AcceptsEndsOnTheCircleAndProposesTheTwoOthers)
         {0, 0, 100, 100, 100, 0, pos::k_nArcAccepted, 100, 100, 100, 100},
         {0, 0, 150, 0, 100, 0, pos::k_nArcProposals, 200, 0, 0, 0},
         {100, 0, 150, 0, 100, 0, pos::k_nArcImpossible, 150, 0, 150, 0},
+        // A circle that reaches past the range of the values has no end to propose.
+        {2147483547, 0, 0, 0, 2147483647, 0, pos::k_nArcImpossible, 0, 0, 0, 0},
+        {0, -2147483547, 0, 0, 0, -2147483647, pos::k_nArcImpossible, 0, 0, 0, 0},
+        {2147483547, 0, 2147483647, 50, 2147483647, 0, pos::k_nArcProposals, 2147483647, 100, 2147483647, -100},
     };
     for (const Case& c : cases) {
         int x[2] = {c.endX, c.endX}, y[2] = {c.endY, c.endY};
