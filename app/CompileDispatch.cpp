@@ -142,7 +142,12 @@ bool CCompileDispatch::StartCompile(int action, const FilePropList& files, EnumC
     m_nPendingAction = action;
     showOutput();
     CDCenter* center = m_app.GetDCenter();
-    if (center) center->SetLexer(m_app.GetHWLexer(), m_app.GetInstLexer(), m_app.GetCommLinkedLexer());
+    if (center) {
+        center->SetLexer(m_app.GetHWLexer(), m_app.GetInstLexer(), m_app.GetCommLinkedLexer());
+        // A build for the download goes to the PLC the link reaches.
+        center->m_bForSimulatedPLC =
+            action == PENDING_DOWNLOAD && m_hooks.fnIsSimulating && m_hooks.fnIsSimulating();
+    }
     IExecuter* job = m_factory.fnCreateCompiler ? m_factory.fnCreateCompiler(&files, m_nTarget, option, center)
                                                 : nullptr;
     if (job) showBanner();
@@ -253,6 +258,8 @@ void CCompileDispatch::OnCompileDone(int option, int result)
         m_nPendingAction = PENDING_NONE;
         if (ok)
             ImportReleaseFiles();
+        else if (action == PENDING_IMPORT)
+            m_app.DiscardImportProject(); // the project made for it goes; its messages stay
         else
             m_app.CloseProject(false, false); // the project made to receive it; its messages stay
         break;

@@ -88,9 +88,13 @@ bool g_fRunCryptSetDlg(QWidget* parent, CMainFrame* frame, CTarvikApp& app, cons
     auto* form = new QFormLayout(&dialog);
     form->addRow(new QLabel(qs(g_fLoadString(encrypt ? 62838 : 62839)), &dialog));
     auto* password = passwordEdit(dialog, "Password", k_nProgramPasswordMaxLength);
-    auto* confirm = passwordEdit(dialog, "Confirm", k_nProgramPasswordMaxLength);
     form->addRow("密    码：", password);
-    if (encrypt) form->addRow("确认密码：", confirm);
+    // Only encrypting asks for the password twice.
+    QLineEdit* confirm = nullptr;
+    if (encrypt) {
+        confirm = passwordEdit(dialog, "Confirm", k_nProgramPasswordMaxLength);
+        form->addRow("确认密码：", confirm);
+    }
     auto* all = new QCheckBox("所有程序", &dialog);
     all->setObjectName("AllPrograms");
     form->addRow(all);
@@ -101,10 +105,11 @@ bool g_fRunCryptSetDlg(QWidget* parent, CMainFrame* frame, CTarvikApp& app, cons
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         const std::string typed = password->text().toStdString();
-        structCryptCheck check = g_fCheckProgramPassword(typed, confirm->text().toStdString(), encrypt);
+        const std::string again = confirm ? confirm->text().toStdString() : std::string();
+        structCryptCheck check = g_fCheckProgramPassword(typed, again, encrypt);
         if (check.nMessage) {
             host.MessageBox(check.nMessage, std::string());
-            (check.focus == EnumCryptFocus::Confirm ? confirm : password)->setFocus();
+            (check.focus == EnumCryptFocus::Confirm && confirm ? confirm : password)->setFocus();
             return;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);

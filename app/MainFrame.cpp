@@ -17,6 +17,7 @@
 #include "ModelLibraryQuery.h"
 #include "OutputBar.h"
 #include "QtTranslation.h"
+#include "platform/qt/WindowFit.h"
 #include "SettingsDefaults.h"
 #include "SplashWnd.h"
 #include "TarvikApp.h"
@@ -128,6 +129,8 @@ bool CMainFrame::Create()
     if (m_bCreated) return true;
     // Qt's own texts speak the UI language too.
     g_fInstallQtTranslation(static_cast<int>(g_fGetUILangID()));
+    // Every dialog opens at a size that shows its fields and its tables' columns.
+    g_fInstallWindowFitter(QCoreApplication::instance());
     setWindowIcon(CToolbarIcons::ProgramIcon());
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
 
@@ -219,7 +222,11 @@ void CMainFrame::createActions()
     m_actions[cmd::ID_FILE_OPEN_PROJECT]->setShortcut(QKeySequence::Open);
     m_actions[cmd::ID_FILE_SAVE_PROJECT]->setShortcut(QKeySequence::Save);
     m_actions[57643]->setShortcut(QKeySequence::Undo);
-    m_actions[57644]->setShortcut(QKeySequence::Redo);
+    // Redo answers Ctrl+Y and Ctrl+Shift+Z in every editor, whatever the desktop's own redo key.
+    QList<QKeySequence> redo{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!redo.contains(key)) redo << key;
+    m_actions[57644]->setShortcuts(redo);
     m_actions[57635]->setShortcut(QKeySequence::Cut);
     m_actions[57634]->setShortcut(QKeySequence::Copy);
     m_actions[57637]->setShortcut(QKeySequence::Paste);

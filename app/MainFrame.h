@@ -78,6 +78,8 @@ public:
     int GetPendingAction() const { return m_pDispatch ? m_pDispatch->GetPendingAction() : m_nPendingAction; }
     int IsMonitoring() const override { return m_nMonitoring; }
     bool IsOnlineModify() const override { return m_bOnlineModify != 0; }
+    // The link goes to the simulated PLC ("工作在仿真状态").
+    bool IsSimulating() const;
     int GetActiveViewType() override;
     void SetMonitoring(int on)
     {

@@ -24,6 +24,7 @@ void CMainFrame::registerCompileHandlers()
         CChildFrame* child = childOf(document);
         return child && child->IsKeptDocument();
     };
+    hooks.fnIsSimulating = [this] { return IsSimulating(); };
     m_pDispatch->SetHooks(std::move(hooks));
 
     m_router.SetHandler(cmd::ID_COMPILE, [this](int) { OnCompile(); });

@@ -63,6 +63,11 @@ void CMainFrame::SetToolProcessStarter(ProcessStarter starter)
         std::make_unique<CToolCommands>(*this, m_pInfoCommands->link, std::move(starter), programFolder());
 }
 
+bool CMainFrame::IsSimulating() const
+{
+    return m_pInfoCommands && m_pInfoCommands->tools && m_pInfoCommands->tools->IsSimulating();
+}
+
 void CMainFrame::registerInfoHandlers()
 {
     m_pInfoCommands = std::make_shared<structInfoCommands>(m_nCommTarget);

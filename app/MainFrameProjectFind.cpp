@@ -49,14 +49,20 @@ void CMainFrame::registerProjectFindHandlers()
             return paths;
         };
         services.fnReloadOpenPrograms = [this, app] {
+            // Every open program shows its file as the run left it; every window is drawn anew.
             for (CChildFrame* child : Children()) {
                 CMDIDocBase* document = child->GetActiveDocument();
                 structFileProp entry;
-                if (!document || !app->GetFileProp(document->GetFileID(), entry) || !isSearchedProgram(entry.FileType))
-                    continue;
-                document->OnOpenDocument(document->GetPathName());
+                if (document && app->GetFileProp(document->GetFileID(), entry) && isSearchedProgram(entry.FileType))
+                    document->ReloadFromFile();
                 child->RefreshViews();
+                child->RedrawViews();
             }
+        };
+        services.fnProgramName = [app](const std::string& path) {
+            int id = 0;
+            structFileProp entry;
+            return app->GetFileIDByName(path, id) && app->GetFileProp(id, entry) ? entry.Caption : std::string();
         };
         CProjectFindDlg dialog(bReplace, std::move(services), this);
         dialog.exec();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -95,6 +96,14 @@ COptionSet::COptionSet(QWidget* parent) : QDialog(parent)
     m_pSpin->setEnabled(column != 0);
     connect(m_pAlign, &QComboBox::currentIndexChanged, this, &COptionSet::onAlignChanged);
     connect(m_pSpin, &QSpinBox::valueChanged, this, [this](int value) { m_pColumn->setText(QString::number(value)); });
+    // The spin box is the edit's buddy: it goes on from the number typed there.
+    connect(m_pColumn, &QLineEdit::textChanged, this, [this](const QString& text) {
+        bool number = false;
+        const int value = text.toInt(&number);
+        if (!number || value < m_pSpin->minimum() || value > m_pSpin->maximum() || value == m_pSpin->value()) return;
+        const QSignalBlocker quiet(m_pSpin);
+        m_pSpin->setValue(value);
+    });
 
     auto* sfc = new QGroupBox("SFC设置", this);
     auto* sfcForm = new QFormLayout(sfc);

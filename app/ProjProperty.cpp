@@ -30,6 +30,19 @@ std::string withoutSlash(std::string folder)
     return folder;
 }
 
+// The top-most folder of the path that does not exist yet; "" when it all does.
+std::string firstMissingFolder(const std::string& folder)
+{
+    std::string missing;
+    for (std::string at = withoutSlash(folder); !at.empty() && !platform::g_fPathIsDirectory(at);) {
+        missing = at;
+        const std::string parent = withoutSlash(platform::g_fDirectoryOf(at));
+        if (parent == at) break;
+        at = parent;
+    }
+    return missing;
+}
+
 } // namespace
 
 CProjProperty::CProjProperty(int mode, int defaultEditor, std::string model, std::string description,
@@ -204,7 +217,9 @@ bool CProjProperty::checkModelChange()
 bool CProjProperty::createFolder()
 {
     const std::string folder = withSlash(g_fTrim(m_strFolder));
+    const std::string missing = firstMissingFolder(folder);
     if (!platform::g_fMakeDirectories(withoutSlash(folder))) return fail(63166, EnumFocus::FolderButton);
+    m_strMadeFolder = missing;
     if (!platform::g_fFindFiles(withoutSlash(folder), "*.tvp").empty())
         return fail(62780, EnumFocus::FolderButton);
     m_strFolder = withoutSlash(folder);

@@ -48,6 +48,7 @@ public:
     std::string m_strDescription;
     std::string m_strProjectFilePath; // mode 1 in
     std::string m_strForeignFile;  // mode 3: the foreign program file (out: trimmed)
+    std::string m_strMadeFolder;   // out: the top-most folder OK made for the project; "" when it stood
     int m_nModelSel = -1;          // index into ModelNames()
 
     const std::vector<std::string>& ModelNames() const { return m_modelNames; }

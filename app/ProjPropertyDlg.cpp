@@ -8,16 +8,35 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 CProjPropertyDlg::CProjPropertyDlg(CProjProperty& logic, QWidget* parent) : QDialog(parent), m_logic(logic)
 {
     setObjectName("ProjPropertyDlg");
     m_logic.OnInitDialog();
     setWindowTitle(QString::fromStdString(m_logic.Title()));
-    auto* form = new QFormLayout(this);
+    // A new project from a foreign program shows the file it imports and the
+    // project it makes in two groups; the other modes show one plain form.
+    QFormLayout* form = nullptr;
+    QFormLayout* fileForm = nullptr;
+    QVBoxLayout* groups = nullptr;
+    if (m_logic.ForeignMode()) {
+        groups = new QVBoxLayout(this);
+        auto* fileGroup = new QGroupBox("导入文件信息", this);
+        fileGroup->setObjectName("ImportFileGroup");
+        fileForm = new QFormLayout(fileGroup);
+        auto* projectGroup = new QGroupBox("生成工程信息", this);
+        projectGroup->setObjectName("NewProjectGroup");
+        form = new QFormLayout(projectGroup);
+        groups->addWidget(fileGroup);
+        groups->addWidget(projectGroup);
+    } else {
+        form = new QFormLayout(this);
+    }
     m_pName = new QLineEdit(QString::fromStdString(m_logic.m_strName));
     m_pName->setMaxLength(128);
     m_pName->setEnabled(m_logic.NameEnabled());
@@ -32,7 +51,7 @@ CProjPropertyDlg::CProjPropertyDlg(CProjProperty& logic, QWidget* parent) : QDia
     for (const std::string& model : m_logic.ModelNames()) m_pModels->addItem(QString::fromStdString(model));
     m_pModels->setCurrentIndex(m_logic.m_nModelSel);
     m_pModels->setEnabled(m_logic.ModelListEnabled());
-    m_pEditors = new QComboBox;
+    m_pEditors = new QComboBox(this); // owned even where the form leaves it out (a foreign import)
     for (const std::string& editor : m_logic.EditorNames()) m_pEditors->addItem(QString::fromStdString(editor));
     m_pEditors->setCurrentIndex(m_logic.m_nDefaultEditor);
     m_pEditors->setEnabled(m_logic.ModelListEnabled());
@@ -45,7 +64,7 @@ CProjPropertyDlg::CProjPropertyDlg(CProjProperty& logic, QWidget* parent) : QDia
         auto* fileRow = new QHBoxLayout;
         fileRow->addWidget(m_pForeignFile, 1);
         fileRow->addWidget(fileButton);
-        form->addRow("文件名：", fileRow);
+        fileForm->addRow("文件名：", fileRow);
         connect(fileButton, &QPushButton::clicked, this, [this] {
             std::string path;
             const std::vector<platform::structFileFilter> filters = {{"wpg文件", "*.wpg"}};
@@ -65,7 +84,8 @@ CProjPropertyDlg::CProjPropertyDlg(CProjProperty& logic, QWidget* parent) : QDia
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText("确定");
     buttons->button(QDialogButtonBox::Cancel)->setText("取消");
-    form->addRow(buttons);
+    if (groups) groups->addWidget(buttons);
+    else form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pName, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -43,13 +43,37 @@ void CTarvikApp::deleteProjectObjects()
     m_pDCenter.reset();
 }
 
-bool CTarvikApp::CreateProjectFolders(const std::string& folder)
+bool CTarvikApp::CreateProjectFolders(const std::string& folder, std::vector<std::string>* made)
 {
     // Each one is made when missing; an existing folder stays as it is.
     bool all = true;
-    for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u})
-        if (!platform::g_fMakeDirectories(platform::g_fJoinPath(folder, g_fLoadString(id)))) all = false;
+    for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u}) {
+        const std::string path = platform::g_fJoinPath(folder, g_fLoadString(id));
+        const bool stood = platform::g_fPathIsDirectory(path);
+        if (!platform::g_fMakeDirectories(path)) all = false;
+        else if (!stood && made) made->push_back(path);
+    }
     return all;
+}
+
+void CTarvikApp::DiscardImportProject()
+{
+    if (!m_pProjCenter) return;
+    structImportProject made;
+    std::swap(made, m_importProject);
+    if (made.strProjectFile.empty() || made.strProjectFile != GetProjectFilePath()) {
+        CloseProject(false, false);
+        return;
+    }
+    std::vector<std::string> files;
+    m_pProjCenter->GetFilePaths(files);
+    files.push_back(made.strProjectFile);
+    CloseProject(false, false);
+    for (const std::string& file : files)
+        if (!file.empty()) g_fSafeDelFile(file);
+    // Made by this project: nothing of the user's can be inside.
+    for (auto it = made.lstMadeFolders.rbegin(); it != made.lstMadeFolders.rend(); ++it)
+        platform::g_fRemoveTree(*it);
 }
 
 bool CTarvikApp::SaveModifiedProject()
@@ -186,6 +210,7 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
     CProjProperty dialog(mode, defaultEditor, model, "", "");
     if (!m_fnRunProjProperty || !m_fnRunProjProperty(dialog)) return false;
     const bool foreign = mode == CProjProperty::k_nModeForeign;
+    m_importProject = {};
     // 3./4. The open project goes (an upload project keeps the port).
     if (m_pProjCenter && !SaveModifiedProject()) return false;
     CloseProject(mode == CProjProperty::k_nModeUpload, true);
@@ -218,7 +243,10 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
         return false;
     }
     // 9. Folders, empty files, project file; a file that cannot be written fails the new project.
-    CreateProjectFolders(dialog.m_strFolder);
+    std::vector<std::string> made;
+    if (!dialog.m_strMadeFolder.empty()) made.push_back(dialog.m_strMadeFolder);
+    CreateProjectFolders(dialog.m_strFolder, &made);
+    if (foreign) m_importProject = {projectFile, made};
     if (!WriteInitialFiles() || !m_pProjCenter->Save()) {
         ReleaseModelLexers();
         deleteProjectObjects();

@@ -170,13 +170,20 @@ public:
     bool SaveCurrentProject();
     bool SaveModifiedProject();
     void CloseProject(bool keepPort, bool clearMessages);
+    // Closes the project made for a foreign import whose job failed and takes
+    // away what making it put on disk: the folders it created with all in
+    // them, and its files in folders that stood before. The job's messages
+    // stay; the same name can be used again.
+    void DiscardImportProject();
     bool SaveProjectFile();
     void RebaseDocumentPath(CMDIDocBase* document);
     bool LoadProjectData();
     bool OnOpenRecentProject(int commandId);
     bool IsRecentProjectEnabled(int commandId) const;
     CRecentFileList* RecentFileList() const { return m_pRecent.get(); }
-    static bool CreateProjectFolders(const std::string& folder);
+    // The folders a created project needs, each made when missing; the ones
+    // made are added to `made` when given.
+    static bool CreateProjectFolders(const std::string& folder, std::vector<std::string>* made = nullptr);
     // The project properties of the open project, with a change of its PLC
     // model: the new model's readers, a fresh system block, the project file
     // written with the new model, the trees rebuilt and the old compile
@@ -216,6 +223,14 @@ private:
     std::string m_strProgram;
     std::string m_strHelpPath;
     void deleteProjectObjects();
+
+    // What making the project for a foreign import put on disk (its project
+    // file, the folders made), for DiscardImportProject.
+    struct structImportProject {
+        std::string strProjectFile;
+        std::vector<std::string> lstMadeFolders;
+    };
+    structImportProject m_importProject;
 
     std::unique_ptr<CProjCenter> m_pProjCenter;
     std::unique_ptr<CDCenter> m_pDCenter;

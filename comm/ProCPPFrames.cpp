@@ -45,7 +45,11 @@ int CProCPP::CheckFrame(const structFrame& record, uint8_t expectedSeq)
 {
     if (record.nSOH != frame::kSOH) return procpp::kNoSOH;
     if (record.nEOT != frame::kEOT) return procpp::kNoEOT;
-    if (record.nCmd == frame::kError && record.nSeq != expectedSeq) return procpp::kBadSeq;
+    // An error status carries the SEQ of the frame it answers, or that of a
+    // single reply: a PLC that refuses a whole download says so after its
+    // closing frame with SEQ 255.
+    if (record.nCmd == frame::kError && record.nSeq != expectedSeq && record.nSeq != frame::kSeqSingle)
+        return procpp::kBadSeq;
     if (record.data.size() != record.nLen || g_fFrameCRC(record) != record.nCRC) return procpp::kBadCRC;
     return procpp::kSuccess;
 }

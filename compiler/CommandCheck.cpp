@@ -126,6 +126,14 @@ void CLexer::ApplyBitForm(structOperand* operand)
     }
 }
 
+bool CLexer::IsCompilerOnlyDefinition(const structCommand& command) const
+{
+    // The definition alone, without the operands of the line.
+    structCommand definition;
+    definition.strDefName = command.strDefName;
+    return m_pInstLexer && m_pInstLexer->ParseCommand(&definition) && definition.nScope == k_nCompilerOnlyScope;
+}
+
 int CLexer::ParseLine()
 {
     SelectDefinitionName();
@@ -139,7 +147,7 @@ int CLexer::ParseLine()
     m_nCurOperand = -1;
 
     if (!isMitsu && (!m_pInstLexer || !m_pInstLexer->IsInstructionValid(command->strDefName.c_str()))) {
-        ReportError("E0001", name);
+        ReportError(IsCompilerOnlyDefinition(*command) ? "E1150" : "E0001", name);
         return 0;
     }
     command->nOperandNum = m_nOperandCount;

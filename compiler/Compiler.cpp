@@ -291,9 +291,18 @@ bool CCompiler::CompileProgramUnit(CILData& unit)
 
 bool CCompiler::CompileILUnit(CILData& unit)
 {
-    // An IL unit has no local variable table of its own.
+    // The unit's own local variables (a subroutine's parameters), for as
+    // long as the unit is being compiled.
+    struct structLocals {
+        CDCenter* centre;
+        ~structLocals()
+        {
+            if (centre)
+                centre->SetLVTListForCompile(nullptr);
+        }
+    } locals{m_pDCenter};
     if (m_pDCenter)
-        m_pDCenter->SetLVTListForCompile(nullptr);
+        m_pDCenter->SetLVTListForCompile(&unit.GetLVTList());
     // Only a unit whose structure reads into the SFC model is compiled.
     if (!CheckILStructure(unit))
         return false;

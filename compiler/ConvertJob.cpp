@@ -120,7 +120,7 @@ bool CGrafcomp::RunConversion()
         converted = m_nTarget == CONVERT_TO_IL ? ConvertSFCToIL(chart, static_cast<CILData*>(result.get()))
                                                : ConvertSFCToLD(chart, static_cast<CLDData*>(result.get()));
     } else if (auto* il = dynamic_cast<CILData*>(source.get())) {
-        if (m_pDCenter) m_pDCenter->SetLVTListForCompile(nullptr);
+        if (m_pDCenter) m_pDCenter->SetLVTListForCompile(&il->GetLVTList());
         il->SetAddressWay(0, globals, true);
         converted = m_nTarget == CONVERT_TO_LD ? ConvertILToLD(il, static_cast<CLDData*>(result.get()))
                                                : ConvertILToSFC(il, static_cast<CSFCData*>(result.get()));
@@ -137,6 +137,7 @@ bool CGrafcomp::RunConversion()
     CLVTList* sourceLocals = nullptr;
     if (auto* ld = dynamic_cast<CLDData*>(source.get())) sourceLocals = &ld->GetLVTList();
     if (auto* chart = dynamic_cast<CSFCData*>(source.get())) sourceLocals = &chart->GetLVTList();
+    if (auto* il = dynamic_cast<CILData*>(source.get())) sourceLocals = &il->GetLVTList();
     if (auto* ld = dynamic_cast<CLDData*>(result.get())) {
         if (sourceLocals) ld->GetLVTList() = *sourceLocals;
         ld->SetAddressingWay(mode, globals);
@@ -144,6 +145,7 @@ bool CGrafcomp::RunConversion()
         if (sourceLocals) chart->GetLVTList() = *sourceLocals;
         chart->SetAddressingWay(mode, globals);
     } else if (auto* il = dynamic_cast<CILData*>(result.get())) {
+        if (sourceLocals) il->GetLVTList() = *sourceLocals;
         il->CombinIL();
         il->SetAddressWay(mode, globals, true);
     }

@@ -11,17 +11,19 @@
 // by AND to what stands before it, or joined by OR. A parallel block that
 // follows in series opens a level and is closed by "ANB"; a series block in
 // parallel is closed by "ORB". The output branches after a common condition
-// keep that condition on the output stack: "MPS" before the first branch
-// that changes it, "MRD" before each later branch that needs it back and
-// "MPP" before the last such branch; branches that are plain outputs need
-// no stack. Output branches straight on the rail (or on a step) are each a
-// network of their own.
+// keep that condition on the output stack as long as a branch that changes
+// it (one that is more than a lone output) is still to come: "MPS" before
+// the first branch, "MRD" before the branches in between and "MPP" before
+// the last branch that changes it, or after it when lone outputs follow it.
+// Output branches straight on the rail (or on a step) are each a network of
+// their own.
 
 #include "compiler/Grafcomp.h"
 
 #include "model/ILData.h"
 #include "model/SFCData.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -157,29 +159,51 @@ private:
         if (atRail) {
             for (const TreeNodePtr* b : branches) items.push_back({Op::Output, b, Join::Open, true, {}});
         } else {
-            // A branch other than a plain output changes the condition; the
-            // next branch then needs it back from the stack.
-            std::vector<bool> restore(branches.size(), false);
-            bool changed = false;
-            size_t firstChange = branches.size(), lastRestore = branches.size();
-            for (size_t i = 0; i < branches.size(); ++i) {
-                if (changed) restore[i] = true, lastRestore = i, changed = false;
-                const TreeNodePtr& b = *branches[i];
-                if (!(b->IsLeaf() && IsOutputElement(b->GetElement().Get()))) {
-                    changed = true;
-                    if (firstChange == branches.size()) firstChange = i;
-                }
-            }
-            for (size_t i = 0; i < branches.size(); ++i) {
-                if (i == firstChange && lastRestore != branches.size())
-                    items.push_back({Op::Line, branches[i], Join::Open, false, "MPS"});
-                if (restore[i])
-                    items.push_back({Op::Line, branches[i], Join::Open, false, i == lastRestore ? "MPP" : "MRD"});
-                items.push_back({Op::Output, branches[i], Join::Open, false, {}});
-            }
+            StackBranches(branches, items);
         }
         for (auto it = items.rbegin(); it != items.rend(); ++it) m_work.push_back(*it);
         return true;
+    }
+
+    // The branches after a common condition with the output-stack lines
+    // between them. The branches stand as if joined from the top down,
+    // ((B1 | B2) | B3) ..., which is how a drawn ladder reads; the block
+    // whose lower branch is the last one that changes the condition (at
+    // least the second) keeps the condition: "MPS" before B1, "MRD" before
+    // each later branch up to that one when what stands above it changed
+    // the condition, and "MPP" before that last branch or, when lone
+    // outputs follow, after it. A stack line stands at the last element of
+    // the block it belongs to, which is the last element of its branch.
+    void StackBranches(const std::vector<const TreeNodePtr*>& branches, std::vector<Item>& items) const
+    {
+        const size_t count = branches.size();
+        auto changes = [&](size_t i) { return !(*branches[i])->IsLeaf(); };
+        size_t last = count;
+        for (size_t i = 0; i < count; ++i)
+            if (changes(i)) last = i;
+        auto line = [&](size_t at, const char* text) { items.push_back({Op::Line, branches[at], Join::Open, false, text}); };
+        auto branch = [&](size_t i) { items.push_back({Op::Output, branches[i], Join::Open, false, {}}); };
+        if (last == count) { // lone outputs only: the condition stands for all
+            for (size_t i = 0; i < count; ++i) branch(i);
+            return;
+        }
+        // The block that keeps the condition, and whether its upper part changed it.
+        const size_t keeper = std::max<size_t>(last, 1);
+        auto aboveChanged = [&](size_t i) { return i > 1 || changes(0); };
+        for (size_t i = 0; i < count; ++i) {
+            if (i == 0) {
+                line(keeper, "MPS");
+            } else if (i < keeper) {
+                if (aboveChanged(i)) line(i, "MRD");
+            } else if (i == keeper) {
+                // Before the keeper's own lower branch: "MPP" when nothing
+                // that needs the condition follows it, else "MRD".
+                if (keeper == count - 1 || !changes(keeper)) line(keeper, "MPP");
+                else if (aboveChanged(keeper)) line(keeper, "MRD");
+            }
+            branch(i);
+            if (i == keeper && keeper < count - 1 && changes(keeper)) line(keeper, "MPP");
+        }
     }
 
     bool JoinLine(const std::string& text, const CTreeNode& at)
@@ -195,8 +219,7 @@ private:
         } else {
             --m_nInputDepth; // ANB, ORB
         }
-        const CLDElement* pos = text == "ANB" || text == "ORB" ? at.LastElement() : at.FirstElement();
-        AddLine(text, pos);
+        AddLine(text, at.LastElement());
         return true;
     }
 

@@ -403,8 +403,10 @@ bool CILModelReader::Line(const structCheckResult& r, const std::string& text)
     case 5:
         if (kind == 2) return Fail("E1118");
         break;
-    case 4:
-    case 0xFFFF: return Fail("E0001", r.strName);
+    // A transition's own box, and what only the compiler writes, never
+    // stand in an instruction list.
+    case 4: return Fail("E1119", r.strName);
+    case k_nCompilerOnlyScope: return Fail("E1150", r.strName);
     default: break;
     }
     AddComments(r.strComment);

@@ -5,6 +5,7 @@
 #include "model/ErrorCenter.h"
 #include "model/ILData.h"
 #include "platform/TextCodec.h"
+#include "sim/InstructionLengths.h"
 
 #include <cstdlib>
 
@@ -303,6 +304,8 @@ int CLexer::CompileLine(const std::string& line)
     if (split == SPLIT_ERROR)
         return 0;
     int passed = ParseLine();
+    if (passed && m_nErrorCount == errorsBefore && !RunsOnTarget(*m_pCurCommand))
+        passed = 0;
     if (passed && m_nErrorCount == errorsBefore) {
         m_lstCommand.push_back(m_pCurCommand);
         return 1;
@@ -313,6 +316,17 @@ int CLexer::CompileLine(const std::string& line)
     }
     FreeCommand();
     return 0;
+}
+
+bool CLexer::RunsOnTarget(const structCommand& command)
+{
+    // The simulated PLC refuses a program with a record it does not know
+    // (the Modbus and CAN links): the compile says which and where.
+    if (!m_pDCenter || !m_pDCenter->m_bForSimulatedPLC || command.nCode < 0xF000 ||
+        sim::g_fEngineAcceptsCode(static_cast<uint16_t>(command.nCode)))
+        return true;
+    ReportError("E1151", command.strName);
+    return false;
 }
 
 std::string CLexer::AscStringOf(const structCommand* command) const

@@ -199,6 +199,10 @@ protected:
 
     // Line checks.
     int ParseLine();
+    // The command's definition is one only the compiler writes (FEND, SBR ...).
+    bool IsCompilerOnlyDefinition(const structCommand& command) const;
+    // False, with its error, for a command the PLC the build goes to cannot run.
+    bool RunsOnTarget(const structCommand& command);
     void SelectDefinitionName();
     static int FindPhase(unsigned number, const std::vector<structElemPhaseDiv>& phases, structElemPhaseDiv& out);
     void ApplyBitForm(structOperand* operand);

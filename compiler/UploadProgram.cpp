@@ -114,6 +114,8 @@ bool CUploadProgram::NameUnit(structUploadedUnit& unit, const std::string& headi
                       heading + " " + std::to_string(number) + " is missing from the program-unit table");
     unit.strName = entry->strName;
     unit.lock = entry->lock;
+    if (unit.nKind == 1)
+        CPOUTable::RenewLVTFormPOU(*entry, unit.locals);
     return true;
 }
 
@@ -214,6 +216,7 @@ bool CUploadProgram::Write(const std::string& tempFolder, const std::string& rel
             data.SetAddressWay(0, nullptr, false);
         for (const std::string& line : unit.lstLine)
             data.AddNewLine(line);
+        data.GetLVTList() = unit.locals;
         const std::string path = platform::g_fJoinPath(tempFolder, unit.strName + ".il");
         bool ok = false;
         if (m_wFormat == CPLCFile::k_wFormatSecond && unit.lock) {

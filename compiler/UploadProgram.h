@@ -30,6 +30,7 @@ struct structUploadedUnit {
     std::string strName;
     std::vector<std::string> lstLine;
     std::optional<structProgramLock> lock; // an encrypted unit's lock (format 0x200)
+    CLVTList locals;        // a subroutine's parameters, from the program-unit table
 };
 
 class CUploadProgram {

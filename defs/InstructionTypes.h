@@ -47,6 +47,10 @@ struct structCommand {
     unsigned nScope = 0;       // where the instruction may stand (scope)
 };
 
+// The scope of the instructions only the compiler writes (SBR, INTR, SRET,
+// IRET, FEND, END): no line of a program may hold one.
+constexpr unsigned k_nCompilerOnlyScope = 0xFFFF;
+
 // One phase of an element area (bit instructions address it with a one-byte class).
 struct structElemPhaseDiv {
     unsigned nStart = 0;

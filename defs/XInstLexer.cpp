@@ -17,7 +17,6 @@ namespace {
 constexpr const char* k_szInstructions = "//INSTRUCTION_DESC/INSTRUCTION";
 constexpr const char* k_szCastTypes = "//INSTRUCTION_DESC/CASTTYPE";
 constexpr const char* k_szPhaseDiv = "//INSTRUCTION_DESC/PhaseDiv";
-constexpr unsigned k_nCompilerOnlyScope = 0xFFFF;
 constexpr unsigned k_nFirstTwoByteCode = 160;
 
 // A name an element of the definition can carry: letters, digits, '_', '-', '.',

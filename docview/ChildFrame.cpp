@@ -8,6 +8,7 @@
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -177,6 +178,16 @@ void CChildFrame::RefreshViews()
     if (auto* label = qobject_cast<QLabel*>(m_pEditorView))
         if (auto* doc = dynamic_cast<CPlaceholderDoc*>(m_pDocument))
             label->setText(QString::fromLatin1(m_strViewClass.c_str()) + "\n" + QString::fromStdString(doc->Summary()));
+}
+
+void CChildFrame::RedrawViews()
+{
+    for (QWidget* view : {m_pEditorView, m_pTableView}) {
+        if (!view) continue;
+        view->update();
+        // A scrolled view draws in its viewport.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(view)) area->viewport()->update();
+    }
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

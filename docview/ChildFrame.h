@@ -50,6 +50,8 @@ public:
     void CloseWithoutQuestion();
     // Shows the document's state again (title, view text).
     void RefreshViews();
+    // Draws the editor and the table pane anew (their contents changed behind them).
+    void RedrawViews();
     // Activation: the data centre's local variables, the symbol setting.
     void OnMDIActivate();
 

@@ -211,6 +211,16 @@ bool CMDIDocBase::OnOpenDocument(const std::string& path)
     return true;
 }
 
+bool CMDIDocBase::ReloadFromFile()
+{
+    // Straight to the reader: what is shown goes only once the file was read.
+    if (m_strPathName.empty() || !LoadFile(m_strPathName)) return false;
+    SetModifiedFlag(false);
+    UpdateTitle();
+    RedrawViews();
+    return true;
+}
+
 bool CMDIDocBase::SaveModified()
 {
     if (!IsModified()) return true;

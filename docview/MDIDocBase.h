@@ -59,6 +59,11 @@ public:
     virtual bool IsModified() const { return m_bModified; }
     virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     virtual bool OnOpenDocument(const std::string& path);
+    // Reads the document's program file again after it was rewritten behind
+    // the editor (a replace across the project): the new contents, the saved
+    // state, the title and the views. False, with the document as it was,
+    // when the file cannot be read.
+    virtual bool ReloadFromFile();
     // Asks whether to save a modified document; false keeps it open.
     virtual bool SaveModified();
     // Saves to the document's path with the read-only guard and the renumbering.

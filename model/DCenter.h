@@ -104,6 +104,9 @@ public:
     uint16_t m_nPOUTableFlag = 0;
     uint16_t m_nDBFormat = 0;
     uint16_t m_nByteOrder = 0;
+    // The build goes to the simulated PLC: an instruction it cannot run is
+    // an error at its line. Set for each compile by the one who starts it.
+    bool m_bForSimulatedPLC = false;
 
 private:
     int LoadOne(CBaseData& data, const std::string& path);

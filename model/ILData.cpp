@@ -9,6 +9,7 @@ void CILData::Clear()
     m_vecLinePos.clear();
     m_vecPending.clear();
     m_nAddressWay = 0;
+    m_LVTList.RemoveAll();
 }
 
 void CILData::AddNewLine(const std::string& line)
@@ -111,9 +112,10 @@ void CILData::WriteBody(platform::CByteWriter& w) const
         w.PutI32(p.nLDCol);
         w.PutI32(p.nPosKind);
     }
+    m_LVTList.Write(w);
 }
 
-bool CILData::ReadBody(platform::CByteReader& r, uint16_t, std::string& error)
+bool CILData::ReadBody(platform::CByteReader& r, uint16_t version, std::string& error)
 {
     if (!ReadText(r, error)) return false;
     int way = r.GetI32();
@@ -135,8 +137,14 @@ bool CILData::ReadBody(platform::CByteReader& r, uint16_t, std::string& error)
         }
     }
     if (!r.ok()) return false;
+    CLVTList locals;
+    if (version >= 2 && !locals.Read(r)) {
+        error = "the program's local variables are damaged";
+        return false;
+    }
     m_nAddressWay = way;
     m_vecLinePos = std::move(pos);
     m_vecPending.clear();
+    m_LVTList = std::move(locals);
     return true;
 }

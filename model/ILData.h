@@ -3,11 +3,10 @@
 // produced, where each line came from in the diagram.
 
 #include "model/TextBaseData.h"
+#include "model/VarTable.h"
 
 #include <string>
 #include <vector>
-
-class CGVTList;
 
 // Where a line or a message points: SFC cell, ladder cell (IL line for kind 3)
 // and the position kind (0 ladder, 1 ladder inside an SFC element, 2 SFC,
@@ -45,8 +44,14 @@ public:
     int GetAddressWay() const { return m_nAddressWay; }
     void SetAddressWay(int way, CGVTList* globals, bool bConvertText);
 
+    // The unit's local variables (a subroutine's parameters among them).
+    CLVTList& GetLVTList() { return m_LVTList; }
+    const CLVTList& GetLVTList() const { return m_LVTList; }
+
 protected:
     const char* FormatTag() const override { return "ILPG"; }
+    // Version 2 adds the local variables; a version 1 file has none.
+    uint16_t FormatVersion() const override { return 2; }
     void WriteBody(platform::CByteWriter& w) const override;
     bool ReadBody(platform::CByteReader& r, uint16_t version, std::string& error) override;
 
@@ -59,4 +64,5 @@ private:
     std::vector<structPrgPosition> m_vecLinePos;
     std::vector<structConvertLine> m_vecPending;
     int m_nAddressWay = 0;
+    CLVTList m_LVTList;
 };

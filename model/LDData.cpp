@@ -159,12 +159,12 @@ CLDElement* CLDData::CreateCorrespondElem(int kind, const std::string& text)
     return e;
 }
 
-void CLDData::InitAsTrans()
+void CLDData::InitAsTrans(int column)
 {
     Clear();
     CLDElement* box = CLDElement::CreateElem(LD_BOX);
     box->SetText("TRANS");
-    box->SetPosition(0, nMaxColInner);
+    box->SetPosition(0, std::clamp(column, static_cast<int>(nMinCol), static_cast<int>(nMaxColInner)));
     AddElem(box);
 }
 
@@ -177,6 +177,20 @@ void CLDData::AddNetwork(int startRow)
 {
     auto it = std::lower_bound(m_vecNetworks.begin(), m_vecNetworks.end(), startRow);
     if (it == m_vecNetworks.end() || *it != startRow) m_vecNetworks.insert(it, startRow);
+}
+
+void CLDData::FindNetworks()
+{
+    ClearNetworks();
+    if (m_mapElems.empty()) return;
+    ClearVisitedFlags();
+    SetAllCommsConn();
+    for (LDElemPtr first = GetFirstLDElem(); first; first = GetFirstLDElem(first->GetMapKey())) {
+        // A comment row is no network; it only separates them.
+        if (first->GetType() != LD_BLOCK_COMMENT) AddNetwork(first->GetRow());
+        SetVisitedFlag(first);
+    }
+    ClearVisitedFlags();
 }
 
 void CLDData::ClearAllConnections()

@@ -33,6 +33,7 @@
 
 #include "model/BaseData.h"
 #include "model/LDElement.h"
+#include "model/TextSearch.h"
 #include "model/VarTable.h"
 
 #include <map>
@@ -75,8 +76,9 @@ public:
     bool HasValidElem() const { return !m_mapElems.empty(); }
     // A new element made from a kind that a verifier reports (the same kind numbers).
     static CLDElement* CreateCorrespondElem(int kind, const std::string& text = "");
-    // Empties the ladder and makes it the condition of a transition: one "TRANS" box.
-    void InitAsTrans();
+    // Empties the ladder and makes it the condition of a transition: one "TRANS"
+    // box in the first row, in the column given (the inner ladder's last by default).
+    void InitAsTrans(int column = nMaxColInner);
 
     // Rows.
     int GetMaxElemRow() const { return m_nMaxRow; }
@@ -87,6 +89,11 @@ public:
     const std::vector<int>& GetNetworks() const { return m_vecNetworks; }
     void AddNetwork(int startRow);
     void ClearNetworks() { m_vecNetworks.clear(); }
+    // The networks as the diagram stands: each set of elements joined through
+    // connectors other than the left rail starts at the row of its topmost
+    // element on the rail (the row a conversion gives it); comment rows and
+    // elements that no rail reaches start none.
+    void FindNetworks();
 
     // Connections.
     void SetAllCommsConn();
@@ -157,6 +164,8 @@ public:
     // The occurrences in the elements' texts (operands, instructions, block
     // comments) and their comments.
     int FindInProg(const std::string& find, bool bCase, bool bWord) const;
+    // The same occurrences by cell, in key order (their counts add up to FindInProg's).
+    void FindPlacesInProg(const std::string& find, bool bCase, bool bWord, std::vector<structFindPlace>& places) const;
     // Replaces in the operands and the comments, never in an instruction's
     // name, so that no element changes its kind; the number replaced.
     int RepInProg(const std::string& find, const std::string& replace, bool bCase, bool bWord);

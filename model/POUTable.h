@@ -3,6 +3,7 @@
 
 #include "model/BaseData.h"
 #include "model/Crypter.h"
+#include "model/VarTable.h"
 
 #include <optional>
 #include <string>
@@ -45,6 +46,10 @@ public:
     const structPOUItem* FindInterrupt(int event) const;
     // The lowest subroutine number 0..63 not in use; -1 when all are used.
     int GetFreeSubroutineID() const;
+    // The local variables of a unit as its parameters give them: one IN,
+    // OUT or IN_OUT variable per parameter in the table's order, with its
+    // data type and its address in the local area. The list is replaced.
+    static void RenewLVTFormPOU(const structPOUItem& unit, CLVTList& list);
     const std::vector<structPOUItem>& Items() const { return m_vecItems; }
 
     // ---- image form "PLCAPP.POU" (downloaded to the PLC, read back on upload)

@@ -37,6 +37,34 @@ int CLDData::FindInProg(const std::string& find, bool bCase, bool bWord) const
     return count;
 }
 
+namespace {
+
+// What a place shows: the text and, when it has one, the comment after it.
+std::string shownWithComment(const std::string& text, const std::string& comment)
+{
+    if (comment.empty()) return text;
+    return text.empty() ? comment : text + "  " + comment;
+}
+
+} // namespace
+
+void CLDData::FindPlacesInProg(const std::string& find, bool bCase, bool bWord,
+                               std::vector<structFindPlace>& places) const
+{
+    for (const auto& [key, e] : m_mapElems) {
+        const int count = g_fCountInText(e->GetText(), find, bCase, bWord) +
+                          g_fCountInText(e->GetComment(), find, bCase, bWord);
+        if (count == 0) continue;
+        structFindPlace place;
+        place.nLDRow = e->GetRow();
+        place.nLDCol = e->GetCol();
+        place.strText = shownWithComment(e->GetType() == LD_BLOCK_COMMENT ? e->GetText() : e->GetWholeInstruction(),
+                                         e->GetComment());
+        place.nCount = count;
+        places.push_back(std::move(place));
+    }
+}
+
 int CLDData::RepInProg(const std::string& find, const std::string& replace, bool bCase, bool bWord)
 {
     int count = 0;
@@ -67,6 +95,35 @@ int CSFCData::FindInProg(const std::string& find, bool bCase, bool bWord) const
         if (e->HasInnerLAD()) count += e->GetLDData()->FindInProg(find, bCase, bWord);
     }
     return count;
+}
+
+void CSFCData::FindPlacesInProg(const std::string& find, bool bCase, bool bWord,
+                                std::vector<structFindPlace>& places) const
+{
+    for (const auto& [key, e] : m_map.Elements()) {
+        const std::string address = e->HasSoftAddr() ? e->GetText() : std::string();
+        const int own = (e->HasSoftAddr() ? g_fCountInText(address, find, bCase, bWord) : 0) +
+                        g_fCountInText(e->GetComment(), find, bCase, bWord);
+        structFindPlace owner;
+        owner.nSFCRow = e->GetRow();
+        owner.nSFCCol = e->GetCol();
+        owner.strElement = address;
+        if (own > 0) {
+            structFindPlace place = owner;
+            place.strText = shownWithComment(address, e->GetComment());
+            place.nCount = own;
+            places.push_back(std::move(place));
+        }
+        if (!e->HasInnerLAD()) continue;
+        std::vector<structFindPlace> inner;
+        e->GetLDData()->FindPlacesInProg(find, bCase, bWord, inner);
+        for (structFindPlace& cell : inner) {
+            cell.nSFCRow = owner.nSFCRow;
+            cell.nSFCCol = owner.nSFCCol;
+            cell.strElement = owner.strElement;
+            places.push_back(std::move(cell));
+        }
+    }
 }
 
 int CSFCData::RepInProg(const std::string& find, const std::string& replace, bool bCase, bool bWord)

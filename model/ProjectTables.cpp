@@ -230,6 +230,19 @@ int CPOUTable::GetFreeSubroutineID() const
     return -1;
 }
 
+void CPOUTable::RenewLVTFormPOU(const structPOUItem& unit, CLVTList& list)
+{
+    list.RemoveAll();
+    for (const structPOUParamItem& param : unit.vecParams) {
+        CLVTItem item;
+        item.strName = param.strName;
+        item.nIOType = param.nKind == 1 ? LVT_OUT : param.nKind == 2 ? LVT_INOUT : LVT_IN;
+        item.nDataType = static_cast<int>(param.nDataType);
+        list.Add(item);
+    }
+    list.ReAssignAddress(0, CLVTList::k_nLocalAreaBits, -1);
+}
+
 void CPOUTable::WriteBody(CByteWriter& w) const
 {
     w.PutU32(static_cast<uint32_t>(m_vecItems.size()));

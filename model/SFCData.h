@@ -37,6 +37,8 @@ public:
     // (as CLDData::RepInProg); a chart element's address stays, since a
     // step, jump or reset renamed by text could break the chart's links.
     int FindInProg(const std::string& find, bool bCase, bool bWord) const;
+    // The same occurrences by element, each element's own before those of its inner ladder.
+    void FindPlacesInProg(const std::string& find, bool bCase, bool bWord, std::vector<structFindPlace>& places) const;
     int RepInProg(const std::string& find, const std::string& replace, bool bCase, bool bWord);
 
 protected:

@@ -55,3 +55,23 @@ int g_fReplaceInText(std::string& text, const std::string& find, const std::stri
     return static_cast<int>(at.size());
 }
 
+
+void g_fFindPlacesInText(const std::string& text, const std::string& find, bool bCase, bool bWord,
+                         std::vector<structFindPlace>& places)
+{
+    int line = 0;
+    for (size_t from = 0; from <= text.size(); ++line) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string shown = text.substr(from, end - from);
+        if (!shown.empty() && shown.back() == '\r') shown.pop_back();
+        if (const int count = g_fCountInText(shown, find, bCase, bWord); count > 0) {
+            structFindPlace place;
+            place.nLine = line;
+            place.strText = shown;
+            place.nCount = count;
+            places.push_back(std::move(place));
+        }
+        from = end + 1;
+    }
+}

@@ -125,6 +125,8 @@ public:
     // ---- the local variable pane's edits ----
     static constexpr int k_nMaxVariables = 64;
     static constexpr int k_nMaxParameters = 16;
+    // Bits of the local area the variables' LM addresses are given in.
+    static constexpr int k_nLocalAreaBits = 1024;
     // Whether count more variables fit (64 at most).
     bool CanAddLine(int count) const;
     // Whether a variable may be inserted before index (64 at most; a new

@@ -29,6 +29,16 @@ bool g_fCommResultArguments(int variant, const std::string& operation, const std
     }
 }
 
+std::string g_fCommResultText(int result, const std::string& operation)
+{
+    structErrorMessage record;
+    record.strCode = g_fCommResultCode(result);
+    std::vector<std::string> arguments;
+    g_fCommResultArguments(0, operation, "", "", arguments);
+    if (!CErrorCenter::GetMessage(record)) return record.strCode + " " + operation;
+    return CErrorCenter::FormatMessageText(record.strMessage, arguments);
+}
+
 void g_fReportCommResult(int result, const std::string& operation, const std::string& firstList,
                          const std::string& secondList, int variant)
 {

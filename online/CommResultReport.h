@@ -18,6 +18,11 @@ std::string g_fCommResultCode(int result);
 bool g_fCommResultArguments(int variant, const std::string& operation, const std::string& firstList,
                             const std::string& secondList, std::vector<std::string>& arguments);
 
+// The text of a result for an operation ("下载程序块通讯命令执行错误"): the
+// first wording of its code, or the code and the operation without a
+// catalogue.
+std::string g_fCommResultText(int result, const std::string& operation);
+
 // Adds the line through the error centre (which owns it from then on). Any
 // variant other than 0, 1 and 2 adds nothing.
 void g_fReportCommResult(int result, const std::string& operation, const std::string& firstList,

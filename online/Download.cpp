@@ -3,6 +3,7 @@
 #include "DownLoadBox.h"
 #include "DownLoadSet.h"
 #include "OnlineFrame.h"
+#include "PCLinkState.h"
 #include "PasswordCheck.h"
 #include "TransferProgress.h"
 #include "CommandCode.h"
@@ -131,6 +132,7 @@ void CDownload::downloadOnlineModify()
     choice.bProgram = 1;
     choice.bNoPersist = 1;
     choice.bPersist = featuresOf(m_frame).NeedSolidity;
+    choice.bSimulatedPLC = m_frame.LinkState().GoesToSimulator();
     CTransferProgress progress(choice, ProjectFolder());
     const int end = m_host.m_fnRunProgress ? m_host.m_fnRunProgress(progress) : g_fRunProgressUntilDone(progress);
     if (end != 1) return;
@@ -158,6 +160,7 @@ void CDownload::downloadToPLC()
     choice.bNoPersist = options.m_bLCD;
     choice.bPersist = features.NeedSolidity;
     choice.bDataBlockSource = options.m_bDataBlock && m_host.DbsCapability() != 0;
+    choice.bSimulatedPLC = m_frame.LinkState().GoesToSimulator();
     CTransferProgress progress(choice, ProjectFolder());
     const int end = m_host.m_fnRunProgress ? m_host.m_fnRunProgress(progress) : g_fRunProgressUntilDone(progress);
     if (end != 1) return;

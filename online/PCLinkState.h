@@ -13,4 +13,7 @@ struct structPCLinkState {
     int m_nSavedProtocal = PROTOCAL_CPP;
     int m_nSavedInterface = INTERFACE_SERIAL;
     int m_bGPRSLinked = 0;                // a GPRS peer connected and answered
+
+    // The IDE works in simulation: its link is the TCP client to Sim.
+    bool GoesToSimulator() const { return m_nInterface == INTERFACE_TCP_CLIENT; }
 };

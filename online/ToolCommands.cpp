@@ -45,7 +45,7 @@ bool CToolCommands::CanSimulate() const
 
 bool CToolCommands::IsSimulating() const
 {
-    return m_frame.LinkState().m_nInterface == INTERFACE_TCP_CLIENT;
+    return m_frame.LinkState().GoesToSimulator();
 }
 
 std::string CToolCommands::SimProgram() const

@@ -1,8 +1,10 @@
 #include "TransferProgress.h"
 
+#include "CommResultReport.h"
 #include "CommandCode.h"
 #include "comm/Comm.h"
 #include "model/FileHelpers.h"
+#include "model/StringTable.h"
 #include "model/UCodeCrypt.h"
 #include "platform/Prompter.h"
 
@@ -124,6 +126,8 @@ void CTransferProgress::OnFileDone(int result)
         setPercent(100 / m_nTotal * m_nDone);
     } else {
         m_bAllOK = 0;
+        // The answers come in the order the files were queued.
+        m_failures.emplace_back(static_cast<size_t>(m_nDone - 1), result);
     }
     if (m_fnChanged) m_fnChanged();
 
@@ -146,26 +150,46 @@ void CTransferProgress::OnFileDone(int result)
     if (!persistStep) {
         if (m_nDone != m_nTotal) return;
         if (!m_bAllOK) {
-            finish(k_nIDCANCEL, "下载失败");
+            finish(k_nIDCANCEL, downloadFailure().c_str());
             return;
         }
     } else {
         if (m_nDone + 1 != m_nTotal) return;
         if (!m_bAllOK) {
-            finish(k_nIDCANCEL, "下载失败");
+            finish(k_nIDCANCEL, downloadFailure().c_str());
             return;
         }
         const int persisted = CComm::SingleCommand(g_fCommandCode(129, 90), 0, EXECUTE_WAIT, LEVEL_URGENT);
         m_bTimer = false;
         if (persisted != comm_result::kSuccess) {
             m_bAllOK = 0;
-            finish(k_nIDCANCEL, "下载失败");
+            m_failures.emplace_back(static_cast<size_t>(m_nTotal - 1), persisted);
+            finish(k_nIDCANCEL, downloadFailure().c_str());
             return;
         }
     }
     setPercent(100);
     m_bPauseAtEnd = true;
     finish(k_nIDOK, nullptr);
+}
+
+std::string CTransferProgress::downloadFailure() const
+{
+    // String 64301: a program the simulated PLC refused.
+    constexpr unsigned k_nTextSimRefusal = 64301;
+    std::string text = "下载失败";
+    for (const auto& [step, result] : m_failures) {
+        const std::string& name = step < m_astrSteps.size() ? m_astrSteps[step] : std::string();
+        // The closing step is the persisting itself, every other a file's download.
+        const std::string operation = step + 1 == m_astrSteps.size() && name == "固化" ? name : "下载" + name;
+        text += "\n" + g_fCommResultText(result, operation);
+        g_fReportCommResult(result, operation, "", "", 0);
+        // The simulated PLC answers a program it cannot run with a refusal.
+        if (m_choice.bSimulatedPLC && m_choice.bProgram && step == 0 && result != comm_result::kTimeout &&
+            result != comm_result::kNotOpen)
+            text += "\n" + g_fLoadString(k_nTextSimRefusal);
+    }
+    return text;
 }
 
 void CTransferProgress::OnTimer()

@@ -29,6 +29,7 @@ struct structTransferChoice {
     int bNoPersist = 0;    // 1 leaves out the closing persist step
     int bPersist = 0;      // the model's NeedSolidity flag
     int bDataBlockSource = 0; // the model keeps the data-block source (DbsCapability != 0)
+    int bSimulatedPLC = 0;    // the files go to the simulated PLC
 };
 
 class CTransferProgress {
@@ -78,6 +79,9 @@ private:
     void setPercent(int percent);
     void showStep(int index);
     void finish(int code, const char* failure);
+    // The failure of a download: "下载失败" and, for every file the PLC did
+    // not take, the result it answered as text.
+    std::string downloadFailure() const;
     std::string folder(const char* name) const;
 
     structTransferChoice m_choice;
@@ -92,6 +96,8 @@ private:
     bool m_bPauseAtEnd = false;
     int m_nEndCode = 0;
     std::vector<std::string> m_astrSteps;
+    // The files that failed: their step index and the result they answered.
+    std::vector<std::pair<size_t, int>> m_failures;
     size_t m_nNextStep = 0;
     std::string m_strStep;
     std::string m_strPercent;

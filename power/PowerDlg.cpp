@@ -1,5 +1,7 @@
 #include "power/PowerDlg.h"
 
+#include "platform/qt/WindowFit.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -88,6 +90,8 @@ CPowerDlg::CPowerDlg(CPowerBudget& budget, const structPowerTexts& texts, QWidge
     const int widths[] = {53, 80, 53, 53, 53};
     for (int c = 0; c < 5; ++c)
         m_pGrid->setColumnWidth(c, widths[c]);
+    // Every title shows whole.
+    g_fFitColumnsToContents(m_pGrid);
     m_pGrid->setItemDelegateForColumn(k_nModuleColumn, new CModuleDelegate(budget, m_pGrid));
     m_bFilling = true;
     for (int row = 0; row < CPowerBudget::k_nAddresses; ++row) {
@@ -145,7 +149,20 @@ void CPowerDlg::OnSeriesChosen()
         for (int c = 1; c < 6; ++c)
             m_pGrid->item(row, c)->setText(QString());
     m_bFilling = false;
+    FitModuleColumn();
     ShowResults();
+}
+
+void CPowerDlg::FitModuleColumn()
+{
+    // The module column holds the series' longest module name, in its list as the editor shows it.
+    QComboBox list;
+    list.setFont(m_pGrid->font());
+    list.addItem(QString());
+    for (const std::string& code : m_budget.ExtendModules()) list.addItem(QString::fromStdString(code));
+    if (list.sizeHint().width() > m_pGrid->columnWidth(k_nModuleColumn))
+        m_pGrid->setColumnWidth(k_nModuleColumn, list.sizeHint().width());
+    if (isVisible()) g_fFitWindowToContents(this);
 }
 
 void CPowerDlg::OnMainChosen()

@@ -33,6 +33,8 @@ protected:
 
 private:
     void OnSeriesChosen();
+    // The module column wide enough for the series' module names.
+    void FitModuleColumn();
     void OnMainChosen();
     void OnCellChanged(int row, int column);
     void ShowRow(int row);

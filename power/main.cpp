@@ -4,6 +4,7 @@
 #include "defs/AmpcapLexer.h"
 #include "defs/LexerCreater.h"
 #include "platform/Registry.h"
+#include "platform/qt/WindowFit.h"
 #include "power/PowerDlg.h"
 #include "power/PowerTable.h"
 
@@ -15,6 +16,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The dialog opens at a size that shows its table's columns.
+    g_fInstallWindowFitter(&app);
     const bool english = g_fPowerUsesEnglish(platform::CRegistry::CurrentUser());
     const structPowerTexts& texts = g_fPowerTexts(english);
 

@@ -185,10 +185,10 @@ uint8_t CExecUCode::f_CI_TOF(EXC_ENV* e)
         elems.Set_TV(n, 0);
         elems.Set_T(n, 1);
     } else {
-        if (flags & TMR_PREV) {
+        // The delay starts on the falling edge from the mark the last on
+        // scan left, so this scan already counts the time since then.
+        if (flags & TMR_PREV)
             flags |= TMR_RUNNING;
-            env.tmr_mark[n] = env.tmr_now;
-        }
         if (elems.Get_TV(n) >= env.tmr_preset[n]) {
             elems.Set_T(n, 0);
             flags &= static_cast<uint8_t>(~TMR_RUNNING);

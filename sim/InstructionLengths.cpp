@@ -126,6 +126,16 @@ const structInstructionLength* g_fInstructionLengths(size_t& count)
     return k_arrLengths;
 }
 
+bool g_fEngineAcceptsCode(uint16_t code)
+{
+    if (code == CALL)
+        return true;
+    for (const structInstructionLength& entry : k_arrLengths)
+        if (entry.code == code)
+            return true;
+    return false;
+}
+
 size_t g_fCallParamLength(const uint8_t* param, size_t available)
 {
     // {value-type word, kind word, operand}: a constant is 2 bytes, or 4

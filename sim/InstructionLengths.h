@@ -28,6 +28,10 @@ struct structInstructionLength {
 // The accepted codes (CALL excluded: its length depends on its parameters).
 const structInstructionLength* g_fInstructionLengths(size_t& count);
 
+// Whether the engine accepts an application instruction of that code (CALL
+// included); a program with any other code is refused whole.
+bool g_fEngineAcceptsCode(uint16_t code);
+
 // A CALL: code, subroutine number (byte 3), the counts of input (+4),
 // output (+6) and in-out (+8) parameters, then the parameters from +10,
 // inputs first, then in-outs, then outputs.

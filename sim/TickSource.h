@@ -80,18 +80,21 @@ private:
 };
 
 // A sleeper that advances a manual tick source by one millisecond, so every
-// pass lasts one simulated millisecond as it does on the real clock.
+// pass lasts one simulated millisecond as it does on the real clock; or by
+// several, for a PLC whose scan takes longer than the tick.
 class CTickingSleeper final : public ISleeper {
 public:
     explicit CTickingSleeper(CManualTickSource& source) : m_source(source) {}
     bool WaitForTick(std::span<pollfd>, const std::atomic<uint32_t>&, uint32_t) override
     {
-        m_source.Advance(1);
+        m_source.Advance(m_nMsPerPass);
         return true;
     }
+    void SetMsPerPass(unsigned ms) { m_nMsPerPass = ms; }
 
 private:
     CManualTickSource& m_source;
+    unsigned m_nMsPerPass = 1;
 };
 
 } // namespace sim

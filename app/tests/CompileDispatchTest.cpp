@@ -27,6 +27,7 @@
 #include <atomic>
 #include <thread>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -285,6 +286,31 @@ TEST_F(CompileDispatchTest, ThePendingActionRunsOnlyAfterASuccessfulBuild)
     EXPECT_TRUE(Exists(m_app.GetFileNameByType(k_nFileCrossRef)));
 }
 
+// Only the build for a download in simulation goes to the simulated PLC;
+// every other build, and every build without the simulation, is for a PLC.
+TEST_F(CompileDispatchTest, TheBuildForADownloadInSimulationIsForTheSimulatedPLC)
+{
+    Open();
+    bool simulating = false;
+    dispatch->Hooks().fnIsSimulating = [&simulating] { return simulating; };
+    struct Case {
+        bool simulating;
+        int action;
+        bool forSimulator;
+    } cases[] = {
+        {true, PENDING_DOWNLOAD, true},   {true, PENDING_COMPILE, false}, {true, PENDING_RESULT_FILE, false},
+        {true, PENDING_MONITOR, false},   {false, PENDING_DOWNLOAD, false},
+    };
+    for (const Case& c : cases) {
+        simulating = c.simulating;
+        bool seen = !c.forSimulator;
+        compileWork = [&] { seen = m_app.GetDCenter()->m_bForSimulatedPLC; };
+        ASSERT_TRUE(dispatch->StartCompile(c.action, dispatch->ProjectFileList(), CMP_BUILD));
+        WaitIdle();
+        EXPECT_EQ(seen, c.forSimulator) << c.simulating << "/" << c.action;
+    }
+}
+
 TEST_F(CompileDispatchTest, AFailedUploadConversionClosesTheReceivingProject)
 {
     Open();
@@ -498,7 +524,7 @@ TEST_F(CompileResultFileTest, AfterABuildTheFileHoldsTheHeadAndTheFiveImageFiles
     WaitIdle();
     EXPECT_EQ((std::vector<std::string>{"ask"}), ran);
     EXPECT_EQ(Read(resultPath), Expected(108, 1));
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "保存文件成功");
+    EXPECT_EQ(g_fLastMessage(m_prompter), "保存文件成功");
     EXPECT_FALSE(dispatch->HasPendingAction());
 }
 
@@ -524,13 +550,13 @@ TEST_F(CompileResultFileTest, AMissingImageFileOrAnUnwritableTargetLeavesNoFile)
     std::filesystem::remove(gvt);
     EXPECT_FALSE(dispatch->WriteCompileResultFile());
     EXPECT_FALSE(Exists(resultPath));
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "读取文件失败：" + gvt);
+    EXPECT_EQ(g_fLastMessage(m_prompter), "读取文件失败：" + gvt);
 
     Write(gvt, "");
     resultPath = m_dir.File("no-such-folder/out.cmf");
     EXPECT_FALSE(dispatch->WriteCompileResultFile());
     EXPECT_FALSE(Exists(resultPath));
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "写入文件失败：" + resultPath);
+    EXPECT_EQ(g_fLastMessage(m_prompter), "写入文件失败：" + resultPath);
 
     // Cancelled: nothing is written.
     resultPath.clear();
@@ -680,11 +706,9 @@ TEST_F(ReleaseImportTest, AFileThatCannotBeCopiedStaysInTemp)
     EXPECT_NE(ByCaption("PROG"), nullptr);
 }
 
-TEST_F(CompileDispatchTest, AForeignProgramImportedByTheCompilerBecomesTheProjectsMainProgram)
+// A foreign program file: the head of kind 7 with its length, LD X10 (octal 12), OUT Y0, END.
+std::string ForeignProgram()
 {
-    Open();
-    dispatch->SetJobFactory(g_fDefaultJobFactory()); // the compiler library's own import job
-    // A foreign program file: the head of kind 7 with its length, LD X10 (octal 12), OUT Y0, END.
     std::string file(24, '\0');
     file[0] = file[1] = static_cast<char>(0xAA);
     file[3] = 7;
@@ -692,8 +716,15 @@ TEST_F(CompileDispatchTest, AForeignProgramImportedByTheCompilerBecomesTheProjec
     file[6] = 2;
     file += std::string("\x03\x00\x03\x04\x9C\x0A\x04\x03\x20\x03\x04\x9D\x00\x04\x03\x34\x03", 17);
     file[23] = static_cast<char>(file.size());
+    return file;
+}
+
+TEST_F(CompileDispatchTest, AForeignProgramImportedByTheCompilerBecomesTheProjectsMainProgram)
+{
+    Open();
+    dispatch->SetJobFactory(g_fDefaultJobFactory()); // the compiler library's own import job
     const std::string source = m_dir.File("plant.wpg");
-    Write(source, file);
+    Write(source, ForeignProgram());
     m_app.GetDCenter()->SetMitsFile(source);
     m_app.GetDCenter()->GetPOUTable()->Clear();
 
@@ -709,6 +740,64 @@ TEST_F(CompileDispatchTest, AForeignProgramImportedByTheCompilerBecomesTheProjec
     ASSERT_TRUE(program.OpenFile(main->FileName));
     EXPECT_EQ(program.GetText(), "LD  X12\nOUT  Y0\n");
     EXPECT_FALSE(Exists(platform::g_fJoinPath(Folder(62300), "MAIN.il")));
+}
+
+// The import command's road: the dialog makes the project, the compiler
+// library's job fills it. A file that is not a foreign program fails the
+// job; the project made for it goes with all it put on disk, so the same
+// name can be taken again, and a folder that stood before keeps what it held.
+TEST_F(CompileDispatchTest, AFailedForeignImportLeavesNothingBehindAndTheNameCanBeTakenAgain)
+{
+    Open();
+    dispatch->SetJobFactory(g_fDefaultJobFactory());
+    const std::string notAProgram = m_dir.File("notes.wpg");
+    Write(notAProgram, "these are notes, not a program of that tool");
+    const std::string program = m_dir.File("plant.wpg");
+    Write(program, ForeignProgram());
+    auto import = [&](const std::string& file, const std::string& name) {
+        m_app.SetProjPropertyRunner([&](CProjProperty& dialog) {
+            dialog.OnInitDialog();
+            dialog.OnFolderChosen(m_dir.File("Work"));
+            dialog.OnChangeName(name);
+            dialog.m_strForeignFile = file;
+            return dialog.OnOK();
+        });
+        CErrorCenter::ClearAllMessage();
+        m_prompter.Clear();
+        std::string text;
+        if (!m_app.NewProjectFromMitsFile(CProjProperty::k_nModeForeign, text)) return false;
+        if (!dispatch->StartCompile(PENDING_IMPORT, {}, CMP_IMPORT_FOREIGN)) return false;
+        WaitIdle();
+        CExecThread::WaitIdle();
+        return m_app.IsProjectOpen();
+    };
+    auto said = [&] {
+        std::string all;
+        for (const std::string& line : CompilePage()) all += line + "\n";
+        return all;
+    };
+
+    EXPECT_FALSE(import(notAProgram, "Plant"));
+    EXPECT_NE(said().find("不是可导入的程序文件"), std::string::npos) << said();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("Work/Plant")));
+
+    std::filesystem::create_directories(m_dir.File("Work/Kept"));
+    Write(m_dir.File("Work/Kept/readme.txt"), "mine");
+    EXPECT_FALSE(import(notAProgram, "Kept"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.File("Work/Kept")))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"readme.txt"});
+    EXPECT_EQ(Read(m_dir.File("Work/Kept/readme.txt")), "mine");
+
+    // The same name again, with a program this time.
+    ASSERT_TRUE(import(program, "Plant")) << testing::PrintToString(m_prompter.MessageTexts()) << said();
+    EXPECT_EQ(m_app.GetProjectFilePath(), m_dir.File("Work/Plant/Plant.tvp"));
+    const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
+    ASSERT_NE(main, nullptr);
+    CILData imported;
+    ASSERT_TRUE(imported.OpenFile(main->FileName));
+    EXPECT_EQ(imported.GetText(), "LD  X12\nOUT  Y0\n");
 }
 
 // ---- drawing resources and link settings ----

@@ -2,6 +2,7 @@
 // Shared set-up of the widget tests: private settings and data folders for
 // the whole run, and a started application with its main frame.
 
+#include "app/EditorRegistration.h"
 #include "app/LanguageList.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameHost.h"
@@ -78,8 +79,9 @@ private:
 };
 
 // A started program with a new LD project "Pump" in folder, made with the
-// model library QX310KA copied into the test home's configuration folder.
-inline std::unique_ptr<CStartedApp> g_fStartWithNewProject(const std::string& folder)
+// model library QX310KA copied into the test home's configuration folder;
+// with realEditors the program's own editors open its files.
+inline std::unique_ptr<CStartedApp> g_fStartWithNewProject(const std::string& folder, bool realEditors = false)
 {
     const std::string config = g_fGuiTestHome().Path() + "/Config";
     std::filesystem::create_directories(config);
@@ -88,6 +90,7 @@ inline std::unique_ptr<CStartedApp> g_fStartWithNewProject(const std::string& fo
     auto started = std::make_unique<CStartedApp>();
     if (!started->Started())
         return nullptr;
+    if (realEditors) g_fAttachEditors(started->App());
     started->App().SetProjPropertyRunner([folder](CProjProperty& dialog) {
         dialog.OnInitDialog();
         dialog.OnFolderChosen(folder);

@@ -36,6 +36,7 @@
 #include <unistd.h>
 
 #include "../../platform/tests/FreeLoopbackPort.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <thread>
 
@@ -346,7 +347,7 @@ TEST(InfoFrame, TheSerialConfigurationGoesToTheStoreAndTheLibrary)
     frame.SetMonitoring(0);
     platform::g_fSetPrompter(nullptr);
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], g_fLoadString(62849));
+    EXPECT_EQ(g_fMessageAt(prompter, 0), g_fLoadString(62849));
 }
 
 } // namespace

@@ -91,6 +91,25 @@ TEST_F(OptionSetTest, OpensWithTheStoredValuesAndStoresWhatOkTakes)
     EXPECT_EQ(0, m_settings->GetNumber("LDAlignCol", -1));
 }
 
+TEST_F(OptionSetTest, TheColumnSpinGoesOnFromTheTypedColumn)
+{
+    m_settings->Set("LDAlignCol", 5L);
+    COptionSet dialog;
+    dialog.show();
+    QSpinBox* spin = dialog.ColumnSpin();
+    ASSERT_NE(nullptr, spin);
+    EXPECT_EQ(5, spin->value());
+    dialog.ColumnEdit()->setText("12");
+    EXPECT_EQ(12, spin->value());
+    spin->stepUp();
+    EXPECT_EQ("13", dialog.ColumnEdit()->text().toStdString());
+    // A text that is no column leaves the spin where it was, and the edit as typed.
+    dialog.ColumnEdit()->setText("40");
+    EXPECT_EQ(13, spin->value());
+    EXPECT_EQ("40", dialog.ColumnEdit()->text().toStdString());
+    dialog.reject();
+}
+
 TEST_F(OptionSetTest, WithoutModelLibrariesOkAsksForAModel)
 {
     CTestTempDir empty;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ TEST_F(CProjectCommandTest, ACopyFailureOfSaveAsKeepsTheOldPath)
     });
     EXPECT_FALSE(m_app.SaveProject(1));
     ASSERT_FALSE(m_prompter.MessageTexts().empty());
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()).rfind("保存工程失败，错误原因为：", 0), 0u);
+    EXPECT_EQ(g_fLastMessage(m_prompter).rfind("保存工程失败，错误原因为：", 0), 0u);
     EXPECT_EQ(m_app.GetProjectFilePath(), project);
     for (const structFileProp& e : *m_app.GetFileList())
         if (!e.FileName.empty()) {
@@ -470,7 +471,7 @@ TEST_F(CProjectCommandTest, AProjectNamedOnTheCommandLineOpensAndOneThatFailsEnd
     CTarvikApp app;
     m_prompter.Clear();
     EXPECT_FALSE(app.InitInstance(host, options));
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()).rfind(Text(62204) + "\n", 0), 0u);
+    EXPECT_EQ(g_fLastMessage(m_prompter).rfind(Text(62204) + "\n", 0), 0u);
     app.ExitInstance();
 }
 

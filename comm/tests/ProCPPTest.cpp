@@ -101,6 +101,23 @@ TEST_P(Exchange, DownloadOf1000Bytes)
     EXPECT_EQ(responder.ReceivedData(0x5D), data);
 }
 
+// The PLC takes every frame of a download and then refuses the whole: its
+// error status after the closing frame carries SEQ 255. That is its answer,
+// not a damaged frame: the exchange ends at once with the refusal.
+TEST_P(Exchange, ADownloadRefusedAfterItsClosingFrameEndsWithTheRefusal)
+{
+    shortWaits();
+    plc->SetHandler([](CFakePLC& p, const structFakeFrame& f) {
+        p.SendControl(6, f.nSeq);
+        if (f.nCmd == 5) p.SendControl(52, 255);
+    });
+    std::vector<uint8_t> data(300, 0x5A);
+    EXPECT_EQ(protocol->ExecCommand(0x5D, data.data(), data.size(), 3, true), -15);
+    ASSERT_TRUE(plc->WaitForFrames(5));
+    // Request, two data frames, the closing frame, the status acknowledged: no NAK, no CAN.
+    EXPECT_EQ(sent(), (std::vector<P>{{0x5D, 0}, {0x5D, 1}, {0x5D, 2}, {5, 3}, {6, 255}}));
+}
+
 TEST_P(Exchange, UploadCollectsNumberedFramesInOrder)
 {
     CFakePLCResponder responder;

@@ -14,6 +14,7 @@
 #include "comm/ServerSerial.h"
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(TcpMedium, ServerThatCannotListenSaysSo)
     s.nTCPPort = first.ListeningPort();
     EXPECT_EQ(second.Init(&s), 0); // the port is taken
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0].rfind("服务建立失败，失败原因：", 0), 0u);
+    EXPECT_EQ(g_fMessageAt(prompter, 0).rfind("服务建立失败，失败原因：", 0), 0u);
 }
 
 TEST_F(TcpMedium, NoNoticesWithoutAMainWindow)

@@ -2,6 +2,7 @@
 // mappings and their limits, change masks, node moves and refresh.
 
 #include "CanOpenFixture.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -83,12 +84,44 @@ TEST_F(CanOpenPdoDerivation, BuildPacksPdosIntoSlotsAndSkipsUnsupportedLengths)
     ASSERT_EQ(s.rxPdo[1].mappedCount, 1);
     EXPECT_EQ(s.rxPdo[1].mapping[0], 0x62000310u);
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], "1601sub1不支持数据结构32");
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "1601sub1不支持数据结构32");
     ASSERT_EQ(s.txCount, 1);
     EXPECT_EQ(s.txPdo[0].cobId, 0x181u);
     EXPECT_EQ(s.txPdo[0].direction, 0);
     EXPECT_EQ(s.txPdo[0].commIndex, 0x1800);
     EXPECT_EQ(s.txPdo[0].transmissionType, 1);
+}
+
+TEST_F(CanOpenPdoDerivation, TransmissionTypeInhibitTimeAndEventTimerComeFromSubObjectsTwoThreeAndFive)
+{
+    CEdsCfgData& eds = AddEds("t.eds", k_sIdentity
+                                           + PdoSections(0x1600, "$NODEID+0x200", {"0x62000108"}, 254, 100, 500)
+                                           + PdoSections(0x1A00, "$NODEID+0x180", {"0x60000108"}, 1, 30, 2000));
+    structSLAVEINFO& s = AddSlave("t.eds");
+    ASSERT_EQ(s.rxCount, 1);
+    EXPECT_EQ(s.rxPdo[0].transmissionType, 254);
+    EXPECT_EQ(s.rxPdo[0].inhibitTime, 100);
+    EXPECT_EQ(s.rxPdo[0].eventTimer, 500);
+    ASSERT_EQ(s.txCount, 1);
+    EXPECT_EQ(s.txPdo[0].transmissionType, 1);
+    EXPECT_EQ(s.txPdo[0].inhibitTime, 30);
+    EXPECT_EQ(s.txPdo[0].eventTimer, 2000);
+    EXPECT_EQ(sheet.ReadEdsEventTimer(eds, 0x1400), 500);
+    EXPECT_EQ(sheet.ReadEdsEventTimer(eds, 0x1A00), 2000); // the mapping index names the same PDO
+    EXPECT_EQ(sheet.ReadEdsInhibitTime(eds, 0x1800), 30);
+    EXPECT_EQ(sheet.ReadEdsTransmissionType(eds, 0x1600), 254);
+
+    // As derived, nothing differs from the file; a changed timer marks its PDO.
+    sheet.UpdateChangeMasks(s, eds);
+    EXPECT_EQ(s.rxChangeMask, 0u);
+    EXPECT_EQ(s.txChangeMask, 0u);
+    s.txPdo[0].eventTimer = 0x44; // what sub 4 holds: still a change
+    sheet.UpdateChangeMasks(s, eds);
+    EXPECT_EQ(s.txChangeMask, 1u << 16);
+    s.txPdo[0].eventTimer = 2000;
+    s.txPdo[0].inhibitTime = 0x44;
+    sheet.UpdateChangeMasks(s, eds);
+    EXPECT_EQ(s.txChangeMask, 1u << 12);
 }
 
 TEST_F(CanOpenPdoDerivation, DefaultMappingStopsAtEightObjectsAndSixtyFourBits)

@@ -73,6 +73,27 @@ TEST_F(CompileDriverTest, OneWrongLineGivesItsMessageAndTheSummary)
     EXPECT_EQ(done.lParam, 1); // a unit with errors is reported as failed
 }
 
+// A build for the simulated PLC names every instruction it cannot run, at
+// its line; for a PLC the same program compiles.
+TEST_F(CompileDriverTest, ABuildForTheSimulatedPLCNamesWhatItCannotRunAtItsLine)
+{
+    const std::string text = "LD X0\nMODLINK 1 D100 M0\nOUT Y0\nLD X1\nCANXMT 0 D200 M1\nMOV 5 D0";
+    env.dc.m_bForSimulatedPLC = false;
+    Run(ILFile(text));
+    for (const std::string& line : Page()) EXPECT_EQ(line.rfind("E", 0), std::string::npos) << line;
+
+    env.dc.m_bForSimulatedPLC = true;
+    CErrorCenter::ClearAllMessage();
+    auto done = Run(ILFile(text));
+    std::vector<std::string> located;
+    structErrorMessage m;
+    for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+        if (!m.strCode.empty()) located.push_back(m.strCode + " " + m.strArgument + " @" + std::to_string(m.nLDRow));
+    EXPECT_EQ(located, (std::vector<std::string>{"E1151 MODLINK @2", "E1151 CANXMT @5"}));
+    EXPECT_EQ(done.lParam, 1);
+    env.dc.m_bForSimulatedPLC = false;
+}
+
 TEST_F(CompileDriverTest, EmptyMainProgramFailsOnce)
 {
     auto done = Run(ILFile(" \n\t\n"));

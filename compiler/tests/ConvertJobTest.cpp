@@ -113,6 +113,35 @@ TEST_F(ConvertJobTest, ALadderBecomesItsILBesideItAndTheSummaryCounts)
               }()));
 }
 
+// A subroutine's local variables go with it into the other language and
+// back: its parameters stay the same whatever it is written in.
+TEST_F(ConvertJobTest, LocalVariablesGoWithTheProgramEveryWay)
+{
+    const std::string ladderPath = dir.File("POUS/SUB.LD");
+    {
+        CLDData ladder;
+        ASSERT_TRUE(g_fParseLDGrid("[X0] (Y0)\n", ladder));
+        ladder.GetLVTList().Add({"start", "LM0", "go", LVT_IN, 1, 0});
+        ladder.GetLVTList().Add({"count", "LM16", "", LVT_OUT, 2, 0});
+        ASSERT_TRUE(ladder.SaveFile(ladderPath));
+    }
+    auto names = [](const CLVTList& list) {
+        std::vector<std::string> out;
+        for (const CLVTItem& item : list.Items()) out.push_back(item.strName + " " + item.GetIOTypeStr() + " " + item.strAddress);
+        return out;
+    };
+    const std::vector<std::string> expected{"start IN LM0", "count OUT LM16"};
+    ASSERT_EQ(Convert(FileEntry(k_nFileLD, k_nProgSubroutine, 1, "SUB", ladderPath), CONVERT_TO_IL), 0);
+    CILData il;
+    ASSERT_TRUE(il.OpenFile(dir.File("POUS/SUB.IL")));
+    EXPECT_EQ(names(il.GetLVTList()), expected);
+    std::filesystem::remove(ladderPath);
+    ASSERT_EQ(Convert(FileEntry(k_nFileIL, k_nProgSubroutine, 1, "SUB", dir.File("POUS/SUB.IL")), CONVERT_TO_SFC), 0);
+    CSFCData chart;
+    ASSERT_TRUE(chart.OpenFile(dir.File("POUS/SUB.SFC")));
+    EXPECT_EQ(names(chart.GetLVTList()), expected);
+}
+
 TEST_F(ConvertJobTest, TheSameLanguageConvertsNothingAndSaysSo)
 {
     const structFileProp file = ILFile("LD X0\nOUT Y0");

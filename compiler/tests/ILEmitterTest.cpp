@@ -61,9 +61,26 @@ TEST_F(ILEmitterTest, HandMadeTreesGiveTheirILAndItCompilesToTheSameUCode)
          {"LD X0", "MPS", "AND X1", "OUT Y1", "MRD", "AND X2", "OUT Y2", "MPP", "AND X3", "OUT Y3"}},
         {"two coils on one condition", T::S(b.L("X0"), T::P(b.L("(Y0)"), b.L("(Y1)"))),
          {"LD X0", "OUT Y0", "OUT Y1"}},
+        // Lone coils among the branches: the stack stands from the first
+        // branch to the last one that changes the condition.
         {"a plain coil after a changed condition",
          T::S(b.L("X0"), T::P(T::P(b.L("(Y0)"), T::S(b.L("X1"), b.L("(Y1)"))), b.L("(Y2)"))),
-         {"LD X0", "OUT Y0", "MPS", "AND X1", "OUT Y1", "MPP", "OUT Y2"}},
+         {"LD X0", "MPS", "OUT Y0", "AND X1", "OUT Y1", "MPP", "OUT Y2"}},
+        {"a lone coil first", T::S(b.L("X0"), T::P(b.L("(Y1)"), T::S(b.L("X2"), b.L("(Y2)")))),
+         {"LD X0", "MPS", "OUT Y1", "MPP", "AND X2", "OUT Y2"}},
+        {"a lone coil in the middle",
+         T::S(b.L("X0"), T::P(T::P(T::P(T::S(b.L("X1"), b.L("(Y1)")), b.L("(Y2)")), T::S(b.L("X3"), b.L("(Y3)"))),
+                              T::S(b.L("X4"), b.L("(Y4)")))),
+         {"LD X0", "MPS", "AND X1", "OUT Y1", "MRD", "OUT Y2", "MRD", "AND X3", "OUT Y3", "MPP", "AND X4", "OUT Y4"}},
+        {"two lone coils first",
+         T::S(b.L("X0"), T::P(T::P(T::P(b.L("(Y1)"), b.L("(Y2)")), T::S(b.L("X3"), b.L("(Y3)"))),
+                              T::S(b.L("X4"), b.L("(Y4)")))),
+         {"LD X0", "MPS", "OUT Y1", "OUT Y2", "MRD", "AND X3", "OUT Y3", "MPP", "AND X4", "OUT Y4"}},
+        {"lone coils after the last change",
+         T::S(b.L("X0"), T::P(T::P(T::S(b.L("X1"), b.L("(Y1)")), b.L("(Y2)")), b.L("(Y3)"))),
+         {"LD X0", "MPS", "AND X1", "OUT Y1", "MPP", "OUT Y2", "OUT Y3"}},
+        {"a box as a lone branch", T::S(b.L("X0"), T::P(b.L("{MOV D0 D1}"), T::S(b.L("/X1"), b.L("(Y1)")))),
+         {"LD X0", "MPS", "MOV D0 D1", "MPP", "ANI X1", "OUT Y1"}},
         {"a block in an output branch",
          T::S(b.L("X0"), T::P(T::S(T::P(b.L("X1"), b.L("X2")), b.L("(Y1)")), T::S(b.L("/X3"), b.L("(Y2)")))),
          {"LD X0", "MPS", "LD X1", "OR X2", "ANB", "OUT Y1", "MPP", "ANI X3", "OUT Y2"}},
@@ -160,6 +177,37 @@ TEST_F(ILEmitterTest, EveryLineCarriesTheCellItCameFrom)
     EXPECT_EQ(pos.nPosKind, 1);
     ASSERT_TRUE(il.GetConvertPos(3, pos)); // ANB at the block's last element
     EXPECT_EQ(pos.nLDRow, 1);
+}
+
+// The stack lines of a drawn ladder stand at the last element of the block
+// they belong to, so a message on one of them leads to a cell of its
+// branches: MPS and MPP at the coil of the last branch, MRD at the coil of
+// the branch it comes before.
+TEST_F(ILEmitterTest, StackLinesStandAtTheLastElementOfTheirBlock)
+{
+    CLDData ladder;
+    Parse("[X0]| [X1] (Y1)\n"
+          ".|   [X2] (Y2)\n"
+          ".    [X3] (Y3)",
+          ladder);
+    TreeList trees;
+    ASSERT_TRUE(converter.BuildLadderTrees(&ladder, trees, nullptr)) << Located().size();
+    CILData il;
+    ASSERT_TRUE(converter.EmitTreeList(trees, &il, nullptr, CONVERT_SRC_LD));
+    ASSERT_EQ(Lines(il), (std::vector<std::string>{"LD X0", "MPS", "AND X1", "OUT Y1", "MRD", "AND X2", "OUT Y2",
+                                                   "MPP", "AND X3", "OUT Y3"}));
+    auto cell = [&](int line) {
+        structPrgPosition pos;
+        EXPECT_TRUE(il.GetConvertPos(line, pos)) << line;
+        return std::make_pair(pos.nLDRow, pos.nLDCol);
+    };
+    const auto y2 = cell(6);
+    const auto y3 = cell(9);
+    EXPECT_EQ(y2.first, 1);
+    EXPECT_EQ(y3.first, 2);
+    EXPECT_EQ(cell(1), y3); // MPS
+    EXPECT_EQ(cell(4), y2); // MRD
+    EXPECT_EQ(cell(7), y3); // MPP
 }
 
 // Nesting made to measure: n output branches each opening the next, or n

@@ -163,7 +163,9 @@ TEST_F(ILModelReaderTest, InstructionsCheckTheKindOfProgram)
         {k_nProgSubroutine, "STL S0;LD X0;SET S20;RET", {"E1112@0:STL S0"}},
         {k_nProgMain, "LD X0;CSRET", {"E1113@1:CSRET"}},
         {k_nProgSubroutine, "LD X0;CIRET", {"E1114@1:CIRET"}},
-        {k_nProgMain, "LD X0;FEND", {"E0001@1:FEND"}},
+        {k_nProgMain, "LD X0;FEND", {"E1150@1:FEND"}},
+        {k_nProgSubroutine, "LD X0;SRET", {"E1150@1:SRET"}},
+        {k_nProgMain, "LD X0;TRANS S20", {"E1119@1:TRANS"}},
         {k_nProgInterrupt, "LD X0;CALL P0", {"E1118@1"}},
     };
     for (const Case& c : cases) {

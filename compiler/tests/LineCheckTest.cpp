@@ -71,8 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineCheckTable,
         LineCase{"CRC16 D0 5 D10", "", nullptr, "CRC16"}, LineCase{"crc16 D0 5 D10", "", nullptr, "crc16"}, LineCase{"RST T5", "", nullptr, "RSTTA"},
         LineCase{"RST C5", "", nullptr, "RSTCA"}, LineCase{"OUT S3", "", nullptr, "OUTSA"},
         LineCase{"RST SM100", "", nullptr, "RST"}, LineCase{"LD LM2", "", nullptr, "LDLM"},
-        LineCase{"SBR 1", "E0001", "SBR", nullptr}, LineCase{"FEND", "E0001", "FEND", nullptr},
-        LineCase{"END", "E0001", "END", nullptr}, LineCase{"FOO X0", "E0001", "FOO", nullptr},
+        // What the compiler writes itself is refused as such; an unknown
+        // mnemonic is a wrong instruction.
+        LineCase{"SBR 1", "E1150", "SBR", nullptr}, LineCase{"FEND", "E1150", "FEND", nullptr},
+        LineCase{"END", "E1150", "END", nullptr}, LineCase{"iret", "E1150", "IRET", nullptr},
+        LineCase{"FOO X0", "E0001", "FOO", nullptr},
         LineCase{"CALL", "E0002", "CALL", nullptr}, LineCase{"LD X0 X1", "E0002", "LD", nullptr},
         LineCase{"MITSU 12", "", nullptr, nullptr}, LineCase{"MITSU", "E0002", "MITSU", nullptr},
         LineCase{"MOV X0 D0", "E0004", "X0", nullptr}, LineCase{"MOV D0 X0", "E0004", "X0", nullptr}, LineCase{"MOV D0 16#5", "E0064", "16#5", nullptr},

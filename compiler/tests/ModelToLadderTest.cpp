@@ -7,6 +7,8 @@
 
 #include "model/SFCData.h"
 
+#include <sstream>
+
 namespace {
 
 class ModelToLadderTest : public ModelConvertTest {
@@ -262,6 +264,32 @@ TEST_F(ModelToLadderTest, ILGoesToLadderAndBackUnchanged)
         std::string joined;
         for (const std::string& line : normal) joined += line + ";";
         EXPECT_EQ(Drawn(joined), grid);
+    }
+}
+
+// Output branches with the stack written out, lone coils among them: drawn
+// as a ladder and converted back, and read into the model and written
+// again, the program is the one its user wrote, line for line.
+TEST_F(ModelToLadderTest, OutputStackProgramsComeBackAsWritten)
+{
+    const char* const corpus[] = {
+        "LD X0;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;AND X3;OUT Y2",
+        "LD X0;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;OUT Y2",
+        "LD X0;MPS;OUT Y0;MPP;AND X1;OUT Y1",
+        "LD X0;MPS;OUT Y0;AND X1;OUT Y1;MPP;OUT Y2",
+        "LD X0;MPS;AND X1;OUT Y0;MRD;OUT Y1;MRD;AND X2;OUT Y2;MPP;ANI X3;OUT Y3",
+        "LD X0;MPS;AND X1;OUT Y0;MPP;OUT Y1;OUT Y2",
+        "LD X0;MPS;MOV D0 D1;MPP;ANI X1;OUT Y1",
+    };
+    for (const char* text : corpus) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> written;
+        std::istringstream lines(g_fSemicolonLines(text));
+        for (std::string line; std::getline(lines, line);) written.push_back(line);
+        EXPECT_EQ(NormalIL(text), written);
+        const std::string grid = Drawn(text);
+        ASSERT_NE(grid, "") << ::testing::PrintToString(Located());
+        EXPECT_EQ(ILOfLadder(grid), written) << grid;
     }
 }
 

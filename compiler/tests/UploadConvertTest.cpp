@@ -179,6 +179,54 @@ TEST_F(UploadConvertTest, AnUploadedImageBecomesTheProjectAgainAndBuildsTheSameI
   }
 }
 
+// A subroutine's parameters travel in the program-unit table; the uploaded
+// subroutine gets them back as its local variables, so the CALL of the
+// uploaded main program compiles against them and the project builds the
+// image it came from.
+TEST_F(UploadConvertTest, AnUploadedSubroutineGetsItsParametersAsLocalVariables)
+{
+    env.dc.m_nPOUTableFlag = 1;
+    structFileProp sub = Program("POUS", "LD X1\nOUT Y1", k_nProgSubroutine, 1, "SUB");
+    {
+        CILData unit;
+        ASSERT_TRUE(unit.OpenFile(sub.FileName));
+        unit.GetLVTList().Add({"start", "", "", LVT_IN, 1, 0});
+        unit.GetLVTList().Add({"count", "", "", LVT_IN, 2, 0});
+        unit.GetLVTList().Add({"work", "", "", LVT_TEMP, 2, 0});
+        unit.GetLVTList().Add({"done", "", "", LVT_OUT, 2, 0});
+        unit.GetLVTList().Add({"total", "", "", LVT_INOUT, 8, 0});
+        unit.GetLVTList().ReAssignAddress(0, CLVTList::k_nLocalAreaBits, -1);
+        ASSERT_TRUE(unit.SaveFile(sub.FileName));
+    }
+    const FilePropList project = {
+        Program("POUS", "LD X0\nCALL SUB X2 D0 D1 D2", k_nProgMain, 0, "MAIN"),
+        sub,
+    };
+    ASSERT_TRUE(Build(project)) << FirstMessage();
+    const std::string image = ReadWhole(dir.File("ReleaseUncryption/PLCAPP.UCD"));
+    Upload();
+    ASSERT_TRUE(Convert()) << FirstMessage();
+
+    CILData uploaded;
+    ASSERT_TRUE(uploaded.OpenFile(dir.File("Temp/SUB.il")));
+    std::vector<std::string> locals;
+    for (const CLVTItem& item : uploaded.GetLVTList().Items())
+        locals.push_back(item.strName + " " + item.GetIOTypeStr() + " " + item.GetDataTypeStr() + " " + item.strAddress);
+    // The parameters in their order; the TEMP variable never reaches the PLC.
+    EXPECT_EQ(locals, (std::vector<std::string>{"start IN BOOL LM0", "count IN WORD LM16", "done OUT WORD LM32",
+                                                 "total IN_OUT DWORD LM64"}));
+    CILData main;
+    ASSERT_TRUE(main.OpenFile(dir.File("Temp/MAIN.il")));
+    EXPECT_EQ(main.GetLVTList().GetCount(), 0);
+
+    const FilePropList converted = {
+        Entry(k_nFileIL, k_nProgMain, 0, "MAIN", dir.File("Temp/MAIN.il")),
+        Entry(k_nFileIL, k_nProgSubroutine, 1, "SUB", dir.File("Temp/SUB.il")),
+    };
+    ASSERT_TRUE(Build(converted)) << FirstMessage();
+    EXPECT_EQ(ReadWhole(dir.File("ReleaseUncryption/PLCAPP.UCD")), image);
+}
+
 TEST_F(UploadConvertTest, AMainOnlyProgramGivesOneFileWithoutItsEnd)
 {
     ASSERT_TRUE(Build({Program("POUS", "LD X0\nOUT Y0", k_nProgMain, 0, "Motor")}));

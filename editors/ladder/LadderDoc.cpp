@@ -104,6 +104,8 @@ bool CLadderDoc::LoadFile(const std::string& path)
     m_pData = data.release();
     m_nKind = KIND_PROGRAM;
     m_pOwner = nullptr;
+    // A program drawn by hand labels its networks as a converted one does.
+    m_pData->FindNetworks();
     // A protected program shows its local variables, never lets them change.
     SetTableReadOnly(IsLocked());
     RebindTableView();
@@ -114,12 +116,16 @@ bool CLadderDoc::OnSaveDocument(const std::string& path)
 {
     // A locked program is shown, never rewritten from what is shown.
     if (IsInnerLadder() || IsLocked()) return false;
+    // The labels shown once saved name the networks as they now stand.
+    m_pData->FindNetworks();
     if (!m_pData->SaveFile(path)) return false;
     m_history.MarkSaved();
     CMDIDocBase::SetModifiedFlag(false);
     // The project's cross references follow the saved program.
     if (IEditorHost* host = g_fEditorHost()) host->ProgramSaved(GetFileID());
     UpdateTitle();
+    // The network labels come back with the saved state.
+    if (m_pView) m_pView->Repaint();
     return true;
 }
 
@@ -317,12 +323,10 @@ void CLadderDoc::FormatDiagram(int columns)
 bool CLadderDoc::ReloadFromFile()
 {
     if (IsInnerLadder() || GetPathName().empty()) return false;
-    auto data = std::make_unique<CLDData>();
-    if (!data->OpenFile(GetPathName())) return false;
-    m_history.DropCommands();
-    ReleaseLocalVariables();
-    delete m_pData;
-    m_pData = data.release();
+    // Reads into new data and keeps the old on failure; the history starts afresh at the saved state.
+    if (!LoadFile(GetPathName())) return false;
+    CMDIDocBase::SetModifiedFlag(false);
+    UpdateTitle();
     if (m_pView) m_pView->FullRefresh();
     return true;
 }

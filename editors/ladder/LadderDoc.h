@@ -133,7 +133,7 @@ public:
     // columns; the history is emptied (the layout change cannot be undone).
     void FormatDiagram(int columns);
     // The program file read again (it was rewritten outside the editor).
-    bool ReloadFromFile();
+    bool ReloadFromFile() override;
     void MarkAddrListsStale();
     void ClearAddrLists();
 
@@ -183,6 +183,12 @@ public:
     void RemoveSpanningElem(int row, int col, UNDO::MultiCommand& composite);
     bool IsInsideSpanningElem(int row, int col) const;
     bool MakeRoomForInsert(const CLDElement& elem, UNDO::MultiCommand& composite);
+    // Insert mode: true when the new element's cells are free (no element,
+    // no line ending inside it), so that nothing needs to move for it.
+    bool FitsWithoutShift(const CLDElement& elem) const;
+    // An element typed left of an output with only empty cells between them
+    // is joined to it by horizontal lines (added to the composite).
+    void JoinToOutput(const CLDElement& elem, UNDO::MultiCommand& composite);
     // The element a verified line makes (its text in symbols or addresses); null
     // for a line that no ladder element shows (MPS, NOP ...).
     static CLDElement* CreateElement(const structCheckResult& result, bool symbols);

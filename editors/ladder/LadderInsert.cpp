@@ -13,6 +13,7 @@ constexpr unsigned k_nMsgBeforeElement = 62212; // an output would have somethin
 constexpr unsigned k_nMsgPastLastCol = 63090;
 constexpr unsigned k_nMsgSecondTrans = 62756;
 constexpr unsigned k_nMsgNoVLineHere = 63089;
+constexpr unsigned k_nMsgKeepTrans = 64211;     // overwriting the "TRANS" of a transition
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -128,6 +129,43 @@ void CLadderDoc::RemoveSpanningElem(int row, int col, UNDO::MultiCommand& compos
     composite.Add(remove);
 }
 
+bool CLadderDoc::FitsWithoutShift(const CLDElement& elem) const
+{
+    const int r = elem.GetRow(), c = elem.GetCol(), w = elem.GetWidth();
+    if (c + w - 1 > MaxCol()) return false;
+    for (int i = c; i < c + w; ++i) {
+        if (m_pData->GetElem(r, i)) return false;
+        // A line on the caret cell's left edge stays; one inside the element may not.
+        if (i > c && (HasVLine(r, i) || HasVLine(r - 1, i))) return false;
+    }
+    return true;
+}
+
+void CLadderDoc::JoinToOutput(const CLDElement& elem, UNDO::MultiCommand& composite)
+{
+    if (elem.IsOutput() || elem.GetType() == LD_VLINE || elem.GetType() == LD_BLOCK_COMMENT) return;
+    const int r = elem.GetRow(), from = elem.GetCol() + elem.GetWidth();
+    int output = -1;
+    for (int i = from; i <= MaxCol() && output < 0; ++i) {
+        // A line joining another row at the way makes it a branch: left as drawn.
+        if (HasVLine(r, i) || HasVLine(r - 1, i)) return;
+        LDElemPtr e = m_pData->GetElem(r, i);
+        if (!e) continue;
+        if (!e->IsOutput() || e->GetCol() != i) return;
+        output = i;
+    }
+    if (output <= from) return;
+    std::vector<LDElemPtr> wires;
+    for (int i = from; i < output; ++i) {
+        LDElemPtr wire(new CLDHLine());
+        wire->SetPosition(r, i);
+        wires.push_back(wire);
+    }
+    auto* add = new CLadderElemCommand(true, this);
+    add->SetElements(wires);
+    composite.Add(add);
+}
+
 bool CLadderDoc::MakeRoomForInsert(const CLDElement& elem, UNDO::MultiCommand& composite)
 {
     const int r = elem.GetRow(), c = elem.GetCol(), w = elem.GetWidth();
@@ -233,14 +271,27 @@ bool CLadderDoc::InsertElement(const structCheckResult& result, UNDO::MultiComma
             ShowMessage(k_nMsgSecondTrans);
             return false;
         }
+    } else if (overwrite && !quiet && !replace) {
+        // The end of a transition's condition is never typed over unasked: it is deleted first.
+        for (int i = c; i < c + elem->GetWidth(); ++i)
+            if (LDElemPtr held = m_pData->GetElem(r, i); held && held->IsTrans()) {
+                ShowMessage(k_nMsgKeepTrans);
+                return false;
+            }
     }
 
     auto own = outer ? nullptr : std::make_unique<UNDO::MultiCommand>();
     UNDO::MultiCommand& composite = outer ? *outer : *own;
+    // Whether the cells right of the new element stay as they stand (nothing shifts).
+    bool inPlace = true;
     if (overwrite || quiet || replace) {
         ClearCells(r, c, elem->GetWidth(), composite);
         RemoveSpanningElem(r, c, composite);
+    } else if (FitsWithoutShift(*elem)) {
+        // Free cells take the element as they are; a line on the caret cell's edge is kept below.
+        ClearCells(r, c, elem->GetWidth(), composite);
     } else {
+        inPlace = false;
         if (!MakeRoomForInsert(*elem, composite)) return false;
         // The caret inside a wide element: that element gives way, the cells never overlap.
         RemoveSpanningElem(r, c, composite);
@@ -254,6 +305,7 @@ bool CLadderDoc::InsertElement(const structCheckResult& result, UNDO::MultiComma
         line->AddCoord(r, c);
         composite.Add(line);
     }
+    if (!replace && !quiet && inPlace) JoinToOutput(*elem, composite);
 
     if (!replace && r > CLDData::nMinRow) {
         // A parallel branch typed under an element joins it on both sides.

@@ -217,6 +217,11 @@ protected:
 
 private:
     std::vector<std::string> InfoLines() const;
+    // Paste of plain text: true (with the text) when the clipboard holds text and no ladder elements.
+    static bool ClipboardHoldsTextOnly(IGridClipboard& clipboard, std::string& text);
+    // One instruction opens the input dialog with it; any other text is refused with a message.
+    void PasteText(const std::string& text);
+    static constexpr unsigned k_nMsgPasteTextRefused = 64210;
     // The cell under a window point; false in the margin or without a grid.
     bool CellAt(const QPoint& window, structCoordinate& cell, bool& margin) const;
     void DragTo(const QPoint& window);

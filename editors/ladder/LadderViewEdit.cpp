@@ -4,11 +4,13 @@
 #include "LadderView.h"
 
 #include "LadderDoc.h"
+#include "LadderManualInputDlg.h"
 #include "LexerSet.h"
 
 #include "tables/gridview/QtGridClipboard.h"
 
 #include <algorithm>
+#include <vector>
 
 unsigned CLadderView::ClipFormat()
 {
@@ -48,6 +50,12 @@ bool CLadderView::OnEditPaste(IGridClipboard* clipboard)
 {
     if (!m_pDoc || m_pDoc->IsLocked()) return false;
     CQtGridClipboard desktop;
+    // Text instead of ladder elements: one instruction is typed, anything else is refused aloud.
+    std::string text;
+    if (ClipboardHoldsTextOnly(clipboard ? *clipboard : desktop, text)) {
+        PasteText(text);
+        return false;
+    }
     m_pDoc->SetPastePrompt([this](const std::string& caption, const std::string& message) {
         return CLexerSet::Ask(caption, message, this);
     });
@@ -55,4 +63,36 @@ bool CLadderView::OnEditPaste(IGridClipboard* clipboard)
     const bool pasted = m_pDoc->PasteFromClipboard(at.nRow, at.nCol, clipboard ? *clipboard : desktop, ClipFormat());
     FullRefresh();
     return pasted;
+}
+
+bool CLadderView::ClipboardHoldsTextOnly(IGridClipboard& clipboard, std::string& text)
+{
+    text.clear();
+    if (!clipboard.Open()) return false;
+    std::string bytes;
+    const bool elements = clipboard.GetData(ClipFormat(), bytes);
+    if (!elements) clipboard.GetText(text);
+    clipboard.Close();
+    return !elements && text.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void CLadderView::PasteText(const std::string& text)
+{
+    // The non-empty lines of the text, without their outer blanks.
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(from, end - from);
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos) lines.push_back(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
+        from = end + 1;
+    }
+    if (lines.size() == 1 && !IsReadOnly() && CanEditCaretRow()) {
+        // As if typed: the input dialog checks and places it by the usual rules.
+        OpenInputDialog(CLadderManualInputDlg::MODE_INSERT, lines.front(), -1);
+        return;
+    }
+    CLadderDoc::ShowMessage(k_nMsgPasteTextRefused);
 }

@@ -115,7 +115,8 @@ void CLadderView::keyPressEvent(QKeyEvent* event)
         break;
     }
     case Qt::Key_Down:
-        if (c.nRow < lastRow) ++c.nRow;
+        // One row past the diagram, where the next network starts.
+        if (c.nRow < std::max(lastRow, m_pDoc->GetRowCount())) ++c.nRow;
         break;
     default: move = false; break;
     }

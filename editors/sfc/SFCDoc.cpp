@@ -20,6 +20,7 @@
 namespace {
 constexpr unsigned k_nMsgLastRow = 62818;
 constexpr unsigned k_nMsgTextTooLong = 63154;
+constexpr unsigned k_nAtCell = 64120; // "%s(行%d, 列%d)", the form the messages give a cell
 constexpr const char* k_strSFCInstructionPath = "//INSTRUCTION_DESC/SFCINSTRUCTTYPE/instruct";
 
 CDCenter* dataCenter()
@@ -501,6 +502,9 @@ void CSFCDoc::MoveRows(long fromRow, int delta)
     }
     for (auto& [elem, ladder] : ladders) {
         const long key = elem->GetItemKey();
+        // A transition's window names its cell: the new one.
+        ladder->SetTitle(InnerLadderTitle(*elem));
+        ladder->UpdateTitle();
         m_mapFrameToKey[ladder.get()] = key;
         m_mapKeyToFrame[key] = std::move(ladder);
     }
@@ -510,7 +514,11 @@ void CSFCDoc::MoveRows(long fromRow, int delta)
 
 std::string CSFCDoc::InnerLadderTitle(const CSFCElemBase& elem)
 {
-    if (elem.GetType() == SFC_TRANS) return g_fLoadString(62595);
+    // A transition has no address: its cell tells one from another, written
+    // as the messages of its ladder write it ("内置－转移符(行2, 列1)").
+    if (elem.GetType() == SFC_TRANS)
+        return g_fLoadFilledString(k_nAtCell, {g_fLoadString(62595), std::to_string(elem.GetRow() + 1),
+                                               std::to_string(elem.GetCol() + 1)});
     if (elem.IsStep() || elem.GetType() == SFC_LAD_BLOCK) {
         std::string title = g_fLoadString(62594);
         const size_t at = title.find("%s");

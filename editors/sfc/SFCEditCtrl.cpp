@@ -39,7 +39,16 @@ bool CSFCEditCtrl::Accepts(unsigned code) const
 
 void CSFCEditCtrl::keyPressEvent(QKeyEvent* event)
 {
-    // Keys without a character (arrows, Delete) and shortcuts (paste, undo) pass.
+    // Keys without a character (arrows, Delete) and shortcuts (paste, undo) pass;
+    // so do the keys the dialog answers (Enter confirms, Escape cancels, Tab moves on).
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QLineEdit::keyPressEvent(event);
+    default: break;
+    }
     const QString text = event->text();
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (!text.isEmpty() && !shortcut) {

@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,6 +82,8 @@ CSFCInputSet::CSFCInputSet(CSFCData* data, int elemType, int mode, const std::st
     grid->addWidget(new QLabel(QString::fromUtf8("说明：")), 1, 0);
     m_pComment = new QPlainTextEdit;
     m_pComment->setObjectName("1052");
+    // Enter confirms the dialog from the comment too; Ctrl+Enter breaks the line.
+    m_pComment->installEventFilter(this);
     grid->addWidget(m_pComment, 1, 1, 1, 2);
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(QString::fromUtf8("确定"), QDialogButtonBox::AcceptRole);
@@ -93,6 +96,23 @@ CSFCInputSet::CSFCInputSet(CSFCData* data, int elemType, int mode, const std::st
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pUp, &QToolButton::clicked, this, [this] { StepSpin(1); });
     connect(m_pDown, &QToolButton::clicked, this, [this] { StepSpin(-1); });
+}
+
+bool CSFCInputSet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pComment && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ControlModifier)) {
+            OnOK();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            m_pComment->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CSFCInputSet::showSymbols()

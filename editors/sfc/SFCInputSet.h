@@ -51,6 +51,9 @@ public:
     // An address turned to the address of its symbol (toAddress) or to the symbol of its address.
     static void TranStepString(std::string& text, bool toAddress, const CGVTList* globals);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setupSpin();
     bool initAddress();

@@ -22,6 +22,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 // The clipboard's contents could not be taken (the ladder's paste says the same).
@@ -91,12 +93,23 @@ SFCElemPtr makeLine(int row, int col, bool up, bool down, bool left, bool right,
     return e;
 }
 
+// Where a new transition's "TRANS" stands: in the column the ladder's outputs
+// align to ("LDAlignCol": 0 the right end, else that column counted from 1),
+// within the inner ladder and with room for a contact before it.
+int transColumn()
+{
+    long align = 0;
+    if (CResourceCenter::m_pSimpleDatas) align = CResourceCenter::m_pSimpleDatas->GetNumber("LDAlignCol", 0);
+    if (align <= 0) return CLDData::nMaxColInner;
+    return static_cast<int>(std::clamp<long>(align - 1, CLDData::nMinCol + 1, CLDData::nMaxColInner));
+}
+
 SFCElemPtr makeElem(int type, int row, int col)
 {
     SFCElemPtr e(CSFCElemBase::CreateElem(type));
     e->SetCoordinate(row, col);
     // A new transition's condition is the one box of a transition ladder.
-    if (type == SFC_TRANS && e->GetLDData()) e->GetLDData()->InitAsTrans();
+    if (type == SFC_TRANS && e->GetLDData()) e->GetLDData()->InitAsTrans(transColumn());
     return e;
 }
 
@@ -139,7 +152,7 @@ bool CSFCView::PlaceElementList(CSFCElemList& list)
     for (const SFCElemPtr& e : list) area = area.United(CellRect(e->GetCoordinate()));
     if (area.IsEmpty()) return false;
     for (const SFCElemPtr& e : list)
-        if (e->GetType() == SFC_TRANS && e->GetLDData()) e->GetLDData()->InitAsTrans();
+        if (e->GetType() == SFC_TRANS && e->GetLDData()) e->GetLDData()->InitAsTrans(transColumn());
     m_pDoc->PlaceElements(&list);
     SetFocusRect(area);
     UpdateScrollSizes();

@@ -133,6 +133,7 @@ bool CInstructionListDoc::LoadFile(const std::string& path)
 {
     auto data = std::make_unique<CILData>();
     if (!data->OpenFile(path)) return false;
+    m_LVTList = data->GetLVTList();
     m_pData = std::move(data);
     // A protected program shows its local variables, never lets them change.
     SetTableReadOnly(IsLocked());
@@ -166,6 +167,7 @@ bool CInstructionListDoc::OnSaveDocument(const std::string& path)
     CPLCTextCtrl* ctrl = GetCtrl();
     if (m_pView) Data()->SetAddressWay(m_pView->GetShowSymbol() ? 1 : 0, nullptr, false);
     if (ctrl) SyncData(false, false);
+    Data()->GetLVTList() = m_LVTList;
     // A failed save leaves the document modified.
     if (!m_pData->SaveFile(path)) return false;
     if (ctrl) {

@@ -86,6 +86,17 @@ std::string formatLine(unsigned id, const std::string& find, const structProject
     return out;
 }
 
+// The places of the occurrences in a program's data object.
+void placesIn(CBaseData& data, const structProjectFindOptions& o, std::vector<structFindPlace>& places)
+{
+    const bool bCase = o.bMatchCase != 0, bWord = o.bWholeWord != 0;
+    if (auto* text = dynamic_cast<CTextBaseData*>(&data)) g_fFindPlacesInText(text->GetText(), o.strFind, bCase, bWord, places);
+    else if (auto* ladder = dynamic_cast<CLDData*>(&data)) ladder->FindPlacesInProg(o.strFind, bCase, bWord, places);
+    else if (auto* chart = dynamic_cast<CSFCData*>(&data)) chart->FindPlacesInProg(o.strFind, bCase, bWord, places);
+}
+
+std::string number(int n) { return std::to_string(n); }
+
 template <class Run>
 structProjectFindResult runOver(const std::vector<std::string>& paths, const structProjectFindOptions& options, Run run)
 {
@@ -166,8 +177,11 @@ bool CProjectFind::TakesPart(const std::string& path, const structProjectFindOpt
 
 structProjectFindResult CProjectFind::Find(const std::vector<std::string>& paths, const structProjectFindOptions& o)
 {
-    return runOver(paths, o, [&o](CBaseData& data, const std::string&, structProjectFindResult& result) {
+    return runOver(paths, o, [&o](CBaseData& data, const std::string& path, structProjectFindResult& result) {
         result.nOccurrences += findIn(data, o);
+        std::vector<structFindPlace> places;
+        placesIn(data, o, places);
+        for (structFindPlace& place : places) result.vecPlaces.push_back({path, std::move(place)});
     });
 }
 
@@ -194,6 +208,27 @@ std::string CProjectFind::StartLine(bool bReplace, const std::string& find)
 std::string CProjectFind::SummaryLine(bool bReplace, const std::string& find, const structProjectFindResult& result)
 {
     return formatLine(bReplace ? 63390 : 62851, find, &result);
+}
+
+std::string CProjectFind::PlaceLine(const std::string& programName, const structFindPlace& place)
+{
+    // Where the place stands, written as the compile messages write it.
+    constexpr unsigned k_nAtCell = 64120, k_nAtInnerCell = 64121, k_nAtLine = 64122, k_nAtUnnamedInner = 64123;
+    std::string where;
+    if (place.nLine >= 0)
+        where = g_fLoadFilledString(k_nAtLine, {programName, number(place.nLine + 1)});
+    else if (place.nSFCRow < 0)
+        where = g_fLoadFilledString(k_nAtCell, {programName, number(place.nLDRow + 1), number(place.nLDCol + 1)});
+    else if (place.nLDRow < 0)
+        where = g_fLoadFilledString(k_nAtCell, {programName, number(place.nSFCRow + 1), number(place.nSFCCol + 1)});
+    else if (!place.strElement.empty())
+        where = g_fLoadFilledString(k_nAtInnerCell,
+                                    {programName, place.strElement, number(place.nLDRow + 1), number(place.nLDCol + 1)});
+    else
+        // A transition has no address: the chart cell names it.
+        where = g_fLoadFilledString(k_nAtUnnamedInner, {programName, number(place.nSFCRow + 1), number(place.nSFCCol + 1),
+                                                        number(place.nLDRow + 1), number(place.nLDCol + 1)});
+    return where + ": " + place.strText;
 }
 
 std::vector<std::string> CProjectFind::FailureLines(const structProjectFindResult& result)

@@ -35,9 +35,17 @@ struct structProjectFindOptions {
     int nScope = PROJECT_FIND_ALL;
 };
 
+// One place found by a find run: the program file and where in it.
+struct structProjectFindPlace {
+    std::string strPath;
+    structFindPlace place;
+};
+
 struct structProjectFindResult {
     int nOccurrences = 0;
     int nFiles = 0;
+    // A find run: every place of the occurrences, program by program.
+    std::vector<structProjectFindPlace> vecPlaces;
     // Programs whose text changed and was written, and those that could not be written (with why).
     std::vector<std::string> vecWritten;
     std::vector<std::string> vecWriteFailures;
@@ -72,6 +80,8 @@ public:
     // The lines of the find page: start and summary of a find or a replace run.
     static std::string StartLine(bool bReplace, const std::string& find);
     static std::string SummaryLine(bool bReplace, const std::string& find, const structProjectFindResult& result);
+    // The line of a place: the program's name, where in it, and what stands there.
+    static std::string PlaceLine(const std::string& programName, const structFindPlace& place);
     // One line per program that could not be written.
     static std::vector<std::string> FailureLines(const structProjectFindResult& result);
 };

@@ -116,6 +116,26 @@ void CProjectFindDlg::showLine(const std::string& text)
     CErrorCenter::AddMessage(record);
 }
 
+void CProjectFindDlg::showPlace(const structProjectFindPlace& found)
+{
+    const structFindPlace& at = found.place;
+    std::string name = m_services.fnProgramName ? m_services.fnProgramName(found.strPath) : std::string();
+    if (name.empty()) name = found.strPath.substr(found.strPath.find_last_of("/\\") + 1);
+    auto* record = new structErrorMessage;
+    record->nDisplayPage = ERROR_PAGE_FIND;
+    record->strFile = found.strPath;
+    record->strMessage = CProjectFind::PlaceLine(name, at);
+    record->nILLine = at.nLine;
+    record->nLDRow = at.nLDRow;
+    record->nLDCol = at.nLDCol;
+    record->nSFCRow = at.nSFCRow;
+    record->nSFCCol = at.nSFCCol;
+    if (at.nLine >= 0) record->nPosKind = ERROR_POS_IL;
+    else if (at.nSFCRow < 0) record->nPosKind = ERROR_POS_LD;
+    else record->nPosKind = at.nLDRow < 0 ? ERROR_POS_SFC : ERROR_POS_LD_IN_SFC;
+    CErrorCenter::AddMessage(record);
+}
+
 bool CProjectFindDlg::Run()
 {
     structProjectFindOptions o = takeValues();
@@ -137,6 +157,7 @@ bool CProjectFindDlg::Run()
     const std::vector<std::string> paths = m_services.fnProgramPaths ? m_services.fnProgramPaths(o.nScope) : std::vector<std::string>{};
     m_result = m_bReplace ? CProjectFind::Replace(paths, o) : CProjectFind::Find(paths, o);
     if (m_bReplace && m_services.fnReloadOpenPrograms) m_services.fnReloadOpenPrograms();
+    for (const structProjectFindPlace& found : m_result.vecPlaces) showPlace(found);
     for (const std::string& line : CProjectFind::FailureLines(m_result)) showLine(line);
     showLine(CProjectFind::SummaryLine(m_bReplace, o.strFind, m_result));
     QApplication::restoreOverrideCursor();

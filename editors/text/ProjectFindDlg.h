@@ -27,6 +27,8 @@ struct structProjectFindServices {
     std::function<std::vector<std::string>(int scope)> fnProgramPaths;
     // After a replace run: the open program windows read their files again.
     std::function<void()> fnReloadOpenPrograms;
+    // The name a program is shown by on the find page (its file name when unset).
+    std::function<std::string(const std::string& path)> fnProgramName;
 };
 
 class CProjectFindDlg : public QDialog {
@@ -49,6 +51,8 @@ public:
 private:
     structProjectFindOptions takeValues() const;
     void showLine(const std::string& text);
+    // A found place as a line of the find page that leads to it.
+    void showPlace(const structProjectFindPlace& found);
 
     bool m_bReplace;
     structProjectFindServices m_services;

@@ -59,10 +59,23 @@ TEST(DataObjects, EveryCreatedObjectSavesTheStoredEmptyFileAndReadsItBack)
         EXPECT_EQ(back->SaveToBytes(), stored);
         // The global variable file carries its tables from format version 2 on, the
         // LCD screen its boxes of four kinds, the LCD configuration its settings, the
-        // monitor table its items' types and values.
-        EXPECT_EQ(back->IsVersion1Dot0(), type != 3 && type != 6 && type != 11 && type != 12);
+        // monitor table its items' types and values, the IL program its local variables.
+        EXPECT_EQ(back->IsVersion1Dot0(), type != 0 && type != 3 && type != 6 && type != 11 && type != 12);
     }
     for (int type : {-1, 9, 10, 13}) EXPECT_EQ(g_fCreateDataObject(type), nullptr) << type;
+}
+
+// An instruction list of the first format (before programs kept their local
+// variables) reads with its text and marker and without local variables.
+TEST(DataObjects, AnILProgramOfTheFirstFormatReadsWithoutLocalVariables)
+{
+    CILData il;
+    il.GetLVTList().Add({"stale", "LM0", "", LVT_TEMP, 1, 0});
+    ASSERT_TRUE(il.OpenFile(TARVIK_TEST_DATA_DIR "/il-first-form.bin")) << il.GetLastError();
+    EXPECT_TRUE(il.IsVersion1Dot0());
+    EXPECT_EQ(il.GetText(), "LD X0\nOUT Y0\n");
+    EXPECT_EQ(il.MarkerCount(), 1);
+    EXPECT_EQ(il.GetLVTList().GetCount(), 0);
 }
 
 // A filled object of each kind comes back from its file with its content,
@@ -73,6 +86,7 @@ TEST(DataObjects, FilledObjectsReadBackWithTheirContent)
     CILData il;
     il.AddNewLine("LD X0");
     il.AddNewLine("OUT Y0");
+    il.GetLVTList().Add({"speed", "LM16", "set point", LVT_IN, 2, 0});
     CDBData db;
     db.SetText("D0 = 5\n");
     CGVTTable gvt;
@@ -96,6 +110,13 @@ TEST(DataObjects, FilledObjectsReadBackWithTheirContent)
     CILData ilBack;
     ASSERT_TRUE(ilBack.OpenFile(dir.File("full0")));
     EXPECT_EQ(ilBack.GetText(), "LD X0\nOUT Y0\n");
+    ASSERT_EQ(ilBack.GetLVTList().GetCount(), 1);
+    const CLVTItem& local = ilBack.GetLVTList().Items()[0];
+    EXPECT_EQ(local.strName, "speed");
+    EXPECT_EQ(local.strAddress, "LM16");
+    EXPECT_EQ(local.strComment, "set point");
+    EXPECT_EQ(local.nIOType, LVT_IN);
+    EXPECT_EQ(local.nDataType, 2);
     CGVTTable gvtBack;
     ASSERT_TRUE(gvtBack.OpenFile(dir.File("full3")));
     ASSERT_EQ(gvtBack.GetList().GetCount(), 1);

@@ -2,9 +2,11 @@
 #include "online/DebugSet.h"
 
 #include "platform/Prompter.h"
+#include "platform/qt/WindowFit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,36 @@ TEST(DebugSetDialogTest, TheGridShowsTheRowsAndOKChecksThem)
     EXPECT_EQ(sent[0]->Lookup(CSoftAddrMap::MakeKey(softaddr::kBool, "M0"))->strValue, "OFF");
     EXPECT_EQ(sent[0]->Lookup(CSoftAddrMap::MakeKey(softaddr::kWord, "D1"))->strValue, "65535");
     platform::g_fSetPrompter(nullptr);
+}
+
+// The dialog opens showing each column whole: the titles, the names, the types and the values.
+TEST(DebugSetDialogTest, EveryColumnShowsItsTitleAndItsValuesWhole)
+{
+    g_fInstallWindowFitter(QCoreApplication::instance());
+    CForceTable forces;
+    CSoftAddrMap selection;
+    selection.AddElem({"M0", "ON", softaddr::kBool});
+    selection.AddElem({"D100", "-3.4028235E+38", softaddr::kReal});
+    selection.AddElem({"D200", "2147483647", softaddr::kDWord});
+    for (int mode : {CDebugSetLogic::MODE_WRITE, CDebugSetLogic::MODE_FORCE}) {
+        SCOPED_TRACE(mode);
+        CDebugSet dialog(mode, &selection, forces, nullptr, 0);
+        dialog.show();
+        QApplication::processEvents();
+        QTableWidget* grid = dialog.Grid();
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            SCOPED_TRACE(c);
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c));
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const int content = grid->cellWidget(r, c) ? grid->cellWidget(r, c)->sizeHint().width()
+                                    : grid->item(r, c) ? grid->fontMetrics().horizontalAdvance(grid->item(r, c)->text())
+                                                       : 0;
+                EXPECT_GE(grid->columnWidth(c), content) << r;
+            }
+        }
+        EXPECT_GE(grid->width(), g_fFullTableWidth(grid));
+    }
 }
 
 int main(int argc, char** argv)

@@ -2,8 +2,12 @@
 // loopback TCP, with a project whose "Release" folder holds a compiled image.
 #include "TestTransferHost.h"
 
+#include "defs/ErrorTextSource.h"
+#include "defs/LexerCreater.h"
 #include "model/DCenter.h"
+#include "model/ErrorCenter.h"
 #include "model/SimpleDatas.h"
+#include "model/StringTable.h"
 #include "online/Download.h"
 #include "platform/tests/LastOf.h"
 
@@ -197,6 +201,10 @@ TEST_F(DownloadTest, PersistingFollowsTheLastAnswerInBothVersions)
 
 TEST_F(DownloadTest, OneFailedFileOfFiveWaitsForAllThenFailsWithNoFollowUp)
 {
+    ILexerCreater creater;
+    CErrorTextSource texts(creater.CreateErrorLexer());
+    CErrorCenter::SetErrorTextSource(&texts);
+    CErrorCenter::ClearAllMessage();
     writeImage({"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB"});
     acceptEverything();
     responder.Define(97, {.bReceivesData = true, .nEndStatus = 52}); // the PLC refuses the variables
@@ -213,10 +221,40 @@ TEST_F(DownloadTest, OneFailedFileOfFiveWaitsForAllThenFailsWithNoFollowUp)
     };
     download();
     EXPECT_EQ(end, k_nIDCANCEL);
-    EXPECT_EQ(g_fLastOf(messages()), "下载失败");
+    // Which file the PLC did not take, and what it answered.
+    EXPECT_EQ(g_fLastOf(messages()), "下载失败\n下载全局变量表通讯命令执行错误");
+    structErrorMessage line;
+    ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMM, line));
+    EXPECT_EQ(line.strCode, "W2002");
+    EXPECT_NE(line.strMessage.find("下载全局变量表通讯命令执行错误"), std::string::npos) << line.strMessage;
     EXPECT_EQ(sentAfterInfo(), (std::vector<int>{93, 96, 97, 94, 95}));
     EXPECT_TRUE(frame.reports.empty());
     EXPECT_EQ(frame.nPending, 0);
+    CErrorCenter::ClearAllMessage();
+    CErrorCenter::SetErrorTextSource(nullptr);
+}
+
+// The simulated PLC refuses a program it cannot run whole: the user learns
+// that, and how to find what it cannot run.
+TEST_F(DownloadTest, AProgramTheSimulatedPLCRefusesSaysWhatToDo)
+{
+    ILexerCreater creater;
+    CErrorTextSource texts(creater.CreateErrorLexer());
+    CErrorCenter::SetErrorTextSource(&texts);
+    writeImage({"PLCAPP.UCD", "PLCAPP.POU"});
+    acceptEverything();
+    responder.Define(93, {.bReceivesData = true, .nEndStatus = 52});
+    for (bool simulating : {true, false}) {
+        SCOPED_TRACE(simulating);
+        frame.linkState.m_nInterface = simulating ? INTERFACE_TCP_CLIENT : INTERFACE_SERIAL;
+        prompter.Clear();
+        download();
+        const std::string said = g_fLastOf(messages());
+        EXPECT_EQ(said.rfind("下载失败\n下载程序块通讯命令执行错误", 0), 0u) << said;
+        EXPECT_EQ(said.find(g_fLoadString(64301)) != std::string::npos, simulating) << said << "|" << g_fLoadString(64301);
+    }
+    CErrorCenter::ClearAllMessage();
+    CErrorCenter::SetErrorTextSource(nullptr);
 }
 
 TEST_F(DownloadTest, UploadPermissionAndClearingFollowTheOptions)

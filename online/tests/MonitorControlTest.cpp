@@ -14,6 +14,7 @@
 #include <chrono>
 #include <thread>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST_P(MonitorTest, AMissingStateLeavesOnlineModifyWithItsMessage)
     EXPECT_FALSE(control.IsOnlineModify());
     EXPECT_FALSE(timers.IsSet(3));
     EXPECT_EQ(g_fLastOf(host.onlineModes), false);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "由于与PLC通讯时超时或者发生错误，已经退出在线修改");
+    EXPECT_EQ(g_fLastMessage(prompter), "由于与PLC通讯时超时或者发生错误，已经退出在线修改");
     const std::vector<int> codes = requestCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 131), 0); // no leave command
 

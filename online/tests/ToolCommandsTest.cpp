@@ -40,6 +40,7 @@
 #include <thread>
 #include "platform/AtomicFile.h"
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ TEST_F(ToolCommandsTest, AModelWhoseImagesTheSimulatorCannotRunIsRefusedWithTheR
         ASSERT_EQ(frame.reports.size(), 1u);
         EXPECT_EQ(frame.reports[0].nResult, 9);
         ASSERT_FALSE(prompter.MessageTexts().empty());
-        const std::string said = prompter.MessageTexts().back();
+        const std::string said = g_fLastMessage(prompter);
         EXPECT_NE(said.find("仿真器不能运行型号QX310KE的程序"), std::string::npos) << said;
         EXPECT_NE(said.find(c.why), std::string::npos) << said;
     }
@@ -290,7 +291,7 @@ TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
         platform::g_fSetPrompter(nullptr);
         EXPECT_EQ(programs, (std::vector<std::string>{tools.File("Power")}));
         ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-        EXPECT_NE(prompter.MessageTexts()[0].find(tools.File("Power")), std::string::npos);
+        EXPECT_NE(g_fMessageAt(prompter, 0).find(tools.File("Power")), std::string::npos);
     }
     EXPECT_FALSE(commands.CanTemperatureTool());
     structModCharacter f{};
@@ -305,14 +306,14 @@ TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
     int saved = 0;
     frame.nMonitoring = 1;
     commands.OnTemperatureTool([&] { return ++saved, true; });
-    const std::string first = prompter.MessageTexts().at(0);
+    const std::string first = g_fMessageAt(prompter, 0);
     frame.nMonitoring = 0;
     commands.OnTemperatureTool([&] { return ++saved, true; });
     platform::g_fSetPrompter(nullptr);
     if (g_fIsChineseUI()) {
         EXPECT_EQ(first, "请先退出监控模式, 再启动Kelvo模块!");
         EXPECT_EQ(saved, 1);
-        EXPECT_EQ(prompter.MessageTexts().at(1), "Can't Load the library"); // no such library here
+        EXPECT_EQ(g_fMessageAt(prompter, 1), "Can't Load the library"); // no such library here
     } else {
         EXPECT_EQ(first, "The Kelvo only supports simplified Chinese language.");
         EXPECT_EQ(saved, 0);

@@ -2,9 +2,11 @@
 #include "defs/AmpcapLexer.h"
 #include "power/PowerDlg.h"
 #include "power/PowerTable.h"
+#include "platform/qt/WindowFit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -77,6 +79,25 @@ TEST_F(PowerDlgTest, DeleteEmptiesTheModuleCellAndAnotherSeriesEmptiesTheGrid)
     EXPECT_EQ(dialog.Grid()->item(0, 1)->text(), "");
     EXPECT_EQ(dialog.Grid()->item(0, 2)->text(), "");
     EXPECT_TRUE(dialog.ResultImage(CPowerBudget::QUANTITY_5V)->isHidden());
+}
+
+// The window opens showing every column of the module table with its whole
+// title, and the module column takes the series' longest module name.
+TEST_F(PowerDlgTest, TheWindowOpensShowingEveryColumnAndTheModuleNames)
+{
+    g_fInstallWindowFitter(QCoreApplication::instance());
+    dialog.show();
+    QApplication::processEvents();
+    QTableWidget* grid = dialog.Grid();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+    EXPECT_GE(grid->width(), g_fFullTableWidth(grid));
+    dialog.SeriesBox()->setCurrentText(QString::fromUtf8("QX320系列"));
+    QComboBox names;
+    names.addItem(QString());
+    for (const std::string& code : budget.ExtendModules()) names.addItem(QString::fromStdString(code));
+    EXPECT_GE(grid->columnWidth(1), names.sizeHint().width());
+    EXPECT_GE(grid->width(), g_fFullTableWidth(grid));
 }
 
 // The IDE starts "Power" from its own folder without arguments: the program

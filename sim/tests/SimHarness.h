@@ -1,7 +1,7 @@
 #pragma once
 // A headless simulated PLC for tests: a stub queryer, a host that feeds
 // inputs and records outputs, a flash image in memory and a manual clock on
-// which every pass lasts one millisecond.
+// which every pass lasts one millisecond (or as many as a test sets).
 
 #include "UCodeAssembler.h"
 
@@ -96,7 +96,9 @@ public:
         queryer.moduleId = moduleId;
         auto ticks = std::make_unique<sim::CManualTickSource>();
         clock = ticks.get();
-        engine = std::make_unique<sim::CExecUCode>(std::move(ticks), std::make_unique<sim::CTickingSleeper>(*clock));
+        auto pause = std::make_unique<sim::CTickingSleeper>(*clock);
+        sleeper = pause.get();
+        engine = std::make_unique<sim::CExecUCode>(std::move(ticks), std::move(pause));
         in.inputs.assign(256, 0);
         out.outputs.assign(256, 0);
         out.want_outputs = 1;
@@ -146,6 +148,7 @@ public:
     sim::stOutputData out;
     sim::CFlashBuffers buffers;
     sim::CManualTickSource* clock = nullptr;
+    sim::CTickingSleeper* sleeper = nullptr;
     std::unique_ptr<sim::CExecUCode> engine;
     int restoreDefaults = 1;
 };

@@ -19,6 +19,26 @@ int PassUntil(CSimHarness& plc, const std::function<bool()>& done, int limit)
     return -1;
 }
 
+// One scan per entry of x0 with X0 at that value; after each scan the
+// element's value and contact as `read` gives them.
+struct structScans {
+    std::vector<int64_t> values;
+    std::vector<int> contacts;
+};
+structScans ScanX0(CSimHarness& plc, const std::vector<int>& x0,
+                   const std::function<std::pair<int64_t, int>()>& read)
+{
+    structScans seen;
+    for (int x : x0) {
+        plc.in.inputs[0] = static_cast<uint8_t>(x);
+        plc.Pass();
+        const auto [value, contact] = read();
+        seen.values.push_back(value);
+        seen.contacts.push_back(contact);
+    }
+    return seen;
+}
+
 } // namespace
 
 TEST(Timers, OnDelayContactAfterOneSecond)
@@ -110,9 +130,10 @@ TEST(Timers, OffDelayRunsAfterTheInputDrops)
     EXPECT_EQ(plc.Elems().Get_T(211), 1);
     EXPECT_EQ(plc.Elems().Get_TV(211), 0);
     plc.in.inputs[0] = 0;
+    // The delay counts from the last scan that saw the input on: 50 ms
+    // have gone when the 49th off pass ends.
     const int passes = PassUntil(plc, [&] { return plc.Elems().Get_T(211) == 0; }, 200);
-    EXPECT_GE(passes, 50);
-    EXPECT_LE(passes, 53);
+    EXPECT_EQ(passes, 49);
 }
 
 TEST(Timers, MonostableGivesTheFullPulse)
@@ -154,6 +175,81 @@ TEST(Timers, ResetInstructionClearsTheTimer)
     EXPECT_EQ(plc.Elems().Get_TV(213), 0);
 }
 
+// Timer cases on a PLC whose scan takes several milliseconds: the timer
+// instruction on X0, the input of every scan, and the timer value and
+// contact after each scan. The 100 ms timers advance only inside their
+// instruction, the 10 ms timers also in the pass between scans, the 1 ms
+// timers with every tick of the pause.
+struct structTimerCase {
+    const char* name;
+    const char* instruction;
+    unsigned timer;
+    unsigned msPerPass;
+    std::vector<int> x0;
+    std::vector<int64_t> values;
+    std::vector<int> contacts;
+};
+
+void PrintTo(const structTimerCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerScans : public ::testing::TestWithParam<structTimerCase> {};
+
+TEST_P(TimerScans, ValueAfterEveryScan)
+{
+    const structTimerCase& c = GetParam();
+    CSimHarness plc;
+    plc.sleeper->SetMsPerPass(c.msPerPass);
+    plc.BeginWithProgram(ProgramBlock(Code({"LD X0", c.instruction, "FEND"})));
+    plc.Run();
+    const structScans seen = ScanX0(plc, c.x0, [&] {
+        return std::pair<int64_t, int>(plc.Elems().Get_TV(c.timer), plc.Elems().Get_T(c.timer));
+    });
+    EXPECT_EQ(seen.values, c.values);
+    EXPECT_EQ(seen.contacts, c.contacts);
+    EXPECT_EQ(plc.Elems().Get_SD(20), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerScans,
+    ::testing::Values(
+        // 40 ms a scan: +1 once 100 ms have gone since the mark, the mark
+        // moving by 100; the contact is judged before the advance.
+        structTimerCase{"OnDelay100ms", "TON T0 K3", 0, 40, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
+                        {0, 0, 0, 1, 1, 2, 2, 2, 3, 3, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        // 7 ms a scan: the pass between scans counts whole 10 ms steps and
+        // sets the contact at the preset.
+        structTimerCase{"OnDelay10ms", "TON T210 K4", 210, 7, {1, 1, 1, 1, 1, 1, 1, 0},
+                        {0, 1, 2, 2, 3, 4, 4, 0}, {0, 0, 0, 0, 0, 1, 1, 0}},
+        // 3 ms a scan: three ticks a pause; the contact comes on at the tick
+        // that reaches the preset and the value runs on.
+        structTimerCase{"OnDelay1ms", "TON T252 K5", 252, 3, {1, 1, 1, 0}, {3, 6, 9, 0}, {0, 1, 1, 0}},
+        // Input off keeps the value but not the part of a step already run.
+        structTimerCase{"Retentive100ms", "TONR T1 K3", 1, 40, {1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1},
+                        {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 3},
+                        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        structTimerCase{"Retentive10ms", "TONR T211 K3", 211, 7, {1, 1, 1, 0, 0, 1, 1, 1, 1},
+                        {0, 1, 2, 2, 2, 2, 3, 4, 4}, {0, 0, 0, 0, 0, 0, 1, 1, 1}},
+        structTimerCase{"Retentive1ms", "TONR T253 K7", 253, 3, {1, 1, 0, 0, 1, 1}, {3, 6, 6, 6, 9, 12},
+                        {0, 0, 0, 0, 1, 1}},
+        // The off delay counts from the last scan that saw the input on: the
+        // first off scan already holds one scan period.
+        structTimerCase{"OffDelay100ms", "TOF T2 K2", 2, 40, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+                        {0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0}},
+        structTimerCase{"OffDelay10ms", "TOF T212 K3", 212, 7, {1, 1, 0, 0, 0, 0, 0, 0},
+                        {0, 0, 1, 2, 2, 3, 3, 3}, {1, 1, 1, 1, 1, 0, 0, 0}},
+        structTimerCase{"OffDelay1ms", "TOF T254 K5", 254, 3, {1, 1, 0, 0, 0, 0}, {0, 0, 3, 5, 5, 5},
+                        {1, 1, 1, 0, 0, 0}},
+        // A one-scan pulse gives the full output time; the value is cleared
+        // once the time is out and the input is off.
+        structTimerCase{"Monostable100ms", "TMON T3 K2", 3, 40, {1, 0, 0, 0, 0, 0, 0, 0, 0},
+                        {0, 0, 0, 1, 1, 2, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 0, 0, 0}},
+        structTimerCase{"Monostable10ms", "TMON T213 K3", 213, 7, {1, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 2, 3, 0, 0},
+                        {1, 1, 1, 1, 0, 0, 0}},
+        // An input held on past the time keeps the value until it drops.
+        structTimerCase{"Monostable1ms", "TMON T255 K5", 255, 3, {1, 1, 1, 1, 0, 0}, {3, 5, 5, 5, 0, 0},
+                        {1, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Counter cases: a program, the input sequence of X0 (one scan each), the
 // counter value and contact after every scan.
 struct structCounterCase {
@@ -182,17 +278,13 @@ TEST_P(Counters, CountRisingEdges)
     // does not count.
     plc.in.inputs[0] = 0;
     plc.Pass();
-    std::vector<int64_t> values;
-    std::vector<int> contacts;
-    for (int x : c.x0) {
-        plc.in.inputs[0] = static_cast<uint8_t>(x);
-        plc.Pass();
-        values.push_back(c.counter >= 200 ? static_cast<int32_t>(plc.Elems().Get_C_CV32(c.counter - 200))
-                                          : plc.Elems().Get_C_CV16(c.counter));
-        contacts.push_back(plc.Elems().Get_C(c.counter));
-    }
-    EXPECT_EQ(values, c.values);
-    EXPECT_EQ(contacts, c.contacts);
+    const structScans seen = ScanX0(plc, c.x0, [&] {
+        const int64_t value = c.counter >= 200 ? static_cast<int32_t>(plc.Elems().Get_C_CV32(c.counter - 200))
+                                               : plc.Elems().Get_C_CV16(c.counter);
+        return std::pair<int64_t, int>(value, plc.Elems().Get_C(c.counter));
+    });
+    EXPECT_EQ(seen.values, c.values);
+    EXPECT_EQ(seen.contacts, c.contacts);
     EXPECT_EQ(plc.Elems().Get_SD(20), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "tables/gridview/GridTableWidget.h"
 
 #include "docview/EditorHost.h"
+#include "platform/qt/WindowFit.h"
 #include "tables/grid/TableView.h"
 #include "tables/gridview/GridItemDelegate.h"
 #include "tables/gridview/GridItemModel.h"
@@ -83,6 +84,8 @@ void CGridTableWidget::SyncColumns()
         setColumnWidth(c - 1, std::max(grid.ColWidth(c) / k_nTwipsPerPixel, 8));
     }
     verticalHeader()->setMinimumWidth(std::max(grid.ColWidth(0) / k_nTwipsPerPixel, 0));
+    // The designed widths are the least a column gets: its title and its content show whole.
+    g_fFitColumnsToContents(this);
     // Merged rows: each run of equal texts shows as one cell.
     clearSpans();
     for (int r = 1; r < grid.Rows(); ++r) {
@@ -343,7 +346,8 @@ void CGridTableWidget::showContextMenu(const QPoint& at)
         QAction* action = menu.addAction(QString::fromStdString(caption));
         structCommandUI ui;
         action->setEnabled(OnUpdateViewCommand(id, ui) && ui.bEnabled);
-        connect(action, &QAction::triggered, this, [this, id] { OnViewCommand(id); });
+        const int command = id; // clang 14 cannot capture a structured binding
+        connect(action, &QAction::triggered, this, [this, command] { OnViewCommand(command); });
     }
     menu.exec(at);
 }

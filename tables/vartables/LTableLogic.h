@@ -7,18 +7,17 @@
 // (64 variables, 16 parameters), and pasting takes the pane's own cells
 // only. It never sorts. No widgets.
 
+#include "model/VarTable.h"
 #include "tables/grid/TableView.h"
 
 #include <functional>
 #include <string>
 
-class CLVTList;
-
 class CLTableLogic : public CTableView {
 public:
     static constexpr unsigned k_nMsgTooManyVariables = 62294;
     static constexpr unsigned k_nMsgTooManyParameters = 62295;
-    static constexpr int k_nLocalAreaBits = 1024;
+    static constexpr int k_nLocalAreaBits = CLVTList::k_nLocalAreaBits;
 
     CLTableLogic();
 

@@ -1,5 +1,7 @@
 #include "wizards/pos/POSAsk.h"
 
+#include "wizards/pos/POSStrings.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -29,9 +31,9 @@ int boxes(QWidget* parent, const std::string& text, EnumAsk kind)
     }
     case EnumAsk::ArcChoice: {
         QMessageBox box(QMessageBox::Question, "Tarvik", message, QMessageBox::NoButton, parent);
-        QPushButton* first = box.addButton("The First", QMessageBox::AcceptRole);
-        QPushButton* second = box.addButton("The Second", QMessageBox::AcceptRole);
-        QPushButton* again = box.addButton("Input Again", QMessageBox::RejectRole);
+        QPushButton* first = box.addButton(QString::fromStdString(g_fPOSString(40041)), QMessageBox::AcceptRole);
+        QPushButton* second = box.addButton(QString::fromStdString(g_fPOSString(40042)), QMessageBox::AcceptRole);
+        QPushButton* again = box.addButton(QString::fromStdString(g_fPOSString(40043)), QMessageBox::RejectRole);
         box.setDefaultButton(again);
         box.exec();
         return box.clickedButton() == first ? 1 : box.clickedButton() == second ? 2 : 0;

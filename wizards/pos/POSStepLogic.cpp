@@ -83,23 +83,23 @@ bool CSetStepLogic::CheckInputs()
     m_focus = EnumStepField::None;
     struct structField {
         std::string* text;
-        const char* label;
+        std::string label;
         bool negative;
         EnumStepField field;
     };
     const bool arc = m_inputs.nType != 1;
     if (!arc) m_inputs.strCenterX = m_inputs.strCenterY = "0";
     std::vector<structField> fields = {
-        {&m_inputs.strStartSpeed, "Initial speed(Hz)", false, EnumStepField::StartSpeed},
-        {&m_inputs.strMaxSpeed, "Maximum speed(Hz)", false, EnumStepField::MaxSpeed},
-        {&m_inputs.strEndX, "End(X)", true, EnumStepField::EndX},
-        {&m_inputs.strEndY, "End(Y)", true, EnumStepField::EndY},
+        {&m_inputs.strStartSpeed, g_fPOSString(1056), false, EnumStepField::StartSpeed},
+        {&m_inputs.strMaxSpeed, g_fPOSString(1057), false, EnumStepField::MaxSpeed},
+        {&m_inputs.strEndX, g_fPOSString(1059), true, EnumStepField::EndX},
+        {&m_inputs.strEndY, g_fPOSString(1061), true, EnumStepField::EndY},
     };
     if (arc) {
-        fields.push_back({&m_inputs.strCenterX, "Circle(X)", true, EnumStepField::CenterX});
-        fields.push_back({&m_inputs.strCenterY, "Circle(Y)", true, EnumStepField::CenterY});
+        fields.push_back({&m_inputs.strCenterX, g_fPOSString(1050), true, EnumStepField::CenterX});
+        fields.push_back({&m_inputs.strCenterY, g_fPOSString(1051), true, EnumStepField::CenterY});
     }
-    fields.push_back({&m_inputs.strAccTime, "Acc./Dec. time (ms)", false, EnumStepField::AccTime});
+    fields.push_back({&m_inputs.strAccTime, g_fPOSString(1055), false, EnumStepField::AccTime});
     for (const structField& f : fields)
         if (std::string refusal = CheckNumberText(*f.text, f.label, f.negative); !refusal.empty())
             return fail(refusal, f.field);

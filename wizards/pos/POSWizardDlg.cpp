@@ -47,10 +47,10 @@ CPOSWizardDlg::CPOSWizardDlg(structPOSGuideData& config, const structGuideContex
     m_pPages->addWidget(buildSummary());
     layout->addWidget(m_pPages, 1);
     auto* buttons = new QHBoxLayout;
-    m_pPrevious = new QPushButton("Previous", this);
+    m_pPrevious = new QPushButton(qs(g_fPOSString(40028)), this);
     m_pNext = new QPushButton(qs(g_fPOSString(37)), this);
-    m_pEnd = new QPushButton("逐步输入结束", this);
-    auto* cancel = new QPushButton("Cancel", this);
+    m_pEnd = new QPushButton(qs(g_fPOSString(40029)), this);
+    auto* cancel = new QPushButton(qs(g_fPOSString(40030)), this);
     buttons->addStretch(1);
     for (QPushButton* b : {m_pPrevious, m_pNext, m_pEnd, cancel}) buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -65,9 +65,17 @@ QWidget* CPOSWizardDlg::buildSettings()
 {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
+    auto* intro = new QLabel(qs(g_fPOSString(40034)), page);
+    intro->setWordWrap(true);
+    form->addRow(intro);
     m_pStartD = new QLineEdit(QString::number(m_nMode == 1 ? m_config.nStartD : 2000), page);
     m_pStartD->setMaxLength(4);
-    form->addRow("D", m_pStartD);
+    // The start element: a "D" before the number.
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(new QLabel("D", page));
+    startRow->addWidget(m_pStartD, 1);
+    form->addRow(qs(g_fPOSString(40037)), startRow);
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(startRow))) label->setBuddy(m_pStartD);
     m_pActionMode = new QComboBox(page);
     m_pActionMode->addItems({qs(g_fPOSString(10045)), qs(g_fPOSString(10046))});
     m_pPulseMode = new QComboBox(page);
@@ -76,8 +84,8 @@ QWidget* CPOSWizardDlg::buildSettings()
         m_pActionMode->setCurrentIndex(m_config.nActionMode == 1 ? 1 : 0);
         m_pPulseMode->setCurrentIndex(m_config.nPulseMode == 1 ? 1 : 0);
     }
-    form->addRow(m_pActionMode);
-    form->addRow(m_pPulseMode);
+    form->addRow(qs(g_fPOSString(40038)), m_pActionMode);
+    form->addRow(qs(g_fPOSString(40039)), m_pPulseMode);
     const int selection[4] = {pos::EntryOfXPulsePort(m_config.nXPulsePort), m_config.nXDirPort, m_config.nYPulsePort,
                               m_config.nYDirPort};
     for (int i = 0; i < 4; ++i) {
@@ -89,11 +97,14 @@ QWidget* CPOSWizardDlg::buildSettings()
         m_pPorts[i]->setCurrentIndex(std::clamp(selection[i], 0, m_pPorts[i]->count() - 1));
         form->addRow(qs(g_fPOSString(10047 + i)), m_pPorts[i]);
     }
-    auto* step = new QRadioButton("Step by step", page);
-    m_pTableInput = new QRadioButton("Table", page);
+    auto* method = new QGroupBox(qs(g_fPOSString(40040)), page);
+    auto* methods = new QHBoxLayout(method);
+    auto* step = new QRadioButton(qs(g_fPOSString(40026)), method);
+    m_pTableInput = new QRadioButton(qs(g_fPOSString(40027)), method);
     step->setChecked(true);
-    form->addRow(step);
-    form->addRow(m_pTableInput);
+    methods->addWidget(step);
+    methods->addWidget(m_pTableInput);
+    form->addRow(method);
     return page;
 }
 
@@ -106,20 +117,20 @@ QWidget* CPOSWizardDlg::buildStep()
     m_pStepType->addItems({qs(g_fPOSString(30)), qs(g_fPOSString(28)), qs(g_fPOSString(29))});
     m_pCenterMode = new QComboBox(page);
     m_pCenterMode->addItems({qs(g_fPOSString(35)), qs(g_fPOSString(34))});
-    form->addRow("Instruction type", m_pStepType);
-    form->addRow("Circle center determining mode", m_pCenterMode);
-    const char* labels[7] = {"Initial speed(Hz)", "Maximum speed(Hz)", "Acc./Dec. time (ms)", "End(X)", "End(Y)",
-                             "Circle(X)", "Circle(Y)"};
+    form->addRow(qs(g_fPOSString(40020)), m_pStepType);
+    form->addRow(qs(g_fPOSString(40021)), m_pCenterMode);
+    // The fields' labels are their label controls' texts (the checks name a field by them).
+    const int labels[7] = {1056, 1057, 1055, 1059, 1061, 1050, 1051};
     for (int i = 0; i < 7; ++i) {
         m_pStepFields[i] = new QLineEdit(page);
-        form->addRow(labels[i], m_pStepFields[i]);
+        form->addRow(qs(g_fPOSString(labels[i])), m_pStepFields[i]);
     }
     m_pCurrentLabel = new QLabel(page);
     m_pTotalLabel = new QLabel(page);
-    form->addRow("Current section No.", m_pCurrentLabel);
-    form->addRow("Total section No.", m_pTotalLabel);
-    auto* remove = new QPushButton("&Delete", page);
-    auto* display = new QPushButton("Di&splay", page);
+    form->addRow(qs(g_fPOSString(40022)), m_pCurrentLabel);
+    form->addRow(qs(g_fPOSString(40023)), m_pTotalLabel);
+    auto* remove = new QPushButton(qs(g_fPOSString(40024)), page);
+    auto* display = new QPushButton(qs(g_fPOSString(40025)), page);
     form->addRow(remove, display);
     row->addLayout(form);
     m_pGraphic = new CGraphicShow(page);
@@ -166,7 +177,7 @@ QWidget* CPOSWizardDlg::buildTable()
         menu->deleteLater();
     });
     connect(load, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), "DXF Files (*.DXF *.dxf)", nullptr,
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), qs(g_fPOSString(40044)), nullptr,
                                                           QFileDialog::ReadOnly);
         if (!path.isEmpty()) ImportDrawing(path.toStdString());
     });
@@ -200,8 +211,13 @@ QWidget* CPOSWizardDlg::buildName()
     m_pName = new QLineEdit(qs(m_nMode == 1 ? m_config.SubName : std::string("POS_EXE")), page);
     m_pName->setMaxLength(20);
     m_pName->setReadOnly(m_nMode == 1);
-    form->addRow("Name of executed subprogram", m_pName);
-    form->addRow(new QLabel("Please note: subprogram cannot use the same name with that in the project.", page));
+    auto* purpose = new QLabel(qs(g_fPOSString(40032)), page);
+    purpose->setWordWrap(true);
+    form->addRow(purpose);
+    form->addRow(qs(g_fPOSString(40031)), m_pName);
+    auto* note = new QLabel(qs(g_fPOSString(40033)), page);
+    note->setWordWrap(true);
+    form->addRow(note);
     return page;
 }
 
@@ -209,8 +225,15 @@ QWidget* CPOSWizardDlg::buildSummary()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    m_pSummary = new QListWidget(page);
-    layout->addWidget(m_pSummary);
+    for (int id : {40035, 40036}) {
+        auto* text = new QLabel(qs(g_fPOSString(id)), page);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+        if (id == 40035) {
+            m_pSummary = new QListWidget(page);
+            layout->addWidget(m_pSummary);
+        }
+    }
     return page;
 }
 

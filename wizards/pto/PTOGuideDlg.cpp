@@ -71,19 +71,23 @@ QWidget* CPTOGuideDlg::BuildPortPage()
     auto* portForm = new QFormLayout(portGroup);
     m_pPort = new QComboBox;
     for (const std::string& p : pto::PortList(m_context.PLCModel)) m_pPort->addItem(QString::fromStdString(p));
-    portForm->addRow(m_pPort);
+    portForm->addRow(tr2("输出端口：", "Output port:"), m_pPort);
     auto* speedGroup = new QGroupBox(tr2("电机速度设置", "Motor Speed Setting"));
     auto* speedForm = new QFormLayout(speedGroup);
     m_pMaxSpeed = spin(1, 100000);
+    m_pMaxSpeed->setObjectName("maxSpeed");
     m_pMinSpeed = spin(1, 65535);
-    speedForm->addRow("Max (Hz)", m_pMaxSpeed);
-    speedForm->addRow("Min (Hz)", m_pMinSpeed);
+    m_pMinSpeed->setObjectName("minSpeed");
+    speedForm->addRow(tr2("最高电机速度(Hz)：", "Maximum motor speed (Hz):"), m_pMaxSpeed);
+    speedForm->addRow(tr2("最低电机速度(Hz)：", "Minimum motor speed (Hz):"), m_pMinSpeed);
     auto* timeGroup = new QGroupBox(tr2("加减速时间设置", "Acc/Dec Time Setting"));
     auto* timeForm = new QFormLayout(timeGroup);
     m_pAccTime = spin(50, 30000);
+    m_pAccTime->setObjectName("accTime");
     m_pDecTime = spin(50, 30000);
-    timeForm->addRow("Acc (ms)", m_pAccTime);
-    timeForm->addRow("Dec (ms)", m_pDecTime);
+    m_pDecTime->setObjectName("decTime");
+    timeForm->addRow(tr2("加速时间(ms)：", "Acceleration time (ms):"), m_pAccTime);
+    timeForm->addRow(tr2("减速时间(ms)：", "Deceleration time (ms):"), m_pDecTime);
     layout->addWidget(portGroup);
     layout->addWidget(speedGroup);
     layout->addWidget(timeGroup);
@@ -128,8 +132,8 @@ QWidget* CPTOGuideDlg::BuildNamePage()
     auto* form = new QFormLayout(page);
     m_pParamName = new QLineEdit("PLS_SET");
     m_pExecName = new QLineEdit("PLS_EXE");
-    form->addRow(tr2("参数设置子程序", "Parameter Setting Subprogram"), m_pParamName);
-    form->addRow(tr2("执行子程序", "Execute Subprogram"), m_pExecName);
+    form->addRow(tr2("参数设置子程序：", "Parameter Setting Subprogram:"), m_pParamName);
+    form->addRow(tr2("执行子程序：", "Execute Subprogram:"), m_pExecName);
     return page;
 }
 

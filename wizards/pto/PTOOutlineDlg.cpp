@@ -66,19 +66,27 @@ CPTOOutlineDlg::CPTOOutlineDlg(structPTOGuideData& config, QWidget* parent)
     auto* grid = new QGridLayout(group);
     m_pCurrent = new QLabel;
     grid->addWidget(m_pCurrent, 0, 0, 1, 3);
+    // Each field with its label in front of it.
+    auto label = [&](const char* zh, const char* enText, QWidget* field, int row) {
+        auto* text = new QLabel(en ? QString(enText) : QString::fromUtf8(zh));
+        text->setBuddy(field);
+        grid->addWidget(text, row, 0);
+        grid->addWidget(field, row, 1);
+    };
     m_pSpeed = new QSpinBox;
     m_pSpeed->setObjectName("speed");
     m_pSpeed->setRange(config.nMinSpeed, config.nMaxSpeed);
     m_pSpeed->setValue(config.nMinSpeed);
-    grid->addWidget(m_pSpeed, 1, 1);
+    label("目标速度：", "Target speed:", m_pSpeed, 1);
     grid->addWidget(new QLabel(QString::fromStdString(g_fPTOFormat(4, config.nMinSpeed, config.nMaxSpeed))), 1, 2);
     m_pPulses = new QSpinBox;
     m_pPulses->setObjectName("pulses");
     m_pPulses->setRange(0, static_cast<int>(CPTOOutline::k_nMaxPulses));
     m_pPulses->setValue(10);
-    grid->addWidget(m_pPulses, 2, 1);
+    label("脉冲个数：", "Pulse number:", m_pPulses, 2);
     m_pTotal = new QLabel;
-    grid->addWidget(m_pTotal, 3, 1);
+    m_pTotal->setObjectName("total");
+    label("总脉冲数：", "Total pulses:", m_pTotal, 3);
     layout->addWidget(group);
     m_pChart = new CPTOOutlineChart(m_outline, config.nMinSpeed);
     layout->addWidget(m_pChart, 1);

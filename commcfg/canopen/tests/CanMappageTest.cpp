@@ -2,6 +2,7 @@
 // removing with the addresses, the default mapping and the PDO properties.
 
 #include "commcfg/canopen/tests/CanOpenPagesFixture.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <algorithm>
 
@@ -88,7 +89,7 @@ TEST_F(MappingPage, APdoHoldsSixtyFourBitsAndOnlySupportedTypes)
     // Without a PDO chosen there is nowhere to map to.
     page.PdoGrid().Grid().SetCurrent(3, 0);
     EXPECT_FALSE(page.MapObject(i6100, 0));
-    EXPECT_EQ(prompter.MessageTexts().back(), "请先在PDO表中选中要映射到的PDO");
+    EXPECT_EQ(g_fLastMessage(prompter), "请先在PDO表中选中要映射到的PDO");
 }
 
 TEST_F(MappingPage, RemovingAnObjectKeepsTheOthersAddresses)

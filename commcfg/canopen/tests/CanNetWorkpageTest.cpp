@@ -3,6 +3,7 @@
 
 #include "commcfg/canopen/tests/CanOpenPagesFixture.h"
 #include "commcfg/EdsFolder.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <fstream>
 #include <sstream>
@@ -174,7 +175,7 @@ TEST_F(NetworkPage, ImportRefusesTheFolderItselfAndBrokenFilesWithoutHarm)
         prompter.Clear();
         EXPECT_FALSE(sheet->Network().Import(path));
         ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-        EXPECT_EQ(prompter.MessageTexts()[0].rfind("文件导入失败", 0), 0u);
+        EXPECT_EQ(g_fMessageAt(prompter, 0).rfind("文件导入失败", 0), 0u);
     }
     std::ifstream in(own, std::ios::binary);
     std::stringstream kept;
@@ -220,7 +221,7 @@ TEST_F(NetworkPage, ImportTakesAFileByTheRulesTheFolderScanApplies)
     const std::string path = WriteFile("elsewhere/nul.eds", text);
     EXPECT_FALSE(sheet->Network().Import(path));
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], "文件导入失败\n\"nul.eds\" is not a text file");
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "文件导入失败\n\"nul.eds\" is not a text file");
     EXPECT_FALSE(std::filesystem::exists(folder / "config" / "nul.eds"));
     EXPECT_TRUE(sheet->Network().Tree().empty());
     // Whatever the import takes, the scan takes too.

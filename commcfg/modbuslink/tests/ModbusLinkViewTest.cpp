@@ -7,8 +7,12 @@
 #include "docview/tests/FakeEditorHost.h"
 #include "model/DCenter.h"
 #include "sysblock/SBSet.h"
+#include "platform/qt/WindowFit.h"
 #include "tables/gridview/GridTableWidget.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -52,4 +56,23 @@ TEST(ModbusLinkView, LinesReachTheInstructionOnlyOnTheDialogsOk)
     CMODBUSInstMap stored;
     ASSERT_TRUE(g_fReadModbusInst(bytes, stored));
     EXPECT_EQ(stored.at(0).ModLines.at(0).byStation, 17);
+}
+
+// The lines dialog opens at a size that shows every column and its whole title.
+TEST(ModbusLinkView, TheLinesDialogOpensShowingEveryColumnAndTitle)
+{
+    g_fInstallWindowFitter(QCoreApplication::instance());
+    CMODBUSInstItem item;
+    item.byKind = CMODBUSInstItem::k_nMODLINK;
+    CMOVLINKDlg dialog(item, nullptr);
+    dialog.show();
+    QApplication::processEvents();
+    CGridTableWidget* grid = dialog.findChild<CGridTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
+                << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    EXPECT_GE(grid->width(), std::min(g_fFullTableWidth(grid), screen * 9 / 10 - 60));
 }

@@ -6,6 +6,7 @@
 #include "commcfg/modules/CommModals.h"
 #include "platform/Prompter.h"
 #include "tables/grid/tests/RangeHWLexer.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_F(CommCanbusSetTest, TableCellsAndTheirRefusals)
         prompter.Clear();
         receive.OnAfterEdit(c.row, c.col, c.text);
         ASSERT_EQ(prompter.Prompts().size(), 1u) << c.text;
-        EXPECT_EQ(prompter.Prompts()[0].text, c.message);
+        EXPECT_EQ(g_fPromptAt(prompter, 0).text, c.message);
         EXPECT_EQ(receive.Grid().Row(), c.row);
     }
     EXPECT_EQ(receive.Grid().Text(2, 2), "D100"); // the stored value again
@@ -107,7 +108,7 @@ TEST_F(CommCanbusSetTest, TableCellsAndTheirRefusals)
     // The send table's M element is held to the 8 bits it is kept in.
     prompter.Clear();
     send.OnAfterEdit(5, 3, "M256");
-    EXPECT_EQ(prompter.Prompts().back().text, "M256元件的过滤范围输入错误，M元件的上下限分别为0和255，请重新输入。");
+    EXPECT_EQ(g_fLastPrompt(prompter).text, "M256元件的过滤范围输入错误，M元件的上下限分别为0和255，请重新输入。");
     send.OnAfterEdit(5, 3, "M255");
     EXPECT_EQ(dialog.Copy().m_Send.at(4).byM, 255);
     dialog.DeleteRow(false, 5);

@@ -5,6 +5,7 @@
 #include "LadderViewFixture.h"
 
 #include "editors/ladder/LadderCommandIds.h"
+#include "editors/ladder/LadderManualInputDlg.h"
 #include "editors/ladder/LadderSimpleWizardDlg.h"
 
 #include "model/ForceTable.h"
@@ -12,9 +13,11 @@
 #include "model/MonitElemBuffer.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
+#include "tables/grid/GridClipboard.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -157,12 +160,12 @@ TEST_F(CLadderCommandViewTest, PlacingCommandsRefuseABlockCommentRow)
         m_host.prompter.Clear();
         ASSERT_TRUE(m_view->OnViewCommand(id));
         ASSERT_FALSE(Messages().empty()) << id;
-        EXPECT_EQ(Messages().back(), g_fLoadString(62265)) << id;
+        EXPECT_EQ(LastMessage(), g_fLoadString(62265)) << id;
     }
     EXPECT_EQ(Grid(), before);
     m_view->MoveCaretTo(1, 0, true);
     m_view->OnViewCommand(ldcmd::ID_BLOCK_COMMENT);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62264));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62264));
 }
 
 TEST_F(CLadderCommandViewTest, KeysMoveByElementsAndTypingNeedsAnEditableCell)
@@ -193,6 +196,48 @@ TEST_F(CLadderCommandViewTest, KeysMoveByElementsAndTypingNeedsAnEditableCell)
     m_view->MoveCaretTo(0, 0, true);
     QTest::keyClick(m_view.get(), Qt::Key_Delete);
     EXPECT_EQ(m_doc.GetElemByCoor(0, 0), nullptr);
+}
+
+TEST_F(CLadderCommandViewTest, DownGoesOneRowPastTheDiagramWhereANewNetworkIsTyped)
+{
+    Load("[X0] (Y0)\n[X1] (Y1)");
+    m_view->FullRefresh();
+    m_view->MoveCaretTo(1, 0, true);
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    EXPECT_EQ(m_view->GetCaretRow(), 2);
+    // No further: the row after the diagram is the last the keys reach.
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    EXPECT_EQ(m_view->GetCaretRow(), 2);
+    QTest::keyClick(m_view.get(), Qt::Key_L);
+    ASSERT_TRUE(m_view->IsInputDialogOpen());
+    QTest::keyClicks(m_view->InputDialog()->Edit(), "D X2");
+    QTest::keyClick(m_view->InputDialog()->Edit(), Qt::Key_Return);
+    EXPECT_EQ(Grid(), Canonical("[X0] (Y0)\n[X1] (Y1)\n[X2]"));
+    // From there Down reaches the next new row.
+    m_view->MoveCaretTo(2, 0, true);
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    EXPECT_EQ(m_view->GetCaretRow(), 3);
+}
+
+TEST_F(CLadderCommandViewTest, PastedTextIsTypedWhenItIsOneInstructionAndRefusedAloudOtherwise)
+{
+    m_view->FullRefresh();
+    m_view->MoveCaretTo(0, 0, true);
+    CGridMemoryClipboard board;
+    board.SetText("  LD X7\r\n");
+    EXPECT_FALSE(m_view->OnEditPaste(&board));
+    ASSERT_TRUE(m_view->IsInputDialogOpen());
+    EXPECT_EQ(m_view->InputDialog()->Edit()->text(), "LD X7");
+    QTest::keyClick(m_view->InputDialog()->Edit(), Qt::Key_Return);
+    EXPECT_EQ(Grid(), Canonical("[X7]"));
+    EXPECT_TRUE(Messages().empty());
+
+    // Several lines are no instruction the ladder can take: said so, nothing changes.
+    board.SetText("LD X0\nOUT Y0\n");
+    EXPECT_FALSE(m_view->OnEditPaste(&board));
+    EXPECT_FALSE(m_view->IsInputDialogOpen());
+    EXPECT_EQ(Messages(), std::vector<std::string>{g_fLoadString(64210)});
+    EXPECT_EQ(Grid(), Canonical("[X7]"));
 }
 
 TEST_F(CLadderCommandViewTest, DraggingIntoTheMarginSelectsWholeRowsAndOutsideTheWindowScrolls)

@@ -184,6 +184,35 @@ TEST_F(CLadderDocTest, SavingWritesTheProgramFileAndTellsTheHostAndOpeningReadsI
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(CLadderDocTest, AHandDrawnProgramHasItsNetworksOnceOpenedAndAgainOnceSaved)
+{
+    CTempDir dir;
+    const std::string path = (dir.path / "MAIN.LD").string();
+    // Two networks, the first with a parallel branch and a second output,
+    // then a comment row, an element no rail reaches, and a third network.
+    Load("[X0]| [X1] (Y0)\n"
+         "[X2]  .    (Y1)\n"
+         "#comment row\n"
+         ".    [X5]\n"
+         "[X3] (Y2)");
+    ASSERT_TRUE(m_doc.GetData()->GetNetworks().empty());
+    ASSERT_TRUE(m_doc.GetData()->SaveFile(path));
+    CLadderDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_NE(doc.GetNetworks(), nullptr);
+    EXPECT_EQ(*doc.GetNetworks(), (std::vector<int>{0, 4}));
+    // A new network drawn below: unlabelled while modified, labelled once saved and when read again.
+    ASSERT_TRUE(Type(5, 0, "LD X4", doc));
+    ASSERT_TRUE(Type(5, 1, "OUT Y4", doc));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(*doc.GetNetworks(), (std::vector<int>{0, 4, 5}));
+    CLadderDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(*again.GetNetworks(), (std::vector<int>{0, 4, 5}));
+}
+
 TEST_F(CLadderDocTest, ADamagedProgramFileIsRefusedAndTheDocumentKeepsWhatItHeld)
 {
     CTempDir dir;

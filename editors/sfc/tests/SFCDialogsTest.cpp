@@ -136,7 +136,7 @@ TEST_F(CSFCDialogsTest, NoFreeInitialStepEndsTheDialogAtOnce)
     EXPECT_FALSE(dialog.OnInitDialog());
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().back(), g_fLoadString(62690));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62690));
 }
 
 TEST_F(CSFCDialogsTest, EntriesAreCheckedAndARefusalKeepsTheDialogOpen)
@@ -167,7 +167,7 @@ TEST_F(CSFCDialogsTest, EntriesAreCheckedAndARefusalKeepsTheDialogOpen)
         } else {
             EXPECT_EQ(result, -1) << c.address << ": the dialog stays open";
             ASSERT_EQ(Messages().size(), before + 1) << c.address;
-            EXPECT_EQ(Messages().back(), g_fLoadString(c.message)) << c.address;
+            EXPECT_EQ(LastMessage(), g_fLoadString(c.message)) << c.address;
         }
     }
 }
@@ -178,7 +178,7 @@ TEST_F(CSFCDialogsTest, WithSymbolsASymbolOfAFreeStepIsTakenAndShownAsTheSymbol)
     CSFCInputSet dialog(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_ADD, "", "");
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(Ok(dialog, "Pump"), -1);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62785));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62785));
     EXPECT_EQ(Ok(dialog, "Fill"), QDialog::Accepted);
     std::string out;
     dialog.GetAddressText(out);
@@ -199,6 +199,47 @@ TEST_F(CSFCDialogsTest, ModifyingWithoutAChangeIsACancelAndAChangedCommentIsTake
     std::string out = "kept";
     EXPECT_EQ(comment.GetComment(out), "fill the tank");
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(CSFCDialogsTest, EnterConfirmsTheElementDialogFromEitherField)
+{
+    // From the address field: the entry is checked and taken.
+    CSFCInputSet add(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_ADD, "", "");
+    ASSERT_TRUE(add.OnInitDialog());
+    add.show();
+    add.setResult(-1);
+    add.AddressEdit()->setText("S21");
+    QTest::keyClick(add.AddressEdit(), Qt::Key_Return);
+    EXPECT_EQ(add.result(), QDialog::Accepted);
+    std::string out;
+    add.GetAddressText(out);
+    EXPECT_EQ(out, "S21");
+
+    // A refused entry keeps the dialog open, as the OK button does.
+    Put(SFC_STEP, 0, 0, "S20");
+    CSFCInputSet used(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_ADD, "", "");
+    ASSERT_TRUE(used.OnInitDialog());
+    used.show();
+    used.setResult(-1);
+    used.AddressEdit()->setText("S20");
+    QTest::keyClick(used.AddressEdit(), Qt::Key_Enter);
+    EXPECT_EQ(used.result(), -1);
+    EXPECT_EQ(LastMessage(), g_fLoadString(62268));
+
+    // From the comment: Enter confirms, Ctrl+Enter breaks the line.
+    CSFCInputSet modify(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_MODIFY, "S20", "");
+    ASSERT_TRUE(modify.OnInitDialog());
+    modify.show();
+    modify.setResult(-1);
+    modify.CommentEdit()->setFocus();
+    QTest::keyClicks(modify.CommentEdit(), "fill");
+    QTest::keyClick(modify.CommentEdit(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(modify.CommentEdit(), "tank");
+    EXPECT_EQ(modify.result(), -1);
+    QTest::keyClick(modify.CommentEdit(), Qt::Key_Return);
+    EXPECT_EQ(modify.result(), QDialog::Accepted);
+    std::string comment;
+    EXPECT_EQ(modify.GetComment(comment), "fill\ntank");
 }
 
 TEST_F(CSFCDialogsTest, ATransitionCommentHoldsFortyCharacters)

@@ -9,7 +9,11 @@
 #include "editors/sfc/SFCTransSet.h"
 #include "editors/sfc/SFCView.h"
 
+#include "compiler/Grafcomp.h"
+#include "editors/ladder/LadderDoc.h"
 #include "model/DCenter.h"
+#include "model/ErrorCenter.h"
+#include "model/LDData.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/ByteStream.h"
@@ -95,7 +99,7 @@ TEST_F(CSFCEditTest, NewElementsTakeTheFirstFreeNamesAndReplaceWhatTheirCellHeld
     ASSERT_TRUE(m_view->OnViewCommand(32845));
     EXPECT_FALSE(At(7, 7));
     ASSERT_FALSE(Messages().empty());
-    EXPECT_NE(Messages().back().find(g_fLoadString(62573)), std::string::npos);
+    EXPECT_NE(LastMessage().find(g_fLoadString(62573)), std::string::npos);
 }
 
 TEST_F(CSFCEditTest, ASelectionBranchIsOneStepOfFourElements)
@@ -110,6 +114,64 @@ TEST_F(CSFCEditTest, ASelectionBranchIsOneStepOfFourElements)
     EXPECT_EQ(m_view->GetCaret().nCol, 0);
     m_doc.Undo();
     EXPECT_EQ(Layout(), "");
+}
+
+// The condition of a new transition: its "TRANS" in the column the ladder's
+// outputs align to, a contact typed at the rail joined to it so the condition
+// compiles, and the "TRANS" never typed over unasked.
+TEST_F(CSFCEditTest, ANewTransitionsConditionIsJoinedToItsTransAndKeepsIt)
+{
+    m_host.pILVerifier = m_model.verifier;
+    struct {
+        long align;
+        int column;
+    } cases[] = {{0, CLDData::nMaxColInner}, {8, 7}, {1, 1}, {32, CLDData::nMaxColInner}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.align);
+        m_store.Set("LDAlignCol", c.align);
+        m_view->SetCaret({1, 0});
+        ASSERT_TRUE(m_view->OnViewCommand(32847));
+        SFCElemPtr transition = At(1, 0);
+        ASSERT_TRUE(transition && transition->GetType() == SFC_TRANS);
+        const auto& cells = transition->GetLDData()->GetElemMap();
+        ASSERT_EQ(cells.size(), 1u);
+        EXPECT_TRUE(cells.begin()->second->IsTrans());
+        EXPECT_EQ(cells.begin()->second->GetCol(), c.column);
+
+        CLadderDoc* ladder = m_doc.OpenInnerLadder(transition);
+        ASSERT_NE(ladder, nullptr);
+        EXPECT_EQ(ladder->GetTitle(), "内置－转移符(行2, 列1)");
+        ladder->SetOverwriteMode(true);
+        ladder->MoveCaretTo(0, 0);
+        structCheckResult contact;
+        ASSERT_EQ(m_model.verifier->ExecuteVerify("LD X2", &contact, 0), 1);
+        ASSERT_TRUE(ladder->InsertElement(contact, nullptr, false, false));
+        // Contact, wires up to the "TRANS", then the "TRANS": one undo step.
+        for (int col = 1; col < c.column; ++col) {
+            LDElemPtr wire = transition->GetLDData()->GetElemAt(0, col);
+            ASSERT_TRUE(wire) << col;
+            EXPECT_EQ(wire->GetType(), LD_HLINE) << col;
+        }
+        CErrorCenter::ClearAllMessage();
+        CGrafcomp converter(0, nullptr);
+        EXPECT_TRUE(converter.BuildLadderTrees(transition->GetLDData(), transition->GetInnerLDTreeList(),
+                                               transition.Get()));
+        EXPECT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_COMPILE), 0u);
+
+        // A horizontal line pressed on the "TRANS" is refused with a message.
+        ladder->MoveCaretTo(0, c.column);
+        structCheckResult line;
+        line.nScope = 3;
+        line.nElemType = LD_HLINE;
+        m_host.prompter.Clear();
+        EXPECT_FALSE(ladder->InsertElement(line, nullptr, false, false));
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(LastMessage(), g_fLoadString(64211));
+        EXPECT_TRUE(transition->GetLDData()->GetElemAt(0, c.column)->IsTrans());
+        ladder->Undo();
+        EXPECT_EQ(transition->GetLDData()->GetElemMap().size(), 1u);
+        m_doc.CloseAllInnerLadders();
+    }
 }
 
 TEST_F(CSFCEditTest, DeletingRowsFourToSixDeletesRowFourThreeTimes)
@@ -212,7 +274,7 @@ TEST_F(CSFCEditTest, ABlockThatWouldPassTheLastRowIsRefused)
     m_view->SetCaret({last - 1, 0});
     const int before = m_doc.GetSFCMap()->GetCount();
     EXPECT_FALSE(m_view->OnEditPaste(&clipboard));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62819));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62819));
     EXPECT_EQ(m_doc.GetSFCMap()->GetCount(), before);
     m_view->SetCaret({last - 2, 0});
     EXPECT_TRUE(m_view->OnEditPaste(&clipboard));
@@ -267,7 +329,7 @@ TEST_F(CSFCEditTest, DamagedBlocksArePastedNotAtAll)
     m_view->SetCaret({4, 0});
     clipboard.data[CSFCView::ClipFormat()] = good;
     EXPECT_FALSE(m_view->OnEditPaste(&clipboard));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62820));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62820));
     EXPECT_EQ(m_doc.GetSFCMap()->GetCount(), 0);
     m_view->SetCaret({4, 1});
     EXPECT_TRUE(m_view->OnEditPaste(&clipboard));

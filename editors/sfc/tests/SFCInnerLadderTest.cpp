@@ -119,7 +119,8 @@ TEST_F(CSFCInnerLadderTest, EachInnerLadderHasOneFrameThatFollowsItsElement)
     EXPECT_EQ(m_host.nKeptActivations, 1);
     CLadderDoc* condition = m_doc.OpenInnerLadder(trans);
     ASSERT_NE(condition, nullptr);
-    EXPECT_EQ(condition->GetTitle(), "内置－转移符");
+    // A transition's window names its cell: two transitions never share a title.
+    EXPECT_EQ(condition->GetTitle(), "内置－转移符(行4, 列1)");
     EXPECT_EQ(condition->GetKind(), CLadderDoc::KIND_TRANSITION);
     EXPECT_EQ(m_host.keptFrames.size(), 2u);
 
@@ -127,6 +128,7 @@ TEST_F(CSFCInnerLadderTest, EachInnerLadderHasOneFrameThatFollowsItsElement)
     ASSERT_TRUE(m_doc.InsertRow(0));
     EXPECT_EQ(m_doc.OpenInnerLadder(step), ladder);
     EXPECT_EQ(m_host.keptFrames.size(), 2u);
+    EXPECT_EQ(condition->GetTitle(), "内置－转移符(行5, 列1)");
 
     // Deleting the step closes its frame; the transition's stays.
     CSFCElemList list;

@@ -6,6 +6,7 @@
 #include "TestTempDir.h"
 
 #include "compiler/Creater.h"
+#include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
@@ -13,12 +14,14 @@
 #include "editors/text/PLCTextCtrl.h"
 #include "editors/text/TipText.h"
 #include "model/DCenter.h"
+#include "model/ErrorCenter.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
 #include "docview/InstructionMime.h"
 #include "docview/MDIDocBase.h"
 #include "MenuTestSupport.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -319,6 +322,33 @@ TEST_F(ILViewTest, VerifierRewritesAndReportsErrorsInTheCallTip)
     EXPECT_EQ(err.back(), '\n');
 }
 
+// A line with an instruction only the compiler writes says so in the call
+// tip; an unknown word is a wrong instruction.
+TEST_F(ILViewTest, CompilerOnlyInstructionsAreRefusedAsSuch)
+{
+    ILexerCreater creater;
+    CErrorTextSource texts(creater.CreateErrorLexer());
+    CErrorCenter::SetErrorTextSource(&texts);
+    CInstructionListView view(nullptr, model.services());
+    struct Case {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {"FEND", "FEND:该指令由编译器自动生成，不能写在程序中\n"},
+        {"sret", "SRET:该指令由编译器自动生成，不能写在程序中\n"},
+        {"SBR 3", "SBR:该指令由编译器自动生成，不能写在程序中\n"},
+        {"FENDX", "FENDX:输入了错误的指令\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        structCheckResult r;
+        std::string err;
+        EXPECT_FALSE(view.ParseLine(c.line, err, r));
+        EXPECT_EQ(err, c.said);
+    }
+    CErrorCenter::SetErrorTextSource(nullptr);
+}
+
 TEST_F(ILViewTest, ReplaceAllRewritesBothLinesCountsAndUndoesInOneStep)
 {
     CInstructionListView view(nullptr, model.services());
@@ -329,7 +359,7 @@ TEST_F(ILViewTest, ReplaceAllRewritesBothLinesCountsAndUndoesInOneStep)
     EXPECT_EQ(line(view, 0), "LD\t\t X1");
     EXPECT_EQ(line(view, 1), "LD\t\t X1" + std::string(25, ' ') + "// c");
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], "替换完毕，共有2处被替换");
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "替换完毕，共有2处被替换");
     view.GetCtrl()->Send(S::SCI_UNDO);
     EXPECT_EQ(view.GetCtrl()->GetText(), "ld x0\nld x0 // c\n");
 }
@@ -520,6 +550,36 @@ TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
     ASSERT_TRUE(again.OpenFile(path));
     EXPECT_EQ(again.GetText(), "LD\t\t X0                          // 启动\nOUT\t\t Y0\n");
     ASSERT_EQ(again.MarkerCount(), 2);
+}
+
+// The program's local variables are the document's for the pane, and a
+// save writes them back with the text.
+TEST_F(ILViewTest, LocalVariablesComeWithTheProgramAndGoBackWithIt)
+{
+    CTestTempDir dir;
+    const std::string path = dir.Path() + "/SUB.il";
+    {
+        CILData data;
+        data.SetText("LD\t\t X1\nOUT\t\t Y1\n");
+        data.GetLVTList().Add({"start", "LM0", "", LVT_IN, 1, 0});
+        data.GetLVTList().Add({"count", "LM16", "", LVT_OUT, 2, 0});
+        ASSERT_TRUE(data.SaveFile(path));
+    }
+    CInstructionListDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CInstructionListView view(&doc, model.services());
+    ASSERT_NE(doc.GetLVTList(), nullptr);
+    ASSERT_EQ(doc.GetLVTList()->GetCount(), 2);
+    EXPECT_EQ(doc.GetLVTList()->Items()[1].strName, "count");
+    doc.GetLVTList()->Items()[1].strComment = "pieces";
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoFileSave());
+    CILData again;
+    ASSERT_TRUE(again.OpenFile(path));
+    ASSERT_EQ(again.GetLVTList().GetCount(), 2);
+    EXPECT_EQ(again.GetLVTList().Items()[0].strName, "start");
+    EXPECT_EQ(again.GetLVTList().Items()[1].strComment, "pieces");
+    EXPECT_EQ(again.GetText(), "LD\t\t X1\nOUT\t\t Y1\n");
 }
 
 TEST_F(ILViewTest, MonitoringMakesTheEditorReadOnlyAndOnlineModifyWritable)

@@ -304,3 +304,79 @@ TEST_F(ProjectFindTest, TheReplaceDialogSavesFirstReportsOnTheFindPageAndReloads
     platform::g_fSetPrompter(nullptr);
     CResourceCenter::m_pSimpleDatas = nullptr;
 }
+
+// A find run names every place: the instruction-list line, the ladder cell,
+// the chart element and the cell of its inner ladder, each line of the find
+// page leading there as a compile message does.
+TEST_F(ProjectFindTest, AFindRunListsEveryPlaceAndEachLineLeadsThere)
+{
+    CLDData ladder;
+    ASSERT_TRUE(g_fParseLDGrid("#X0 starts it\n[X1] [X0] (Y0)\n", ladder));
+    ASSERT_TRUE(ladder.SaveFile(ld));
+    CSFCData chart;
+    ASSERT_TRUE(g_fParseSFCGrid("=S0\nT\nS20\n", *chart.GetSFCMap()));
+    ASSERT_TRUE(g_fParseLDGrid("[X0] (Y1)\n", *chart.GetSFCMap()->Lookup(1, 0)->GetLDData()));
+    chart.GetSFCMap()->Lookup(2, 0)->SetComment("after X0");
+    const std::string sfc = dir.Path() + "/Chart.SFC";
+    ASSERT_TRUE(chart.SaveFile(sfc));
+
+    structProjectFindOptions options;
+    options.strFind = "X0";
+    const structProjectFindResult found = CProjectFind::Find({il1, db, ld, sfc}, options);
+    int placed = 0;
+    for (const structProjectFindPlace& p : found.vecPlaces) placed += p.place.nCount;
+    EXPECT_EQ(placed, found.nOccurrences);
+    std::vector<std::string> lines;
+    for (const structProjectFindPlace& p : found.vecPlaces)
+        lines.push_back(CProjectFind::PlaceLine(p.strPath.substr(p.strPath.rfind('/') + 1), p.place));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Main.IL(行1): LD X0",
+                         "Main.IL(行2): OUT Y0 // X0 start",
+                         "DatBlock.DB(行1): D0 1, 2 // X0",
+                         "Ladder.LD(行1, 列1): X0 starts it",
+                         "Ladder.LD(行2, 列2): LD X0",
+                         "Chart.SFC(行2, 列1) 内置(行1, 列1): LD X0",
+                         "Chart.SFC(行3, 列1): S20  after X0",
+                     }));
+
+    // The dialog writes them between its start and summary lines, each with its place.
+    CSimpleDatas store;
+    CResourceCenter::m_pSimpleDatas = &store;
+    structProjectFindServices services;
+    services.fnProgramPaths = [&](int) { return std::vector<std::string>{il1, ld, sfc}; };
+    services.fnProgramName = [](const std::string& path) { return path.substr(path.rfind('/') + 1, 4); };
+    CProjectFindDlg dialog(false, services);
+    dialog.FindEdit()->setText("X0");
+    ASSERT_TRUE(dialog.Run());
+    struct {
+        int kind, line, ldRow, ldCol, sfcRow, sfcCol;
+        std::string file;
+        std::string text;
+    } expected[] = {
+        {ERROR_POS_NONE, 0, 0, 0, 0, 0, "", "查找 \"X0\"..."},
+        {ERROR_POS_IL, 0, -1, -1, -1, -1, il1, "Main(行1): LD X0"},
+        {ERROR_POS_IL, 1, -1, -1, -1, -1, il1, "Main(行2): OUT Y0 // X0 start"},
+        {ERROR_POS_LD, -1, 0, 0, -1, -1, ld, "Ladd(行1, 列1): X0 starts it"},
+        {ERROR_POS_LD, -1, 1, 1, -1, -1, ld, "Ladd(行2, 列2): LD X0"},
+        {ERROR_POS_LD_IN_SFC, -1, 0, 0, 1, 0, sfc, "Char(行2, 列1) 内置(行1, 列1): LD X0"},
+        {ERROR_POS_SFC, -1, -1, -1, 2, 0, sfc, "Char(行3, 列1): S20  after X0"},
+        {ERROR_POS_NONE, 0, 0, 0, 0, 0, "", "查找完成，共找到 \"X0\" 6 次。(3 个文件中)"},
+    };
+    ASSERT_EQ(CErrorCenter::GetMessageCount(ERROR_PAGE_FIND), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        structErrorMessage m;
+        ASSERT_TRUE(CErrorCenter::GetMessage(static_cast<int>(i), ERROR_PAGE_FIND, m));
+        EXPECT_EQ(m.strMessage, expected[i].text);
+        EXPECT_EQ(m.strFile, expected[i].file);
+        EXPECT_EQ(m.nPosKind, expected[i].kind);
+        if (expected[i].kind == ERROR_POS_NONE) continue;
+        EXPECT_EQ(m.nILLine, expected[i].line);
+        EXPECT_EQ(m.nLDRow, expected[i].ldRow);
+        EXPECT_EQ(m.nLDCol, expected[i].ldCol);
+        EXPECT_EQ(m.nSFCRow, expected[i].sfcRow);
+        EXPECT_EQ(m.nSFCCol, expected[i].sfcCol);
+    }
+    CErrorCenter::ClearMessage(ERROR_PAGE_FIND);
+    CResourceCenter::m_pSimpleDatas = nullptr;
+}

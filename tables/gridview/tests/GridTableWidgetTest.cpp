@@ -208,3 +208,26 @@ TEST(GridPrinterTest, APageDrawsAsTheReference)
 }
 
 } // namespace
+
+// A column is never narrower than its title or the content in view, whatever
+// width the table designs for it; a hidden column stays hidden.
+TEST(GridWidgetColumns, EachColumnShowsItsTitleAndItsContentWhole)
+{
+    CTestTable table{3};
+    table.Grid().SetTitles("|元件名称|程序块|上下文|位 置|");
+    for (int c = 1; c <= 3; ++c) table.Grid().SetColWidth(c, 300);
+    table.FillColumn(3, {"S20 (行 3 ,列 1 )的内置梯形图(行 1 ,列 1 )", "行 2 , 列 1 ", ""});
+    CGridTableWidget widget(table);
+    widget.resize(600, 200);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    widget.SyncColumns();
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(widget.columnWidth(c), widget.horizontalHeader()->sectionSizeHint(c));
+        EXPECT_GE(widget.columnWidth(c), 300 / 15);
+    }
+    EXPECT_GE(widget.columnWidth(2),
+              widget.fontMetrics().horizontalAdvance(QString::fromUtf8("S20 (行 3 ,列 1 )的内置梯形图(行 1 ,列 1 )")));
+    EXPECT_TRUE(widget.isColumnHidden(3));
+}

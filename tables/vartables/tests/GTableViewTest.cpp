@@ -7,6 +7,7 @@
 #include "tables/grid/tests/RangeHWLexer.h"
 #include "tables/grid/GridSpreadsheet.h"
 #include "tables/vartables/GTableView.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,15 @@ protected:
         return style.bHasTextColor && style.clrText == 0x7D0000;
     }
     std::vector<std::string> Messages() { return prompter.MessageTexts(); }
+    // The last message shown, or the one of a place: the test fails at its own line when there is none.
+    std::string LastMessage(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fLastMessage(prompter, file, line);
+    }
+    std::string MessageAt(size_t index, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fMessageAt(prompter, index, file, line);
+    }
 };
 
 TEST_F(CGTable, AnEmptyTableShowsOneRowAfterTheFirstAdd)
@@ -217,7 +227,7 @@ TEST_F(CGTable, PlainTextPasteChecksEveryLine)
     table.Grid().SetCurrent(1, 3);
     table.OnEditPaste();
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], g_fLoadString(63461));
+    EXPECT_EQ(MessageAt(0), g_fLoadString(63461));
     // Unequal lines: the average would pass, the widest line does not.
     clipboard.strText = "n1\r\nn2\tD2\tc2\tx\r\nn3\r\nn4\r\n";
     table.Grid().SetCurrent(1, 1);
@@ -278,7 +288,7 @@ TEST_F(CGTable, ExportImportRoundTripsAndABrokenFileChangesNothing)
     const std::string broken = (dir / "broken.xls").string();
     std::ofstream(broken) << "<?xml version=\"1.0\"?><Workbook><Worksheet";
     ASSERT_FALSE(table.ImportFrom(broken));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62862));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62862));
     EXPECT_EQ(list.GetCountOfTable(0), 2);
     EXPECT_EQ(table.Grid().Text(1, 1), "Pump");
     // A workbook in the binary format: the user learns what to save it as.

@@ -10,8 +10,11 @@
 #include "wizards/pos/POSWizardDlg.h"
 
 #include "model/StringTable.h"
+#include "tests/support/FieldLabels.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,4 +209,31 @@ TEST_F(POSPagesTest, AFinishedRunPutsTheSubprogramIntoTheResult)
     EXPECT_EQ(1u, result.mapChildPrograms.count("POS_EXE"));
     EXPECT_EQ(0, pos::RunInstruction(&context, &result, [](structPOSGuideData&, const structGuideContext&, int) { return false; }));
     EXPECT_EQ(0, pos::RunModify(&context, nullptr, &result));
+}
+
+// In the Chinese UI the wizard speaks Chinese: every field is named by a
+// Chinese label, every button, choice and group by a Chinese text; a refused
+// number names its field as the label does.
+TEST_F(POSPagesTest, InTheChineseUITheFieldsButtonsAndMessagesAreChinese)
+{
+    g_fSetUILangID(2052);
+    structGuideContext context;
+    CPOSWizardDlg dialog(config, context, 0);
+    std::vector<QWidget*> fields = {dialog.StartDEdit(), dialog.XPulseList(), dialog.NameEdit(), dialog.StepType()};
+    for (int i = 0; i < 7; ++i) fields.push_back(dialog.StepField(i));
+    for (QWidget* field : fields) {
+        const QString label = g_fLabelOf(field);
+        EXPECT_TRUE(g_fIsChineseText(label)) << label.toStdString();
+    }
+    EXPECT_EQ(g_fLabelOf(dialog.StepField(5)).toStdString(), "圆心/经过位置（X）");
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (!button->text().isEmpty()) EXPECT_TRUE(g_fIsChineseText(button->text())) << button->text().toStdString();
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        EXPECT_TRUE(g_fIsChineseText(group->title())) << group->title().toStdString();
+    // The step page's check names the field by its label.
+    pos::CSetStepLogic& step = dialog.StepLogic();
+    Enter(step, 2, "200", "0", "", "0");
+    EXPECT_FALSE(step.CheckInputs());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "圆心/经过位置（X）为空，请输入整数");
 }

@@ -3,6 +3,7 @@
 #include "wizards/pto/PTOOutlineDlg.h"
 
 #include "model/StringTable.h"
+#include "tests/support/FieldLabels.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -158,3 +159,27 @@ TEST_F(CPTODialogTest, TheChartDrawsTheOutline)
 }
 
 } // namespace
+
+// In the Chinese UI every field of the first page and of the outline editor
+// is named by a Chinese label; in the English UI by an English one.
+TEST_F(CPTODialogTest, EveryFieldIsNamedByALabelInTheUILanguage)
+{
+    for (const int language : {2052, 1033}) {
+        SCOPED_TRACE(language);
+        g_fSetUILangID(language);
+        structGuideContext context;
+        structPTOGuideData config;
+        CPTOGuideDlg wizard(config, context);
+        CPTOOutlineDlg outline(config);
+        std::vector<QWidget*> fields = {wizard.PortList(), wizard.MaxSpeed(), wizard.findChild<QSpinBox*>("minSpeed"),
+                                        wizard.findChild<QSpinBox*>("accTime"), wizard.findChild<QSpinBox*>("decTime"),
+                                        outline.findChild<QSpinBox*>("speed"), outline.findChild<QSpinBox*>("pulses"),
+                                        outline.TotalText()};
+        for (QWidget* field : fields) {
+            ASSERT_NE(field, nullptr);
+            const QString label = g_fLabelOf(field);
+            EXPECT_FALSE(label.isEmpty()) << field->objectName().toStdString();
+            EXPECT_EQ(g_fIsChineseText(label), language == 2052) << label.toStdString();
+        }
+    }
+}
