@@ -295,7 +295,7 @@ TEST_F(CGTable, ExportImportRoundTripsAndABrokenFileChangesNothing)
     const std::string binary = (dir / "binary.xls").string();
     std::ofstream(binary, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(504, '\0');
     ASSERT_FALSE(table.ImportFrom(binary));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62862) + "\n" + CGridSpreadsheet::BinaryWorkbookReason());
+    EXPECT_EQ(LastMessage(), g_fLoadString(62862) + "\n" + CGridSpreadsheet::BinaryWorkbookReason());
     EXPECT_EQ(list.GetCountOfTable(0), 2);
 
     // A sheet saved by a spreadsheet program with a merged title row: each
