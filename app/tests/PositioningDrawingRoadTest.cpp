@@ -10,8 +10,6 @@
 
 #include "app/tests/SimFrameSupport.h"
 
-#include "app/EditorRegistration.h"
-#include "app/WorkspaceBar.h"
 #include "docview/MDIDocBase.h"
 #include "model/DCenter.h"
 #include "model/ILData.h"
@@ -86,41 +84,8 @@ protected:
     CTarvikApp& App() { return m_pStarted->App(); }
     CMainFrame& Frame() { return *m_pStarted->Frame(); }
     CWorkspaceBar& Bar() { return *Frame().ProjectTree(); }
-    std::string Said() const
-    {
-        std::string text = g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr);
-        structErrorMessage m;
-        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
-            text += m.strCode + " " + m.strMessage + "\n";
-        return text;
-    }
-
-    void StartWithNewProject()
-    {
-        g_fInstallOnlyModelLibrary("QX310KC");
-        std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/POS.so",
-                                   g_fGuiTestHome().Path() + "/Config/POS.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        m_pStarted = std::make_unique<CStartedApp>();
-        ASSERT_TRUE(m_pStarted->Started());
-        g_fAttachEditors(App());
-        platform::g_fSetPrompter(&m_prompter);
-        Frame().resize(1400, 1000);
-        g_fAnswerNewILProject(App(), m_work.Path(), "QX310KH", "Road");
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
-        ASSERT_TRUE(App().IsProjectOpen()) << Said();
-    }
-
-    QTreeWidgetItem* TreeItem(Tree::EnumNode parent, const QString& text)
-    {
-        Bar().RefreshTree();
-        QTreeWidgetItem* item = Bar().ItemOf(Bar().Logic().Node(parent));
-        if (!item) return nullptr;
-        for (int i = 0; i < item->childCount(); ++i)
-            if (item->child(i)->text(0) == text) return item->child(i);
-        return nullptr;
-    }
+    std::string Said() const { return g_fSaidWithCompile(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
+    QTreeWidgetItem* TreeItem(Tree::EnumNode parent, const QString& text) { return g_fTreeChild(Bar(), parent, text); }
 
     // The wizard run as a user runs it, one step a tick: the mode and the table
     // input, the drawing loaded through the file dialog and reviewed, the
@@ -262,7 +227,8 @@ TEST_P(PositioningDrawingRoad, TheDrawingBecomesTheSubroutinesPathAndRunsInTheSi
 {
     const int mode = GetParam();
     const bool incremental = mode == 0;
-    ASSERT_NO_FATAL_FAILURE(StartWithNewProject());
+    m_pStarted = g_fStartWithNewILProject("QX310KC", "QX310KH", m_work.Path(), m_prompter, {"POS.so"});
+    ASSERT_TRUE(m_pStarted);
     const std::string drawing = m_work.File("path.dxf");
     std::ofstream(drawing) << k_strDrawing;
     ASSERT_NO_FATAL_FAILURE(RunWizard(mode, drawing));
