@@ -42,6 +42,9 @@ class IViewCommandTarget;
 
 class CPLCControl;
 class CLVTList;
+namespace platform {
+class CQtBusyWaiter;
+}
 class CFrameTransfer;
 
 class CTarvikApp;
@@ -334,4 +337,5 @@ private:
     std::shared_ptr<struct structGPRSService> m_pGPRS;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
+    std::unique_ptr<platform::CQtBusyWaiter> m_pBusyWaiter;
 };

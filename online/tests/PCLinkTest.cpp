@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -90,6 +92,26 @@ TEST_F(CommConfigTest, AModelWithoutTheProgrammingPortOpensOnModbusWithTheFrameR
     EXPECT_EQ(frame.linkState.m_nProtocal, 1);
     // The state goes to the library whatever the answer.
     EXPECT_EQ(link.calls, (std::vector<std::string>{"SetProtocal 1", "SetCPPCfg 1 19200", "SetModbusCfg 1 9600"}));
+}
+
+TEST_F(CommConfigTest, AfterALostSimulatorLinkOnlyAConfirmedChoiceLetsCommandsOpenALinkAgain)
+{
+    openProject("QX310", true);
+    frame.linkState.m_bSimLinkLost = 1;
+    CPCLinkCommands commands(frame, link);
+    // Looking at the settings and cancelling chooses nothing.
+    commands.OnCommConfig([](CCommConfig&) { return false; }, {}, {});
+    EXPECT_EQ(frame.linkState.m_bSimLinkLost, 1);
+    EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "Release"), 0);
+    // Confirming them does.
+    commands.OnCommConfig(
+        [](CCommConfig& dialog) {
+            dialog.OnOK();
+            return true;
+        },
+        {}, {});
+    EXPECT_EQ(frame.linkState.m_bSimLinkLost, 0);
+    EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "Release"), 1);
 }
 
 TEST_F(CommConfigTest, QXNRDisablesTheModbusRadioAndClickingSwitchesTheHint)
