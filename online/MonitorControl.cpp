@@ -102,7 +102,8 @@ void CMonitorControl::registerWatch(CMDIDocBase* document)
 {
     int kind = document->GetProgType();
     if (kind == k_nProgNone) kind = k_nProgMain;
-    CComm::WriteWatchElem(static_cast<uint8_t>(document->GetPOUID()), static_cast<EnumProgType>(kind),
+    CComm::WriteWatchElem(static_cast<uint8_t>(g_fImageUnitNumber(kind, document->GetPOUID())),
+                          static_cast<EnumProgType>(kind),
                           m_pMonitBuffer, m_frame.CommTarget(), EXECUTE_POST, LEVEL_NORMAL);
 }
 

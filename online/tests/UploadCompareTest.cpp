@@ -9,6 +9,7 @@
 #include "online/Upload.h"
 #include "platform/tests/LastOf.h"
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -122,21 +123,22 @@ TEST_F(UploadTest, ALinkLostMidwayMakesNoProjectAndLeavesNoFilesAside)
                                plc->CloseLink();
                                return std::vector<Bytes>{};
                            }});
-    std::set<std::string> before;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec))
-        before.insert(entry.path().filename().string());
+    // The upload waits in a folder of its own under the temporary folder; this
+    // test gives it one nobody else writes into, as other tests run beside it.
+    const std::string tmp = dir.File("tmp");
+    fs::create_directories(tmp);
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
     CUpload upload(frame, *host);
     upload.OnUpload();
     EXPECT_TRUE(host->newProjects.empty());
     EXPECT_TRUE(host->closes.empty());
     EXPECT_EQ(host->ProjectFilePath(), dir.File("Before/Before.tvp"));
     EXPECT_EQ(frame.nPending, 0);
+    if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
     // The files fetched before the loss went with the folder they waited in.
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(before.count(name) || name.rfind("tarvik-upload-", 0) != 0) << name;
-    }
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 TEST_F(UploadTest, CancellingTheOptionsMakesNoProject)

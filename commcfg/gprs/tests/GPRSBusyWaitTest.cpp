@@ -9,6 +9,7 @@
 #include "online/SerialPortList.h"
 #include "platform/MessagePort.h"
 #include "platform/Prompter.h"
+#include "platform/tests/ShownPrompts.h"
 #include "platform/qt/QtBusyWaiter.h"
 
 #include <QProgressDialog>
@@ -56,7 +57,7 @@ TEST(GPRSBusyWait, AModuleThatDoesNotAnswerShowsTheStepRunningAndItCanBeGivenUp)
     EXPECT_GE(ticksAtBusy, 1) << "the step never showed that it runs";
     EXPECT_GE(ticks, 10) << "the UI thread stopped while the module was waited for";
     ASSERT_FALSE(prompter.MessageTexts().empty());
-    EXPECT_EQ(prompter.MessageTexts().back(), "串口设置成功,密码设置失败,型号设置失败，请重新设置!");
+    EXPECT_EQ(g_fLastMessage(prompter), "串口设置成功,密码设置失败,型号设置失败，请重新设置!");
 
     link.CloseModbusSerialPort();
     platform::g_fSetPrompter(nullptr);

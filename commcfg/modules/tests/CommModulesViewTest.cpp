@@ -143,7 +143,7 @@ TEST(CommModulesView, TheCanbusDialogFollowsItsModesAndAnnouncesTheBuffer)
     EXPECT_EQ(dialog.m_pMask->selectedText(), QStringLiteral("1F"));
     dialog.m_pMask->setText("0x1f");
     ASSERT_TRUE(dialog.OnOK());
-    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "元件D5000--D5012将作为Canbus通信模块的通信缓冲区被使用!");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "元件D5000--D5013将作为Canbus通信模块的通信缓冲区被使用!");
     EXPECT_EQ(module.m_dwFilterMask, 31u);
     EXPECT_EQ(module.m_byTransfer, 1);
 }
@@ -265,6 +265,29 @@ TEST_F(CommModulesCanOpenView, TheModulesSettingsOpenTheMasterSheetAndKeepOnlyAn
         return static_cast<int>(QDialog::Rejected);
     };
     second->SettingsButton(1)->click();
+}
+
+TEST_F(CommModulesCanOpenView, OpeningTheMasterSheetNamesTheDeviceFilesTheScanLeftOut)
+{
+    g_fRegisterCanOpenMasterSheet();
+    WriteFile("config/broken.eds", "[DeviceInfo]\nProductName=Broken\nno value here\n");
+    CSBSet set(centre, 0, true);
+    CCMCPageView* view = ModulesView(set);
+    ASSERT_TRUE(view);
+    view->TypeBox(1)->setCurrentText(QStringLiteral("CANopen 模块"));
+    view->Pull();
+    std::vector<std::string> files;
+    size_t toldBefore = 0;
+    g_fRunCanOpenMasterSheet() = [&](QDialog& dialog) {
+        files = TreeFiles(dynamic_cast<CCanOpenMasterSheetDlg&>(dialog).NetworkView()->Tree());
+        toldBefore = host.prompter.Prompts().size();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    view->SettingsButton(1)->click();
+    EXPECT_EQ(files, (std::vector<std::string>{"dev.eds"}));
+    ASSERT_EQ(toldBefore, 1u); // before the sheet opened
+    EXPECT_EQ(g_fPromptAt(host.prompter, 0).text,
+              "以下EDS文件无法读取，未列入设备目录：\nbroken.eds: line 3: expected key=value, found \"no value here\"");
 }
 
 TEST_F(CommModulesCanOpenView, TwoCanOpenModulesKeepTheSheetOpenAndAnUnreadableListIsKeptAside)
