@@ -31,8 +31,7 @@ bool CGrafcomp::BuildLadderTrees(CLDData* ladder, TreeList& trees, CSFCElemBase*
 {
     if (!ladder) return true;
     // Every network is read afresh, also when the ladder was read before.
-    ladder->ClearVisitedFlags();
-    ladder->SetAllCommsConn();
+    ladder->SetAllCommsConn(true);
     if (!CheckShortAndBackflow(ladder, owner, CONVERT_SRC_SFC)) return false;
     bool result = true;
     for (LDElemPtr first = ladder->GetFirstLDElem(); first; first = ladder->GetFirstLDElem(first->GetMapKey())) {
@@ -70,7 +69,7 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
     first->SetVisited(true);
     TreeNodePtr cur = MakeLeafNode(first);
     if (first->GetType() == LD_BLOCK_COMMENT) {
-        trees.push_back(TreePtr(new CTree(cur, owner)));
+        trees.push_back(TreePtr::Make(cur, owner));
         return NetworkEnd::Built;
     }
     const bool limitColumns = HasInnerColumnLimit(owner);
@@ -149,7 +148,7 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
             ReportError("E1007", CONVERT_SRC_SFC, first.Get(), owner);
             return NetworkEnd::Failed;
         }
-        trees.push_back(TreePtr(new CTree(cur, owner)));
+        trees.push_back(TreePtr::Make(cur, owner));
         return NetworkEnd::Built;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "model/LDElement.h"
 
+#include <algorithm>
+
 CLDBridgeFinder::CLDBridgeFinder(const structLadderGraph& graph)
     : m_graph(graph), m_nSink(graph.nConnectors), m_vecOutHead(static_cast<size_t>(graph.nConnectors) + 1, -1),
       m_vecInHead(static_cast<size_t>(graph.nConnectors) + 1, -1),
@@ -136,6 +138,8 @@ std::vector<int> CLDBridgeFinder::Reduce()
         if (m_vecEdges[i].bAlive && m_vecEdges[i].nFrom != 0 && m_vecEdges[i].nTo != m_nSink)
             candidates.push_back(static_cast<int>(i));
     std::vector<int> bridges;
+    if (candidates.empty()) return bridges;
+    FindNetworks();
     std::vector<char> named(m_vecEdges.size(), 0);
     for (int id : candidates) {
         const Edge& e = m_vecEdges[id];
@@ -150,21 +154,55 @@ std::vector<int> CLDBridgeFinder::Reduce()
     return bridges;
 }
 
+void CLDBridgeFinder::FindNetworks()
+{
+    const size_t vertices = m_vecOutHead.size();
+    m_vecNetwork.resize(vertices);
+    for (size_t v = 0; v < vertices; ++v) m_vecNetwork[v] = static_cast<int>(v);
+    auto root = [&](int v) {
+        while (m_vecNetwork[v] != v) v = m_vecNetwork[v] = m_vecNetwork[m_vecNetwork[v]];
+        return v;
+    };
+    // Every edge ever made joins its network; the rail and the sink are shared.
+    for (const Edge& e : m_vecEdges)
+        if (e.nFrom != 0 && e.nTo != m_nSink) m_vecNetwork[root(e.nFrom)] = root(e.nTo);
+    for (size_t v = 0; v < vertices; ++v) m_vecNetwork[v] = root(static_cast<int>(v));
+    m_vecRailBegin.assign(vertices + 1, 0);
+    auto isRailEdge = [&](const Edge& e) { return e.bAlive && e.nFrom == 0 && e.nTo != m_nSink; };
+    for (const Edge& e : m_vecEdges)
+        if (isRailEdge(e)) ++m_vecRailBegin[static_cast<size_t>(m_vecNetwork[e.nTo]) + 1];
+    for (size_t n = 0; n < vertices; ++n) m_vecRailBegin[n + 1] += m_vecRailBegin[n];
+    m_vecRailEdges.resize(static_cast<size_t>(m_vecRailBegin[vertices]));
+    std::vector<int> cursor(m_vecRailBegin.begin(), m_vecRailBegin.end() - 1);
+    for (size_t id = 0; id < m_vecEdges.size(); ++id)
+        if (isRailEdge(m_vecEdges[id])) m_vecRailEdges[static_cast<size_t>(cursor[m_vecNetwork[m_vecEdges[id].nTo]]++)] = static_cast<int>(id);
+    m_vecSeen.assign(vertices, 0);
+}
+
 bool CLDBridgeFinder::Reaches(int from, int to, int avoid)
 {
-    std::vector<char> seen(m_vecOutHead.size(), 0);
-    std::vector<int> todo{from};
-    seen[from] = 1;
+    if (++m_nSeenRound == 0) {
+        std::fill(m_vecSeen.begin(), m_vecSeen.end(), 0u);
+        m_nSeenRound = 1;
+    }
+    std::vector<int>& todo = m_vecSearch;
+    todo.assign(1, from);
+    m_vecSeen[from] = m_nSeenRound;
+    auto follow = [&](const Edge& e) {
+        if (!e.bAlive || e.nTo == avoid || m_vecSeen[e.nTo] == m_nSeenRound) return;
+        m_vecSeen[e.nTo] = m_nSeenRound;
+        todo.push_back(e.nTo);
+    };
     while (!todo.empty()) {
         int v = todo.back();
         todo.pop_back();
         if (v == to) return true;
-        for (int id = m_vecOutHead[v]; id >= 0; id = m_vecEdges[id].nNextOut) {
-            const Edge& e = m_vecEdges[id];
-            if (!e.bAlive || e.nTo == avoid || seen[e.nTo]) continue;
-            seen[e.nTo] = 1;
-            todo.push_back(e.nTo);
+        if (v == 0 && to != m_nSink) {
+            const int network = m_vecNetwork[to];
+            for (int i = m_vecRailBegin[network]; i < m_vecRailBegin[network + 1]; ++i) follow(m_vecEdges[m_vecRailEdges[i]]);
+            continue;
         }
+        for (int id = m_vecOutHead[v]; id >= 0; id = m_vecEdges[id].nNextOut) follow(m_vecEdges[id]);
     }
     return false;
 }

@@ -18,6 +18,7 @@
 // naming the bridge looks only at what stayed irreducible.
 
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 class CLDElement;
@@ -48,16 +49,9 @@ public:
     {
         CLDBridgeFinder finder(graph);
         std::vector<CLDElement*> found;
-        std::vector<int> networks;
-        for (int index : finder.Reduce()) {
-            int n = networkOf(index);
-            bool seen = false;
-            for (int m : networks) seen = seen || m == n;
-            if (!seen) {
-                networks.push_back(n);
-                found.push_back(graph.vecElements[static_cast<size_t>(index)]);
-            }
-        }
+        std::unordered_set<int> networks;
+        for (int index : finder.Reduce())
+            if (networks.insert(networkOf(index)).second) found.push_back(graph.vecElements[static_cast<size_t>(index)]);
         return found;
     }
 
@@ -78,8 +72,13 @@ private:
     // The one live edge of a vertex's list (dead edges are unlinked on the way), or -1.
     int SingleLive(int& head, bool out);
     void Touch(int vertex);
-    // A path of live edges from one connector to another that does not pass avoid.
+    // A path of live edges from one connector to another that does not pass
+    // avoid. From the rail only the edges into the network of to are
+    // followed (FindNetworks must have run): no path leaves a network but
+    // through the sink, which is a dead end.
     bool Reaches(int from, int to, int avoid);
+    // The network of every connector and the rail's live edges by network.
+    void FindNetworks();
     // The slot of the index for the pair of ends: the live edge there, or -1 (free).
     size_t IndexSlot(int from, int to) const;
     void GrowIndex();
@@ -98,4 +97,13 @@ private:
     // edge numbers (-1 free), a power of two in size.
     std::vector<int> m_vecIndex;
     size_t m_nIndexed = 0;
+    // Per vertex its network (a vertex standing for it); the rail's live
+    // edges into network n are m_vecRailEdges[m_vecRailBegin[n] .. m_vecRailBegin[n + 1]).
+    std::vector<int> m_vecNetwork;
+    std::vector<int> m_vecRailBegin;
+    std::vector<int> m_vecRailEdges;
+    // The searches' marks: a vertex is seen in the search whose round it holds.
+    std::vector<unsigned> m_vecSeen;
+    unsigned m_nSeenRound = 0;
+    std::vector<int> m_vecSearch;
 };

@@ -246,8 +246,7 @@ void CLDData::FindNetworks()
 {
     ClearNetworks();
     if (m_mapElems.empty()) return;
-    ClearVisitedFlags();
-    SetAllCommsConn();
+    SetAllCommsConn(true);
     for (LDElemPtr first = GetFirstLDElem(); first; first = GetFirstLDElem(first->GetMapKey())) {
         // A comment row is no network; it only separates them.
         if (first->GetType() != LD_BLOCK_COMMENT) AddNetwork(first->GetRow());
@@ -258,32 +257,55 @@ void CLDData::FindNetworks()
 
 void CLDData::ClearAllConnections()
 {
-    if (HasElemOrder())
-        for (CLDElement* e : m_vecOrder) e->ClearConnections();
-    else
-        for (auto& [key, e] : m_mapElems) e->ClearConnections();
+    ReleaseConnections(false);
     m_vecOrderKeys.clear();
     m_vecOrderHandles.clear();
     m_vecOrder.clear();
+    m_vecOrderVLines.clear();
+}
+
+void CLDData::ReleaseConnections(bool clearVisited)
+{
+    auto release = [clearVisited](CLDElement* e) {
+        e->ClearConnections();
+        // Without connectors the flag has no counts to keep.
+        if (clearVisited) e->SetVisited(false);
+    };
+    if (HasElemOrder())
+        for (CLDElement* e : m_vecOrder) release(e);
+    else
+        for (auto& [key, e] : m_mapElems) release(e.Get());
     m_vecConns.clear();
     m_pConvergeConn.Release();
     m_vecWireGroup.clear();
     m_vecShortedAt.clear();
 }
 
-void CLDData::SetAllCommsConn()
+void CLDData::SetAllCommsConn(bool clearVisited)
 {
-    ClearAllConnections();
-    // The elements in key order, walked below and looked up while the connections stand.
-    m_vecOrderKeys.reserve(m_mapElems.size());
-    m_vecOrderHandles.reserve(m_mapElems.size());
-    m_vecOrder.reserve(m_mapElems.size());
+    // The key order made with the last connections still holds when no
+    // element came in since (every other change drops it).
+    const bool keepOrder = HasElemOrder() && m_vecOrderVLines.size() == m_mapVLines.size();
+    if (keepOrder) {
+        ReleaseConnections(clearVisited);
+    } else {
+        ClearAllConnections();
+        if (clearVisited) ClearVisitedFlags();
+        // The elements in key order, walked below and looked up while the connections stand.
+        m_vecOrderKeys.reserve(m_mapElems.size());
+        m_vecOrderHandles.reserve(m_mapElems.size());
+        m_vecOrder.reserve(m_mapElems.size());
+        for (const auto& [key, e] : m_mapElems) {
+            m_vecOrderKeys.push_back(key);
+            m_vecOrderHandles.push_back(&e);
+            m_vecOrder.push_back(e.Get());
+        }
+        m_vecOrderVLines.reserve(m_mapVLines.size());
+        for (const auto& [key, v] : m_mapVLines) m_vecOrderVLines.push_back(v.Get());
+    }
     std::vector<structCell> cells;
-    cells.reserve(m_mapElems.size());
-    for (const auto& [key, e] : m_mapElems) {
-        m_vecOrderKeys.push_back(key);
-        m_vecOrderHandles.push_back(&e);
-        m_vecOrder.push_back(e.Get());
+    cells.reserve(m_vecOrder.size());
+    for (const CLDElement* e : m_vecOrder) {
         structCell& cell = cells.emplace_back();
         cell.nRow = e->GetRow();
         cell.nStartX = e->GetCol();
@@ -293,23 +315,23 @@ void CLDData::SetAllCommsConn()
         cell.bVisited = e->IsVisited();
     }
     std::vector<std::pair<int, int>> lines;
-    lines.reserve(m_mapVLines.size());
-    for (const auto& [key, v] : m_mapVLines) lines.emplace_back(v->GetRow(), v->GetCol());
+    lines.reserve(m_vecOrderVLines.size());
+    for (const CLDElement* v : m_vecOrderVLines) lines.emplace_back(v->GetRow(), v->GetCol());
     CPointGroups points(cells, lines);
     for (const auto& [row, col] : lines) points.Join(points.Id(row, col + 1), points.Id(row + 1, col + 1));
 
     // The connector of each group by its root point (-1: none yet).
     std::vector<int> connectorOf(points.Count(), -1);
-    LDConnPtr rail(new CLDConnector(0));
+    LDConnPtr rail = LDConnPtr::Make(0);
     connectorOf[0] = 0;
     m_vecConns.push_back(rail);
-    auto connOf = [&](int row, int x) -> LDConnPtr {
+    auto connOf = [&](int row, int x) {
         int& number = connectorOf[static_cast<size_t>(points.Find(points.Id(row, x)))];
         if (number < 0) {
             number = static_cast<int>(m_vecConns.size());
-            m_vecConns.push_back(LDConnPtr(new CLDConnector(number)));
+            m_vecConns.push_back(LDConnPtr::Make(number));
         }
-        return m_vecConns[static_cast<size_t>(number)];
+        return number;
     };
     // The connections as plain arrays, for the passes below.
     structLadderGraph graph;
@@ -319,24 +341,38 @@ void CLDData::SetAllCommsConn()
     for (size_t i = 0; i < count; ++i) {
         const structCell& cell = cells[i];
         if (!cell.bConnected) continue;
-        CLDElement* e = m_vecOrder[i];
-        LDConnPtr start = connOf(cell.nRow, cell.nStartX);
-        LDConnPtr end = connOf(cell.nRow, cell.nEndX);
-        e->SetConnectors(start, end);
-        start->GetHeadList().push_back(e);
-        end->GetTailList().push_back(e);
-        graph.vecStart[i] = start->GetNumber();
-        graph.vecEnd[i] = end->GetNumber();
+        graph.vecStart[i] = connOf(cell.nRow, cell.nStartX);
+        graph.vecEnd[i] = connOf(cell.nRow, cell.nEndX);
     }
     const int connectors = static_cast<int>(m_vecConns.size());
     graph.nConnectors = connectors;
     // The head lists by index, in key order as the connectors hold them.
     graph.vecHeadBegin.assign(static_cast<size_t>(connectors) + 1, 0);
     std::vector<int> tails(static_cast<size_t>(connectors), 0);
+    // The first element (in key order) starting at each connector: the second link of those ending there.
+    std::vector<CLDElement*> firstHead(static_cast<size_t>(connectors), nullptr);
     for (size_t i = 0; i < count; ++i) {
         if (graph.vecStart[i] < 0) continue;
-        ++graph.vecHeadBegin[static_cast<size_t>(graph.vecStart[i]) + 1];
+        const size_t start = static_cast<size_t>(graph.vecStart[i]);
+        ++graph.vecHeadBegin[start + 1];
         ++tails[static_cast<size_t>(graph.vecEnd[i])];
+        if (!firstHead[start]) firstHead[start] = m_vecOrder[i];
+    }
+    // Each connector's lists take their whole size at once.
+    for (int c = 0; c < connectors; ++c) {
+        CLDConnector& conn = *m_vecConns[static_cast<size_t>(c)];
+        conn.GetHeadList().reserve(static_cast<size_t>(graph.vecHeadBegin[static_cast<size_t>(c) + 1]));
+        conn.GetTailList().reserve(static_cast<size_t>(tails[static_cast<size_t>(c)]));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (graph.vecStart[i] < 0) continue;
+        CLDElement* e = m_vecOrder[i];
+        const LDConnPtr& start = m_vecConns[static_cast<size_t>(graph.vecStart[i])];
+        const LDConnPtr& end = m_vecConns[static_cast<size_t>(graph.vecEnd[i])];
+        e->SetConnectors(start, end);
+        e->SetSecondLink(firstHead[static_cast<size_t>(graph.vecEnd[i])]);
+        start->GetHeadList().push_back(e);
+        end->GetTailList().push_back(e);
     }
     for (int c = 0; c < connectors; ++c) graph.vecHeadBegin[c + 1] += graph.vecHeadBegin[c];
     graph.vecHeads.resize(static_cast<size_t>(graph.vecHeadBegin[connectors]));
@@ -344,12 +380,6 @@ void CLDData::SetAllCommsConn()
         std::vector<int> cursor(graph.vecHeadBegin.begin(), graph.vecHeadBegin.end() - 1);
         for (size_t i = 0; i < count; ++i)
             if (graph.vecStart[i] >= 0) graph.vecHeads[static_cast<size_t>(cursor[graph.vecStart[i]]++)] = static_cast<int>(i);
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const int end = graph.vecEnd[i];
-        if (end < 0) continue;
-        m_vecOrder[i]->SetSecondLink(graph.HeadCount(end) == 0 ? nullptr
-                                                               : m_vecOrder[static_cast<size_t>(graph.vecHeads[graph.vecHeadBegin[end]])]);
     }
     {
         std::vector<int> unvisitedHeads(static_cast<size_t>(connectors), 0);
@@ -385,7 +415,7 @@ void CLDData::SetAllCommsConn()
 
     // What collects at the ladder's own connector: shorted elements,
     // elements that current could pass only right to left, and bridges.
-    m_pConvergeConn = LDConnPtr(new CLDConnector(-1));
+    m_pConvergeConn = LDConnPtr::Make(-1);
     std::vector<char> reached(m_vecConns.size(), 0);
     std::vector<int> todo{0};
     reached[0] = 1;

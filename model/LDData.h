@@ -96,8 +96,8 @@ public:
     // elements that no rail reaches start none.
     void FindNetworks();
 
-    // Connections.
-    void SetAllCommsConn();
+    // Connections. clearVisited: every visited flag is cleared first.
+    void SetAllCommsConn(bool clearVisited = false);
     // Builds the connections after checking every element lies on the grid
     // and no two overlap; false (and no connections) otherwise.
     bool GenConnList();
@@ -186,6 +186,8 @@ protected:
 private:
     // Drops the connections when any are built.
     void DropConnections();
+    // Drops the connectors and the elements' links to them, keeping the key order.
+    void ReleaseConnections(bool clearVisited);
     LDElemPtr HandleOf(const CLDElement* elem) const;
     void CopyFrom(const CLDData& other);
 
@@ -196,6 +198,7 @@ private:
     std::vector<long> m_vecOrderKeys;
     std::vector<const LDElemPtr*> m_vecOrderHandles;
     std::vector<CLDElement*> m_vecOrder;
+    std::vector<CLDElement*> m_vecOrderVLines;
     mutable size_t m_nLastHandle = 0; // where HandleOf found the last element
     LDConnPtr m_pConvergeConn;
     // Per connector number: the group of connectors joined by horizontal lines.
