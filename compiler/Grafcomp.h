@@ -436,6 +436,9 @@ private:
     const CGVTList* ProjectGlobals() const;
     NetworkEnd ReadNetwork(CLDData* ladder, const LDElemPtr& first, TreeList& trees, CSFCElemBase* owner);
     bool LeafTests(const CTreeNode& leaf, CSFCElemBase* owner, bool& hasOutput);
+    // ReadNetwork's stack of nodes waiting to be joined, top last; kept
+    // between networks and emptied when each is read.
+    std::vector<TreeNodePtr> m_vecWaiting;
 
     CDCenter* m_pDCenter;
     FilePropList m_lstFiles;

@@ -279,6 +279,8 @@ void CLDData::ReleaseConnections(bool clearVisited)
     m_pConvergeConn.Release();
     m_vecWireGroup.clear();
     m_vecShortedAt.clear();
+    m_vecNetworkOf.clear();
+    m_vecNetworkSize.clear();
 }
 
 void CLDData::SetAllCommsConn(bool clearVisited)
@@ -431,6 +433,13 @@ void CLDData::SetAllCommsConn(bool clearVisited)
     CConnectorGroups networks(m_vecConns.size());
     for (size_t i = 0; i < count; ++i)
         if (graph.vecStart[i] > 0) networks.Join(graph.vecStart[i], graph.vecEnd[i]);
+    // Each connector's network and the number of elements in it (an element
+    // belongs to the network of its end: that is never the rail).
+    m_vecNetworkOf.resize(m_vecConns.size());
+    for (size_t c = 0; c < m_vecNetworkOf.size(); ++c) m_vecNetworkOf[c] = networks.Find(static_cast<int>(c));
+    m_vecNetworkSize.assign(m_vecConns.size(), 0);
+    for (size_t i = 0; i < count; ++i)
+        if (graph.vecEnd[i] >= 0) ++m_vecNetworkSize[static_cast<size_t>(m_vecNetworkOf[static_cast<size_t>(graph.vecEnd[i])])];
     graph.vecElements = m_vecOrder;
     std::vector<CLDElement*> bridges = CLDBridgeFinder::Find(
         graph, [&](int index) { return networks.Find(graph.vecEnd[static_cast<size_t>(index)]); });
@@ -603,6 +612,15 @@ LDElemPtr CLDData::FindNotVisitedFlag() const
     for (const auto& [key, e] : m_mapElems)
         if (!e->IsVisited()) return e;
     return {};
+}
+
+int CLDData::NetworkElementCount(const CLDElement* elem) const
+{
+    if (!elem || !elem->GetEndConn()) return 0;
+    const int end = elem->GetEndConn()->GetNumber();
+    if (end < 0 || static_cast<size_t>(end) >= m_vecNetworkOf.size() || m_vecConns[static_cast<size_t>(end)] != elem->GetEndConn())
+        return 0;
+    return m_vecNetworkSize[static_cast<size_t>(m_vecNetworkOf[static_cast<size_t>(end)])];
 }
 
 int CLDData::ConvergeConnector(const LDConnPtr& conn) const

@@ -120,6 +120,9 @@ public:
     int SetVisitedFlag(CLDElement* elem);
     int SetVisitedFlag(const LDElemPtr& elem) { return SetVisitedFlag(elem.Get()); }
     void ClearVisitedFlags();
+    // The number of elements in the element's network (constant time after
+    // SetAllCommsConn); 0 for an element without connections.
+    int NetworkElementCount(const CLDElement* elem) const;
     // The first unvisited element in key order, or an empty handle.
     LDElemPtr FindNotVisitedFlag() const;
 
@@ -204,6 +207,9 @@ private:
     // Per connector number: the group of connectors joined by horizontal lines.
     std::vector<int> m_vecWireGroup;
     std::vector<CLDElement*> m_vecShortedAt;
+    // Per connector number: its network (a connector standing for it), and per network its element count.
+    std::vector<int> m_vecNetworkOf;
+    std::vector<int> m_vecNetworkSize;
     std::vector<int> m_vecNetworks;
     // The scratch of SetVisitedFlag's walk: its list, each connector's last round.
     std::vector<CLDConnector*> m_vecWalk;
