@@ -19,6 +19,7 @@
 #include "platform/qt/ZoomComboButton.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -112,6 +113,8 @@ public:
     void CloseKeptDocument(CMDIDocBase& document) override;
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
+    // The same, each guarded: a window that closes while the list is walked reads as null.
+    QList<QPointer<CChildFrame>> GuardedChildren() const;
     // ---- the window commands (MainFrameWindows.cpp) ----
     // 32989 and 33015: every document window from the active one on (the
     // active one kept when asked), each after its save question; inner
