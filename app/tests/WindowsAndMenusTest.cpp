@@ -5,6 +5,7 @@
 // bar's prompts and panes, and the output pane across projects.
 
 #include "GuiTestSupport.h"
+#include "SimFrameSupport.h"
 
 #include "app/EditorRegistration.h"
 #include "app/PLCStatePane.h"
@@ -18,6 +19,7 @@
 #include "online/ControlTexts.h"
 #include "platform/PathUtil.h"
 #include "platform/tests/TestTempDir.h"
+#include "project/ProjCenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+
+#include <thread>
 
 namespace {
 
@@ -369,6 +373,31 @@ TEST_F(WindowsAndMenusTest, ATypedLadderElementThatDoesNotCompileIsAMessageOfThe
     EXPECT_EQ(line.rfind("E", 0), 0u) << line;
     EXPECT_NE(line.find(": " + entry.Caption + ": "), std::string::npos) << line;
     EXPECT_NE(line.find("Q99"), std::string::npos) << line;
+}
+
+TEST_F(WindowsAndMenusTest, CompilingAllLeavesTheWindowInFrontWhereItWas)
+{
+    platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+    CChildFrame* mainWindow = frame->ActiveChild();
+    ASSERT_NE(mainWindow, nullptr);
+    auto* ladder = dynamic_cast<CLadderDoc*>(mainWindow->GetActiveDocument());
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_TRUE(ladder->EnterLine("LD X0", false, 0));
+    ASSERT_TRUE(ladder->EnterLine("OUT Y0", false, 0));
+    const int sub = started->App().NewFile(k_nProgSubroutine, k_nFileLD, false);
+    ASSERT_GT(sub, 0);
+    CChildFrame* subWindow = open(sub);
+    ASSERT_NE(subWindow, nullptr);
+    ASSERT_NE(subWindow, mainWindow);
+    // The user goes back to the main program and compiles the project.
+    frame->MdiArea()->setActiveSubWindow(mainWindow);
+    QApplication::processEvents();
+    ASSERT_EQ(frame->ActiveChild(), mainWindow);
+    const std::string release = started->App().GetProjCenter()->GetSubFolderPath(62214);
+    EXPECT_EQ(g_fCompileAllFrame(*frame, release, {"PLCAPP.UCD"}), "");
+    QApplication::processEvents();
+    EXPECT_EQ(frame->ActiveChild(), mainWindow);
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), mainWindow);
 }
 
 } // namespace
