@@ -142,6 +142,8 @@ bool CMainFrame::Create()
     m_pMdiArea->setTabsMovable(true);
     m_pMdiArea->setDocumentMode(true);
     m_pMdiArea->setTabPosition(QTabWidget::North);
+    // A window that closes hands the front to the one used before it.
+    m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_pMdiArea->setBackground(QColor(0xe4, 0xe8, 0xee));
     setCentralWidget(m_pMdiArea);
     // The find sheet follows the active document's read-only state.

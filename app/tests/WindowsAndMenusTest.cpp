@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 
 #include <thread>
 
@@ -398,6 +399,38 @@ TEST_F(WindowsAndMenusTest, CompilingAllLeavesTheWindowInFrontWhereItWas)
     QApplication::processEvents();
     EXPECT_EQ(frame->ActiveChild(), mainWindow);
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), mainWindow);
+}
+
+TEST_F(WindowsAndMenusTest, ClosingTheWindowInFrontBringsBackTheOneUsedBeforeIt)
+{
+    CChildFrame* first = frame->ActiveChild();
+    ASSERT_NE(first, nullptr);
+    const int second = started->App().NewFile(k_nProgSubroutine, k_nFileLD, false);
+    const int third = started->App().NewFile(k_nProgSubroutine, k_nFileLD, false);
+    ASSERT_GT(second, 0);
+    ASSERT_GT(third, 0);
+    CChildFrame* secondWindow = open(second);
+    CChildFrame* thirdWindow = open(third);
+    ASSERT_NE(secondWindow, nullptr);
+    ASSERT_NE(thirdWindow, nullptr);
+    // The user works in the second program, then looks at the third and closes it.
+    frame->MdiArea()->setActiveSubWindow(secondWindow);
+    QApplication::processEvents();
+    frame->MdiArea()->setActiveSubWindow(thirdWindow);
+    QApplication::processEvents();
+    // Its tab's close button.
+    auto* tabs = frame->MdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->currentIndex(), 2);
+    emit tabs->tabCloseRequested(2);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->ActiveChild(), secondWindow);
+    // The tabs keep the order they were opened in.
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), first->windowTitle());
+    EXPECT_EQ(tabs->tabText(1), secondWindow->windowTitle());
 }
 
 } // namespace
