@@ -257,6 +257,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Once the frame has the focus, a window opened while it was hidden becomes the current one.
     void changeEvent(QEvent* event) override;
+    // A command's prompt stands in the message pane while the pointer rests on it.
+    bool event(QEvent* event) override;
 
 private:
     void createActions();
@@ -302,6 +304,9 @@ private:
     bool m_bMaximizing = false;
     QList<QToolBar*> m_toolbars;
     QList<QLabel*> m_statusPanes;
+    // The message pane's own text, shown again when a prompt goes; whether a prompt stands.
+    QString m_strStatusText;
+    bool m_bPrompting = false;
     QMdiArea* m_pMdiArea = nullptr;
     QDockWidget* m_pWorkspaceBar = nullptr;
     QDockWidget* m_pInstructionBar = nullptr;

@@ -326,7 +326,8 @@ void CMainFrame::ImportForeignProgram()
 
 void CMainFrame::SetStatusText(const std::string& text)
 {
-    if (QLabel* pane = StatusPane(0)) pane->setText(QString::fromStdString(text.empty() ? g_fLoadString(64019) : text));
+    m_strStatusText = QString::fromStdString(text.empty() ? g_fLoadString(64019) : text);
+    if (QLabel* pane = StatusPane(0); pane && !m_bPrompting) pane->setText(m_strStatusText);
 }
 
 long CMainFrame::OnFindReplaceRequest(int kind)

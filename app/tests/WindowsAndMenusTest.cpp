@@ -13,6 +13,7 @@
 #include "docview/ChildFrame.h"
 #include "docview/MDIDocBase.h"
 #include "editors/ladder/LadderDoc.h"
+#include "editors/ladder/LadderView.h"
 #include "editors/sfc/SFCView.h"
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"
@@ -29,6 +30,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
 #include <QTabBar>
 
 #include <thread>
@@ -431,6 +434,56 @@ TEST_F(WindowsAndMenusTest, ClosingTheWindowInFrontBringsBackTheOneUsedBeforeIt)
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), first->windowTitle());
     EXPECT_EQ(tabs->tabText(1), secondWindow->windowTitle());
+}
+
+TEST_F(WindowsAndMenusTest, APromptStandsAloneInTheMessagePaneAndGivesBackItsText)
+{
+    QLabel* message = frame->StatusPane(0);
+    const QString idle = message->text();
+    const QString prompt = QString::fromStdString(g_fCommandPrompt(32859));
+    ASSERT_FALSE(prompt.isEmpty());
+    // The pointer rests on a button, and the bar lays its panes out anew meanwhile
+    // (a pane's text or width changed): only the prompt stands there.
+    QStatusTipEvent tip(prompt);
+    QApplication::sendEvent(frame, &tip);
+    QApplication::postEvent(frame->statusBar(), new QEvent(QEvent::LayoutRequest));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), prompt);
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    // The pointer goes: the pane's own text is back.
+    QStatusTipEvent gone{QString()};
+    QApplication::sendEvent(frame, &gone);
+    QApplication::processEvents();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), idle);
+    // A text set while a prompt stands shows once the prompt goes.
+    QApplication::sendEvent(frame, &tip);
+    frame->SetStatusText("MAIN: 网络 3");
+    EXPECT_EQ(message->text(), prompt);
+    QApplication::sendEvent(frame, &gone);
+    EXPECT_EQ(message->text(), QString::fromUtf8("MAIN: 网络 3"));
+}
+
+TEST_F(WindowsAndMenusTest, TheCaretPositionHasItsOwnPaneAndLeavesTheMessagePaneAlone)
+{
+    auto* view = qobject_cast<CLadderView*>(frame->ActiveChild()->EditorView());
+    ASSERT_NE(view, nullptr);
+    const QString idle = QString::fromStdString(g_fLoadString(64019));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Right);
+    QApplication::processEvents();
+    frame->UpdateCommandUI();
+    EXPECT_EQ(frame->StatusPane(4)->text().toStdString(), view->CaretStatusText());
+    // Another window in front: its own position, and no stale one beside it.
+    const int sfc = started->App().NewFile(k_nProgMain, k_nFileSFC, false);
+    ASSERT_GT(sfc, 0);
+    ASSERT_NE(open(sfc), nullptr);
+    frame->UpdateCommandUI();
+    EXPECT_EQ(frame->StatusPane(0)->text(), idle);
+    EXPECT_NE(frame->StatusPane(4)->text().toStdString(), view->CaretStatusText());
 }
 
 } // namespace

@@ -134,7 +134,6 @@ void CLadderView::UpdateCaret(bool resetSelection, bool ensureVisible, bool sele
     viewport()->update();
     if (ensureVisible) EnsureVisible(m_selRect);
     if (resetSelection) m_prevCaret = m_caret;
-    if (IEditorHost* host = g_fEditorHost(); host && hasFocus()) host->SetStatusText(CaretStatusText());
 }
 
 std::string CLadderView::CaretStatusText() const
@@ -257,7 +256,6 @@ void CLadderView::focusInEvent(QFocusEvent* event)
     m_pDoc->SetWatchListChanged(true);
     m_pDoc->InvalidateElements();
     if (m_pDoc->IsInnerLadder()) m_pDoc->SyncLocalVariables();
-    if (IEditorHost* host = g_fEditorHost()) host->SetStatusText(CaretStatusText());
 }
 
 void CLadderView::paintEvent(QPaintEvent*)
