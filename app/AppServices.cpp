@@ -27,6 +27,8 @@
 #include "platform/Prompter.h"
 #include "project/ProjCenter.h"
 
+#include <filesystem>
+
 namespace {
 
 constexpr const char* k_strLcdModel = "QXNR-4410KG";
@@ -402,6 +404,31 @@ bool CTarvikApp::RebuildCrossRef()
 {
     if (!m_pProjCenter || !m_pDCenter) return false;
     SaveCurrentProject();
+    return RebuildCrossRefFromFiles();
+}
+
+bool CTarvikApp::IsCrossRefBehindPrograms() const
+{
+    namespace fs = std::filesystem;
+    if (!m_pProjCenter) return false;
+    const std::string table = GetFileNameByType(k_nFileCrossRef);
+    if (table.empty()) return false;
+    std::error_code error;
+    const fs::file_time_type written = fs::last_write_time(platform::g_fToPosixPath(table), error);
+    if (error) return true;
+    for (const structFileProp& entry : m_pProjCenter->GetFileList()) {
+        if ((entry.FileType != k_nFileIL && entry.FileType != k_nFileLD && entry.FileType != k_nFileSFC)
+            || entry.FileName.empty())
+            continue;
+        const fs::file_time_type changed = fs::last_write_time(platform::g_fToPosixPath(entry.FileName), error);
+        if (!error && changed > written) return true;
+    }
+    return false;
+}
+
+bool CTarvikApp::RebuildCrossRefFromFiles()
+{
+    if (!m_pProjCenter || !m_pDCenter) return false;
     CRefData* refs = m_pDCenter->GetCrossRefData();
     refs->Clear();
     for (const structFileProp& entry : m_pProjCenter->GetFileList()) BuildCrossRefOf(entry, refs);

@@ -258,6 +258,8 @@ void CCompileDispatch::OnCompileDone(int option, int result)
         m_nPendingAction = PENDING_NONE;
         if (ok)
             ImportReleaseFiles();
+        else if (action == PENDING_UPLOAD && m_hooks.fnUploadNotConverted)
+            m_hooks.fnUploadNotConverted();
         else if (action == PENDING_IMPORT)
             m_app.DiscardImportProject(); // the project made for it goes; its messages stay
         else

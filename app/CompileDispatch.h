@@ -72,6 +72,8 @@ struct structDispatchHooks {
     std::function<bool(std::string& path)> fnAskCompileResultFile;
     // The active document of a stand-alone ladder or of the inner ladder of an SFC element.
     std::function<bool(CMDIDocBase* document)> fnIsInnerLadder;
+    // Pending action 5 after a failed conversion (none: the project made for it is closed).
+    std::function<void()> fnUploadNotConverted;
     // The link goes to the simulated PLC (the IDE works in simulation).
     std::function<bool()> fnIsSimulating;
 };

@@ -51,6 +51,11 @@ void g_fAttachEditors(CTarvikApp& app)
     templates.RegisterEditor(g_fMonitorTableFactory());
     templates.RegisterEditor(g_fUsageTableFactory());
     templates.RegisterEditor(g_fCrossRefTableFactory());
+    g_fRegisterSystemBlockPages();
+}
+
+void g_fRegisterSystemBlockPages()
+{
     g_fRegisterSystemBlockSheet();
     g_fRegisterCommPortsPage();
     g_fRegisterCanPortsPage();

@@ -7,3 +7,7 @@
 class CTarvikApp;
 
 void g_fAttachEditors(CTarvikApp& app);
+
+// The system-block sheet and the pages the other libraries add to it (part
+// of g_fAttachEditors).
+void g_fRegisterSystemBlockPages();

@@ -33,6 +33,7 @@ public:
     bool NewUploadProject(const std::string& model) override;
     bool SaveModifiedProject() override;
     void CloseProject(bool keepPort, bool clearMessages) override;
+    bool ReopenProject(const std::string& projectFile) override;
     bool IsImageStale() override;
 
     CDownload& Download() { return m_download; }

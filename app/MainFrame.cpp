@@ -1,4 +1,6 @@
 #include "MainFrame.h"
+
+#include "platform/qt/QtBusyWaiter.h"
 #include "ModemPane.h"
 #include "PLCStatePane.h"
 #include "platform/qt/MacStyle.h"
@@ -103,6 +105,11 @@ QTreeWidget* makeTree(QWidget* parent)
 CMainFrame::CMainFrame()
 {
     setObjectName("MainFrame");
+    // While the UI thread waits for a PLC command it goes on serving the
+    // window and shows that the command runs, with a way to give it up.
+    m_pBusyWaiter = std::make_unique<platform::CQtBusyWaiter>();
+    if (!g_fIsChineseUI())
+        m_pBusyWaiter->SetTexts(QStringLiteral("The command is running, please wait..."), QStringLiteral("Cancel"));
     // The find sheet lives as long as the frame.
     m_pFindSheet = new CFRDlg(62757, this, 0);
     m_pFindSheet->SetOwner([this](int kind) { return OnFindReplaceRequest(kind); });
@@ -116,6 +123,7 @@ CMainFrame::~CMainFrame()
     // The protocol version in use is remembered for the next run.
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nPLCVersion", static_cast<int>(CComm::m_nPLCVersion.load()));
     CComm::Destroy();
+    m_pBusyWaiter.reset();
     if (m_nCommTarget) platform::CMessagePort::Instance().Unregister(m_nCommTarget);
     CErrorCenter::SetOutputWnd(0);
     CErrorCenter::Destroy();

@@ -43,6 +43,9 @@ class IViewCommandTarget;
 
 class CPLCControl;
 class CLVTList;
+namespace platform {
+class CQtBusyWaiter;
+}
 class CFrameTransfer;
 
 class CTarvikApp;
@@ -342,4 +345,5 @@ private:
     std::shared_ptr<struct structGPRSService> m_pGPRS;
     bool m_bSaveWorkspace = true;
     bool m_bCreated = false;
+    std::unique_ptr<platform::CQtBusyWaiter> m_pBusyWaiter;
 };

@@ -133,7 +133,11 @@ void CMainFrame::registerInfoHandlers()
     SetCommMessageHandler(comm_msg::kTcpClientLink,
                           [this, showSimulating](platform::WPARAM connected, platform::LPARAM) -> platform::LRESULT {
                               if (connected != 0 && connected != 1) return 0; // no notice of the link
-                              m_pInfoCommands->tools->OnTcpClientLink(static_cast<int>(connected));
+                              m_pInfoCommands->tools->OnTcpClientLink(static_cast<int>(connected), [this] {
+                                  if (CMonitorControl* monitor = MonitorControl()) monitor->DropOnlineState();
+                                  syncMonitorState();
+                                  UpdateCommandUI();
+                              });
                               showSimulating();
                               return 0;
                           });

@@ -18,6 +18,7 @@
 #include "model/FileProp.h"
 #include "online/ControlTexts.h"
 #include "online/DebugSet.h"
+#include "online/PLCControl.h"
 #include "online/ProgramCompare.h"
 #include "online/ReadDelem.h"
 #include "online/RegReadSet.h"
@@ -117,6 +118,10 @@ public:
     {
         if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
         else QApplication::restoreOverrideCursor();
+    }
+    void CheckRunError() override
+    {
+        if (CPLCControl* control = m_frame.PLCControl()) control->CheckRunError();
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "TarvikApp.h"
 
 #include "comm/Comm.h"
+#include "comm/XThread.h"
 #include "model/DCenter.h"
 #include "online/BoxDialogs.h"
 #include "online/CommResultReport.h"
@@ -41,6 +42,13 @@ CProjCenter* CMainFrame::ProjectCenter()
 void CMainFrame::ReportCommResult(int result, const std::string& operation, const std::string& firstList,
                                   const std::string& secondList, int variant)
 {
+    // After a lost simulator link nothing is open because the simulator is gone, not a serial port
+    // (until a link is chosen again, which lifts the library's hold).
+    CXThread* worker = result == comm_result::kNotOpen && m_link.m_bSimLinkLost ? CComm::GetCommThread() : nullptr;
+    if (worker && worker->IsReopenHeld()) {
+        g_fReportCommResult(comm_report::kSimLost, operation, {}, {}, 0);
+        return;
+    }
     g_fReportCommResult(result, operation, firstList, secondList, variant);
 }
 

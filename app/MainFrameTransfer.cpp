@@ -137,6 +137,14 @@ void CFrameTransfer::CloseProject(bool keepPort, bool clearMessages)
     if (CTarvikApp* app = application()) app->CloseProject(keepPort, clearMessages);
 }
 
+bool CFrameTransfer::ReopenProject(const std::string& projectFile)
+{
+    CTarvikApp* app = application();
+    if (!app || projectFile.empty()) return false;
+    app->OpenProject(projectFile);
+    return app->IsProjectOpen() && app->GetProjectFilePath() == projectFile;
+}
+
 bool CFrameTransfer::IsImageStale()
 {
     namespace fs = std::filesystem;
@@ -181,6 +189,8 @@ void CMainFrame::registerTransferHandlers()
         hooks.fnAskCompileResultFile = [transfer](std::string& path) {
             return transfer->m_fnAskCompileResultFile && transfer->m_fnAskCompileResultFile(path);
         };
+        // An uploaded image that does not convert: its project goes, the one before comes back.
+        hooks.fnUploadNotConverted = [transfer] { transfer->Upload().OnConversionFinished(false); };
     }
     m_router.SetHandler(32882, [transfer](int) { transfer->Download().OnDownload(); });
     m_router.SetHandler(33130, [transfer](int) { transfer->Download().OnDownloadBox(); });

@@ -7,6 +7,7 @@
 #include "CustomizeDlg.h"
 #include "MainFrame.h"
 #include "OptionSet.h"
+#include "TarvikApp.h"
 #include "WindowListDlg.h"
 
 #include "docview/ChildFrame.h"
@@ -15,10 +16,12 @@
 #include "model/SimpleDatas.h"
 #include "platform/Registry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -57,7 +60,14 @@ void CMainFrame::ActivateFirstChildIfNone()
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ActivateFirstChildIfNone();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        ActivateFirstChildIfNone();
+        // Back in the program: a project file that vanished or changed meanwhile is said (once the event is over).
+        QTimer::singleShot(0, this, [] {
+            CTarvikApp* app = CTarvikApp::Instance();
+            if (app && app->IsProjectOpen() && !QApplication::activeModalWidget()) app->CheckProjectFileOnDisk();
+        });
+    }
 }
 
 bool CMainFrame::CloseChildAsking(CChildFrame* child)

@@ -51,7 +51,7 @@ CProjPropertyDlg::CProjPropertyDlg(CProjProperty& logic, QWidget* parent) : QDia
     for (const std::string& model : m_logic.ModelNames()) m_pModels->addItem(QString::fromStdString(model));
     m_pModels->setCurrentIndex(m_logic.m_nModelSel);
     m_pModels->setEnabled(m_logic.ModelListEnabled());
-    m_pEditors = new QComboBox;
+    m_pEditors = new QComboBox(this); // owned even where the form leaves it out (a foreign import)
     for (const std::string& editor : m_logic.EditorNames()) m_pEditors->addItem(QString::fromStdString(editor));
     m_pEditors->setCurrentIndex(m_logic.m_nDefaultEditor);
     m_pEditors->setEnabled(m_logic.ModelListEnabled());

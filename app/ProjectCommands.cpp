@@ -20,6 +20,7 @@
 #include "model/FileHelpers.h"
 #include "model/SFCElem.h"
 #include "model/StringTable.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
@@ -36,6 +37,21 @@ constexpr int k_nRecentFirst = 57616;
 constexpr int k_nRecentLast = 57631;
 
 } // namespace
+
+std::string g_fWriteFailureText(int error)
+{
+    const bool chinese = g_fIsChineseUI();
+    switch (error) {
+    case 0: return {};
+    case ENOSPC:
+    case EDQUOT: return chinese ? "磁盘已满" : "The disk is full.";
+    case EROFS: return chinese ? "磁盘是只读的" : "The disk is read-only.";
+    case EACCES:
+    case EPERM: return chinese ? "没有写入文件的权限" : "There is no permission to write the file.";
+    case EIO: return chinese ? "磁盘读写出错" : "The disk could not be written.";
+    default: return std::strerror(error);
+    }
+}
 
 void CTarvikApp::deleteProjectObjects()
 {
@@ -150,6 +166,12 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
         if (!SaveModifiedProject()) return nullptr;
         CloseProject(false, true);
     }
+    // What writes of a run that was killed or crashed left behind.
+    if (const std::string folder = platform::g_fDirectoryOf(path); !folder.empty()) {
+        platform::g_fRemoveWriteTemporaries(platform::g_fToPosixPath(folder));
+        for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u, 63457u})
+            platform::g_fRemoveWriteTemporaries(platform::g_fToPosixPath(platform::g_fJoinPath(folder, g_fLoadString(id))));
+    }
     // The output pane starts empty for the project (also when none was open before).
     CErrorCenter::ClearAllMessage();
     // The centres.
@@ -188,9 +210,11 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
         return nullptr;
     }
     m_pProjCenter->SetHardwareLexer(m_pHWLexer);
-    // 6./7. The data centre and the project's data.
+    // 6./7. The data centre and the project's data; a cross reference that
+    // a save cut short left behind its programs is built again from them.
     g_fSetModelHardware(*m_pDCenter, m_pProjCenter->GetModelLibraryPath(), m_pHWLexer);
     LoadProjectData();
+    if (IsCrossRefBehindPrograms()) RebuildCrossRefFromFiles();
     // 8. The trees and the recent list.
     if (m_pDocHost) {
         m_pDocHost->RefreshWorkspaceBars();
@@ -280,6 +304,14 @@ bool CTarvikApp::SaveCurrentProject()
     return m_pProjCenter && SaveProject(0);
 }
 
+bool CTarvikApp::CheckProjectFileOnDisk()
+{
+    if (!m_pProjCenter) return true;
+    const bool inStep = m_pProjCenter->CheckProjectFile();
+    if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
+    return inStep;
+}
+
 bool CTarvikApp::SaveProject(int mode)
 {
     if (!m_pProjCenter) return false;
@@ -333,17 +365,25 @@ bool CTarvikApp::SaveProject(int mode)
         }
         if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
     }
-    // 3./4. The data centre's files: a file not written fails the save.
+    // 3. The open documents: the programs first, so that a save cut short
+    // never leaves tables derived from programs newer than the programs.
+    platform::g_fClearLastWriteErrno();
+    const bool documentsSaved = !m_pDocHost || m_pDocHost->SaveAllDocuments();
+    // 4. The data centre's files (the cross reference among them): a file not written fails the save.
     std::string model;
     GetPLCType(model);
     bool dataSaved = true;
     if (platform::g_fEqualsNoCase(model, "QXNR-4410KG"))
         dataSaved = m_pDCenter->SaveLcdCfg(GetFileNameByType(k_nFileLcdConfig)) != 0;
     if (!m_pDCenter->SaveAll(GetFileNameByType(k_nFileSysBlock))) dataSaved = false;
-    // 5. The open documents, then the project file.
-    const bool documentsSaved = !m_pDocHost || m_pDocHost->SaveAllDocuments();
+    // 5. The project file last.
     if (!dataSaved || !documentsSaved || !SaveProjectFile()) {
-        prompter.Message(g_fLoadString(62200), platform::EnumPromptIcon::Error);
+        // Why, when the system or the project says it.
+        std::string text = g_fLoadString(62200);
+        std::string reason = g_fWriteFailureText(platform::g_fLastWriteErrno());
+        if (reason.empty()) reason = m_pProjCenter->GetLastError();
+        if (!reason.empty()) text += "\n" + reason;
+        prompter.Message(text, platform::EnumPromptIcon::Error);
         return false;
     }
     m_pDCenter->SetModifyFlag(false);

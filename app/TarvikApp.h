@@ -151,6 +151,12 @@ public:
     const std::array<structMonitorMenuSlot, 8>& MonitorMenuSlots() const { return m_monitorSlots; }
     bool AddToMonitorTable(int commandId, const std::string& elementText, int dataType);
     bool RebuildCrossRef();
+    // The cross reference built again from the program files as they are on
+    // disk (nothing is saved first) and written; false without a project.
+    bool RebuildCrossRefFromFiles();
+    // Whether a program file is newer than the cross reference (a save cut
+    // short between the two), or the cross reference is missing.
+    bool IsCrossRefBehindPrograms() const;
     // The cross reference of one program after its save: its records are
     // built again from its file (the other programs' stay) and the table is
     // saved. False without a project, for an unknown file or a failed save.
@@ -168,6 +174,10 @@ public:
     CMDIDocBase* OpenProject(const std::string& path);
     bool SaveProject(int mode);
     bool SaveCurrentProject();
+    // The project file vanished or changed behind the program's back (the
+    // program's window became active again): the user is asked, and the
+    // file written again when he agrees. False when it stays out of step.
+    bool CheckProjectFileOnDisk();
     bool SaveModifiedProject();
     void CloseProject(bool keepPort, bool clearMessages);
     // Closes the project made for a foreign import whose job failed and takes
@@ -252,3 +262,7 @@ private:
     bool m_bStarted = false;
     bool m_bExited = false;
 };
+
+// The user's words for why a write failed (an errno: a full disk, a
+// read-only one); "" for 0.
+std::string g_fWriteFailureText(int error);

@@ -18,6 +18,12 @@ CClientSerial::~CClientSerial()
 
 uint32_t CClientSerial::PortFor(const structSerialInfo& settings) const
 {
+    if (const uint32_t fixed = m_nFixedPort) return fixed;
+    return ConfiguredPortFor(settings);
+}
+
+uint32_t CClientSerial::ConfiguredPortFor(const structSerialInfo& settings) const
+{
     const platform::CRegistry& registry = m_pRegistry ? *m_pRegistry : platform::CRegistry::CurrentUser();
     uint32_t port = 0;
     if (registry.QueryDWORD(kRegistryKey, kPortValue, port)) return port;
@@ -31,8 +37,8 @@ int CClientSerial::Init(const structSerialInfo* settings)
     SetConfig(*settings);
 
     platform::CRegistry& registry = m_pRegistry ? *m_pRegistry : platform::CRegistry::CurrentUser();
-    uint32_t port = 0;
-    if (!registry.QueryDWORD(kRegistryKey, kPortValue, port)) {
+    uint32_t port = m_nFixedPort;
+    if (port == 0 && !registry.QueryDWORD(kRegistryKey, kPortValue, port)) {
         port = static_cast<uint32_t>(settings->nTCPPort);
         registry.SetDWORD(kRegistryKey, kPortValue, port);
         std::string error;
@@ -44,8 +50,9 @@ int CClientSerial::Init(const structSerialInfo* settings)
     }
     if (port == 0 || port > 65535) return 0;
 
-    CFdHandle socket = tcp::Connect(g_fIPAddressToText(settings->nIPAddress), static_cast<uint16_t>(port),
-                                    m_nConnectTimeoutMs);
+    // The simulator the IDE started listens on this machine's loopback address.
+    const std::string host = m_nFixedPort ? std::string("127.0.0.1") : g_fIPAddressToText(settings->nIPAddress);
+    CFdHandle socket = tcp::Connect(host, static_cast<uint16_t>(port), m_nConnectTimeoutMs);
     if (!socket) return 0;
     m_stream.Attach(std::move(socket), [this] { peerClosed(); });
     m_bConnected = true;

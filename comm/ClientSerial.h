@@ -31,8 +31,15 @@ public:
     size_t Write(const uint8_t* bytes, size_t count) override;
     void WaitForInput(int timeoutMs) override;
 
-    // The TCP port the next connection goes to: "SocketPort" when it is set, else the settings' port.
+    // The TCP port the next connection goes to: the fixed port when one is
+    // set, else "SocketPort" when it is set, else the settings' port.
     uint32_t PortFor(const structSerialInfo& settings) const;
+    // The same without the fixed port.
+    uint32_t ConfiguredPortFor(const structSerialInfo& settings) const;
+    // A loopback port that takes the place of the configured address and
+    // port (the simulator the IDE started); 0 goes back to the settings.
+    void SetFixedPort(uint32_t port) { m_nFixedPort = port; }
+    uint32_t FixedPort() const { return m_nFixedPort; }
     // The registry to take "SocketPort" from (not owned); null: the user's.
     void SetRegistry(platform::CRegistry* registry) { m_pRegistry = registry; }
     void SetConnectTimeout(int ms) { m_nConnectTimeoutMs = ms; }
@@ -44,4 +51,5 @@ private:
     std::atomic<bool> m_bConnected{false};
     platform::CRegistry* m_pRegistry = nullptr;
     int m_nConnectTimeoutMs = 10000;
+    std::atomic<uint32_t> m_nFixedPort{0};
 };

@@ -118,6 +118,7 @@ BOOL CComm::OpenCPPSerialPort(const structSerialInfo* settings)
     CXThread* thread = GetCommThread();
     if (!thread) return 0;
     structSerialInfo copy = *settings;
+    thread->HoldReopen(false); // the caller chose the link
     return thread->BetweenCommands([&] { return thread->GetProCPP()->OpenWith(&copy) ? 1 : 0; });
 }
 
@@ -141,6 +142,7 @@ BOOL CComm::OpenModbusSerialPort(const structMSerialInfo* settings)
     CXThread* thread = GetCommThread();
     if (!thread) return 0;
     structMSerialInfo copy = *settings;
+    thread->HoldReopen(false); // the caller chose the link
     return thread->BetweenCommands([&] { return thread->GetModbus()->Open(&copy) ? 1 : 0; });
 }
 
@@ -149,6 +151,11 @@ BOOL CComm::CloseModbusSerialPort()
     CXThread* thread = GetCommThread();
     if (!thread || !thread->GetModbus()) return 0;
     return thread->BetweenCommands([&] { return thread->GetModbus()->Close() ? 1 : 0; });
+}
+
+void CComm::HoldLinkReopen(bool hold)
+{
+    if (CXThread* thread = GetCommThread()) thread->HoldReopen(hold);
 }
 
 BOOL CComm::ClearWatchCommand()

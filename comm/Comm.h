@@ -47,6 +47,9 @@ public:
     static BOOL OpenModbusSerialPort(const structMSerialInfo* settings);
     static BOOL CloseModbusSerialPort();
     static BOOL ClearWatchCommand();
+    // While held, commands do not reopen a closed link and fail at once with
+    // 4 (not open); an explicit open lifts the hold.
+    static void HoldLinkReopen(bool hold);
     static void Destroy();
 
     // --- PLC commands. Each ends with the execute mode and the level. ---

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ModbusCrc.h"
+#include "VirtualCmd.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void CModbusProtocol::SetInterface(int type)
 
 void CModbusProtocol::pause(int ms) const
 {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    CVirtualCmd::PauseUnlessAbandoned(ms);
 }
 
 structModbusFrame CModbusProtocol::request(uint8_t function, std::vector<uint8_t> data) const
@@ -221,6 +222,8 @@ bool CModbusProtocol::waitForFrame(const structModbusFrame& request, int waitMs,
     const auto silence = std::chrono::milliseconds(std::max(1, m_pCurrent->GetSilenceMs()));
     auto lastChange = start;
     for (;;) {
+        // A command whose caller gave it up waits for nothing more.
+        if (CVirtualCmd::RunningIsAbandoned()) return false;
         uint8_t chunk[modbus::kReplyRoom];
         size_t room = modbus::kReplyRoom - got.size();
         size_t n = room ? m_pCurrent->Read(chunk, room) : 0;

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "VirtualCmd.h"
+
 structModemTimings structModemTimings::Scaled(int divisor, int floorMs) const
 {
     structModemTimings t = *this;
@@ -23,9 +25,9 @@ bool CModemTalk::IsSendable(const std::string& line)
     });
 }
 
-void CModemTalk::sleep(int ms) const
+bool CModemTalk::sleep(int ms) const
 {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return CVirtualCmd::PauseUnlessAbandoned(ms);
 }
 
 bool CModemTalk::write(const std::string& text)
@@ -71,8 +73,9 @@ int CModemTalk::Dial(const std::string& prefix, const std::string& number, bool 
     for (int t = 0; t < tries; ++t) {
         std::string answer;
         write(line);
-        for (int i = 0; i < m_timings.nDialPolls; ++i) {
-            sleep(m_timings.nDialPollMs);
+        bool givenUp = false;
+        for (int i = 0; i < m_timings.nDialPolls && !givenUp; ++i) {
+            givenUp = !sleep(m_timings.nDialPollMs);
             if (m_port.Carrier()) return 0;
             int word = readFor(answer, {{"CONNECT", "connect"}, {noDialtone ? "NO DIALTONE" : nullptr, "no dialtone"}});
             if (word == 0) return 0;
@@ -81,9 +84,12 @@ int CModemTalk::Dial(const std::string& prefix, const std::string& number, bool 
         // No answer in time: back to command mode and on-hook.
         m_port.SetDTR(false);
         write("+++ATH\r\n");
-        sleep(m_timings.nEscapeSettleMs);
+        // The modem needs its settle time even when the dial was given up.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, m_timings.nEscapeSettleMs)));
         m_port.SetDTR(true);
-        if (t + 1 < tries) sleep(m_timings.nRedialPauseMs);
+        // A dial given up is not tried again (the line is on-hook already).
+        if (givenUp || CVirtualCmd::RunningIsAbandoned()) return -2;
+        if (t + 1 < tries && !sleep(m_timings.nRedialPauseMs)) return -2;
     }
     return -2;
 }
@@ -96,7 +102,7 @@ int CModemTalk::Send(const std::string& command, int tries)
         std::string answer;
         write(line);
         for (int i = 0; i < m_timings.nLinePolls; ++i) {
-            sleep(m_timings.nLinePollMs);
+            if (!sleep(m_timings.nLinePollMs)) return -2;
             if (readFor(answer, {{"OK", "ok"}}) == 0) return 0;
         }
     }
@@ -107,10 +113,10 @@ int CModemTalk::HangUp(int tries)
 {
     if (!m_port.IsOpen()) return -1;
     m_port.SetDTR(true);
-    sleep(m_timings.nDTRHoldMs);
+    if (!sleep(m_timings.nDTRHoldMs)) return -2;
     if (m_port.SetDTR(false)) {
         for (int i = 0; i < m_timings.nCarrierPolls; ++i) {
-            sleep(m_timings.nCarrierPollMs);
+            if (!sleep(m_timings.nCarrierPollMs)) return -2;
             if (!m_port.Carrier()) return 0;
         }
     }
@@ -119,7 +125,7 @@ int CModemTalk::HangUp(int tries)
         std::string answer;
         write("+++");
         for (int i = 0; i < m_timings.nEscapePolls && !escaped; ++i) {
-            sleep(m_timings.nEscapePollMs);
+            if (!sleep(m_timings.nEscapePollMs)) return -2;
             escaped = readFor(answer, {{"OK", "ok"}}) == 0;
         }
     }
@@ -127,7 +133,7 @@ int CModemTalk::HangUp(int tries)
     for (int t = 0; t < tries; ++t) {
         write("+++ATH0\r\n");
         for (int i = 0; i < m_timings.nHangUpPolls; ++i) {
-            sleep(m_timings.nHangUpPollMs);
+            if (!sleep(m_timings.nHangUpPollMs)) return -2;
             if (!m_port.Carrier()) return 0;
         }
     }

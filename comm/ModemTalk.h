@@ -73,7 +73,8 @@ public:
 private:
     // The line of a command, with DTR raised; 0, or the refusal (-1, -2) before anything is written.
     int startLine(const std::string& command, std::string& line);
-    void sleep(int ms) const;
+    // False when the caller gave the command up meanwhile (the dialogue then ends).
+    bool sleep(int ms) const;
     bool write(const std::string& text);
     struct structWord {
         const char* upper; // null: not looked for

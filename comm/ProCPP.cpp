@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "VirtualCmd.h"
+
 CProCPP::CProCPP(CProCPPBuffer* buffer)
     : m_pBuffer(buffer),
       m_serial(std::make_unique<CSerial>()),
@@ -168,6 +170,10 @@ int CProCPP::sendWithRetries(const structFrame& record, uint8_t expectedSeq, boo
             }
         }
         if (got == procpp::kNotOpen) return got;
+        if (got == procpp::kAborted) {
+            SendCancel();
+            return got;
+        }
         if (sending == 4) {
             SendCancel();
             return got;
@@ -204,6 +210,7 @@ int CProCPP::RecvFrame(uint8_t expectedSeq, structFrame& record)
     size_t last = 0;
     for (;;) {
         if (CheckLink() != procpp::kSuccess) return procpp::kNotOpen;
+        if (CVirtualCmd::RunningIsAbandoned()) return procpp::kAborted;
         CSerial* medium = GetMedium();
         size_t waiting = medium->BytesWaiting();
         if (CheckLink() != procpp::kSuccess) return procpp::kNotOpen;
@@ -249,6 +256,7 @@ int CProCPP::RecvReply(structFrame& record, uint8_t expectedSeq)
     std::vector<uint8_t> got;
     for (;;) {
         if (CheckLink() != procpp::kSuccess) return procpp::kNotOpen;
+        if (CVirtualCmd::RunningIsAbandoned()) return procpp::kAborted;
         CSerial* medium = GetMedium();
         size_t waiting = medium->BytesWaiting();
         if (CheckLink() != procpp::kSuccess) return procpp::kNotOpen;
@@ -283,6 +291,10 @@ int CProCPP::RecvStatus(int type)
         structFrame reply;
         int got = RecvReply(reply, required);
         if (got == procpp::kNotOpen) return got;
+        if (got == procpp::kAborted) {
+            SendCancel();
+            return got;
+        }
         int failure = procpp::kNoReply;
         if (got == procpp::kSuccess) {
             if (reply.nLen == 0) {

@@ -8,7 +8,8 @@
 // -5 no EOT, -6 CRC mismatch, -7 no usable reply in time, -9 link not open,
 // -10 unexpected or malformed frame, -11 no long data frame to send,
 // -13 NAK to the fourth sending, -14 frame not written whole, -15 error
-// status from the PLC, -19 no record for a request, -21 the PLC cancelled.
+// status from the PLC, -19 no record for a request, -21 the PLC cancelled,
+// -23 the caller gave the command up (the PLC is sent CAN).
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,7 @@ constexpr int kShortWrite = -14;
 constexpr int kErrorStatus = -15;
 constexpr int kNoRecord = -19;
 constexpr int kCancelled = -21;
+constexpr int kAborted = -23;
 } // namespace procpp
 
 class CProCPP {

@@ -108,27 +108,35 @@ int CTaskPool::RunNext(const std::function<void(CVirtualCmd&)>& prepare)
 {
     std::shared_ptr<CVirtualCmd> command = takeFirst();
     if (!command) return 0;
+    // A command its caller gave up before it began is not sent at all.
+    if (command->IsAbandoned()) {
+        Remove(command.get());
+        return 1;
+    }
     if (prepare) prepare(*command);
-    command->Execute();
+    {
+        CVirtualCmd::CRunningScope running(*command);
+        command->Execute();
+    }
     Remove(command.get());
     return 1;
 }
 
-int CTaskPool::RunNextCPP(CProCPP* protocol, CProCPPBuffer* buffer)
+int CTaskPool::RunNextCPP(CProCPP* protocol, CProCPPBuffer* buffer, bool reopen)
 {
     if (!protocol) return GetCount() == 0 ? 1 : 0;
     RunNext([&](CVirtualCmd& command) {
-        protocol->OpenCurrent(); // a closed serial port reopens; TCP links are not redialled
+        if (reopen) protocol->OpenCurrent(); // a closed serial port reopens; TCP links are not redialled
         command.SetProCPP(protocol, buffer);
     });
     return 1;
 }
 
-int CTaskPool::RunNextModbus(CModbusProtocol* master, CModbusBuffer* buffer)
+int CTaskPool::RunNextModbus(CModbusProtocol* master, CModbusBuffer* buffer, bool reopen)
 {
     if (!master) return GetCount() == 0 ? 1 : 0;
     RunNext([&](CVirtualCmd& command) {
-        master->Reopen();
+        if (reopen) master->Reopen();
         command.SetModbus(master, buffer);
     });
     return 1;

@@ -34,14 +34,16 @@ public:
     size_t CountOfKind(EnumCmdKind kind, bool startedToo) const;
 
     // Runs the first queued command over the frame protocol: opens the
-    // protocol's medium when closed, binds, executes, removes. 1 when a
-    // command ran or the queue was empty, 0 without a protocol.
-    int RunNextCPP(CProCPP* protocol, CProCPPBuffer* buffer);
+    // protocol's medium when closed (unless reopen is false), binds,
+    // executes, removes. 1 when a command ran or the queue was empty, 0
+    // without a protocol.
+    int RunNextCPP(CProCPP* protocol, CProCPPBuffer* buffer, bool reopen = true);
     // The same over the Modbus master: it takes its timing and station
     // values from its medium and opens it before the command is bound.
-    int RunNextModbus(CModbusProtocol* master, CModbusBuffer* buffer);
+    int RunNextModbus(CModbusProtocol* master, CModbusBuffer* buffer, bool reopen = true);
     // Runs the first queued command after `prepare` (which binds it, or
-    // not); 1 when a command ran, 0 when the queue was empty.
+    // not); 1 when a command ran, 0 when the queue was empty. A command
+    // whose caller gave it up before it began leaves without running.
     int RunNext(const std::function<void(CVirtualCmd&)>& prepare);
 
     // Removes the command (the queue's share of it).

@@ -1,6 +1,37 @@
 #include "VirtualCmd.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
+
+#include "platform/BusyWait.h"
+
+namespace {
+// The command the worker thread runs (null on every other thread).
+thread_local const CVirtualCmd* t_pRunning = nullptr;
+} // namespace
+
+CVirtualCmd::CRunningScope::CRunningScope(const CVirtualCmd& command) : m_pOuter(t_pRunning)
+{
+    t_pRunning = &command;
+}
+
+CVirtualCmd::CRunningScope::~CRunningScope() { t_pRunning = m_pOuter; }
+
+bool CVirtualCmd::RunningIsAbandoned() { return t_pRunning && t_pRunning->IsAbandoned(); }
+
+bool CVirtualCmd::PauseUnlessAbandoned(int ms)
+{
+    // In slices, so that a given-up command ends within one.
+    constexpr int kSliceMs = 20;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms));
+    for (;;) {
+        if (RunningIsAbandoned()) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(kSliceMs)));
+    }
+}
 
 CVirtualCmd::CVirtualCmd() = default;
 
@@ -32,10 +63,23 @@ int CVirtualCmd::RunBoundProtocol()
 int CVirtualCmd::WaitDone(int limitMs)
 {
     if (m_nMode != EXECUTE_WAIT) return 1;
-    std::unique_lock lock(m_doneMutex);
-    if (m_doneSignal.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return m_bDone; })) return 1;
+    // On the UI thread the installed waiter keeps the program responsive and
+    // lets the user give the command up; elsewhere the caller blocks.
+    const platform::EnumWaitEnd end = platform::g_fWaitUntil([this] { return IsDone(); }, limitMs, [this](int ms) {
+        std::unique_lock lock(m_doneMutex);
+        return m_doneSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bDone; });
+    });
+    std::lock_guard lock(m_doneMutex);
+    if (m_bDone) return 1;
     m_bAbandoned = true;
+    m_bCancelled = end == platform::EnumWaitEnd::Cancelled;
     return 0;
+}
+
+bool CVirtualCmd::IsCancelled() const
+{
+    std::lock_guard lock(m_doneMutex);
+    return m_bCancelled;
 }
 
 bool CVirtualCmd::IsDone() const
@@ -52,22 +96,28 @@ bool CVirtualCmd::IsAbandoned() const
 
 bool CVirtualCmd::CommitResult(int32_t result, const std::function<void()>& copyOut)
 {
-    std::lock_guard lock(m_doneMutex);
-    if (m_bAbandoned) return false;
-    if (copyOut) copyOut();
-    m_result.SetResult(result);
-    m_bDone = true;
-    m_doneSignal.notify_all();
+    {
+        std::lock_guard lock(m_doneMutex);
+        if (m_bAbandoned) return false;
+        if (copyOut) copyOut();
+        m_result.SetResult(result);
+        m_bDone = true;
+        m_doneSignal.notify_all();
+    }
+    if (m_nMode == EXECUTE_WAIT) platform::g_fWakeBusyWaiter();
     return true;
 }
 
 void CVirtualCmd::Discard()
 {
-    std::lock_guard lock(m_doneMutex);
-    if (m_bDone || m_bAbandoned) return;
-    m_result.SetResult(comm_result::kRefused);
-    m_bDone = true;
-    m_doneSignal.notify_all();
+    {
+        std::lock_guard lock(m_doneMutex);
+        if (m_bDone || m_bAbandoned) return;
+        m_result.SetResult(comm_result::kRefused);
+        m_bDone = true;
+        m_doneSignal.notify_all();
+    }
+    if (m_nMode == EXECUTE_WAIT) platform::g_fWakeBusyWaiter();
 }
 
 bool CVirtualCmd::PostResult(platform::TargetId window, uint32_t message, platform::WPARAM wParam,

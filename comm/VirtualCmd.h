@@ -70,11 +70,15 @@ public:
     void SetStarted() { m_bStarted = true; }
 
     // Caller side: in wait mode waits for the done signal at most limitMs;
-    // 0 when the wait ran out (the command is then abandoned), else 1.
-    // In post mode 1 at once.
+    // 0 when the wait ran out or the user gave it up (the command is then
+    // abandoned), else 1. In post mode 1 at once. On the UI thread the wait
+    // goes through the installed busy waiter (platform/BusyWait.h).
     int WaitDone(int limitMs);
     bool IsDone() const;
+    // The caller no longer waits: the worker ends the exchange at its next step.
     bool IsAbandoned() const;
+    // The caller's user gave the wait up (the command is abandoned as well).
+    bool IsCancelled() const;
 
     // Worker side. Stores the result and, unless the waiting caller has
     // given up, runs copyOut (the writes into the caller's records) and
@@ -94,6 +98,25 @@ public:
     // owns; when nothing could be posted, freePayload runs and frees them.
     static bool PostOwned(platform::TargetId window, uint32_t message, platform::WPARAM wParam,
                           platform::LPARAM lParam, const std::function<void()>& freePayload);
+
+    // Worker side: whether the caller of the command this thread runs has
+    // given it up (a cancelled or timed-out wait). The protocols look at it
+    // between polls and end the exchange early; false outside a command.
+    static bool RunningIsAbandoned();
+    // A worker's pause that ends early when the caller gives the command
+    // up; false when it did.
+    static bool PauseUnlessAbandoned(int ms);
+    // Marks the command this thread runs for as long as the scope lives.
+    class CRunningScope {
+    public:
+        explicit CRunningScope(const CVirtualCmd& command);
+        ~CRunningScope();
+        CRunningScope(const CRunningScope&) = delete;
+        CRunningScope& operator=(const CRunningScope&) = delete;
+
+    private:
+        const CVirtualCmd* m_pOuter;
+    };
 
     // Protocol outcomes as command results.
     static int32_t MapCPPResult(int protocolResult);    // 1→1, -9→4, -7→3, else 2
@@ -118,4 +141,5 @@ private:
     std::condition_variable m_doneSignal;
     bool m_bDone = false;
     bool m_bAbandoned = false;
+    bool m_bCancelled = false;
 };

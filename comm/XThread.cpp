@@ -19,6 +19,7 @@ struct CXThread::Core {
     int idleCloses = 0;
     int wakes = 0;
     std::atomic<int> protocol{PROTOCAL_CPP};
+    std::atomic<bool> holdReopen{false};
     platform::TargetId window = 0;
 
     std::mutex execMutex; // held while a command executes
@@ -77,10 +78,11 @@ void CXThread::run(std::shared_ptr<Core> core)
         lock.unlock();
         {
             std::lock_guard exec(core->execMutex);
+            const bool reopen = !core->holdReopen;
             if (core->protocol == PROTOCAL_CPP) {
-                pool->RunNextCPP(core->proCPP.get(), core->buffer.get());
+                pool->RunNextCPP(core->proCPP.get(), core->buffer.get(), reopen);
             } else if (core->protocol == PROTOCAL_MODBUS) {
-                pool->RunNextModbus(core->modbus.get(), core->modbusBuffer.get());
+                pool->RunNextModbus(core->modbus.get(), core->modbusBuffer.get(), reopen);
             } else {
                 // No protocol of that type: the command ends unbound (result 2).
                 pool->RunNext({});
@@ -190,6 +192,16 @@ void CXThread::SetIdleCloseMs(int ms)
     std::lock_guard lock(m_core->mutex);
     m_core->idleCloseMs = ms;
     m_core->wake.notify_all();
+}
+
+void CXThread::HoldReopen(bool hold)
+{
+    m_core->holdReopen = hold;
+}
+
+bool CXThread::IsReopenHeld() const
+{
+    return m_core->holdReopen;
 }
 
 CProCPP* CXThread::GetProCPP() const

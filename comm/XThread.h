@@ -42,6 +42,10 @@ public:
     void SetModbusConfig(const structMSerialInfo& settings, platform::TargetId window);
     void ClearWatch();
     void SetIdleCloseMs(int ms);
+    // While held, a command does not reopen a closed link: it fails at once
+    // with "not open" (after a lost link, until the user chooses one again).
+    void HoldReopen(bool hold);
+    bool IsReopenHeld() const;
 
     // The frame protocol and its buffer, owned by the worker.
     CProCPP* GetProCPP() const;

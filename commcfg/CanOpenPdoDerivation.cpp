@@ -24,12 +24,22 @@ std::string SubSectionName(unsigned index, unsigned sub)
     return buf;
 }
 
+// The value an object's section gives (DefaultValue, or a configuration
+// file's ParameterValue); 0 when it gives none.
 unsigned long ReadDefault(CEdsCfgData& eds, const std::string& section)
 {
     unsigned long v = 0;
     eds.SetSection(section);
-    if (!eds.GetLongData("DefaultValue", v)) v = 0;
+    if (!eds.GetValue(v)) v = 0;
     return v;
+}
+
+// The identifier of a COB-ID entry: 11 bits, or 29 bits with bit 29 (the
+// extended frame) kept; bits 31 (PDO not valid) and 30 (no RTR) are flags.
+uint32_t CobIdentifier(unsigned long value)
+{
+    constexpr unsigned long k_nExtended = 1ul << 29;
+    return static_cast<uint32_t>(value & k_nExtended ? value & (k_nExtended | 0x1FFFFFFFul) : value & 0x7FFul);
 }
 
 } // namespace
@@ -40,11 +50,11 @@ bool CCanOpenSheet::ComputeCobId(const structSLAVEINFO& slave, CEdsCfgData& eds,
     unsigned base = index & ~0x200u;
     std::string text;
     eds.SetSection(SubSectionName(base, 1));
-    if (!eds.GetStrData("DefaultValue", text)) text.clear();
+    if (!eds.GetValueText(text)) text.clear();
     unsigned long value = 0;
     bool usesNode = false;
     bool parsed = g_fParseEdsNumber(text, slave.nodeId, value, &usesNode);
-    if (text.empty() || (parsed && !usesNode && (value & 0x7FFFFFFFul) == 0)) {
+    if (text.empty() || (parsed && !usesNode && CobIdentifier(value) == 0)) {
         unsigned n = base & 0xFF;
         if (n > 3) return false;
         if ((base & 0xFF00) == 0x1400) cobId = 0x200 + 0x100 * n + slave.nodeId;
@@ -53,7 +63,7 @@ bool CCanOpenSheet::ComputeCobId(const structSLAVEINFO& slave, CEdsCfgData& eds,
         return true;
     }
     if (!parsed || !usesNode) return false;  // a fixed COB-ID cannot follow the node id
-    cobId = static_cast<uint32_t>(value & 0x7FFFFFFFul);
+    cobId = CobIdentifier(value);
     return true;
 }
 
@@ -144,35 +154,65 @@ void CCanOpenSheet::ReadPdoParams(structPdoParam_Cfg& pdo, CEdsCfgData& eds, uin
     pdo.cobId = cobId;
 }
 
-void CCanOpenSheet::ReadDefaultMapping(structPdoParam_Cfg& pdo, CEdsCfgData& eds) const
+structEdsMapping CCanOpenSheet::ReadEdsMapping(CEdsCfgData& eds, unsigned mapIndex)
 {
-    unsigned mapIndex = pdo.MappingIndex();
-    unsigned long n = ReadDefault(eds, SubSectionName(mapIndex, 0));
-    if (n > 0xFE) n = 0xFE;
+    structEdsMapping mapping;
+    auto problem = [&mapping](std::string text, bool underivable = true) {
+        mapping.problems.push_back({std::move(text), underivable});
+    };
+    const std::string countSection = SubSectionName(mapIndex, 0);
+    unsigned long n = 0;
+    eds.SetSection(countSection);
+    if (!eds.GetValue(n)) {
+        problem(SectionName(mapIndex) + ": 映射的对象数无法从EDS得出（" + countSection +
+                "没有可用的DefaultValue或ParameterValue），该PDO没有默认映射的对象");
+        return mapping;
+    }
+    if (n > 0xFE) {
+        problem(SectionName(mapIndex) + ": 映射的对象数" + std::to_string(n) +
+                "超出对象字典的上限254，该PDO没有默认映射的对象");
+        return mapping;
+    }
     int bits = 0;
     bool dropped = false;
     for (unsigned s = 1; s <= n; ++s) {
         std::string section = SubSectionName(mapIndex, s);
-        uint32_t v = static_cast<uint32_t>(ReadDefault(eds, section));
-        if (v == 0) continue;
-        uint8_t size = g_fCanOpenEntrySize(v);
-        if (!size) {
-            char buf[128];
-            std::snprintf(buf, sizeof buf, "%s%s%x", section.c_str(), g_fLoadString(63332).c_str(), v & 0xFF);
-            platform::g_fPrompter().Warn(buf);
+        unsigned long value = 0;
+        eds.SetSection(section);
+        if (!eds.GetValue(value)) {
+            problem(section + ": 映射项无法从EDS得出（没有可用的DefaultValue或ParameterValue），已跳过");
             continue;
         }
-        if (pdo.mappedCount >= k_nCanOpenPdoEntries || bits + (v & 0xFF) > k_nCanOpenPdoBits) {
+        uint32_t v = static_cast<uint32_t>(value);
+        if (v == 0) continue;
+        if (!g_fCanOpenEntrySize(v)) {
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "%s%s%x", section.c_str(), g_fLoadString(63332).c_str(), v & 0xFF);
+            problem(buf, false);
+            continue;
+        }
+        if (mapping.entries.size() >= static_cast<size_t>(k_nCanOpenPdoEntries) ||
+            bits + static_cast<int>(v & 0xFF) > k_nCanOpenPdoBits) {
             dropped = true;
             continue;
         }
-        pdo.mapping[pdo.mappedCount] = v;
-        pdo.entrySize[pdo.mappedCount] = size;
-        ++pdo.mappedCount;
+        mapping.entries.push_back(v);
         bits += static_cast<int>(v & 0xFF);
     }
-    if (dropped)
-        platform::g_fPrompter().Warn(SectionName(mapIndex) + ": 默认映射超过8个对象或64位，其余对象未加入");
+    if (dropped) problem(SectionName(mapIndex) + ": 默认映射超过8个对象或64位，其余对象未加入");
+    return mapping;
+}
+
+void CCanOpenSheet::ReadDefaultMapping(structPdoParam_Cfg& pdo, CEdsCfgData& eds) const
+{
+    const structEdsMapping mapping = ReadEdsMapping(eds, pdo.MappingIndex());
+    for (const auto& p : mapping.problems) platform::g_fPrompter().Warn(p.text);
+    for (uint32_t v : mapping.entries) {
+        if (pdo.mappedCount >= k_nCanOpenPdoEntries) break;
+        pdo.mapping[pdo.mappedCount] = v;
+        pdo.entrySize[pdo.mappedCount] = g_fCanOpenEntrySize(v);
+        ++pdo.mappedCount;
+    }
 }
 
 bool CCanOpenSheet::BuildSlaveFromEds(structSLAVEINFO& slave, CEdsCfgData& eds, const std::string& edsFileName)
@@ -183,7 +223,7 @@ bool CCanOpenSheet::BuildSlaveFromEds(structSLAVEINFO& slave, CEdsCfgData& eds, 
     if (eds.GetLongData("VendorNumber", v)) built.VendorNumber = static_cast<uint32_t>(v);
     if (eds.GetLongData("ProductNumber", v)) built.ProductNumber = static_cast<uint32_t>(v);
     eds.SetSection("1000");
-    if (eds.GetLongData("DefaultValue", v)) built.deviceType = static_cast<uint32_t>(v);
+    if (eds.GetValue(v)) built.deviceType = static_cast<uint32_t>(v);
     eds.SetSection("FileInfo");
     if (eds.GetLongData("FileVersion", v)) built.FileVersion = static_cast<uint8_t>(v);
     if (eds.GetLongData("FileRevision", v)) built.FileRevision = static_cast<uint8_t>(v);

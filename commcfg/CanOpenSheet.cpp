@@ -18,7 +18,8 @@ bool IdentityMatches(CEdsCfgData& eds, const structSLAVEINFO& s)
     unsigned long vendor = 0, product = 0, type = 0, version = 0, revision = 0;
     ReadNumber(eds, "DeviceInfo", "VendorNumber", vendor);
     ReadNumber(eds, "DeviceInfo", "ProductNumber", product);
-    ReadNumber(eds, "1000", "DefaultValue", type);
+    eds.SetSection("1000");
+    eds.GetValue(type);
     ReadNumber(eds, "FileInfo", "FileVersion", version);
     ReadNumber(eds, "FileInfo", "FileRevision", revision);
     return vendor == s.VendorNumber && product == s.ProductNumber && type == s.deviceType

@@ -10,8 +10,23 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class IHWLexer;
+
+// A PDO's default mapping as its EDS gives it: the entries of 8, 16 and 32
+// bits that fit a PDO (8 objects, 64 bits), and one text for each thing that
+// kept a part of it out. `underivable` tells the problems of the file (a count
+// or an entry without a usable value, a count beyond the 254 sub-objects an
+// object holds, more than a PDO holds) from entries of other lengths.
+struct structEdsMapping {
+    std::vector<uint32_t> entries;
+    struct structProblem {
+        std::string text;
+        bool underivable = true;
+    };
+    std::vector<structProblem> problems;
+};
 
 // EDS file name (without folder, case counts) to the loaded file; owned by the caller.
 using EdsCatalogue = std::map<std::string, CEdsCfgData*>;
@@ -45,6 +60,7 @@ public:
     bool TxMappingMatchesEds(const structSLAVEINFO& slave, CEdsCfgData& eds, int pdo) const;
     void UpdateChangeMasks(structSLAVEINFO& slave, CEdsCfgData& eds) const;
     static void CountPdosInUse(structSLAVEINFO& slave);
+    static structEdsMapping ReadEdsMapping(CEdsCfgData& eds, unsigned mapIndex);
 
     // Fills a freshly inserted slave from its EDS (file name as in the catalogue).
     // False, with a message, when its default mappings would overflow a map.

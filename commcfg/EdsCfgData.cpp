@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -45,6 +46,67 @@ bool ParseTerm(const std::string& t, unsigned long long& v)
         if (d >= base) return false;
         v = v * base + d;
         if (v > 0xFFFFFFFFull) return false;
+    }
+    return true;
+}
+
+// A line or name quoted in a message: at most 60 bytes, cut between characters.
+std::string Excerpt(const std::string& text)
+{
+    constexpr size_t k_nMax = 60;
+    if (text.size() <= k_nMax) return text;
+    size_t cut = k_nMax;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes)";
+}
+
+bool IsHex(const std::string& s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A sub-object section's index and sub-index ("1A00sub1"); false for any other name.
+bool SubObjectName(const std::string& name, std::string& index, std::string& sub)
+{
+    const std::string upper = Upper(name);
+    const size_t at = upper.find("SUB");
+    if (at == std::string::npos || at == 0) return false;
+    index = upper.substr(0, at);
+    sub = upper.substr(at + 3);
+    return IsHex(index) && IsHex(sub);
+}
+
+// Whether a hexadecimal text stays within a limit (leading zeros allowed).
+bool HexWithin(const std::string& text, unsigned long limit)
+{
+    unsigned long long v = 0;
+    for (char c : text) {
+        v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
+        if (v > limit) return false;
+    }
+    return true;
+}
+
+// Sub-indices and sub-object counts within what an object dictionary holds.
+bool CheckLimits(const CEdsCfgData::SectionMap& sections, std::string& error)
+{
+    for (const auto& [name, keys] : sections) {
+        std::string index, sub;
+        if (SubObjectName(name, index, sub) && (!HexWithin(index, 0xFFFF) || !HexWithin(sub, 0xFF))) {
+            error = "section [" + Excerpt(name) + "]: " +
+                    (HexWithin(index, 0xFFFF) ? "a sub-index beyond FF" : "an index beyond FFFF");
+            return false;
+        }
+        auto count = keys.find("SubNumber");
+        unsigned long n = 0;
+        if (count != keys.end() && g_fParseEdsNumber(count->second, 0, n) && n > 0xFF) {
+            error = "section [" + Excerpt(name) + "]: SubNumber " + std::to_string(n) +
+                    " is more sub-objects than an object holds (255)";
+            return false;
+        }
     }
     return true;
 }
@@ -105,7 +167,7 @@ bool CEdsCfgData::ParseText(const std::string& text, std::string& error)
             std::string name = close == std::string::npos ? std::string() : Trim(t.substr(1, close - 1));
             std::string rest = close == std::string::npos ? std::string() : Trim(t.substr(close + 1));
             if (close == std::string::npos || name.empty() || (!rest.empty() && rest[0] != ';')) {
-                error = "line " + std::to_string(lineNo) + ": malformed section header \"" + t + "\"";
+                error = "line " + std::to_string(lineNo) + ": malformed section header \"" + Excerpt(t) + "\"";
                 return false;
             }
             current = &sections[name];
@@ -113,7 +175,7 @@ bool CEdsCfgData::ParseText(const std::string& text, std::string& error)
         }
         size_t eq = t.find('=');
         if (eq == std::string::npos || Trim(t.substr(0, eq)).empty()) {
-            error = "line " + std::to_string(lineNo) + ": expected key=value, found \"" + t + "\"";
+            error = "line " + std::to_string(lineNo) + ": expected key=value, found \"" + Excerpt(t) + "\"";
             return false;
         }
         if (!current) {
@@ -127,6 +189,7 @@ bool CEdsCfgData::ParseText(const std::string& text, std::string& error)
             value = Trim(value.substr(0, sc));
         (*current)[Trim(t.substr(0, eq))] = value;
     }
+    if (!CheckLimits(sections, error)) return false;
     SectionMap old;
     old.swap(m_sections);
     m_sections.swap(sections);
@@ -146,13 +209,13 @@ bool CEdsCfgData::ExpandCompactSubObjects(std::string& error)
         KeyMap base = m_sections[name];
         unsigned long n = 0;
         if (!g_fParseEdsNumber(base["CompactSubObj"], 0, n) || n > 254) {
-            error = "section [" + name + "]: invalid CompactSubObj \"" + base["CompactSubObj"] + "\"";
+            error = "section [" + Excerpt(name) + "]: invalid CompactSubObj \"" + Excerpt(base["CompactSubObj"]) + "\"";
             return false;
         }
         if (n == 0) continue;
         unsigned long index = 0;
         if (!g_fParseEdsNumber("0x" + name, 0, index) || index > 0xFFFF) {
-            error = "section [" + name + "]: CompactSubObj outside an object section";
+            error = "section [" + Excerpt(name) + "]: CompactSubObj outside an object section";
             return false;
         }
         char buf[32];
@@ -185,8 +248,32 @@ bool CEdsCfgData::ExpandCompactSubObjects(std::string& error)
     return true;
 }
 
+bool CEdsCfgData::LoadBytes(const std::string& bytes, const std::string& fileName, std::string& error)
+{
+    if (bytes.size() > k_nMaxFileBytes) {
+        error = "\"" + fileName + "\" is larger than " + std::to_string(k_nMaxFileBytes >> 20) + " MiB";
+        return false;
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        error = "\"" + fileName + "\" is not a text file";
+        return false;
+    }
+    if (!ParseText(bytes, error)) {
+        error = fileName + ": " + error;
+        return false;
+    }
+    m_strFileName = fileName;
+    return true;
+}
+
 bool CEdsCfgData::LoadFile(const std::string& path, std::string& error)
 {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > k_nMaxFileBytes) {
+        error = "\"" + path + "\" is larger than " + std::to_string(k_nMaxFileBytes >> 20) + " MiB";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open \"" + path + "\"";
@@ -198,16 +285,40 @@ bool CEdsCfgData::LoadFile(const std::string& path, std::string& error)
         error = "cannot read \"" + path + "\"";
         return false;
     }
-    std::string text = ss.str();
-    if (text.find('\0') != std::string::npos) {
-        error = "\"" + path + "\" is not a text file";
-        return false;
+    return LoadBytes(ss.str(), std::filesystem::path(path).filename().string(), error);
+}
+
+std::string CEdsCfgData::ProductName() const
+{
+    auto info = m_sections.find("DeviceInfo");
+    if (info != m_sections.end()) {
+        auto name = info->second.find("ProductName");
+        if (name != info->second.end() && !name->second.empty()) return name->second;
     }
-    if (!ParseText(text, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    return std::filesystem::path(m_strFileName).stem().string();
+}
+
+bool CEdsCfgData::NamedFromFile() const
+{
+    auto info = m_sections.find("DeviceInfo");
+    if (info == m_sections.end()) return true;
+    auto name = info->second.find("ProductName");
+    return name == info->second.end() || name->second.empty();
+}
+
+int CEdsCfgData::GetValueText(std::string& value) const
+{
+    return GetStrData("DefaultValue", value) || GetStrData("ParameterValue", value);
+}
+
+int CEdsCfgData::GetValue(unsigned long& value) const
+{
+    std::string text;
+    if (!GetValueText(text)) return 0;
+    unsigned long v = 0;
+    if (!g_fParseEdsNumber(text, 0, v)) return 0;
+    value = v;
+    return 1;
 }
 
 int CEdsCfgData::GetStrData(const std::string& key, std::string& value) const

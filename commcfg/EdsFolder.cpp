@@ -1,5 +1,6 @@
 #include "commcfg/EdsFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <strings.h>
 
@@ -11,20 +12,51 @@ bool IsEdsFile(const std::filesystem::path& path)
     return strcasecmp(extension.c_str(), ".eds") == 0;
 }
 
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += "\n" + line;
+    return text;
+}
+
 } // namespace
 
-void g_fLoadEdsFolder(const std::string& folder, EdsFileMap& map)
+std::string structEdsScan::Notice() const
 {
+    std::string text;
+    if (!skipped.empty()) text = "以下EDS文件无法读取，未列入设备目录：" + Joined(skipped);
+    if (!unnamed.empty())
+        text += (text.empty() ? "" : "\n\n") + std::string("以下EDS文件没有[DeviceInfo] ProductName，设备以文件名命名：") +
+                Joined(unnamed);
+    return text;
+}
+
+std::string g_fEdsUnnamedNotice(const CEdsCfgData& eds)
+{
+    if (!eds.NamedFromFile()) return {};
+    return "EDS文件“" + eds.FileName() + "”没有[DeviceInfo] ProductName，设备以文件名“" + eds.ProductName() + "”命名。";
+}
+
+structEdsScan g_fLoadEdsFolder(const std::string& folder, EdsFileMap& map)
+{
+    structEdsScan scan;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || !IsEdsFile(entry.path()))
-            continue;
-        const std::string name = entry.path().filename().string();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && IsEdsFile(entry.path())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        const std::string name = path.filename().string();
         if (map.count(name))
             continue;
         auto eds = std::make_unique<CEdsCfgData>();
         std::string error;
-        if (eds->LoadFile(entry.path().string(), error))
-            map.emplace(name, std::move(eds));
+        if (!eds->LoadFile(path.string(), error)) {
+            scan.skipped.push_back(error); // it names the file
+            continue;
+        }
+        if (eds->NamedFromFile()) scan.unnamed.push_back(name + " → " + eds->ProductName());
+        map.emplace(name, std::move(eds));
     }
+    return scan;
 }

@@ -7,10 +7,24 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using EdsFileMap = std::map<std::string, std::unique_ptr<CEdsCfgData>>;
 
+// What a scan of the folder has to tell the user.
+struct structEdsScan {
+    std::vector<std::string> skipped; // "file: why", one per file left out
+    std::vector<std::string> unnamed; // files without a product name, named from the file
+    bool Empty() const { return skipped.empty() && unnamed.empty(); }
+    // The notice in the UI's words ("" when there is nothing to tell).
+    std::string Notice() const;
+};
+
 // Adds every "*.eds" file (any case) of the folder that is not in the map
 // yet; entries already there are not read again. A file that does not load
-// gets no entry. A missing folder adds nothing.
-void g_fLoadEdsFolder(const std::string& folder, EdsFileMap& map);
+// (by the rules the import applies too, CEdsCfgData::LoadFile) gets no entry
+// and is named in the answer with the reason. A missing folder adds nothing.
+structEdsScan g_fLoadEdsFolder(const std::string& folder, EdsFileMap& map);
+
+// The notice of a file taken in that names no product ("" when it names one).
+std::string g_fEdsUnnamedNotice(const CEdsCfgData& eds);

@@ -46,14 +46,15 @@ void CLexer::BeginPOU(const structFileProp& unit, const structProgramLock* lock)
     case k_nProgSubroutine:
     case k_nProgInterrupt: {
         const bool sub = unit.ProgType == k_nProgSubroutine;
+        const int unitNumber = g_fImageUnitNumber(unit.ProgType, unit.POUID);
         const char* name = sub ? "SBR" : "INTR";
         structCommand* heading = NewCommand(name);
         heading->nCode = sub ? inst::Opcode::SBR : inst::Opcode::INTR;
         heading->nInsType = 22;
         heading->nOperandNum = 1;
         heading->nLine = 0;
-        structOperand* number = NewOperand(std::to_string(unit.POUID));
-        number->nValue = static_cast<uint32_t>(unit.POUID);
+        structOperand* number = NewOperand(std::to_string(unitNumber));
+        number->nValue = static_cast<uint32_t>(unitNumber);
         heading->mapOperand[0] = number;
         if (m_pInstLexer)
             (void)m_pInstLexer->ParseCommand(heading);
@@ -65,9 +66,9 @@ void CLexer::BeginPOU(const structFileProp& unit, const structProgramLock* lock)
         m_lstCommand.push_back(heading);
         m_posUnitStart = std::prev(m_lstCommand.end());
         m_bUnitStartSet = true;
-        m_POUTable.AddPOU(unit.POUID, sub ? 1 : 2, unit.Caption, locals, lock);
+        m_POUTable.AddPOU(unitNumber, sub ? 1 : 2, unit.Caption, locals, lock);
         if (sub)
-            m_CallTree.AddSubroutinePOU(static_cast<unsigned>(unit.POUID), unit.Caption);
+            m_CallTree.AddSubroutinePOU(static_cast<unsigned>(unitNumber), unit.Caption);
         else
             m_CallTree.AddRootPOU(unit.POUID, unit.Caption);
         break;

@@ -4,7 +4,7 @@
 // end). The first byte chooses the action mode (bit 0), the review steps
 // (bits 1 to 5) and the shift (bits 6 and 7); the rest is the drawing. A
 // refused drawing says why; an accepted import rebuilds the drawing from
-// exactly its rows.
+// exactly its rows and the lines that join them.
 #include "FuzzInput.h"
 
 #include "model/StringTable.h"
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int tries = 0; tries < 3 && !accepted; ++tries)
         accepted = import.Accept();
     if (accepted)
-        g_fFuzzCheck(drawing->mapSteps.size() == static_cast<size_t>(import.DataRows()),
-                     "the accepted drawing holds exactly its rows");
+        g_fFuzzCheck(drawing->mapSteps.size() == static_cast<size_t>(import.DataRows() + import.InsertedLines()),
+                     "the accepted drawing holds exactly its rows and the lines put in between them");
     return 0;
 }

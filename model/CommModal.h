@@ -131,4 +131,9 @@ public:
     {
         return k_nBufferHead + k_nWordsPerItem * static_cast<long>(m_Receive.size() + m_Send.size());
     }
+    // The D words the module keeps, both ends included, as its notice names
+    // them: from the first D to the first D + 13 + 7 per item, one word past
+    // the buffer's own, so that every word the user is told of is kept free.
+    long ReservedWords() const { return BufferWords() + 1; }
+    long LastReservedD(long firstD) const { return firstD + ReservedWords() - 1; }
 };

@@ -34,6 +34,15 @@ enum EnumProgType {
 // wizard until their program is first saved from its editor.
 constexpr int k_nMaxUserPOU = 64;
 constexpr int k_nWizardPOUBase = 257;
+// The number a program unit carries in the compiled program. The PLC numbers
+// subroutines in one byte, so a subroutine a wizard made (257..320) takes
+// 64..127 there, clear of the ordinary ones; every other unit keeps its own.
+constexpr int g_fImageUnitNumber(int progType, int pouid)
+{
+    if (progType == k_nProgSubroutine && pouid >= k_nWizardPOUBase && pouid < k_nWizardPOUBase + k_nMaxUserPOU)
+        return pouid - k_nWizardPOUBase + k_nMaxUserPOU;
+    return pouid;
+}
 // LCD screens are numbered 1..253.
 constexpr int k_nMaxLcdScreen = 253;
 

@@ -17,7 +17,21 @@ int CMonitElemBuffer::WriteMonitBuf(const CSoftAddrMap* map, int mode)
             mine->nValid = record->nValid;
         }
     }
+    ++m_nValueWrites;
     return 1;
+}
+
+unsigned CMonitElemBuffer::GetValueWrites() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nValueWrites;
+}
+
+void CMonitElemBuffer::MarkStale()
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [key, record] : m_list)
+        if (record) record->nValid = 0;
 }
 
 int CMonitElemBuffer::ReadMonitBuf(CSoftAddrMap* map) const

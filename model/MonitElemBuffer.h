@@ -25,8 +25,15 @@ public:
     void SetState(int state);
     int GetState() const;
 
+    // How many times values came from the PLC (mode 1 writes) so far.
+    unsigned GetValueWrites() const;
+    // The values no longer stand for the PLC (it stopped answering): every
+    // record becomes not valid until the next values come.
+    void MarkStale();
+
 private:
     mutable std::mutex m_mutex;
     CSoftAddrMap m_list;
     int m_nState = 0;
+    unsigned m_nValueWrites = 0;
 };

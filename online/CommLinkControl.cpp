@@ -96,5 +96,18 @@ int CCommLinkControl::TcpClientPort(const structSerialInfo& settings)
 {
     CXThread* worker = CComm::GetCommThread();
     CClientSerial* client = worker ? worker->GetProCPP()->GetClient() : nullptr;
-    return client ? static_cast<int>(client->PortFor(settings)) : settings.nTCPPort;
+    // The configured port, not the one of a simulator started before.
+    return client ? static_cast<int>(client->ConfiguredPortFor(settings)) : settings.nTCPPort;
+}
+
+void CCommLinkControl::SetSimulatorPort(int port)
+{
+    CXThread* worker = CComm::GetCommThread();
+    if (CClientSerial* client = worker ? worker->GetProCPP()->GetClient() : nullptr)
+        client->SetFixedPort(port > 0 && port <= 65535 ? static_cast<uint32_t>(port) : 0);
+}
+
+void CCommLinkControl::HoldReopen(bool hold)
+{
+    CComm::HoldLinkReopen(hold);
 }

@@ -14,6 +14,10 @@ std::string g_fCommResultCode(int result)
     case 10: return "W2009";
     case 11: return "W2011";
     case 12: return "W2012";
+    case comm_report::kSimLeft: return "W2013";
+    case comm_report::kNoAnswer: return "W2014";
+    case comm_report::kAnswersAgain: return "W2015";
+    case comm_report::kSimPortTaken: return "W2016";
     default: return "W2002";
     }
 }

@@ -7,9 +7,20 @@
 #include <string>
 #include <vector>
 
+// Results that are no command's: the simulator link and the monitored PLC.
+namespace comm_report {
+constexpr int kSimConnected = 8;   // "W2007"
+constexpr int kSimFailed = 9;      // "W2008"
+constexpr int kSimLost = 10;       // "W2009"
+constexpr int kSimLeft = 13;       // "W2013": the user left the simulation
+constexpr int kNoAnswer = 14;      // "W2014": the PLC stopped answering; the values shown are stale
+constexpr int kAnswersAgain = 15;  // "W2015"
+constexpr int kSimPortTaken = 16;  // "W2016": the configured port was taken; the simulator took another
+} // namespace comm_report
+
 // The message code of a result: 1 "W2001", 3 "W2003", 4 "W2004", 6 "W2006",
 // 8-10 "W2007"-"W2009" (simulator link), 11 and 12 "W2011"/"W2012" (GPRS module
-// link), any other "W2002".
+// link), 13-16 "W2013"-"W2016" (see comm_report), any other "W2002".
 std::string g_fCommResultCode(int result);
 
 // The format arguments of a variant: 0 the operation twice; 1 the operation

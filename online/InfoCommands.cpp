@@ -4,6 +4,7 @@
 #include "model/DCenter.h"
 #include "online/ModelLexer.h"
 #include "online/OnlineFrame.h"
+#include "online/PCLinkState.h"
 #include "project/ProjCenter.h"
 
 CInfoCommands::CInfoCommands(IOnlineFrame& frame, std::string configFolder)
@@ -22,7 +23,8 @@ void CInfoCommands::OnPLCInfo(const PLCInfoRunner& run)
     std::optional<CPLCInfoModel> model;
     {
         CModelLexer lexer(info.ProductCode(), m_strConfigFolder);
-        model.emplace(info, lexer.Get(), lexer.ModelName());
+        model.emplace(info, lexer.Get(), lexer.ModelName(),
+                      m_frame.LinkState().m_nInterface == INTERFACE_TCP_CLIENT);
     } // the reader is released before the dialog opens
     if (run) run(*model);
 }

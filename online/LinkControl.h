@@ -34,6 +34,11 @@ public:
     virtual void Pause(int milliseconds) = 0;
     // The TCP port the client link connects to with these settings.
     virtual int TcpClientPort(const structSerialInfo& settings) { return settings.nTCPPort; }
+    // The client link goes to the simulator on this loopback port (0: back to the settings).
+    virtual void SetSimulatorPort(int port) = 0;
+    // While held, a command does not reopen a closed link but fails at once
+    // (after a lost simulator link); opening a link lifts it.
+    virtual void HoldReopen(bool hold) = 0;
 };
 
 // The real library through the CComm facade.
@@ -55,4 +60,6 @@ public:
     void Pause(int milliseconds) override;
     // "SocketPort" when the user's settings have it (the library's client takes that one).
     int TcpClientPort(const structSerialInfo& settings) override;
+    void SetSimulatorPort(int port) override;
+    void HoldReopen(bool hold) override;
 };

@@ -6,7 +6,10 @@
 #include "comm/ElemCmdResult.h"
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
+#include "online/CommResultReport.h"
 #include "platform/Prompter.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -89,14 +92,18 @@ void CMonitorControl::showStateNow()
     const int result = CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT);
     m_host.SetWaitCursor(false);
     if (result != comm_result::kSuccess) return;
-    if (state == PLC_RUN || state == PLC_STOP) m_host.ShowRunState(state);
+    if (state == PLC_RUN || state == PLC_STOP) {
+        m_nKnownState = state;
+        m_host.ShowRunState(state);
+    }
 }
 
 void CMonitorControl::registerWatch(CMDIDocBase* document)
 {
     int kind = document->GetProgType();
     if (kind == k_nProgNone) kind = k_nProgMain;
-    CComm::WriteWatchElem(static_cast<uint8_t>(document->GetPOUID()), static_cast<EnumProgType>(kind),
+    CComm::WriteWatchElem(static_cast<uint8_t>(g_fImageUnitNumber(kind, document->GetPOUID())),
+                          static_cast<EnumProgType>(kind),
                           m_pMonitBuffer, m_frame.CommTarget(), EXECUTE_POST, LEVEL_NORMAL);
 }
 
@@ -104,6 +111,10 @@ void CMonitorControl::StartMonitorTimers()
 {
     showStateNow();
     m_bMonitoring = 1;
+    m_nSeenWrites = m_pMonitBuffer->GetValueWrites();
+    m_nSilentTicks = 0;
+    m_nLongestGap = 0;
+    m_bStale = false;
     if (m_host.HasActiveChild()) {
         if (CMDIDocBase* document = m_host.ActiveDocument()) {
             document->FillMonitorBuffer(m_pMonitBuffer.get());
@@ -139,6 +150,43 @@ void CMonitorControl::StopMonitoring()
         if (CMDIDocBase* document = m_host.ActiveDocument()) m_host.EnableReplaceFor(document);
     m_pMonitBuffer->ClearBuffer();
     m_ForceTable.ClearAll();
+    m_bStale = false;
+}
+
+void CMonitorControl::DropOnlineState()
+{
+    if (m_bOnlineModify) {
+        m_bOnlineModify = 0;
+        m_host.UpdateOnlineModifyMode(false);
+    }
+    if (m_bMonitoring) StopMonitoring();
+    stopStateTimer();
+}
+
+void CMonitorControl::checkAnswers()
+{
+    const unsigned writes = m_pMonitBuffer->GetValueWrites();
+    if (writes != m_nSeenWrites) {
+        m_nSeenWrites = writes;
+        if (!m_bStale) m_nLongestGap = std::max(m_nLongestGap, m_nSilentTicks);
+        m_nSilentTicks = 0;
+        if (m_bStale) {
+            m_bStale = false;
+            m_frame.ReportCommResult(comm_report::kAnswersAgain, "监控");
+        }
+        return;
+    }
+    if (m_bStale || ++m_nSilentTicks < std::max(kStaleTicks, 2 * m_nLongestGap)) return;
+    // No values for a while: what is shown is no longer the PLC's.
+    m_bStale = true;
+    m_pMonitBuffer->MarkStale();
+    m_host.ShowRunState(-1);
+    if (m_host.HasActiveChild())
+        if (CMDIDocBase* document = m_host.ActiveDocument()) {
+            document->ReadMonitorBuffer(m_pMonitBuffer.get());
+            document->RedrawViews();
+        }
+    m_frame.ReportCommResult(comm_report::kNoAnswer, "监控");
 }
 
 void CMonitorControl::OnTimer(int id)
@@ -146,6 +194,7 @@ void CMonitorControl::OnTimer(int id)
     switch (id) {
     case TIMER_WATCH:
         if (m_bMonitoring != 1 || !m_host.HasActiveChild()) return;
+        checkAnswers();
         CComm::ReadWatchElemValue(m_pMonitBuffer, m_frame.CommTarget(), EXECUTE_POST, LEVEL_NORMAL);
         if (CMDIDocBase* document = m_host.ActiveDocument())
             if (document->FillMonitorBuffer(m_pMonitBuffer.get())) registerWatch(document);
@@ -176,11 +225,16 @@ void CMonitorControl::OnCommFailure(platform::WPARAM result, platform::LPARAM)
 void CMonitorControl::OnPLCStateResult(int state)
 {
     if (state == PLC_RUN) {
+        m_nKnownState = PLC_RUN;
         m_host.ShowRunState(PLC_RUN);
         return;
     }
     if (state == PLC_STOP) {
+        const bool wasRunning = m_nKnownState == PLC_RUN;
+        m_nKnownState = PLC_STOP;
         m_host.ShowRunState(PLC_STOP);
+        // A watched PLC that stopped may have stopped on an error: it is shown with its line.
+        if (wasRunning && m_bMonitoring == 1) m_host.CheckRunError();
         if (m_bAskingLeaveOnline || !m_bOnlineModify) return;
         if (hasInOutOnline()) {
             m_bAskingLeaveOnline = 1;

@@ -29,6 +29,9 @@ public:
     static constexpr int kRedrawPeriodMs = 360;
     static constexpr int kStatePeriodMs = 4000;
     static constexpr int kPendingStartMonitoring = 7;
+    // Watch periods without values after which the values shown are stale
+    // (at least; twice the longest gap of a slow link that does answer).
+    static constexpr int kStaleTicks = 6;
 
     CMonitorControl(IOnlineFrame& frame, IMonitorHost& host, ITimerDriver& timers);
 
@@ -49,6 +52,9 @@ public:
     void StopMonitoring();
     // Enters or leaves online modify; false when the PLC refused.
     bool SetOnlineModifyState(bool on);
+    // The link is gone: monitoring and online modify end at once, without
+    // a word to the PLC, and the run state is cleared.
+    void DropOnlineState();
     void SolidifyPLCProgram();
     void UnforceAllElements();
 
@@ -68,6 +74,8 @@ public:
 
     // ---- state ----
     int IsMonitoring() const { return m_bMonitoring; }
+    // The PLC stopped answering the watch reads: the values shown are not valid.
+    bool IsStale() const { return m_bStale; }
     bool IsOnlineModify() const { return m_bOnlineModify != 0; }
     bool IsStateTimerOn() const { return m_bStateTimerOn != 0; }
     // The question guard: raised while a persist question is open (also by
@@ -84,6 +92,8 @@ private:
     void registerWatch(CMDIDocBase* document);
     void showStateNow();
     void stopStateTimer();
+    // After a watch tick: marks the values stale when the PLC stopped answering.
+    void checkAnswers();
 
     IOnlineFrame& m_frame;
     IMonitorHost& m_host;
@@ -93,6 +103,11 @@ private:
     int m_bOnlineModify = 0;
     int m_bStateTimerOn = 0;
     int m_bAskingLeaveOnline = 0;
+    int m_nKnownState = -1;      // the run state the PLC last gave (1 RUN, 0 STOP, -1 none)
+    unsigned m_nSeenWrites = 0;  // the buffer's value writes at the last tick that saw new ones
+    int m_nSilentTicks = 0;      // watch ticks since then
+    int m_nLongestGap = 0;       // the longest such run while the PLC answered
+    bool m_bStale = false;
     std::shared_ptr<CMonitElemBuffer> m_pMonitBuffer = std::make_shared<CMonitElemBuffer>();
     CForceTable m_ForceTable;
 };

@@ -35,4 +35,7 @@ public:
     virtual bool ValidatePLCProgram(bool forMonitoring) = 0;
     // The wait cursor around a waiting PLC call.
     virtual void SetWaitCursor(bool) {}
+    // The PLC stopped while it was watched: its run error, if any, is shown
+    // with its line (the run command's check after RUN).
+    virtual void CheckRunError() {}
 };

@@ -22,6 +22,14 @@ std::string formatNumber(unsigned id, int value)
 
 CPCLinkCommands::CPCLinkCommands(IOnlineFrame& frame, ILinkControl& link) : m_frame(frame), m_link(link) {}
 
+void CPCLinkCommands::releaseLostLink()
+{
+    structPCLinkState& state = m_frame.LinkState();
+    if (!state.m_bSimLinkLost) return;
+    state.m_bSimLinkLost = 0;
+    m_link.HoldReopen(false);
+}
+
 bool CPCLinkCommands::CanCommConfig() const
 {
     return !m_frame.IsOnlineModify() && !m_frame.IsMonitoring() && !m_frame.HasPendingAction()
@@ -42,6 +50,8 @@ void CPCLinkCommands::OnCommConfig(const CommConfigRunner& runConfig, const CCom
         state.m_SerialInfo = serial;
         state.m_MSerialInfo = modbus;
         state.m_nProtocal = protocol;
+        // The user chose the link: commands may open it again.
+        releaseLostLink();
     }
     m_link.SetProtocal(state.m_nProtocal);
     m_link.SetCommunicatCPPCfg(state.m_SerialInfo, m_frame.CommTarget());
@@ -102,6 +112,8 @@ void CPCLinkCommands::OnPLCBaudRate()
         prompter.Warn(g_fLoadString(62871));
         return;
     }
+    // Trying the serial port is the user's choice of it.
+    releaseLostLink();
     const structProbe probe = SetPCBaud();
     m_frame.ReportCommResult(probe.nResult, g_fLoadString(63077));
     if (probe.nResult != 1) return;

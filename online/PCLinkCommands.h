@@ -36,6 +36,9 @@ public:
     structProbe SetPCBaud();
 
 private:
+    // After a lost simulator link: the user chose a link, so commands may open it again.
+    void releaseLostLink();
+
     IOnlineFrame& m_frame;
     ILinkControl& m_link;
 };

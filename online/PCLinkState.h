@@ -13,6 +13,7 @@ struct structPCLinkState {
     int m_nSavedProtocal = PROTOCAL_CPP;
     int m_nSavedInterface = INTERFACE_SERIAL;
     int m_bGPRSLinked = 0;                // a GPRS peer connected and answered
+    int m_bSimLinkLost = 0;               // the simulator link was lost; no link chosen since
 
     // The IDE works in simulation: its link is the TCP client to Sim.
     bool GoesToSimulator() const { return m_nInterface == INTERFACE_TCP_CLIENT; }

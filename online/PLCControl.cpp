@@ -4,6 +4,8 @@
 #include "ControlTexts.h"
 #include "KeptPasswords.h"
 #include "OnlineFrame.h"
+#include "PCLinkState.h"
+#include "RunErrorText.h"
 
 #include "comm/Comm.h"
 #include "comm/CommRecords.h"
@@ -144,10 +146,11 @@ int CPLCControl::CheckRunError()
     // The execution error first (it stops the program), then the system error.
     const int code = info.wData[4] != 0 ? info.wData[4] : info.wData[3];
     if (code == 0) return 0;
-    std::string text, level;
+    std::string text;
     CDCenter* data = m_frame.DataCenter();
     IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
-    if (!hardware || !hardware->GetRunErrorInfo(code, text, level) || text.empty()) text = control_text::kUnknownError;
+    const bool simulated = m_frame.LinkState().m_nInterface == INTERFACE_TCP_CLIENT;
+    if (!g_fRunErrorDescription(hardware, simulated, code, text)) text = control_text::kUnknownError;
     if (m_hooks.fnShowRunState) m_hooks.fnShowRunState(false);
     std::string line = control_text::kRunErrorStop;
     if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(code));

@@ -2,6 +2,7 @@
 
 #include "defs/HWLexer.h"
 #include "online/PLCInfoDecode.h"
+#include "online/RunErrorText.h"
 
 #include <cstdio>
 
@@ -13,8 +14,9 @@ std::string withUnit(int value, const char* unit) { return std::to_string(value)
 const char* const CPLCInfoModel::k_aModuleHeaders[k_nColCount] = {"模块编号", "模块类型", "输入", "输出", "版本号", "模块状态"};
 const int CPLCInfoModel::k_aModuleWidths[k_nColCount] = {100, 150, 50, 50, 80, 80};
 
-CPLCInfoModel::CPLCInfoModel(const structPLCInfo& info, IHWLexer* hardware, const std::string& modelName)
-    : m_info(info), m_pHWLexer(hardware), m_strModelName(modelName)
+CPLCInfoModel::CPLCInfoModel(const structPLCInfo& info, IHWLexer* hardware, const std::string& modelName,
+                             bool simulated)
+    : m_info(info), m_pHWLexer(hardware), m_strModelName(modelName), m_bSimulated(simulated)
 {
     // Without a model the battery and serial-port rows stay out.
     if (!m_pHWLexer || !m_pHWLexer->GetModCharacter(&m_features)) m_features = structModCharacter{};
@@ -25,8 +27,8 @@ CPLCInfoModel::CPLCInfoModel(const structPLCInfo& info, IHWLexer* hardware, cons
 std::string CPLCInfoModel::runErrorText(int code, const char* none) const
 {
     if (code == 0) return none;
-    std::string desc, level;
-    if (m_pHWLexer && m_pHWLexer->GetRunErrorInfo(code, desc, level)) return desc;
+    std::string desc;
+    if (g_fRunErrorDescription(m_pHWLexer, m_bSimulated, code, desc)) return desc;
     return "未知错误";
 }
 

@@ -21,7 +21,8 @@ public:
     using ModuleRow = std::array<std::string, k_nColCount>;
 
     // hardware may be null (no model library matched: modelName is then "未知").
-    CPLCInfoModel(const structPLCInfo& info, IHWLexer* hardware, const std::string& modelName);
+    // simulated: the PLC is the simulator, whose run errors have texts of their own.
+    CPLCInfoModel(const structPLCInfo& info, IHWLexer* hardware, const std::string& modelName, bool simulated = false);
 
     const InfoGroups& Groups() const { return m_groups; }
     const std::vector<ModuleRow>& Modules() const { return m_modules; }
@@ -39,6 +40,7 @@ private:
     structPLCInfo m_info;
     IHWLexer* m_pHWLexer;
     std::string m_strModelName;
+    bool m_bSimulated = false;
     structModCharacter m_features{};
     InfoGroups m_groups;
     std::vector<ModuleRow> m_modules;

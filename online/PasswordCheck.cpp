@@ -3,6 +3,7 @@
 #include "CommResultReporter.h"
 #include "KeptPasswords.h"
 #include "OnlineFrame.h"
+#include "PCLinkState.h"
 #include "CommandCode.h"
 #include "comm/Comm.h"
 #include "platform/Prompter.h"
@@ -27,7 +28,7 @@ int CPasswordCheck::send(const std::string& text) const
     return CComm::CheckPassword(checkCode(), text, EXECUTE_WAIT, LEVEL_URGENT);
 }
 
-void CPasswordCheck::showFirstFailure(int result) const
+void CPasswordCheck::showFirstFailure(int result, bool simLinkLost) const
 {
     const std::string operation = g_fPasswordKind(m_nKind).strOperation;
     platform::IPrompter& prompter = platform::g_fPrompter();
@@ -35,6 +36,8 @@ void CPasswordCheck::showFirstFailure(int result) const
         prompter.Warn("校验" + operation + "密码命令执行错误");
     else if (result == comm_result::kTimeout)
         prompter.Warn("校验" + operation + "密码命令执行超时");
+    else if (result == comm_result::kNotOpen && simLinkLost)
+        prompter.Warn("仿真连接已断开，请重新进入仿真状态或选择通讯端口");
     else if (result == comm_result::kNotOpen)
         prompter.Warn("计算机串口设置失败,请检查计算机串口是否被占用或损坏 ");
 }
@@ -76,7 +79,7 @@ bool CPasswordCheck::CheckFrame(IOnlineFrame& frame)
     const int first = send(std::string());
     if (first == comm_result::kSuccess) return true;
     if (first == comm_result::kFailed || first == comm_result::kTimeout || first == comm_result::kNotOpen) {
-        showFirstFailure(first);
+        showFirstFailure(first, frame.LinkState().m_bSimLinkLost != 0);
         return false;
     }
     if (first != comm_result::kPasswordRefused) {

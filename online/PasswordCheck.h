@@ -37,7 +37,8 @@ private:
     EnumCmd checkCode() const;
     int send(const std::string& text) const;
     // Step 3 of both forms: message boxes for 2, 3 and 4.
-    void showFirstFailure(int result) const;
+    // simLinkLost: the link the command had was the simulator's, and it is gone.
+    void showFirstFailure(int result, bool simLinkLost = false) const;
     // The entry step, reporting through `report` (result, check text).
     bool prompt(const std::function<void(int, const std::string&)>& report);
 

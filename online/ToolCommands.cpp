@@ -7,15 +7,24 @@
 #include "model/RefData.h"
 #include "model/SymbolNameParser.h"
 #include "model/StringTable.h"
+#include "online/CommResultReport.h"
 #include "online/LinkControl.h"
 #include "online/OnlineFrame.h"
 #include "online/PCLinkState.h"
+#include "online/ProcessPorts.h"
+#include "platform/BusyWait.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "project/ProjCenter.h"
 #include "sim/ModelLayout.h"
 #include "sysblock/SysBlockRecords.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
 
 CToolCommands::CToolCommands(IOnlineFrame& frame, ILinkControl& link, ProcessStarter starter, std::string programDir)
     : m_frame(frame), m_link(link),
@@ -24,7 +33,8 @@ CToolCommands::CToolCommands(IOnlineFrame& frame, ILinkControl& link, ProcessSta
                               // A program followed by its id (the simulator) lives no longer than the IDE.
                               return pid ? g_fStartChildProcess(p, a, pid) : g_fStartProcess(p, a);
                           })),
-      m_strProgramDir(programDir.empty() ? platform::g_fExecutableDirectory() : std::move(programDir))
+      m_strProgramDir(programDir.empty() ? platform::g_fExecutableDirectory() : std::move(programDir)),
+      m_fnPortOf(g_fListeningPortOf)
 {
 }
 
@@ -34,6 +44,7 @@ void CToolCommands::endSim()
 {
     if (m_nSimPid > 0) g_fEndProcess(m_nSimPid);
     m_nSimPid = 0;
+    m_nSimPort = 0;
 }
 
 bool CToolCommands::CanSimulate() const
@@ -53,10 +64,24 @@ std::string CToolCommands::SimProgram() const
     return m_strProgramDir + "/Sim";
 }
 
-std::vector<std::string> CToolCommands::SimArguments(const std::string& moduleName) const
+std::string CToolCommands::SimDataFolder() const
 {
-    // The host listens where the client link will connect.
-    return {"--port", std::to_string(m_link.TcpClientPort(m_frame.LinkState().m_SerialInfo)), "--model", moduleName};
+    CProjCenter* project = m_frame.ProjectCenter();
+    if (!project || project->GetProjectFilePath().empty()) return {};
+    // One simulated PLC per project: its flash image does not pass to the
+    // simulator of another project (or of another IDE).
+    uint64_t hash = 1469598103934665603ull;
+    for (const unsigned char c : project->GetProjectFilePath()) hash = (hash ^ c) * 1099511628211ull;
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return platform::g_fJoinPath(platform::g_fJoinPath(platform::g_fUserDataDirectory(), "Sim"), name);
+}
+
+std::vector<std::string> CToolCommands::SimArguments(const std::string& moduleName, int port) const
+{
+    std::vector<std::string> arguments{"--port", std::to_string(port), "--model", moduleName};
+    if (const std::string data = SimDataFolder(); !data.empty()) arguments.insert(arguments.end(), {"--data", data});
+    return arguments;
 }
 
 void CToolCommands::restoreSaved()
@@ -66,6 +91,54 @@ void CToolCommands::restoreSaved()
     state.m_nInterface = state.m_nSavedInterface;
     m_link.SetProtocal(state.m_nProtocal);
     m_link.SetInterface(state.m_nInterface);
+}
+
+int CToolCommands::startSim(const std::string& module, int port)
+{
+    int pid = 0;
+    if (!m_starter || !m_starter(SimProgram(), SimArguments(module, port), &pid) || pid <= 0) return -1;
+    m_nSimPid = pid;
+    // The host needs a moment before it listens; one that cannot have its port ends instead.
+    int listening = 0;
+    const auto settled = [&] {
+        listening = m_fnPortOf ? m_fnPortOf(pid) : 0;
+        return listening > 0 || !g_fProcessRunning(pid);
+    };
+    platform::g_fWaitUntil(settled, k_nSimListenWaitMs, [&](int limitMs) {
+        for (int waited = 0; waited < limitMs; waited += 10) {
+            if (settled()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return settled();
+    });
+    if (listening > 0 && (port == 0 || listening == port)) return listening;
+    endSim(); // ended, or never listening
+    return 0;
+}
+
+int CToolCommands::ownSimulator()
+{
+    // Ours still runs (another tool took the link from us): it is joined again.
+    if (m_nSimPid > 0 && g_fProcessRunning(m_nSimPid)) {
+        if (const int port = m_fnPortOf ? m_fnPortOf(m_nSimPid) : 0; port > 0) return m_nSimPort = port;
+    }
+    endSim();
+    CDCenter* data = m_frame.DataCenter();
+    IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
+    std::string module, mainModule;
+    if (!hardware || !hardware->GetModuleName(module) || module.empty() || !hardware->GetDefMainModule(mainModule)
+        || mainModule.empty())
+        return 0;
+    if (!simulatorRuns(*data, module)) return 0;
+    const int configured = m_link.TcpClientPort(m_frame.LinkState().m_SerialInfo);
+    if (configured > 0 && configured <= 65535) {
+        const int port = startSim(module, configured);
+        if (port > 0) return m_nSimPort = port;
+        if (port < 0) return 0; // no simulator to start
+        // Another program (another IDE's simulator) holds the port: it is not joined.
+        m_frame.ReportCommResult(comm_report::kSimPortTaken, std::to_string(configured));
+    }
+    return m_nSimPort = std::max(0, startSim(module, 0));
 }
 
 void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
@@ -80,44 +153,33 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
         if (!m_link.CloseCPPSerialPort()) return;
         // The simulator started for this session goes with it: no state is carried into the next.
         endSim();
+        m_link.SetSimulatorPort(0);
         state.m_nInterface = INTERFACE_SERIAL;
         state.m_nProtocal = state.m_nSavedProtocal;
         m_link.SetProtocal(state.m_nProtocal);
         m_link.SetInterface(state.m_nInterface);
+        // The link's own notice of the close comes later and says nothing more.
+        m_frame.ReportCommResult(comm_report::kSimLeft, k_strSimOperation);
         return;
     }
     state.m_nSavedProtocal = state.m_nProtocal;
     state.m_nSavedInterface = state.m_nInterface;
+    state.m_bSimLinkLost = 0;
     state.m_nProtocal = PROTOCAL_CPP;
     m_link.SetProtocal(state.m_nProtocal);
     state.m_nInterface = INTERFACE_TCP_CLIENT;
     m_link.SetInterface(state.m_nInterface);
-    if (m_link.OpenCPPSerialPort(state.m_SerialInfo)) return; // the link's notice reports it
-    endSim(); // one of ours that no longer answers
-    CDCenter* data = m_frame.DataCenter();
-    IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
-    std::string module, mainModule;
-    const bool named = hardware && hardware->GetModuleName(module) && !module.empty() &&
-                       hardware->GetDefMainModule(mainModule) && !mainModule.empty();
-    if (named && !simulatorRuns(*data, module)) {
-        restoreSaved();
-        m_frame.ReportCommResult(9, k_strSimOperation);
-        return;
+    if (const int port = ownSimulator()) {
+        m_link.SetSimulatorPort(port);
+        // Connected while our simulator held the port: it is ours that answers.
+        // The link's notice reports the connection.
+        if (m_link.OpenCPPSerialPort(state.m_SerialInfo) && m_fnPortOf && m_fnPortOf(m_nSimPid) == port) return;
+        m_link.CloseCPPSerialPort();
     }
-    if (named && m_starter) {
-        int pid = 0;
-        if (m_starter(SimProgram(), SimArguments(module), &pid)) {
-            m_nSimPid = pid;
-            // The host needs a moment before it listens: a few bounded tries.
-            for (int i = 0; i < k_nSimConnectTries; ++i) {
-                if (m_link.OpenCPPSerialPort(state.m_SerialInfo)) return;
-                m_link.Pause(100);
-            }
-            endSim(); // started but never listening
-        }
-    }
+    endSim();
+    m_link.SetSimulatorPort(0);
     restoreSaved();
-    m_frame.ReportCommResult(9, k_strSimOperation);
+    m_frame.ReportCommResult(comm_report::kSimFailed, k_strSimOperation);
 }
 
 bool CToolCommands::simulatorRuns(CDCenter& data, const std::string& module) const
@@ -132,16 +194,25 @@ bool CToolCommands::simulatorRuns(CDCenter& data, const std::string& module) con
     return false;
 }
 
-void CToolCommands::OnTcpClientLink(int connected)
+void CToolCommands::OnTcpClientLink(int connected, const std::function<void()>& dropOnlineState)
 {
     if (connected) {
-        m_frame.ReportCommResult(8, k_strSimOperation);
+        m_frame.ReportCommResult(comm_report::kSimConnected, k_strSimOperation);
         return;
     }
     structPCLinkState& state = m_frame.LinkState();
-    if (state.m_nInterface == INTERFACE_TCP_CLIENT) restoreSaved();
-    endSim(); // the host closed the link: whatever is left of it goes
-    m_frame.ReportCommResult(10, k_strSimOperation);
+    // A close after the user left the simulation was reported when it was made.
+    if (state.m_nInterface != INTERFACE_TCP_CLIENT) return;
+    // Lost: nothing is watched or modified online any more, and nothing is
+    // sent on the interface chosen before until the user chooses a link.
+    if (dropOnlineState) dropOnlineState();
+    restoreSaved();
+    state.m_bSimLinkLost = 1;
+    m_link.HoldReopen(true);
+    m_link.SetSimulatorPort(0);
+    // A simulator that ended is collected; one that still runs waits to be joined again.
+    if (m_nSimPid > 0 && !g_fProcessRunning(m_nSimPid)) endSim();
+    m_frame.ReportCommResult(comm_report::kSimLost, k_strSimOperation);
 }
 
 bool CToolCommands::HasPowerProgram() const

@@ -1,14 +1,23 @@
 #pragma once
 // The commands that hand work to programs and libraries beside the IDE:
-// working with the simulator (33112: the link switched to the simulator host
-// Sim over loopback TCP, Sim started when nothing answers), the power budget
-// tool (33103, the program Power) and the temperature-controller tool
-// (33119, the library kelvo, loaded by name). None waits for what it starts.
+// working with the simulator (33112: the IDE starts its own simulator host
+// Sim and switches the link to it over loopback TCP), the power budget tool
+// (33103, the program Power) and the temperature-controller tool (33119, the
+// library kelvo, loaded by name). None waits for what it starts.
+//
+// The IDE only ever talks to the simulator it started: it connects to the
+// port on which its own Sim process listens (read from the process table),
+// never to whatever answers on the configured port, so two IDEs on one
+// machine each simulate their own project. Sim is asked for the configured
+// port first and, when another program holds that port, for a free one.
 // The simulator started here lives no longer than its use: leaving the
 // simulation ends it, so that entering again starts a fresh one, and so do
-// the end of these commands (the IDE's exit) and the IDE's crash. A model
-// whose images the simulator cannot run is not simulated: the command says
-// why.
+// the end of these commands (the IDE's exit) and the IDE's crash. A link
+// that drops while the simulator still runs (another tool took it) leaves
+// the simulator running: entering again rejoins it. After a lost link the
+// interface goes back to the one chosen before, but nothing is sent on it
+// until the user chooses a link again. A model whose images the simulator
+// cannot run is not simulated: the command says why.
 
 #include "online/ProcessLauncher.h"
 
@@ -23,8 +32,6 @@ class IOnlineFrame;
 class CToolCommands {
 public:
     static constexpr const char* k_strSimOperation = "运行";
-    // A freshly started host is given this many connection tries, 100 ms apart.
-    static constexpr int k_nSimConnectTries = 50;
 
     // starter: how a program is started (default g_fStartProcess); programDir:
     // the folder of Sim and Power (default the IDE's own folder).
@@ -40,14 +47,26 @@ public:
     bool CanSimulate() const;
     bool IsSimulating() const;
     // The TCP client link's notice (WM_USER+500): 1 connected, 0 closed.
-    void OnTcpClientLink(int connected);
+    // dropOnlineState ends monitoring and online modify without a word to
+    // the PLC when the simulator link is lost.
+    void OnTcpClientLink(int connected, const std::function<void()>& dropOnlineState = {});
 
-    // The program and arguments that start the simulator for the project's model.
+    // The program and arguments that start the simulator for the project's
+    // model on a port (0: a free one), with its flash image in the
+    // project's own folder of the user data.
     std::string SimProgram() const;
-    std::vector<std::string> SimArguments(const std::string& moduleName) const;
+    std::vector<std::string> SimArguments(const std::string& moduleName, int port) const;
+    // The folder of the simulated PLC's flash image for the open project ("" without a project).
+    std::string SimDataFolder() const;
 
     // The process id of the simulator these commands started and that still runs, or 0.
     int SimProcess() const { return m_nSimPid; }
+    // The port of that simulator, or 0.
+    int SimPort() const { return m_nSimPort; }
+    // How the port a process listens on is found (tests of starters without a process replace it).
+    void SetPortFinder(std::function<int(int pid)> finder) { m_fnPortOf = std::move(finder); }
+    // How long a started simulator may take to listen.
+    static constexpr int k_nSimListenWaitMs = 10000;
 
     // 33103. Allowed only while the program is there; its name is k_strPowerProgram.
     void OnPowerBudget();
@@ -68,6 +87,11 @@ public:
 private:
     void restoreSaved();
     void endSim();
+    // The port of the simulator these commands run, started when none runs; 0 when none could be had.
+    int ownSimulator();
+    // Starts Sim on the port and waits until it listens: its port, 0 when
+    // it ended first (the port was taken), -1 when it could not be started.
+    int startSim(const std::string& module, int port);
     // False, after saying why, when the simulator cannot run the images of
     // the project's model (module: its module name).
     bool simulatorRuns(CDCenter& data, const std::string& module) const;
@@ -76,5 +100,7 @@ private:
     ILinkControl& m_link;
     ProcessStarter m_starter;
     std::string m_strProgramDir;
+    std::function<int(int pid)> m_fnPortOf;
     int m_nSimPid = 0;
+    int m_nSimPort = 0;
 };

@@ -25,6 +25,9 @@ public:
     virtual bool SaveCurrentProject() = 0;
     // The DbsCapability of the project's model (0: no data-block source).
     virtual unsigned DbsCapability() = 0;
+    // The same of a model by its module name, before a project of it exists
+    // (the model library's own reader; 0 when no library has the model).
+    virtual unsigned DbsCapabilityOf(const std::string& model);
     // Starts a compile job (2 build the download image, 3 convert the
     // uploaded image) that reports to the frame's compile-finished dispatch;
     // false when it could not be started.
@@ -39,6 +42,8 @@ public:
     virtual bool NewUploadProject(const std::string& model) = 0;
     virtual bool SaveModifiedProject() = 0;
     virtual void CloseProject(bool keepPort, bool clearMessages) = 0;
+    // Opens the project again that an upload's new project replaced; false when it did not open.
+    virtual bool ReopenProject(const std::string& projectFile) = 0;
 
     // True when the image in "Release" is older than the project (it must be compiled again).
     virtual bool IsImageStale() = 0;

@@ -1,5 +1,6 @@
 #include "Upload.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -24,40 +25,115 @@ void emptyFolderFiles(const std::string& folder)
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
 }
+
+// Where the PLC's files wait until the transfer is over: a folder of its own
+// in the system's temporary folder, with an "UpLoad" folder as a project
+// has, removed with this object.
+class CStagingFolder {
+public:
+    CStagingFolder()
+    {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "tarvik-upload-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) return;
+        m_strPath = pattern;
+        if (!fs::create_directory(m_strPath + "/UpLoad", ec)) m_strPath.clear();
+    }
+    ~CStagingFolder()
+    {
+        std::error_code ec;
+        if (!m_strPath.empty()) fs::remove_all(m_strPath, ec);
+    }
+    CStagingFolder(const CStagingFolder&) = delete;
+    CStagingFolder& operator=(const CStagingFolder&) = delete;
+    const std::string& Path() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+};
+
+// Moves every file of one folder into another; false when one could not be moved.
+bool moveFiles(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const fs::path target = fs::path(to) / entry.path().filename();
+        fs::rename(entry.path(), target, ec);
+        if (ec) {
+            // Another file system: copied, then the copy counts.
+            ec.clear();
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
+            if (ec) return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 void CUpload::OnUpload()
 {
     std::string model;
     if (!g_fGetConnectedPLCModel(m_frame, m_host, model)) return;
-    if (!m_host.NewUploadProject(model)) return;
-    const std::string projectFile = m_host.ProjectFilePath();
-    const std::string folder = g_fProjectFolderOf(projectFile);
-    emptyFolderFiles(folder + "/Temp");
     m_frame.SetPendingAction(k_nPendingUpload);
 
     CUpLoadDlg options;
     if (!m_host.m_fnRunUpLoadDlg || m_host.m_fnRunUpLoadDlg(options) != 1) {
-        abandon(projectFile);
+        m_frame.SetPendingAction(0);
         return;
     }
-    m_bUploadedProgram = options.m_bProgram;
     structTransferChoice choice;
     choice.nCmd = g_fCommandCode(99, 76);
     choice.bProgram = options.m_bProgram;
     choice.bGVT = 1;
     choice.bSystemBlock = options.m_bSystemBlock;
     choice.bDataBlock = options.m_bDataBlock;
-    choice.bDataBlockSource = options.m_bDataBlock && m_host.DbsCapability() != 0;
-    CTransferProgress progress(choice, folder);
-    if (m_host.m_fnRunProgress)
-        m_host.m_fnRunProgress(progress);
-    else
-        g_fRunProgressUntilDone(progress);
-    if (!progress.AllOK() || !progress.IsFinished() || !m_host.StartCompileJob(3)) {
+    choice.bDataBlockSource = options.m_bDataBlock && m_host.DbsCapabilityOf(model) != 0;
+
+    // The PLC's files are fetched first, aside: the open project stays open
+    // until all of them are here, and stays so when the transfer fails.
+    CStagingFolder staging;
+    if (staging.Path().empty()) {
+        m_frame.SetPendingAction(0);
+        return;
+    }
+    {
+        CTransferProgress progress(choice, staging.Path());
+        if (m_host.m_fnRunProgress)
+            m_host.m_fnRunProgress(progress);
+        else
+            g_fRunProgressUntilDone(progress);
+        if (!progress.AllOK() || !progress.IsFinished()) {
+            m_frame.SetPendingAction(0);
+            return;
+        }
+    }
+
+    // Only now the new project (its properties, the save question of the open one).
+    m_strPreviousProject = m_host.ProjectFilePath();
+    m_bUploadedProgram = options.m_bProgram;
+    if (!m_host.NewUploadProject(model)) {
+        // Kept or cancelled: what was open before is open still (or again).
+        m_bUploadedProgram = 0;
+        m_frame.SetPendingAction(0);
+        if (m_host.ProjectFilePath().empty()) reopenPrevious();
+        return;
+    }
+    const std::string projectFile = m_host.ProjectFilePath();
+    const std::string folder = g_fProjectFolderOf(projectFile);
+    emptyFolderFiles(folder + "/Temp");
+    if (!moveFiles(staging.Path() + "/UpLoad", folder + "/UpLoad") || !m_host.StartCompileJob(3)) {
         abandon(projectFile);
         return;
     }
+}
+
+void CUpload::reopenPrevious()
+{
+    const std::string previous = m_strPreviousProject;
+    m_strPreviousProject.clear();
+    if (!previous.empty() && m_host.ProjectFilePath().empty()) m_host.ReopenProject(previous);
 }
 
 void CUpload::abandon(const std::string& projectFile)
@@ -65,22 +141,26 @@ void CUpload::abandon(const std::string& projectFile)
     m_frame.SetPendingAction(0);
     m_bUploadedProgram = 0;
     const std::string folder = g_fProjectFolderOf(projectFile);
-    if (!m_host.SaveModifiedProject()) return;
-    m_host.CloseProject(false, true);
-    if (folder.empty()) return;
-    // Only what a new project consists of goes; a folder that held other
-    // files before keeps them, and then stays itself.
-    std::error_code ec;
-    fs::remove(projectFile, ec);
-    for (const char* sub : k_projectFolders) fs::remove_all(folder + "/" + sub, ec);
-    if (fs::is_empty(folder, ec) && !ec) fs::remove(folder, ec);
+    m_host.CloseProject(false, false);
+    if (!folder.empty()) {
+        // Only what a new project consists of goes; a folder that held other
+        // files before keeps them, and then stays itself.
+        std::error_code ec;
+        fs::remove(projectFile, ec);
+        for (const char* sub : k_projectFolders) fs::remove_all(folder + "/" + sub, ec);
+        if (fs::is_empty(folder, ec) && !ec) fs::remove(folder, ec);
+    }
+    reopenPrevious();
 }
 
 void CUpload::OnConversionFinished(bool succeeded)
 {
     if (!succeeded) {
-        m_host.CloseProject(false, false);
-    } else if (m_bUploadedProgram) {
+        // The image could not become a project: the new one goes, the one before comes back.
+        abandon(m_host.ProjectFilePath());
+        return;
+    }
+    if (m_bUploadedProgram) {
         const std::string folder = g_fProjectFolderOf(m_host.ProjectFilePath());
         const std::string uploaded = folder + "/UpLoad/PLCAPP.UCD";
         const std::string release = folder + "/Release/PLCAPP.UCD";
@@ -90,5 +170,6 @@ void CUpload::OnConversionFinished(bool succeeded)
             g_fSafeDelFile(uploaded);
     }
     m_bUploadedProgram = 0;
+    m_strPreviousProject.clear();
     m_frame.SetPendingAction(0);
 }

@@ -1,8 +1,10 @@
 #include "AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +12,15 @@
 namespace platform {
 
 namespace {
+thread_local int t_nLastWriteErrno = 0;
+
 std::string describe(const char* what, const std::string& path)
 {
     return std::string(what) + " \"" + path + "\": " + std::strerror(errno);
 }
+
+constexpr const char k_szTemporaryMark[] = ".tmp";
+constexpr size_t k_nTemporaryLetters = 6;
 
 std::string directoryOf(const std::string& path)
 {
@@ -49,11 +56,43 @@ bool g_fReadWholeFile(const std::string& path, std::string& bytes, std::string* 
     return true;
 }
 
+int g_fLastWriteErrno() { return t_nLastWriteErrno; }
+
+void g_fClearLastWriteErrno() { t_nLastWriteErrno = 0; }
+
+bool g_fIsWriteTemporary(const std::string& fileName)
+{
+    const size_t mark = sizeof k_szTemporaryMark - 1;
+    if (fileName.size() <= mark + k_nTemporaryLetters) return false;
+    const size_t at = fileName.size() - k_nTemporaryLetters - mark;
+    if (fileName.compare(at, mark, k_szTemporaryMark) != 0 || fileName.find('/') != std::string::npos) return false;
+    for (size_t i = at + mark; i < fileName.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(fileName[i]))) return false;
+    return true;
+}
+
+int g_fRemoveWriteTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!g_fIsWriteTemporary(name)) continue;
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error)
 {
-    std::string temp = path + ".tmpXXXXXX";
+    std::string temp = path + k_szTemporaryMark + std::string(k_nTemporaryLetters, 'X');
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
+        t_nLastWriteErrno = errno;
         if (error) *error = describe("cannot create a temporary file for", path);
         return false;
     }
@@ -70,12 +109,16 @@ bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::st
         if (n < 0) {
             if (errno == EINTR) continue;
             ok = false;
+            t_nLastWriteErrno = errno;
             break;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        t_nLastWriteErrno = errno;
+    }
     if (ok) {
         if (error) error->clear();
     } else if (error) {
@@ -83,10 +126,12 @@ bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::st
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
+        t_nLastWriteErrno = errno;
         if (error) *error = describe("cannot write", path);
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
+        t_nLastWriteErrno = errno;
         if (error) *error = describe("cannot replace", path);
     }
     if (!ok) {

@@ -11,4 +11,17 @@ namespace platform {
 bool g_fReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
 bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// The errno of the last write of this thread that failed since the last
+// clear (0: none), so that a caller several layers up can say why its save
+// failed (a full disk, a read-only one).
+int g_fLastWriteErrno();
+void g_fClearLastWriteErrno();
+
+// Whether a file name is one of the temporaries a write makes beside its
+// target ("<name>.tmp" and six letters or digits).
+bool g_fIsWriteTemporary(const std::string& fileName);
+// Removes the temporaries that writes of a process that died left in the
+// folder (not its sub-folders); the number removed.
+int g_fRemoveWriteTemporaries(const std::string& folder);
+
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "model/DCenter.h"
 #include "model/FileHelpers.h"
 #include "model/StringTable.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
@@ -22,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +116,17 @@ std::string Twin(const structModelTwin (&table)[N], const std::string& name)
 std::string Fill(unsigned id, const std::string& value)
 {
     return g_fLoadFilledString(id, {value});
+}
+
+// The questions about a project file that vanished or changed behind the program's back.
+constexpr const char* k_strProjectFileGone = "工程文件%s已被删除或移走。\n是否重新写入工程文件？";
+constexpr const char* k_strProjectFileChanged = "工程文件%s已被其他程序修改。\n是否用当前打开的工程覆盖它？";
+
+std::string FillText(const char* text, const std::string& value)
+{
+    std::string filled = text;
+    if (const size_t at = filled.find("%s"); at != std::string::npos) filled.replace(at, 2, value);
+    return filled;
 }
 
 bool Exists(const std::string& path)
@@ -637,6 +650,9 @@ bool CProjCenter::IsModified() const
 {
     if (m_bModified)
         return true;
+    const EnumProjectFileState disk = GetProjectFileState();
+    if (disk == EnumProjectFileState::Missing || disk == EnumProjectFileState::Changed)
+        return true;
     if (m_pDCenter && m_pDCenter->IsModified())
         return true;
     return m_fnDocumentsModified && m_fnDocumentsModified();
@@ -794,6 +810,7 @@ bool CProjCenter::Read(const std::string& path, int& version)
     m_FileList = std::move(list);
     m_strPassword = password;
     LockProjectFile();
+    holdFile();
     m_bModified = oldForm;
     version = fileVersion;
     return true;
@@ -802,8 +819,78 @@ bool CProjCenter::Read(const std::string& path, int& version)
 bool CProjCenter::Save()
 {
     m_strLastError.clear();
-    if (!m_bModified)
+    const EnumProjectFileState disk = GetProjectFileState();
+    // A file that vanished or changed behind the centre's back is written
+    // even when nothing here changed.
+    if (!m_bModified && (disk == EnumProjectFileState::Same || disk == EnumProjectFileState::NotHeld))
         return true;
+    if (disk == EnumProjectFileState::Changed &&
+        platform::g_fPrompter().Message(FillText(k_strProjectFileChanged, m_strProjectFilePath),
+                                        platform::EnumPromptIcon::Question, platform::EnumPromptButtons::YesNo,
+                                        platform::EnumPromptAnswer::Yes) != platform::EnumPromptAnswer::Yes)
+        return Fail("the project file " + m_strProjectFilePath + " was changed by another program and is kept as it is");
+    return writeProjectFile();
+}
+
+CProjCenter::structFileStamp CProjCenter::stampOf(const std::string& path) const
+{
+    structFileStamp stamp;
+    struct stat st {};
+    if (path.empty() || ::stat(platform::g_fToPosixPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = static_cast<unsigned long long>(st.st_size);
+    stamp.seconds = st.st_mtim.tv_sec;
+    stamp.nanoseconds = st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+void CProjCenter::holdFile()
+{
+    m_changedStamp.reset();
+    m_strHeldPath = m_strProjectFilePath;
+    m_strHeldBytes.clear();
+    platform::g_fReadWholeFile(platform::g_fToPosixPath(m_strProjectFilePath), m_strHeldBytes);
+    m_heldStamp = stampOf(m_strProjectFilePath);
+}
+
+EnumProjectFileState CProjCenter::GetProjectFileState() const
+{
+    if (m_strProjectFilePath.empty() || m_strHeldPath != m_strProjectFilePath) return EnumProjectFileState::NotHeld;
+    const structFileStamp now = stampOf(m_strProjectFilePath);
+    if (!now.exists) return EnumProjectFileState::Missing;
+    if (now == m_heldStamp) return EnumProjectFileState::Same;
+    // A file already found changed is not read again while it stays as it was.
+    if (m_changedStamp && *m_changedStamp == now) return EnumProjectFileState::Changed;
+    // Touched, or rewritten: the bytes tell.
+    std::string bytes;
+    if (!platform::g_fReadWholeFile(platform::g_fToPosixPath(m_strProjectFilePath), bytes) || bytes != m_strHeldBytes) {
+        m_changedStamp = now;
+        return EnumProjectFileState::Changed;
+    }
+    m_heldStamp = now;
+    return EnumProjectFileState::Same;
+}
+
+bool CProjCenter::CheckProjectFile()
+{
+    const EnumProjectFileState disk = GetProjectFileState();
+    if (disk == EnumProjectFileState::Same || disk == EnumProjectFileState::NotHeld) return true;
+    const structFileStamp now = stampOf(m_strProjectFilePath);
+    if (m_askedStamp && *m_askedStamp == now) return false; // this one was asked about already
+    m_askedStamp = now;
+    const char* question = disk == EnumProjectFileState::Missing ? k_strProjectFileGone : k_strProjectFileChanged;
+    if (platform::g_fPrompter().Message(FillText(question, m_strProjectFilePath), platform::EnumPromptIcon::Question,
+                                        platform::EnumPromptButtons::YesNo, platform::EnumPromptAnswer::Yes)
+        != platform::EnumPromptAnswer::Yes)
+        return false;
+    return writeProjectFile();
+}
+
+bool CProjCenter::writeProjectFile()
+{
     if (m_strProjectFilePath.empty())
         return Fail("the project has no file path");
     if (m_strPLCModel.empty() || m_strCPUVersion.empty())
@@ -836,6 +923,7 @@ bool CProjCenter::Save()
     if (!lexer->Save(m_strProjectFilePath.c_str()))
         return Fail("cannot write " + m_strProjectFilePath + ": " + lexer->GetLastError());
     LockProjectFile();
+    holdFile();
     m_bModified = false;
     return true;
 }
@@ -844,6 +932,11 @@ void CProjCenter::Close()
 {
     m_FileList.clear();
     UnlockProjectFile();
+    // A closed project's file is no longer the centre's to keep in step.
+    m_strHeldPath.clear();
+    m_strHeldBytes.clear();
+    m_askedStamp.reset();
+    m_changedStamp.reset();
 }
 
 bool CProjCenter::LockProjectFile()

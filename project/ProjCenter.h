@@ -12,6 +12,7 @@
 #include "model/FileProp.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ class IHWLexer;
 
 // The format version this program writes; files of a higher version are refused.
 constexpr int k_nProjectFileVersion = 252;
+
+// The project file on disk against the one the centre last read or wrote.
+enum class EnumProjectFileState {
+    Same,     // as the centre holds it
+    NotHeld,  // the centre has not read or written this path yet
+    Missing,  // deleted or moved away behind the centre's back
+    Changed,  // changed (damaged, cut short, rewritten) behind the centre's back
+};
 
 class CProjCenter {
 public:
@@ -103,7 +112,8 @@ public:
     // The stored form ("" for none).
     const std::string& GetPasswordVerifier() const { return m_strPassword; }
 
-    // The centre's own flag, the data centre's or an open editor's.
+    // The centre's own flag, the data centre's or an open editor's; also
+    // while the project file on disk is missing or not the one held.
     bool IsModified() const;
     void SetModified(bool modified) { m_bModified = modified; }
 
@@ -115,8 +125,17 @@ public:
     // taken from path). False, the centre unchanged, on any failure; the
     // reason is in GetLastError. version receives the file's format version.
     bool Read(const std::string& path, int& version);
-    // Writes the project file when modified, whole or not at all.
+    // Writes the project file, whole or not at all, when the centre is
+    // modified or the file on disk is missing or not the one held; a file
+    // changed behind the centre's back is overwritten only when the user
+    // agrees (false, the file left as it is, when not).
     bool Save();
+    EnumProjectFileState GetProjectFileState() const;
+    // Looks at the project file after the program was away (its window
+    // activated): a file that vanished or changed behind the centre's back
+    // is said, and written again when the user agrees. Each change is asked
+    // about once. True when the file is as the centre holds it afterwards.
+    bool CheckProjectFile();
     // Drops every entry and releases the project file.
     void Close();
 
@@ -134,6 +153,17 @@ public:
     std::string Now() const;
 
 private:
+    // The identity of the file on disk (device, inode, size, time of change).
+    struct structFileStamp {
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long seconds = 0, nanoseconds = 0;
+        bool exists = false;
+        bool operator==(const structFileStamp&) const = default;
+    };
+    structFileStamp stampOf(const std::string& path) const;
+    // Takes the file's bytes as the ones the centre holds.
+    void holdFile();
+    bool writeProjectFile();
     std::string FreeProgramCaption(const std::string& prefix) const;
     std::string FreeMonitorCaption() const;
     int FreeScreenNumber() const;
@@ -159,6 +189,14 @@ private:
     FilePropList m_FileList;
     int m_nFileHandle = -1;
     std::string m_strPassword;
+    // The project file as last read or written: its path, bytes and stamp.
+    std::string m_strHeldPath;
+    std::string m_strHeldBytes;
+    mutable structFileStamp m_heldStamp;
+    // The state of the file last asked about by CheckProjectFile.
+    std::optional<structFileStamp> m_askedStamp;
+    // The state of the file last found changed (its bytes are not read again).
+    mutable std::optional<structFileStamp> m_changedStamp;
 
     CDCenter* m_pDCenter = nullptr;
     IHWLexer* m_pHWLexer = nullptr;

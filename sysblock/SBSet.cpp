@@ -3,6 +3,7 @@
 #include "docview/EditorHost.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
+#include "platform/qt/ChildWidgetTeardown.h"
 #include "sysblock/SysBlockPageView.h"
 
 #include <QDialogButtonBox>
@@ -33,6 +34,12 @@ CSBSet::CSBSet(CDCenter& centre, int startPage, bool editable, QWidget* parent) 
         m_pTabs->setCurrentIndex(start);
         ShowTab(start);
     }
+}
+
+CSBSet::~CSBSet()
+{
+    g_fDeleteChildWidgets(*this);
+    m_vecViews.clear();
 }
 
 void CSBSet::ShowTab(int tab)

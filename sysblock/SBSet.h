@@ -23,6 +23,8 @@ public:
     // editable: the OK button can be pressed (not while the PLC is
     // monitored or modified online).
     CSBSet(CDCenter& centre, int startPage, bool editable, QWidget* parent = nullptr);
+    // The page views go first: they show the sheet's pages.
+    ~CSBSet() override;
 
     QTabWidget* Tabs() const { return m_pTabs; }
     CSysBlockPageView* View(int tab) const { return m_vecViews[tab]; }

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <thread>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -523,7 +524,7 @@ TEST_F(CompileResultFileTest, AfterABuildTheFileHoldsTheHeadAndTheFiveImageFiles
     WaitIdle();
     EXPECT_EQ((std::vector<std::string>{"ask"}), ran);
     EXPECT_EQ(Read(resultPath), Expected(108, 1));
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "保存文件成功");
+    EXPECT_EQ(g_fLastMessage(m_prompter), "保存文件成功");
     EXPECT_FALSE(dispatch->HasPendingAction());
 }
 
@@ -549,13 +550,13 @@ TEST_F(CompileResultFileTest, AMissingImageFileOrAnUnwritableTargetLeavesNoFile)
     std::filesystem::remove(gvt);
     EXPECT_FALSE(dispatch->WriteCompileResultFile());
     EXPECT_FALSE(Exists(resultPath));
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "读取文件失败：" + gvt);
+    EXPECT_EQ(g_fLastMessage(m_prompter), "读取文件失败：" + gvt);
 
     Write(gvt, "");
     resultPath = m_dir.File("no-such-folder/out.cmf");
     EXPECT_FALSE(dispatch->WriteCompileResultFile());
     EXPECT_FALSE(Exists(resultPath));
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()), "写入文件失败：" + resultPath);
+    EXPECT_EQ(g_fLastMessage(m_prompter), "写入文件失败：" + resultPath);
 
     // Cancelled: nothing is written.
     resultPath.clear();

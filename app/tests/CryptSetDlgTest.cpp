@@ -26,24 +26,27 @@ namespace {
 
 // Runs the steps one after the other, each on the modal widget in front at that
 // moment; a step returns false while the widget it waits for is not yet there.
-void g_fDriveModal(std::vector<std::function<bool(QWidget*)>> steps)
-{
-    auto* queue = new std::vector<std::function<bool(QWidget*)>>(std::move(steps));
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [queue, timer] {
-        if (queue->empty()) {
-            timer->stop();
-            timer->deleteLater();
-            delete queue;
-            return;
-        }
-        QWidget* front = QApplication::activeModalWidget();
-        if (!front) return;
-        if (queue->front()(front)) queue->erase(queue->begin());
-    });
-    timer->start();
-}
+// The driver lives as long as the test that made it: its timer and steps go with it.
+class CModalDriver {
+public:
+    using Step = std::function<bool(QWidget*)>;
+    explicit CModalDriver(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* front = QApplication::activeModalWidget();
+            if (m_steps.empty() || !front) return;
+            if (m_steps.front()(front)) m_steps.erase(m_steps.begin());
+            if (m_steps.empty()) m_timer.stop();
+        });
+        m_timer.start();
+    }
+    bool Done() const { return m_steps.empty(); }
+
+private:
+    std::vector<Step> m_steps;
+    QTimer m_timer;
+};
 
 void clickOk(QWidget* dialog)
 {
@@ -56,7 +59,7 @@ TEST(ProjectPasswordDlg, BothEmptyAsksToRemoveAndNoKeepsTheDialogOpen)
 {
     std::string question;
     bool stillOpen = false;
-    g_fDriveModal({
+    CModalDriver driver({
         [](QWidget* d) {
             if (d->objectName() != "PCryptSet") return false;
             QTimer::singleShot(0, [d] { clickOk(d); });
@@ -87,6 +90,7 @@ TEST(ProjectPasswordDlg, BothEmptyAsksToRemoveAndNoKeepsTheDialogOpen)
     EXPECT_EQ(g_fLoadString(63362), question);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ("12345678", password);
+    EXPECT_TRUE(driver.Done());
 }
 
 TEST(CryptSetDlg, DecryptingShowsOnePasswordFieldAndEncryptingTwo)
@@ -101,7 +105,7 @@ TEST(CryptSetDlg, DecryptingShowsOnePasswordFieldAndEncryptingTwo)
     for (const bool encrypt : {false, true}) {
         std::vector<std::string> fields;
         bool overlaps = false;
-        g_fDriveModal({
+        CModalDriver driver({
             [&](QWidget* d) {
                 if (d->objectName() != "CryptSet") return false;
                 // Every field the dialog holds is one the user sees, each on a row of its own.
@@ -123,5 +127,6 @@ TEST(CryptSetDlg, DecryptingShowsOnePasswordFieldAndEncryptingTwo)
             encrypt ? std::vector<std::string>{"Password", "Confirm"} : std::vector<std::string>{"Password"};
         EXPECT_EQ(fields, expected) << (encrypt ? "encrypt" : "decrypt");
         EXPECT_FALSE(overlaps) << (encrypt ? "encrypt" : "decrypt");
+        EXPECT_TRUE(driver.Done());
     }
 }

@@ -13,19 +13,26 @@
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
+#include "platform/qt/QtBusyWaiter.h"
 #include "platform/tests/TestTempDir.h"
 
 #include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 
 // Points the user's folders at temporary ones before anything reads them.
+// A test process that plays one of several IDEs of one user is handed the
+// folder they share (TARVIK_SHARED_TEST_HOME).
 inline const CTestTempDir& g_fGuiTestHome()
 {
-    static CTestTempDir home;
+    static CTestTempDir home(std::getenv("TARVIK_SHARED_TEST_HOME"));
     static bool set = [] {
         setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home.Path() + "/data").c_str(), 1);
@@ -34,6 +41,49 @@ inline const CTestTempDir& g_fGuiTestHome()
     }();
     (void)set;
     return home;
+}
+
+// Runs fn on the modal dialog of type T once it shows. A command waits for
+// the PLC (and keeps the event loop running meanwhile) before its dialog
+// opens, so the dialog is looked for until it is there, within a bound.
+template <class T> void g_fWhenModal(std::function<void(T*)> fn, int triesLeft = 4000)
+{
+    QTimer::singleShot(triesLeft == 4000 ? 0 : 5, [fn, triesLeft] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            fn(dialog);
+            return;
+        }
+        if (triesLeft > 0) g_fWhenModal<T>(fn, triesLeft - 1);
+        else ADD_FAILURE() << "the dialog did not show";
+    });
+}
+
+// A command that waits, with a test timer counting its ticks meanwhile; the
+// busy dialog, once it shows, is given up after enough ticks when cancel is set.
+struct structWaitSeen {
+    int nTicks = 0;         // ticks of the test's timer while the command ran
+    bool bBusyShown = false;
+    int nTicksAtBusy = 0;
+};
+inline structWaitSeen g_fRunWaiting(CMainFrame& frame, int command, bool cancel, const std::function<void(int)>& onTick = {})
+{
+    structWaitSeen seen;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++seen.nTicks;
+        if (onTick) onTick(seen.nTicks);
+        auto* waiter = dynamic_cast<platform::CQtBusyWaiter*>(platform::g_fBusyWaiter());
+        QProgressDialog* busy = waiter ? waiter->BusyDialog() : nullptr;
+        if (!busy) return;
+        if (!seen.bBusyShown) seen.nTicksAtBusy = seen.nTicks;
+        seen.bBusyShown = true;
+        if (cancel && seen.nTicks >= seen.nTicksAtBusy + 5) busy->findChild<QPushButton*>()->click();
+    });
+    tick.start(20);
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(frame.ExecuteCommand(command));
+    tick.stop();
+    return seen;
 }
 
 // One started program: application object and main frame.

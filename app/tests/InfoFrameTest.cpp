@@ -17,6 +17,7 @@
 #include "online/PLCInfoSet.h"
 #include "online/ProcessLauncher.h"
 #include "platform/MessagePort.h"
+#include "platform/PathUtil.h"
 #include "platform/Registry.h"
 #include "project/ProjCenter.h"
 
@@ -36,6 +37,7 @@
 #include <unistd.h>
 
 #include "../../platform/tests/FreeLoopbackPort.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <thread>
 
@@ -117,10 +119,12 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     frame.LinkState().m_nInterface = 0;
 
     CSimProcess sim;
-    frame.SetToolProcessStarter([&sim](const std::string& program, const std::vector<std::string>& arguments, int*) {
+    frame.SetToolProcessStarter([&sim](const std::string& program, const std::vector<std::string>& arguments, int* pid) {
         sim.strProgram = program;
         sim.arguments = arguments;
-        return g_fStartProcess(program, arguments, &sim.nPid);
+        const bool started = g_fStartProcess(program, arguments, &sim.nPid);
+        if (pid) *pid = sim.nPid;
+        return started;
     });
 
     frame.UpdateCommandUI();
@@ -130,7 +134,12 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     simulate->trigger();
     ASSERT_GT(sim.nPid, 0) << "the simulator was not started";
     EXPECT_EQ(sim.strProgram, bin + "/Sim");
-    EXPECT_EQ(sim.arguments, (std::vector<std::string>{"--port", std::to_string(port), "--model", "QX310KE"}));
+    // The configured port, and the simulated PLC's flash image in a folder of the project's own.
+    ASSERT_EQ(sim.arguments.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(sim.arguments.begin(), sim.arguments.begin() + 4),
+              (std::vector<std::string>{"--port", std::to_string(port), "--model", "QX310KE"}));
+    EXPECT_EQ(sim.arguments[4], "--data");
+    EXPECT_EQ(sim.arguments[5].rfind(platform::g_fUserDataDirectory() + "/Sim/", 0), 0u) << sim.arguments[5];
     EXPECT_EQ(frame.LinkState().m_nInterface, 1);
     EXPECT_EQ(frame.LinkState().m_nProtocal, 0);
     EXPECT_TRUE(simulate->isChecked());
@@ -140,9 +149,7 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
 
     // The information command reads the simulated PLC and shows it.
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        auto* dialog = qobject_cast<CPLCInfoSet*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    g_fWhenModal<CPLCInfoSet>([&shown](CPLCInfoSet* dialog) {
         shown = true;
         QTreeWidget* list = dialog->PropertyList();
         // The simulator reports the product code of the project's model library.
@@ -178,9 +185,7 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     }
     ASSERT_EQ(CComm::WriteElemValue(std::move(values), 0, nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
     bool historyShown = false;
-    QTimer::singleShot(0, [&historyShown] {
-        auto* dialog = qobject_cast<CPLCErrInfoSet*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    g_fWhenModal<CPLCErrInfoSet>([&historyShown](CPLCErrInfoSet* dialog) {
         historyShown = true;
         QTableWidget* grid = dialog->Grid();
         auto cell = [grid](int r, int c) {
@@ -208,7 +213,12 @@ TEST(InfoFrame, TheSimulatorStartsConnectsAndAnswersTheInformationCommand)
     EXPECT_EQ(frame.LinkState().m_nInterface, 0);
     EXPECT_EQ(frame.LinkState().m_nProtocal, 1);
     EXPECT_FALSE(simulate->isChecked());
-    EXPECT_TRUE(waitForCommLine(frame, "W2009"));
+    // A leave the user chose says so; the close of the link is no loss.
+    EXPECT_TRUE(waitForCommLine(frame, "W2013"));
+    // The close's notice was posted before the line: it has been handled once the queue is empty.
+    platform::CMessagePort::Instance().ProcessPending();
+    QApplication::processEvents();
+    EXPECT_FALSE(anyContains(commLines(frame), "W2009")) << ::testing::PrintToString(commLines(frame));
     EXPECT_EQ(frame.LinkState().m_nInterface, 0);
     EXPECT_EQ(frame.LinkState().m_nProtocal, 1);
 }
@@ -299,9 +309,7 @@ TEST(InfoFrame, TheSerialConfigurationGoesToTheStoreAndTheLibrary)
     frame.LinkState().m_SerialInfo.nBaudRate = 115200; // the frame's state is what the command saves
 
     auto chooseAndConfirm = [](bool modbus) {
-        QTimer::singleShot(0, [modbus] {
-            auto* dialog = qobject_cast<CCommConfigDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        g_fWhenModal<CCommConfigDlg>([modbus](CCommConfigDlg* dialog) {
             // The model's own capability flags: it speaks the frame protocol on its programming port.
             EXPECT_TRUE(dialog->CppRadio()->isEnabled());
             (modbus ? dialog->ModbusRadio() : dialog->CppRadio())->click();
@@ -346,7 +354,7 @@ TEST(InfoFrame, TheSerialConfigurationGoesToTheStoreAndTheLibrary)
     frame.SetMonitoring(0);
     platform::g_fSetPrompter(nullptr);
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], g_fLoadString(62849));
+    EXPECT_EQ(g_fMessageAt(prompter, 0), g_fLoadString(62849));
 }
 
 } // namespace

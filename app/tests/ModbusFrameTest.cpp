@@ -63,13 +63,9 @@ TEST(ModbusFrame, TheModbusRecordChosenInTheDialogIsStoredAndReachesTheLibrary)
     prompter.Push(platform::EnumPromptAnswer::No);
     platform::g_fSetPrompter(&prompter);
     bool settingsSeen = false;
-    QTimer::singleShot(0, [&settingsSeen] {
-        auto* config = qobject_cast<CCommConfigDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(config, nullptr);
+    g_fWhenModal<CCommConfigDlg>([&settingsSeen](CCommConfigDlg* config) {
         config->ModbusRadio()->click();
-        QTimer::singleShot(0, [&settingsSeen] {
-            auto* settings = qobject_cast<CCommMSetDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(settings, nullptr);
+        g_fWhenModal<CCommMSetDlg>([&settingsSeen](CCommMSetDlg* settings) {
             settingsSeen = true;
             settings->PortCombo()->setCurrentIndex(0);
             settings->BaudCombo()->setCurrentText("38400");

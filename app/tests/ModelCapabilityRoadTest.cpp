@@ -80,33 +80,14 @@ protected:
     CTarvikApp& App() { return m_pStarted->App(); }
     CMainFrame& Frame() { return *m_pStarted->Frame(); }
     CWorkspaceBar& Bar() { return *Frame().ProjectTree(); }
-    std::string Said() const
-    {
-        std::string text = g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr);
-        structErrorMessage m;
-        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
-            text += m.strCode + " " + m.strMessage + "\n";
-        return text;
-    }
+    std::string Said() const { return g_fSaidWithCompile(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
 
     // The IDE with the model library (and the wizard plug-ins) in its
     // configuration folder, and a new instruction-list project of the model.
     void StartWithNewProject(const std::string& library, const std::string& module)
     {
-        g_fInstallOnlyModelLibrary(library);
-        const std::string config = g_fGuiTestHome().Path() + "/Config";
-        for (const char* wizard : {"POS.so", "PTO.so"})
-            std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/" + wizard, config + "/" + wizard,
-                                       std::filesystem::copy_options::overwrite_existing);
-        m_pStarted = std::make_unique<CStartedApp>();
-        ASSERT_TRUE(m_pStarted->Started());
-        g_fAttachEditors(App());
-        platform::g_fSetPrompter(&m_prompter);
-        Frame().resize(1400, 1000);
-        g_fAnswerNewILProject(App(), m_work.Path(), module, "Road");
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
-        ASSERT_TRUE(App().IsProjectOpen()) << Said();
+        m_pStarted = g_fStartWithNewILProject(library, module, m_work.Path(), m_prompter, {"POS.so", "PTO.so"});
+        ASSERT_TRUE(m_pStarted);
         m_strProject = App().GetProjectFilePath();
     }
 
@@ -126,15 +107,7 @@ protected:
     }
 
     // The project tree's item of that text under a fixed node; null when there is none.
-    QTreeWidgetItem* TreeItem(Tree::EnumNode parent, const QString& text)
-    {
-        Bar().RefreshTree();
-        QTreeWidgetItem* item = Bar().ItemOf(Bar().Logic().Node(parent));
-        if (!item) return nullptr;
-        for (int i = 0; i < item->childCount(); ++i)
-            if (item->child(i)->text(0) == text) return item->child(i);
-        return nullptr;
-    }
+    QTreeWidgetItem* TreeItem(Tree::EnumNode parent, const QString& text) { return g_fTreeChild(Bar(), parent, text); }
     QStringList TreeTexts(Tree::EnumNode parent)
     {
         Bar().RefreshTree();

@@ -2,7 +2,8 @@
 // modem on a pty: the MODEM menu's dial runs the number dialog, prepares and
 // dials the modem, lights the indicator of pane 1 and starts the carrier
 // watch, whose tick clears the indicator once the telephone line is gone;
-// on a TCP link the three commands are greyed.
+// on a TCP link the three commands are greyed. A modem that says nothing
+// keeps no window waiting: the command shows that it runs and can be given up.
 
 #include "GuiTestSupport.h"
 #include "FakeModemLink.h"
@@ -11,6 +12,7 @@
 #include "comm/Comm.h"
 #include "comm/ProCPP.h"
 #include "comm/XThread.h"
+#include "model/ErrorCenter.h"
 #include "online/DialSet.h"
 #include "platform/MessagePort.h"
 
@@ -21,6 +23,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <thread>
 
 namespace {
 
@@ -40,9 +44,7 @@ TEST(ModemFrame, DialFromTheMenuLightsTheIndicatorUntilTheCarrierGoes)
     EXPECT_TRUE(dial->isEnabled());
 
     bool asked = false;
-    QTimer::singleShot(0, [&asked] {
-        auto* dialog = qobject_cast<CDialSet*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    g_fWhenModal<CDialSet>([&asked](CDialSet* dialog) {
         asked = true;
         dialog->NumberEdit()->setText(" 5551234 ");
         dialog->findChild<QPushButton*>("Dial")->click();
@@ -71,6 +73,34 @@ TEST(ModemFrame, DialFromTheMenuLightsTheIndicatorUntilTheCarrierGoes)
     frame->UpdateCommandUI();
     for (int id : {33088, 33090, 33106}) EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
     frame->LinkState().m_nInterface = INTERFACE_SERIAL;
+}
+
+TEST(ModemFrame, AModemThatSaysNothingShowsTheCommandRunningAndItCanBeGivenUp)
+{
+    fakemodem::CFakeModem modem;
+    ASSERT_TRUE(modem.Valid());
+    modem.SetSilent(true);
+    CStartedApp started;
+    CMainFrame* frame = started.Frame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(g_fUseFakeModem(modem, 1)); // the working waits: seconds for each line
+    platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+    CErrorCenter::ClearAllMessage();
+
+    // "Initialise": three lines, each waited for; the first is given up once the busy dialog shows.
+    const structWaitSeen seen = g_fRunWaiting(*frame, 33106, true);
+    EXPECT_TRUE(seen.bBusyShown);
+    EXPECT_GE(seen.nTicks, 10) << "the UI thread stopped while the modem was waited for";
+    // Nothing after the given-up line was sent; the command said it failed.
+    EXPECT_EQ(modem.Commands(), std::vector<std::string>{"AT&F"});
+    platform::CMessagePort::Instance().ProcessPending();
+    QApplication::processEvents();
+    bool failed = false;
+    for (size_t i = 0; i < CErrorCenter::GetMessageCount(ERROR_PAGE_COMM); ++i) {
+        structErrorMessage line;
+        if (CErrorCenter::GetMessage(static_cast<int>(i), ERROR_PAGE_COMM, line) && line.strCode == "W2002") failed = true;
+    }
+    EXPECT_TRUE(failed);
 }
 
 } // namespace

@@ -12,10 +12,13 @@
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 #include "project/ProjCenter.h"
+#include "model/ILData.h"
+#include "model/RefData.h"
 
 #include <algorithm>
 #include <sys/stat.h>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -51,6 +54,91 @@ TEST_F(CProjectCommandTest, NewProjectLaysOutTheFolderWritesEveryFileAndOpensThe
     std::string recent;
     ASSERT_TRUE(CResourceCenter::m_pSimpleDatas->Get("RecentProjPath", recent));
     EXPECT_EQ(recent, m_dir.File("Work") + "/");
+}
+
+TEST_F(CProjectCommandTest, ASaveCutOffBetweenItsFilesLeavesAProjectThatOpensConsistent)
+{
+    const std::string project = NewProject("Pump", 1);
+    std::string program, variables;
+    for (const structFileProp& e : *m_app.GetFileList()) {
+        if (e.FileType == k_nFileIL && e.ProgType == k_nProgMain) program = e.FileName;
+        if (e.FileType == k_nFileGVT) variables = e.FileName;
+    }
+    ASSERT_FALSE(program.empty());
+    ASSERT_FALSE(variables.empty());
+    // The program changes; the save writes it, and the program dies before the
+    // tables: in the middle of the next write, whose temporary file stays.
+    struct CCutOff {};
+    m_host.fnAfterSavingDocuments = [&] {
+        CILData changed;
+        changed.SetText("LD M77\nOUT Y3\n");
+        ASSERT_TRUE(changed.SaveFile(program));
+        ASSERT_TRUE(platform::g_fWriteFileAtomic(variables + ".tmpK1lL3d", "half a table"));
+        throw CCutOff{};
+    };
+    m_app.GetProjCenter()->SetModified(true);
+    EXPECT_THROW(m_app.SaveProject(0), CCutOff);
+    m_host.fnAfterSavingDocuments = nullptr;
+    m_app.CloseProject(false, true);
+
+    // The next run opens it: the stray file goes, the cross reference agrees with the program.
+    ASSERT_NE(m_app.OpenProject(project), nullptr) << testing::PrintToString(m_prompter.MessageTexts());
+    EXPECT_FALSE(Exists(variables + ".tmpK1lL3d"));
+    EXPECT_TRUE(Exists(variables));
+    auto uses = [](const CRefData& refs, const std::string& element) {
+        for (int i = 0; i < refs.GetCount(); ++i)
+            if (refs.GetAt(i) && refs.GetAt(i)->strElement == element) return true;
+        return false;
+    };
+    EXPECT_TRUE(uses(*m_app.GetDCenter()->GetCrossRefData(), "M77"));
+    CRefData stored;
+    ASSERT_TRUE(stored.OpenFile(m_app.GetFileNameByType(k_nFileCrossRef)));
+    EXPECT_TRUE(uses(stored, "M77"));
+    EXPECT_TRUE(uses(stored, "Y3"));
+}
+
+TEST_F(CProjectCommandTest, AProjectFileDeletedOrDamagedBehindTheOpenProjectComesBackAtTheSave)
+{
+    const std::string project = NewProject("Pump");
+    std::string held;
+    ASSERT_TRUE(platform::g_fReadWholeFile(project, held));
+    std::filesystem::remove(project);
+    // Nothing else changed, and yet the project counts as modified: its file is gone.
+    EXPECT_TRUE(m_app.GetProjCenter()->IsModified());
+    ASSERT_TRUE(m_app.SaveCurrentProject()) << testing::PrintToString(m_prompter.MessageTexts());
+    std::string written;
+    ASSERT_TRUE(platform::g_fReadWholeFile(project, written));
+    EXPECT_EQ(written, held);
+    // Cut short behind the program's back: the save asks, and writes it whole.
+    std::filesystem::resize_file(project, 100);
+    m_prompter.Push(platform::EnumPromptAnswer::Yes);
+    ASSERT_TRUE(m_app.SaveCurrentProject());
+    ASSERT_TRUE(platform::g_fReadWholeFile(project, written));
+    EXPECT_EQ(written, held);
+    m_app.CloseProject(false, true);
+    EXPECT_NE(m_app.OpenProject(project), nullptr);
+    EXPECT_TRUE(m_app.IsProjectOpen());
+}
+
+TEST_F(CProjectCommandTest, AFailedSaveSaysWhy)
+{
+    const std::string project = NewProject("Pump");
+    const std::string variables = m_app.GetFileNameByType(k_nFileSysBlock);
+    ASSERT_FALSE(variables.empty());
+    // A table whose place is taken by a folder cannot be replaced.
+    std::filesystem::remove(variables);
+    std::filesystem::create_directory(variables);
+    m_app.GetDCenter()->SetModifyFlag(true);
+    m_prompter.Clear();
+    EXPECT_FALSE(m_app.SaveCurrentProject());
+    ASSERT_EQ(m_prompter.MessageTexts().size(), 1u);
+    const std::string said = m_prompter.MessageTexts()[0];
+    EXPECT_EQ(said.rfind(Text(62200), 0), 0u) << said;
+    EXPECT_NE(said.find(g_fWriteFailureText(EISDIR)), std::string::npos) << said;
+    EXPECT_FALSE(g_fWriteFailureText(EISDIR).empty());
+    // A full disk is said as such.
+    EXPECT_EQ(g_fWriteFailureText(ENOSPC), "磁盘已满");
+    std::filesystem::remove(variables);
 }
 
 TEST_F(CProjectCommandTest, ProjectNamesWithReservedCharactersAreRefused)
@@ -271,7 +359,7 @@ TEST_F(CProjectCommandTest, ACopyFailureOfSaveAsKeepsTheOldPath)
     });
     EXPECT_FALSE(m_app.SaveProject(1));
     ASSERT_FALSE(m_prompter.MessageTexts().empty());
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()).rfind("保存工程失败，错误原因为：", 0), 0u);
+    EXPECT_EQ(g_fLastMessage(m_prompter).rfind("保存工程失败，错误原因为：", 0), 0u);
     EXPECT_EQ(m_app.GetProjectFilePath(), project);
     for (const structFileProp& e : *m_app.GetFileList())
         if (!e.FileName.empty()) {
@@ -470,7 +558,7 @@ TEST_F(CProjectCommandTest, AProjectNamedOnTheCommandLineOpensAndOneThatFailsEnd
     CTarvikApp app;
     m_prompter.Clear();
     EXPECT_FALSE(app.InitInstance(host, options));
-    EXPECT_EQ(g_fLastOf(m_prompter.MessageTexts()).rfind(Text(62204) + "\n", 0), 0u);
+    EXPECT_EQ(g_fLastMessage(m_prompter).rfind(Text(62204) + "\n", 0), 0u);
     app.ExitInstance();
 }
 

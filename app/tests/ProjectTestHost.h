@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class CListDocumentHost : public IMainFrameHost, public IDocumentHost {
@@ -74,8 +75,11 @@ public:
         bool all = true;
         for (auto& d : documents)
             if (d->IsModified() && !d->DoFileSave()) all = false;
+        if (fnAfterSavingDocuments) fnAfterSavingDocuments();
         return all;
     }
+    // Runs once the documents are saved (a test that stops the save there).
+    std::function<void()> fnAfterSavingDocuments;
     bool RebaseDocumentPaths() override
     {
         for (auto& d : documents) CTarvikApp::Instance()->RebaseDocumentPath(d.get());

@@ -2,33 +2,29 @@
 // Compares a rendered image with a stored reference picture. Pixels whose
 // channels differ by more than a small amount count as different; the
 // comparison holds while the different pixels stay below a share of the
-// whole. With TARVIK_UPDATE_REFERENCE=1 in the environment the reference is
-// written from the image instead (to renew it after a deliberate change of
-// the look). On a mismatch the image and a map of the differences are saved
-// beside the build for a look.
+// whole. A missing reference fails, and TARVIK_WRITE_REFERENCES writes one
+// (tests/support/ReferenceImage.h). On a mismatch the image and a map of the
+// differences are saved beside the build for a look.
+
+#include "tests/support/ReferenceImage.h"
 
 #include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 inline ::testing::AssertionResult g_fMatchesReference(const QImage& shot, const QString& referencePath,
                                                       const QString& failedPath, int channelTolerance = 24,
                                                       double shareTolerance = 0.005)
 {
-    const char* update = std::getenv("TARVIK_UPDATE_REFERENCE");
-    if (update && std::strcmp(update, "1") == 0) {
-        if (!shot.save(referencePath, "PNG"))
-            return ::testing::AssertionFailure() << "cannot write " << referencePath.toStdString();
-        return ::testing::AssertionSuccess();
-    }
-    QImage reference;
-    if (!reference.load(referencePath))
-        return ::testing::AssertionFailure() << "no reference image " << referencePath.toStdString();
+    std::string failure;
+    const QImage reference = g_fReferenceImage(shot, referencePath, failure);
+    if (reference.isNull())
+        return ::testing::AssertionFailure() << failure;
     const QImage a = shot.convertToFormat(QImage::Format_RGB32);
     const QImage b = reference.convertToFormat(QImage::Format_RGB32);
     if (a.size() != b.size())

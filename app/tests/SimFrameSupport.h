@@ -6,7 +6,9 @@
 
 #include "GuiTestSupport.h"
 
+#include "app/EditorRegistration.h"
 #include "app/MainFrame.h"
+#include "app/WorkspaceBar.h"
 #include "app/OutputBar.h"
 #include "comm/Comm.h"
 #include "comm/ProCPP.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -134,6 +137,59 @@ inline std::string g_fSaid(const platform::CScriptedPrompter& prompter, CMainFra
     if (frame)
         for (const std::string& line : g_fCommLines(*frame)) text += line + "\n";
     return text;
+}
+
+// What the IDE said (g_fSaid), then the compile page's messages.
+inline std::string g_fSaidWithCompile(const platform::CScriptedPrompter& prompter, CMainFrame* frame)
+{
+    std::string text = g_fSaid(prompter, frame);
+    structErrorMessage m;
+    for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
+        text += m.strCode + " " + m.strMessage + "\n";
+    return text;
+}
+
+// The IDE started with the model library (library.so) and the wizard plug-ins
+// named as the only libraries of its configuration folder, its editors
+// attached, the prompter in place, and a new instruction-list project "Road"
+// of the module in folder made through the File menu. Null, with the test's
+// failure, when the program does not start or the project does not open.
+inline std::unique_ptr<CStartedApp> g_fStartWithNewILProject(const std::string& library, const std::string& module,
+                                                             const std::string& folder,
+                                                             platform::CScriptedPrompter& prompter,
+                                                             std::initializer_list<const char*> wizards)
+{
+    g_fInstallOnlyModelLibrary(library);
+    const std::string config = g_fGuiTestHome().Path() + "/Config";
+    for (const char* wizard : wizards)
+        std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/" + wizard, config + "/" + wizard,
+                                   std::filesystem::copy_options::overwrite_existing);
+    auto started = std::make_unique<CStartedApp>();
+    if (!started->Started()) {
+        ADD_FAILURE() << "the program did not start";
+        return nullptr;
+    }
+    g_fAttachEditors(started->App());
+    platform::g_fSetPrompter(&prompter);
+    started->Frame()->resize(1400, 1000);
+    g_fAnswerNewILProject(started->App(), folder, module, "Road");
+    started->Frame()->UpdateCommandUI();
+    if (!started->Frame()->ExecuteCommand(cmd::ID_FILE_NEW_PROJECT) || !started->App().IsProjectOpen()) {
+        ADD_FAILURE() << "no new project of " << module << "\n" << g_fSaidWithCompile(prompter, started->Frame());
+        return nullptr;
+    }
+    return started;
+}
+
+// The project tree's item of that text under a fixed node; null when there is none.
+inline QTreeWidgetItem* g_fTreeChild(CWorkspaceBar& bar, CWorkSpaceTreeCtrl::EnumNode parent, const QString& text)
+{
+    bar.RefreshTree();
+    QTreeWidgetItem* item = bar.ItemOf(bar.Logic().Node(parent));
+    if (!item) return nullptr;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (item->child(i)->text(0) == text) return item->child(i);
+    return nullptr;
 }
 
 // Whether one line holds both a and b.

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(TarvikAppTest, WithoutProjectCommandsAnOpenFailsWithTheOpenMessage)
     EXPECT_FALSE(app.InitInstance(m_host, m_options));
     // The open message, the file, and why in the UI's language.
     ASSERT_EQ(m_prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(m_prompter.MessageTexts()[0], "打开工程失败\n" + m_dir.File("p.tvp") + "\n该文件不存在");
+    EXPECT_EQ(g_fMessageAt(m_prompter, 0), "打开工程失败\n" + m_dir.File("p.tvp") + "\n该文件不存在");
 }
 
 TEST_F(TarvikAppTest, AFrameThatCannotBeCreatedEndsTheStart)

@@ -113,9 +113,7 @@ TEST(TransferE2E, ANewILProjectIsBuiltDownloadedToTheSimulatorAndRuns)
 
     // 5. The PLC information dialog shows the simulated model.
     std::vector<std::string> shown;
-    QTimer::singleShot(0, [&shown] {
-        auto* dialog = qobject_cast<CPLCInfoSet*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    g_fWhenModal<CPLCInfoSet>([&shown](CPLCInfoSet* dialog) {
         for (QTreeWidgetItemIterator it(dialog->PropertyList()); *it; ++it)
             shown.push_back(((*it)->text(0) + "=" + (*it)->text(1)).toStdString());
         dialog->accept();

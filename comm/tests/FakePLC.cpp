@@ -268,7 +268,9 @@ void CFakePLC::Send(const std::vector<uint8_t>& bytes)
     if (fd < 0) return;
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        // A socket whose link was closed must not end the test with SIGPIPE; a terminal takes write.
+        ssize_t put = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (put < 0 && errno == ENOTSOCK) put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put > 0) {
             done += static_cast<size_t>(put);
         } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {

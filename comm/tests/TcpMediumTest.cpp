@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "../../platform/tests/FreeLoopbackPort.h"
 #include "../../platform/tests/TestTempDir.h"
 #include "FakePLC.h"
 #include "comm/ClientSerial.h"
@@ -14,6 +15,7 @@
 #include "comm/ServerSerial.h"
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -88,12 +90,37 @@ TEST_F(TcpMedium, MissingSocketPortIsCreatedFromTheSettings)
     client.SetRegistry(registry.get());
     client.SetConnectTimeout(500);
     structSerialInfo s;
-    s.nTCPPort = 60702;
+    // A port of the test's own: a default port may be an IDE's simulator on this machine.
+    s.nTCPPort = g_fFreeLoopbackPort();
+    ASSERT_NE(s.nTCPPort, 0);
     client.Init(&s); // whether anything listens there does not matter
     uint32_t port = 0;
     ASSERT_TRUE(registry->QueryDWORD("Software\\Halvex", "SocketPort", port));
-    EXPECT_EQ(port, 60702u);
+    EXPECT_EQ(port, static_cast<uint32_t>(s.nTCPPort));
     client.Close();
+}
+
+TEST_F(TcpMedium, TheSimulatorsPortWinsOverSocketPortAndTheSettingsAddress)
+{
+    auto plc = fakeplc::CFakePLC::ListenTcp();
+    ASSERT_TRUE(plc);
+    const uint16_t other = g_fFreeLoopbackPort();
+    registry->SetDWORD("Software\\Halvex", "SocketPort", other);
+    CClientSerial client;
+    client.SetRegistry(registry.get());
+    client.SetConnectTimeout(2000);
+    structSerialInfo s;
+    s.nTCPPort = other;
+    s.nIPAddress = 0xC0000201; // 192.0.2.1, an address that leads nowhere
+    client.SetFixedPort(plc->Port());
+    EXPECT_EQ(client.PortFor(s), plc->Port());
+    EXPECT_EQ(client.ConfiguredPortFor(s), other);
+    ASSERT_EQ(client.Init(&s), 1);
+    EXPECT_TRUE(plc->WaitConnected());
+    client.Close();
+    // Back to the settings: SocketPort again.
+    client.SetFixedPort(0);
+    EXPECT_EQ(client.PortFor(s), other);
 }
 
 TEST_F(TcpMedium, SocketPortWinsOverTheSettings)
@@ -179,7 +206,7 @@ TEST_F(TcpMedium, ServerThatCannotListenSaysSo)
     s.nTCPPort = first.ListeningPort();
     EXPECT_EQ(second.Init(&s), 0); // the port is taken
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0].rfind("服务建立失败，失败原因：", 0), 0u);
+    EXPECT_EQ(g_fMessageAt(prompter, 0).rfind("服务建立失败，失败原因：", 0), 0u);
 }
 
 TEST_F(TcpMedium, NoNoticesWithoutAMainWindow)

@@ -18,7 +18,14 @@ int32_t CCPSPage::ProtocolOf(int choice)
 CCPSPage::CCPSPage(const structModCharacter& features, CSysBlockData* block, const std::string& configFolder)
     : m_features(features), m_pBlock(block), m_strConfigFolder(configFolder)
 {
-    g_fLoadEdsFolder(configFolder, m_catalogue);
+    m_scan = g_fLoadEdsFolder(configFolder, m_catalogue);
+}
+
+std::string CCPSPage::TakeEdsNotice()
+{
+    std::string notice = m_scan.Notice();
+    m_scan = {};
+    return notice;
 }
 
 void CCPSPage::Load(const structSysBlockInfo&)

@@ -55,6 +55,9 @@ public:
     Catalogue& EdsCatalogue() { return m_catalogue; }
     const std::string& ConfigFolder() const { return m_strConfigFolder; }
     const structModCharacter& Features() const { return m_features; }
+    // What the folder scan left out or named from a file name, told once:
+    // the text the first time, "" afterwards.
+    std::string TakeEdsNotice();
 
     static int32_t ProtocolOf(int choice);
 
@@ -64,6 +67,7 @@ private:
     CSysBlockData* m_pBlock;
     std::string m_strConfigFolder;
     Catalogue m_catalogue;
+    structEdsScan m_scan;
     structCanPortSetting m_setting;
     int m_nChoice[4] = {-1, -1, -1, -1};
     bool m_bRadio[4][5] = {};

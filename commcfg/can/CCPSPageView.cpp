@@ -4,6 +4,8 @@
 #include "commcfg/can/CanJ1939Dlg.h"
 #include "commcfg/can/CanOpenMasterHook.h"
 #include "commcfg/can/CanSlaveDlg.h"
+#include "commcfg/ports/PortDialog.h"
+#include "platform/Prompter.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -80,6 +82,8 @@ void CCPSPageView::OpenSettings(int port, CCPSPage::EnumButton button)
         if (!g_fCanOpenMasterSheet())
             break;
         CCommCanOpen master = m_page.Setting().Ports[port].Master.Master;
+        if (const std::string notice = m_page.TakeEdsNotice(); !notice.empty())
+            g_fPortPrompter().Message(notice, platform::EnumPromptIcon::Warning);
         if (g_fCanOpenMasterSheet()(master, m_page.EdsCatalogue(), m_page.ConfigFolder()))
             m_page.Setting().Ports[port].Master.Master.Copy(master);
         break;

@@ -125,7 +125,9 @@ void CCanMappage::FillObjects()
     for (const auto& [name, keys] : m_pEds->Sections()) {
         auto map = keys.find("PDOMapping");
         auto access = keys.find("AccessType");
-        if (map == keys.end() || access == keys.end() || map->second != "1") continue;
+        unsigned long mappable = 0;
+        if (map == keys.end() || access == keys.end()) continue;
+        if (!g_fParseEdsNumber(map->second, 0, mappable) || mappable != 1) continue;
         if (Lower(access->second).find(want) == std::string::npos) continue;
         std::string index = name.substr(0, 4);
         auto it = std::lower_bound(m_objects.begin(), m_objects.end(), index,
@@ -233,9 +235,13 @@ bool CCanMappage::MapObject(int item, int child)
     }
     if (index > 0xFFFF || sub > 0xFF) return false;
     m_pEds->SetSection(section);
-    m_pEds->GetLongData("DataType", dataType);
+    const bool typed = m_pEds->GetLongData("DataType", dataType) != 0;
     structPdoParam_Cfg* p = ChosenPdo();
-    if (!p) return false;
+    if (!p) {
+        platform::g_fPrompter().Warn(PdoCount() == 0 ? "该从站没有这个方向的PDO，对象" + section + "无处映射"
+                                                     : "请先在PDO表中选中要映射到的PDO");
+        return false;
+    }
     int bits = BitLengthOfDataType(dataType);
     int used = 0;
     for (int i = 0; i < p->mappedCount && i < k_nCanOpenPdoEntries; ++i) {
@@ -246,7 +252,13 @@ bool CCanMappage::MapObject(int item, int child)
         platform::g_fPrompter().Warn(g_fLoadString(63338));
         return false;
     }
-    if (!bits) return false;
+    if (!bits) {
+        // Say why: the master maps only whole objects of 8, 16 and 32 bits.
+        std::string why = typed ? "（数据类型0x" + g_fHex(static_cast<unsigned>(dataType)) + "）" : "（没有DataType）";
+        platform::g_fPrompter().Warn("对象" + section + why +
+                                     "不能映射：PDO只能映射BOOLEAN、INTEGER8/16/32和UNSIGNED8/16/32类型的对象");
+        return false;
+    }
     uint32_t entry = static_cast<uint32_t>(index << 16 | sub << 8 | static_cast<unsigned>(bits));
     int slot = p->mappedCount;
     p->mapping[slot] = entry;
@@ -289,24 +301,18 @@ bool CCanMappage::DefaultMapping()
         p->accessAddress[i] = k_nNoAccessAddress;
     }
     p->mappedCount = 0;
-    std::string base = g_fHex(p->MappingIndex()) + "sub";
-    unsigned long n = 0;
-    m_pEds->SetSection(base + "0");
-    m_pEds->GetLongData("DefaultValue", n);
-    int bits = 0;
-    for (unsigned long s = 1; s <= n && s <= 0xFE; ++s) {
-        unsigned long v = 0;
-        m_pEds->SetSection(base + g_fHex(static_cast<unsigned>(s)));
-        if (!m_pEds->GetLongData("DefaultValue", v)) continue;
-        uint32_t entry = static_cast<uint32_t>(v);
-        uint8_t size = g_fCanOpenEntrySize(entry);
-        if (!size) continue;
-        // A PDO holds 8 objects and 64 bits.
-        if (p->mappedCount >= k_nCanOpenPdoEntries || bits + size * 8 > k_nCanOpenPdoBits) break;
+    // Entries of other lengths are left out without a word; what the file does
+    // not let derive is said.
+    const structEdsMapping mapping = CCanOpenSheet::ReadEdsMapping(*m_pEds, p->MappingIndex());
+    std::string problems;
+    for (const auto& problem : mapping.problems)
+        if (problem.underivable) problems += (problems.empty() ? "" : "\n") + problem.text;
+    if (!problems.empty()) platform::g_fPrompter().Warn(problems);
+    for (uint32_t entry : mapping.entries) {
+        if (p->mappedCount >= k_nCanOpenPdoEntries) break;
         p->mapping[p->mappedCount] = entry;
-        p->entrySize[p->mappedCount] = size;
+        p->entrySize[p->mappedCount] = g_fCanOpenEntrySize(entry);
         ++p->mappedCount;
-        bits += size * 8;
     }
     AfterMappingChanged();
     FillMappedGrid();

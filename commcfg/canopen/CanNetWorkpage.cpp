@@ -1,5 +1,6 @@
 #include "commcfg/canopen/CanNetWorkpage.h"
 
+#include "commcfg/EdsFolder.h"
 #include "commcfg/canopen/CanOpenText.h"
 #include "platform/AtomicFile.h"
 #include "model/StringTable.h"
@@ -195,9 +196,9 @@ structSLAVEINFO* CCanNetWorkpage::ErrorControlTarget(int row, int col, int& capa
     unsigned long v = 0;
     capability = 0;
     eds->SetSection("1017");
-    if (eds->GetLongData("DefaultValue", v)) capability |= 1;
+    if (eds->GetValue(v)) capability |= 1;
     eds->SetSection("100C");
-    if (eds->GetLongData("DefaultValue", v)) capability |= 2;
+    if (eds->GetValue(v)) capability |= 2;
     return slave;
 }
 
@@ -226,18 +227,25 @@ bool CCanNetWorkpage::Import(const std::string& path)
     std::error_code ec;
     // The configuration folder's own file, however the path reaches it.
     if (fs::exists(target, ec) && fs::equivalent(path, target, ec)) return fail("");
+    // The file is taken by the rules the folder scan applies at the next start,
+    // so a device imported now is still there then.
+    std::error_code sizeError;
+    if (fs::file_size(path, sizeError) > CEdsCfgData::k_nMaxFileBytes && !sizeError)
+        return fail("\"" + name + "\" is larger than " + std::to_string(CEdsCfgData::k_nMaxFileBytes >> 20) + " MiB");
     std::string bytes, error;
     if (!platform::g_fReadWholeFile(path, bytes, &error)) return fail(error);
     auto loaded = std::make_unique<CEdsCfgData>();
-    if (!loaded->ParseText(bytes, error)) return fail(error);
+    if (!loaded->LoadBytes(bytes, name, error)) return fail(error);
     fs::create_directories(m_strConfigFolder, ec);
     if (!platform::g_fWriteFileAtomic(target.string(), bytes, &error)) return fail(error);
+    if (const std::string notice = g_fEdsUnnamedNotice(*loaded); !notice.empty())
+        platform::g_fPrompter().Message(notice, platform::EnumPromptIcon::Information);
 
     auto& catalogue = m_sheet.Catalogue();
     auto it = catalogue.find(name);
     if (it != catalogue.end() && it->second) {
         // Same name: the entry takes the new content, the tree stays.
-        it->second->ParseText(bytes, error);
+        it->second->LoadBytes(bytes, name, error);
         for (auto& t : m_tree)
             if (t.fileName == name) t.productName = g_fEdsProductName(it->second);
         return true;

@@ -6,6 +6,7 @@
 #include "commcfg/canopen/CanNetWorkpageView.h"
 #include "commcfg/canopen/CanSymPageView.h"
 #include "model/StringTable.h"
+#include "platform/qt/ChildWidgetTeardown.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,6 +34,8 @@ CCanOpenMasterSheetDlg::CCanOpenMasterSheetDlg(CCommCanOpen& config, EdsCatalogu
     });
     resize(900, 600);
 }
+
+CCanOpenMasterSheetDlg::~CCanOpenMasterSheetDlg() { g_fDeleteChildWidgets(*this); }
 
 void CCanOpenMasterSheetDlg::accept()
 {

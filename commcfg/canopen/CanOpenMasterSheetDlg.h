@@ -19,6 +19,8 @@ public:
     CCanOpenMasterSheetDlg(CCommCanOpen& config, EdsCatalogue& catalogue, IHWLexer* hwLexer, CDCenter* dataCentre,
                            const std::string& configFolder, CCanNetWorkpage::FnAdoptEds adopt = {},
                            QWidget* parent = nullptr);
+    // The page views go first: they show the sheet's pages.
+    ~CCanOpenMasterSheetDlg() override;
 
     CCanOpenMasterSheet& Logic() { return m_logic; }
     QTabWidget* Tabs() const { return m_pTabs; }

@@ -39,7 +39,7 @@ std::string g_fEdsText(CEdsCfgData* eds, const std::string& section, const std::
 
 std::string g_fEdsProductName(CEdsCfgData* eds)
 {
-    return g_fEdsText(eds, "DeviceInfo", "ProductName");
+    return eds ? eds->ProductName() : std::string();
 }
 
 std::string g_fHex(unsigned value)

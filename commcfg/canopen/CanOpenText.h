@@ -20,7 +20,8 @@ public:
 // message 62884 "请输入一个%d~%d之间的整数" with the range, and false.
 bool g_fCanOpenReadRange(const std::string& text, long low, long high, long& value);
 
-// [DeviceInfo] ProductName of the EDS ("" without EDS or key).
+// [DeviceInfo] ProductName of the EDS, its file name where it names no
+// product ("" without EDS).
 std::string g_fEdsProductName(CEdsCfgData* eds);
 // A key of one section as text ("" when absent).
 std::string g_fEdsText(CEdsCfgData* eds, const std::string& section, const std::string& key);

@@ -1,5 +1,6 @@
 #include "commcfg/modbuslink/MOVLINKDlg.h"
 
+#include "platform/qt/ChildWidgetTeardown.h"
 #include "tables/gridview/GridTableWidget.h"
 
 #include <QDialogButtonBox>
@@ -22,3 +23,5 @@ CMOVLINKDlg::CMOVLINKDlg(const CMODBUSInstItem& item, IHWLexer* hardware, QWidge
     layout->addWidget(buttons);
     m_pGrid->SyncColumns();
 }
+
+CMOVLINKDlg::~CMOVLINKDlg() { g_fDeleteChildWidgets(*this); }

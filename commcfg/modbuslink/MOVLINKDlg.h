@@ -12,6 +12,8 @@ class CMOVLINKDlg : public QDialog {
     Q_OBJECT
 public:
     CMOVLINKDlg(const CMODBUSInstItem& item, IHWLexer* hardware, QWidget* parent = nullptr);
+    // The grid widget goes first: it shows the logic's table.
+    ~CMOVLINKDlg() override;
     CMOVLINKSet& Logic() { return m_logic; }
     CGridTableWidget* Grid() const { return m_pGrid; }
 

@@ -18,8 +18,15 @@ CCMCPage::CCMCPage(const structModCharacter& features, CSysBlockData* block, IHW
 EdsFileMap& CCMCPage::LoadEdsFiles()
 {
     if (!m_strConfigFolder.empty())
-        g_fLoadEdsFolder(m_strConfigFolder, m_catalogue);
+        m_scan = g_fLoadEdsFolder(m_strConfigFolder, m_catalogue);
     return m_catalogue;
+}
+
+std::string CCMCPage::TakeEdsNotice()
+{
+    std::string notice = m_scan.Notice();
+    m_scan = {};
+    return notice;
 }
 
 std::string CCMCPage::TypeText(uint16_t type)

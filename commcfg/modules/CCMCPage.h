@@ -56,6 +56,9 @@ public:
     // master sheet: files not yet in the catalogue are read; the ones in it
     // stay as they are while the page lives, also when their file is gone.
     EdsFileMap& LoadEdsFiles();
+    // What the last scan left out or named from a file name ("" when nothing),
+    // told once.
+    std::string TakeEdsNotice();
     EdsFileMap& EdsCatalogue() { return m_catalogue; }
     const std::string& ConfigFolder() const { return m_strConfigFolder; }
     // True when the stored list could not be read (Load shows empty rows).
@@ -67,6 +70,7 @@ private:
     IHWLexer* m_pHardware;
     std::string m_strConfigFolder;
     EdsFileMap m_catalogue;
+    structEdsScan m_scan;
     std::unique_ptr<CCommModalBase> m_rows[k_nRows];
     CCommModals m_beyond; // list entries past the fourth
     bool m_bDamaged = false;

@@ -91,7 +91,10 @@ void CCMCPageView::OpenSettings(int row)
         if (!g_fCanOpenMasterSheet())
             return;
         CCommCanOpen master = *canopen;
-        if (g_fCanOpenMasterSheet()(master, m_page.LoadEdsFiles(), m_page.ConfigFolder()))
+        EdsFileMap& catalogue = m_page.LoadEdsFiles();
+        if (const std::string notice = m_page.TakeEdsNotice(); !notice.empty())
+            g_fPortPrompter().Message(notice, platform::EnumPromptIcon::Warning);
+        if (g_fCanOpenMasterSheet()(master, catalogue, m_page.ConfigFolder()))
             canopen->Copy(master);
     } else if (dynamic_cast<CCommCorvane*>(module)) {
         g_fPortPrompter().Message("该模块不需要设置!", platform::EnumPromptIcon::Information);

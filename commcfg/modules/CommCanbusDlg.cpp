@@ -1,6 +1,7 @@
 #include "commcfg/modules/CommCanbusDlg.h"
 
 #include "platform/Prompter.h"
+#include "platform/qt/ChildWidgetTeardown.h"
 #include "tables/gridview/GridTableWidget.h"
 
 #include <QComboBox>
@@ -63,6 +64,8 @@ CCommCanbusDlg::CCommCanbusDlg(CCommCANBUS& module, IHWLexer* hardware, QWidget*
         });
     Pull();
 }
+
+CCommCanbusDlg::~CCommCanbusDlg() { g_fDeleteChildWidgets(*this); }
 
 void CCommCanbusDlg::ApplyRules()
 {

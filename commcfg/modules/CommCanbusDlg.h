@@ -16,6 +16,8 @@ class CCommCanbusDlg : public CPortDialog {
     Q_OBJECT
 public:
     CCommCanbusDlg(CCommCANBUS& module, IHWLexer* hardware, QWidget* parent = nullptr);
+    // The tables' widgets go first: they show the logic's tables.
+    ~CCommCanbusDlg() override;
 
     QComboBox *m_pFrameType, *m_pBaud, *m_pTransfer, *m_pFilter;
     QLineEdit *m_pFirstD, *m_pMask, *m_pFilterID, *m_pStation;

@@ -186,8 +186,8 @@ std::optional<structPageError> CCommCanbusSet::OnOK(std::string* announcement)
         ++digits;
     if (auto refused = g_fCheckRange(baudText.substr(0, digits), 1, k_nMaxBaud, FIELD_BAUD, baud, 62884))
         return refused;
-    // The whole buffer must lie in the D area.
-    const long last = m_D.nLast - m_copy.BufferWords() + 1;
+    // Every word the module keeps must lie in the D area.
+    const long last = m_D.nLast - m_copy.ReservedWords() + 1;
     const std::optional<long> first = g_fStationNumber(strFirstD);
     if (!first || *first < m_D.nFirst || *first > last) {
         structPageError refusal{62843, {static_cast<int>(m_D.nFirst), static_cast<int>(last)}, FIELD_FIRSTD};
@@ -211,7 +211,7 @@ std::optional<structPageError> CCommCanbusSet::OnOK(std::string* announcement)
     m_copy.m_byTransfer = static_cast<uint8_t>(nTransfer < 0 ? 0 : nTransfer);
     m_module = m_copy;
     if (announcement) {
-        structPageError text{63412, {static_cast<int>(firstD), static_cast<int>(firstD + m_copy.BufferWords() - 1)}, -1};
+        structPageError text{63412, {static_cast<int>(firstD), static_cast<int>(m_copy.LastReservedD(firstD))}, -1};
         *announcement = text.Text();
     }
     return std::nullopt;

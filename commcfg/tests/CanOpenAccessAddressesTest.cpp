@@ -3,6 +3,7 @@
 #include "CanOpenFixture.h"
 
 #include "tables/grid/tests/RangeHWLexer.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(CanOpenAccessAddresses, TheDAreaEndIsCheckedOnBothWordsOfA32BitObject)
     EXPECT_EQ(s->txPdo[0].accessAddress[0], 7998);
     EXPECT_EQ(s->txPdo[0].accessAddress[1], k_nNoAccessAddress);
     EXPECT_EQ(s->txPdo[0].accessAddress[2], k_nNoAccessAddress);
-    EXPECT_EQ(prompter.MessageTexts().back(), "BFM区对应的D元件超出范围,请重新设置起始地址!");
+    EXPECT_EQ(g_fLastMessage(prompter), "BFM区对应的D元件超出范围,请重新设置起始地址!");
     int row = 0;
     EXPECT_FALSE(limited.CheckAccessAddresses(row));
     EXPECT_EQ(row, 2);
@@ -111,7 +112,7 @@ TEST_F(CanOpenAccessAddresses, MapsNeverExceedTheirEntries)
     ASSERT_NE(ninth, nullptr);
     EXPECT_FALSE(sheet.BuildSlaveFromEds(*ninth, *catalogue.at("full.eds"), "full.eds"));
     EXPECT_EQ(ninth->txCount, 0);
-    EXPECT_EQ(prompter.MessageTexts().back(), "映射的对象超过256个，无法加入该从站");
+    EXPECT_EQ(g_fLastMessage(prompter), "映射的对象超过256个，无法加入该从站");
     EXPECT_TRUE(sheet.AssignAccessAddresses(0));
 
     // A mapping grown by hand past the map: no address, and OK refuses the row after the map.

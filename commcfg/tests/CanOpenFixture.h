@@ -49,15 +49,18 @@ protected:
 };
 
 // One PDO's communication and mapping sections: cob is sub 1's text, entries the mapped objects.
+// Sub 4 (no setting of ours) holds a value of its own, so that a reader of
+// the wrong sub-object cannot pass for the inhibit time (3) or the event timer (5).
 inline std::string PdoSections(unsigned mapIndex, const std::string& cob, const std::vector<std::string>& entries,
-                               unsigned transmissionType = 255)
+                               unsigned transmissionType = 255, unsigned inhibitTime = 0, unsigned eventTimer = 0)
 {
     char comm[16], map[16];
     std::snprintf(comm, sizeof comm, "%X", mapIndex & ~0x200u);
     std::snprintf(map, sizeof map, "%X", mapIndex);
     std::string t = std::string("[") + comm + "]\nSubNumber=6\n[" + comm + "sub1]\nDefaultValue=" + cob + "\n[" + comm
-        + "sub2]\nDefaultValue=" + std::to_string(transmissionType) + "\n[" + comm + "sub3]\nDefaultValue=0\n[" + comm
-        + "sub5]\nDefaultValue=0\n";
+        + "sub2]\nDefaultValue=" + std::to_string(transmissionType) + "\n[" + comm + "sub3]\nDefaultValue="
+        + std::to_string(inhibitTime) + "\n[" + comm + "sub4]\nDefaultValue=0x44\n[" + comm + "sub5]\nDefaultValue="
+        + std::to_string(eventTimer) + "\n";
     t += std::string("[") + map + "]\nSubNumber=" + std::to_string(entries.size() + 1) + "\n";
     t += std::string("[") + map + "sub0]\nDefaultValue=" + std::to_string(entries.size()) + "\n";
     for (size_t i = 0; i < entries.size(); ++i)

@@ -2,6 +2,7 @@
 // mappings and their limits, change masks, node moves and refresh.
 
 #include "CanOpenFixture.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -24,6 +25,13 @@ TEST_F(CanOpenPdoDerivation, CobIdFollowsTheNodeInEveryForm)
         {0x1A02, "0x80000380+$NODEID", 4, true, 0x384},
         {0x1A03, "0x0", 1, true, 0x481},
         {0x1A00, "$NODEID+garbage", 2, false, 0},
+        // Bits 31 (not valid) and 30 (no RTR) are flags, not part of the identifier.
+        {0x1A00, "$NODEID+0x40000180", 1, true, 0x181},
+        {0x1A00, "$NODEID+0xC0000180", 1, true, 0x181},
+        {0x1A01, "0x40000000", 1, true, 0x281},     // no identifier: the predefined one
+        // Bit 29 marks a 29-bit identifier, which is kept with it.
+        {0x1A00, "$NODEID+0x20000180", 1, true, 0x20000181},
+        {0x1A00, "$NODEID+0xA0010180", 1, true, 0x20010181},
     };
     for (const Case& c : cases) {
         CEdsCfgData& eds = AddEds("x.eds", PdoSections(c.mapIndex, c.cob, {}));
@@ -76,12 +84,44 @@ TEST_F(CanOpenPdoDerivation, BuildPacksPdosIntoSlotsAndSkipsUnsupportedLengths)
     ASSERT_EQ(s.rxPdo[1].mappedCount, 1);
     EXPECT_EQ(s.rxPdo[1].mapping[0], 0x62000310u);
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], "1601sub1不支持数据结构32");
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "1601sub1不支持数据结构32");
     ASSERT_EQ(s.txCount, 1);
     EXPECT_EQ(s.txPdo[0].cobId, 0x181u);
     EXPECT_EQ(s.txPdo[0].direction, 0);
     EXPECT_EQ(s.txPdo[0].commIndex, 0x1800);
     EXPECT_EQ(s.txPdo[0].transmissionType, 1);
+}
+
+TEST_F(CanOpenPdoDerivation, TransmissionTypeInhibitTimeAndEventTimerComeFromSubObjectsTwoThreeAndFive)
+{
+    CEdsCfgData& eds = AddEds("t.eds", k_sIdentity
+                                           + PdoSections(0x1600, "$NODEID+0x200", {"0x62000108"}, 254, 100, 500)
+                                           + PdoSections(0x1A00, "$NODEID+0x180", {"0x60000108"}, 1, 30, 2000));
+    structSLAVEINFO& s = AddSlave("t.eds");
+    ASSERT_EQ(s.rxCount, 1);
+    EXPECT_EQ(s.rxPdo[0].transmissionType, 254);
+    EXPECT_EQ(s.rxPdo[0].inhibitTime, 100);
+    EXPECT_EQ(s.rxPdo[0].eventTimer, 500);
+    ASSERT_EQ(s.txCount, 1);
+    EXPECT_EQ(s.txPdo[0].transmissionType, 1);
+    EXPECT_EQ(s.txPdo[0].inhibitTime, 30);
+    EXPECT_EQ(s.txPdo[0].eventTimer, 2000);
+    EXPECT_EQ(sheet.ReadEdsEventTimer(eds, 0x1400), 500);
+    EXPECT_EQ(sheet.ReadEdsEventTimer(eds, 0x1A00), 2000); // the mapping index names the same PDO
+    EXPECT_EQ(sheet.ReadEdsInhibitTime(eds, 0x1800), 30);
+    EXPECT_EQ(sheet.ReadEdsTransmissionType(eds, 0x1600), 254);
+
+    // As derived, nothing differs from the file; a changed timer marks its PDO.
+    sheet.UpdateChangeMasks(s, eds);
+    EXPECT_EQ(s.rxChangeMask, 0u);
+    EXPECT_EQ(s.txChangeMask, 0u);
+    s.txPdo[0].eventTimer = 0x44; // what sub 4 holds: still a change
+    sheet.UpdateChangeMasks(s, eds);
+    EXPECT_EQ(s.txChangeMask, 1u << 16);
+    s.txPdo[0].eventTimer = 2000;
+    s.txPdo[0].inhibitTime = 0x44;
+    sheet.UpdateChangeMasks(s, eds);
+    EXPECT_EQ(s.txChangeMask, 1u << 12);
 }
 
 TEST_F(CanOpenPdoDerivation, DefaultMappingStopsAtEightObjectsAndSixtyFourBits)
@@ -102,6 +142,40 @@ TEST_F(CanOpenPdoDerivation, ASubIndexCountFromTheFileIsBounded)
     structSLAVEINFO& s = AddSlave("n.eds");
     EXPECT_EQ(s.txCount, 1);
     EXPECT_EQ(s.txPdo[0].mappedCount, 0);
+    EXPECT_EQ(prompter.MessageTexts(),
+              (std::vector<std::string>{"1A00: 映射的对象数4294967295超出对象字典的上限254，该PDO没有默认映射的对象"}));
+}
+
+TEST_F(CanOpenPdoDerivation, AConfigurationFilesValuesAreTakenAndAnUnderivableMappingIsSaid)
+{
+    // A DCF-style mapping: counts and entries as ParameterValue only.
+    std::string dcf = PdoSections(0x1A00, "$NODEID+0x180", {"0x60000108", "0x60010110"});
+    for (size_t at; (at = dcf.find("DefaultValue")) != std::string::npos;) dcf.replace(at, 12, "ParameterValue");
+    AddEds("d.eds", k_sIdentity + dcf);
+    structSLAVEINFO& s = AddSlave("d.eds");
+    ASSERT_EQ(s.txCount, 1);
+    EXPECT_EQ(s.txPdo[0].cobId, 0x181u);
+    EXPECT_EQ(s.txPdo[0].transmissionType, 255);
+    ASSERT_EQ(s.txPdo[0].mappedCount, 2);
+    EXPECT_EQ(s.txPdo[0].mapping[1], 0x60010110u);
+    EXPECT_TRUE(prompter.MessageTexts().empty());
+    EXPECT_TRUE(sheet.TxMappingMatchesEds(s, *catalogue.at("d.eds"), 0));
+
+    // Without a count, or with an entry that gives nothing, the user learns why.
+    std::string broken = PdoSections(0x1A00, "$NODEID+0x180", {"0x60000108"}) +
+                         PdoSections(0x1A01, "$NODEID+0x280", {"0x60000108", "0x60000208"});
+    broken.replace(broken.find("[1A00sub0]\nDefaultValue=1\n"), 26, "[1A00sub0]\n");
+    broken.replace(broken.find("[1A01sub2]\nDefaultValue=0x60000208\n"), 35, "[1A01sub2]\nDefaultValue=high\n");
+    AddEds("b.eds", k_sIdentity + broken);
+    prompter.Clear();
+    structSLAVEINFO& b = AddSlave("b.eds");
+    ASSERT_EQ(b.txCount, 2);
+    EXPECT_EQ(b.txPdo[0].mappedCount, 0);
+    EXPECT_EQ(b.txPdo[1].mappedCount, 1);
+    EXPECT_EQ(prompter.MessageTexts(),
+              (std::vector<std::string>{
+                  "1A00: 映射的对象数无法从EDS得出（1A00sub0没有可用的DefaultValue或ParameterValue），该PDO没有默认映射的对象",
+                  "1A01sub2: 映射项无法从EDS得出（没有可用的DefaultValue或ParameterValue），已跳过"}));
 }
 
 TEST_F(CanOpenPdoDerivation, ChangeMasksAndPdosInUse)

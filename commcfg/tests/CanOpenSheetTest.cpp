@@ -2,6 +2,7 @@
 // numbering heartbeat slaves, and OK/Cancel over the working copy.
 
 #include "CanOpenFixture.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(CanOpenSheet, CancelLeavesTheCallerAsItWasAndOkCopiesBack)
     EXPECT_FALSE(sheet.Ok(row));  // the mapped object has no address yet
     EXPECT_EQ(row, 1);
     EXPECT_EQ(config, before);
-    EXPECT_EQ(prompter.MessageTexts().back(), "元件存取地址配置错误，请重新配置!");
+    EXPECT_EQ(g_fLastMessage(prompter), "元件存取地址配置错误，请重新配置!");
     sheet.WorkingCopy().SetRxVarMapStart(100);
     ASSERT_TRUE(sheet.AssignAccessAddresses(0));
     ASSERT_TRUE(sheet.Ok(row));

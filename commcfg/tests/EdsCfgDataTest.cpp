@@ -131,6 +131,76 @@ TEST(EdsCfgData, MalformedTextIsRefusedWithTheLineAndKeepsTheOldContent)
     }
 }
 
+TEST(EdsCfgData, SubIndicesAndCountsBeyondAnObjectAreRefused)
+{
+    CEdsCfgData eds = Parse("[FileInfo]\nFileVersion=1\n");
+    struct Case { const char* text; const char* expect; };
+    const Case cases[] = {
+        {"[1A00sub100]\nDefaultValue=0x60000108\n", "[1A00sub100]: a sub-index beyond FF"},
+        {"[10000sub1]\nDefaultValue=1\n", "[10000sub1]: an index beyond FFFF"},
+        {"[1A00]\nSubNumber=300\n", "[1A00]: SubNumber 300 is more sub-objects than an object holds (255)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(eds.ParseText(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(Str(eds, "FileInfo", "FileVersion"), "1") << c.text;
+    }
+    // At the limits, and with leading zeros, they stand.
+    Parse("[1A00sub0FE]\nDefaultValue=1\n[0FFFFsubFF]\nDefaultValue=1\n[1A00]\nSubNumber=255\n");
+}
+
+TEST(EdsCfgData, AGarbageLineIsQuotedAsAShortExcerpt)
+{
+    CEdsCfgData eds;
+    std::string error;
+    const std::string garbage(5000, 'x');
+    EXPECT_FALSE(eds.ParseText("[FileInfo]\n" + garbage + "\n", error));
+    EXPECT_EQ(error, "line 2: expected key=value, found \"" + std::string(60, 'x') + "\xE2\x80\xA6 (5000 bytes)\"");
+    // A long line of characters of several bytes is cut between characters.
+    std::string wide;
+    for (int i = 0; i < 100; ++i) wide += "\xE5\x80\xBC";  // 值
+    EXPECT_FALSE(eds.ParseText("[" + wide, error));
+    const size_t quote = error.find('"');
+    ASSERT_NE(quote, std::string::npos);
+    const std::string excerpt = error.substr(quote + 2, error.find("\xE2\x80\xA6") - quote - 2);
+    EXPECT_EQ(excerpt.size() % 3, 0u) << error;
+    EXPECT_LE(error.size(), 120u);
+}
+
+TEST(EdsCfgData, ValuesOfAConfigurationFileAndAProductNamedFromItsFile)
+{
+    CEdsCfgData eds;
+    std::string error;
+    ASSERT_TRUE(eds.LoadBytes("[DeviceInfo]\nVendorNumber=1\n[1A00sub0]\nParameterValue=2\n"
+                              "[1A00sub1]\nDefaultValue=0x60000108\nParameterValue=0x60010108\n[1A00sub2]\n"
+                              "ParameterValue=$NODEID+5\n",
+                              "IO-Box 3.eds", error))
+        << error;
+    unsigned long v = 0;
+    eds.SetSection("1A00sub0");
+    ASSERT_TRUE(eds.GetValue(v));
+    EXPECT_EQ(v, 2u);
+    eds.SetSection("1A00sub1");  // the default stands before the configured value
+    ASSERT_TRUE(eds.GetValue(v));
+    EXPECT_EQ(v, 0x60000108u);
+    eds.SetSection("1A00sub2");
+    std::string text;
+    ASSERT_TRUE(eds.GetValueText(text));
+    EXPECT_EQ(text, "$NODEID+5");
+    eds.SetSection("DeviceInfo");
+    EXPECT_FALSE(eds.GetValue(v));
+    EXPECT_TRUE(eds.NamedFromFile());
+    EXPECT_EQ(eds.ProductName(), "IO-Box 3");
+    ASSERT_TRUE(eds.LoadBytes("[DeviceInfo]\nProductName=Valve\n", "v.eds", error));
+    EXPECT_FALSE(eds.NamedFromFile());
+    EXPECT_EQ(eds.ProductName(), "Valve");
+    // Bytes that are no text are refused as the folder scan refuses them.
+    EXPECT_FALSE(eds.LoadBytes(std::string("[A]\0B=1\n", 8), "bin.eds", error));
+    EXPECT_EQ(error, "\"bin.eds\" is not a text file");
+    EXPECT_EQ(eds.ProductName(), "Valve");
+}
+
 TEST(EdsCfgData, FilesThatCannotBeReadGiveAClearError)
 {
     CEdsCfgData eds;

@@ -29,6 +29,7 @@
 
 #include <map>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ TEST_F(DownloadImageTest, ReleaseThatCannotBeEmptiedCancelsTheBuild)
     g_fSetFileRemover(nullptr);
 
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], "删除临时文件失败：\n" + Release("HELD.BIN"));
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "删除临时文件失败：\n" + Release("HELD.BIN"));
     EXPECT_EQ(g_fLastOf(Page()), "操作取消");
     EXPECT_EQ(platform::g_fFindFiles(dir.File("Release"), "*"), std::vector<std::string>{"HELD.BIN"});
     EXPECT_FALSE(g_fFileExists(Plain("PLCAPP.UCD")));
@@ -764,7 +765,7 @@ TEST_F(DisplayModelImageTest, ScreenThatDoesNotOpenFailsTheBuild)
     ASSERT_TRUE(platform::g_fWriteFileAtomic(g_fLastOf(files).FileName, "not a screen"));
     EXPECT_FALSE(BuildDisplay(files, &lcd));
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], "打开文件失败" + g_fLastOf(files).FileName);
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "打开文件失败" + g_fLastOf(files).FileName);
     // Nothing was compiled without the screen.
     EXPECT_TRUE(lcd.screens.empty());
     EXPECT_FALSE(g_fFileExists(Release("PLCAPP.LCD")));

@@ -83,7 +83,7 @@ TEST_F(LadderChecksTest, NestingOfLoopsAndMasterControl)
 TEST_F(LadderChecksTest, LeafPositions)
 {
     CLDData ld;
-    Parse("[X0] {NEXT}\n! (Y0)\n<S20> ! (Y1)\n", ld);
+    Parse("[X0] {NEXT}\n! (Y0)\n<S20> ! (Y1)\n<S21> {DRVA K1000 K2000 Y0 Y2}\n", ld);
     ld.SetAllCommsConn();
     auto leaf = [&](int r, int c) { return CTreeNode::MakeLeaf(ld.GetElem(r, c)); };
     struct Case {
@@ -98,6 +98,8 @@ TEST_F(LadderChecksTest, LeafPositions)
         {"an inversion on the rail", leaf(1, 0), false, "E1002@1,0"},
         {"an inversion after a step coil", leaf(2, 1), true, "E1019@2,1"},
         {"a coil after a step coil", leaf(2, 2), true, ""},
+        {"DRVA after a step coil", leaf(3, 1), true, "E1019@3,1"},
+        {"DRVA after a contact", leaf(3, 1), false, ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +209,8 @@ TEST_F(LadderChecksTest, RailRulesOfElements)
         {LD_BOX, "MCR 0", true, true, true},       {LD_BOX, "LBL 2", true, true, true},
         {LD_BOX, "RET", true, false, true},        {LD_BOX, "SRET", false, false, false},
         {LD_BOX, "TRANS", true, true, false},      {LD_BOX, "DRVI K1 K2 Y0", false, false, false},
+        {LD_BOX, "DRVA K1 K2 Y0", false, false, false}, {LD_BOX, "DDRVA K1 K2 Y0", false, false, false},
+        {LD_BOX, "DDRVI K1 K2 Y0", false, false, false},
         {LD_STEP_COIL, "S20", true, true, false},
     };
     for (const auto& c : cases) {

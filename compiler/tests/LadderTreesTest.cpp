@@ -348,6 +348,13 @@ TEST_F(LadderTreesTest, FaultsAreLocatedAndTheOtherNetworksStillBuilt)
         {"a coil on the rail", "(Y0)\n", SFC_LAD_BLOCK, {"E1002@0,0"}, {}},
         {"a coil on a step's rail", "(Y0)\n", SFC_STEP, {}, {"Y0"}},
         {"an inversion on a step's rail", "! (Y0)\n", SFC_STEP, {"E1002@0,0"}, {}},
+        // A positioning box cannot hang from a step, relative or absolute.
+        {"DRVI on a step's rail", "{DRVI K1000 K2000 Y0 Y2}\n", SFC_STEP, {"E1002@0,0"}, {}},
+        {"DRVA on a step's rail", "{DRVA K1000 K2000 Y0 Y2}\n", SFC_STEP, {"E1002@0,0"}, {}},
+        {"DDRVA on a step's rail", "{DDRVA K1000 K2000 Y0 Y2}\n", SFC_STEP, {"E1002@0,0"}, {}},
+        {"DRVA in a ladder block", "{DRVA K1000 K2000 Y0 Y2}\n", SFC_LAD_BLOCK, {"E1002@0,0"}, {}},
+        {"DRVA after a contact in a step", "[X0] {DRVA K1000 K2000 Y0 Y2}\n", SFC_STEP, {},
+         {"S(X0,DRVA K1000 K2000 Y0 Y2)"}},
         {"NEXT off the rail", "[X0] {NEXT}\n", SFC_LAD_BLOCK, {"E1057@0,1"}, {}},
         {"LBL on the rail", "{LBL 3}\n", SFC_LAD_BLOCK, {}, {"LBL 3"}},
         {"edge opening a parallel input branch", "[X0]| [X1]| (Y0)\n.     [^X2]\n", SFC_LAD_BLOCK,

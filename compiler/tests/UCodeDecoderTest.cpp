@@ -241,7 +241,12 @@ const std::vector<std::string> k_mainLines = {
     "DMOV  D0 D22", "RMOV  1.5 D24", "MOV  C5 D14", "MOV  T6 D15", "ADD  D1 5 D2", "ADD  D1 -5 D3", "DADD  D0 -70000 D4", "RADD  D6 -2.5 D8",
     "LD=  D0 5", "AND<>  D1 -3", "SFTL  X0 M0 16 4", "HOUR  100 D30 Y5",
     "TON  T0 10", "CTU  C0 5", "RST  T0", "RST  C0", "CJ  3", "MOV  1 D40", "LBL  3", "FOR  4",
-    "INC  D41", "NEXT", "CALL  SUB1 D1 D2", "LD  SM0", "EI",
+    "INC  D41", "NEXT", "CALL  SUB1 D1 D2",
+    // X and Y above 7, in octal, in every form: short and long bit
+    // instructions, element, bit-group and indexed operands.
+    "LD  X10", "AND  Y17", "OUT  Y20", "LD  X177", "OUT  Y177", "MOV  K2Y10 D16", "MOV  K4X30 D17",
+    "MOV  K2Y10Z1 D18", "HOUR  100 D32 Y15", "SFTL  X20 Y30 16 4",
+    "LD  SM0", "EI",
 };
 
 TEST_F(UCodeDecoderTest, EveryRecordFormRoundTrips)

@@ -8,6 +8,7 @@
 #include "UploadJob.h"
 
 #include "model/ILData.h"
+#include "model/SoftAddr.h"
 #include "model/TextBaseData.h"
 #include "sim/host/SimHostApp.h"
 
@@ -83,8 +84,10 @@ TEST_F(UploadRoadTest, AnUploadedProgramBuildsTheSameImageAndRunsTheSame)
     values.SetText("D100 77 -3");
     ASSERT_TRUE(values.SaveFile(dir.File("DatBlock.DB")));
     const FilePropList project = {
-        Unit("POUS", "LD X0\nOUT Y0\nLD X0\nANI X1\nSET M2000\nLD M2000\nOUT Y1\nLD X2\nRST M2000", k_nProgMain,
-             0, "Pump"),
+        Unit("POUS",
+             "LD X10\nOUT Y10\nLD X10\nANI X11\nSET M2000\nLD M2000\nOUT Y17\nLD X12\nRST M2000\n"
+             "LD X177\nOUT Y177",
+             k_nProgMain, 0, "Pump"),
         Unit("POUS", "LD X3\nOUT Y3", k_nProgSubroutine, 0, "Valve"),
         DataBlock(dir.File("DatBlock.DB")),
     };
@@ -114,6 +117,9 @@ TEST_F(UploadRoadTest, AnUploadedProgramBuildsTheSameImageAndRunsTheSame)
     CILData pump;
     ASSERT_TRUE(pump.OpenFile(dir.File("Temp/Pump.il")));
     EXPECT_NE(pump.GetText().find("SET  M2000"), std::string::npos);
+    // X and Y come back numbered in octal, as they were written.
+    for (const char* line : {"LD  X10", "ANI  X11", "OUT  Y10", "OUT  Y17", "LD  X12", "LD  X177", "OUT  Y177"})
+        EXPECT_NE(pump.GetText().find(line), std::string::npos) << line << " in\n" << pump.GetText();
     const FilePropList converted = {
         Unit("Temp", "", k_nProgMain, 0, "Pump"),
         Unit("Temp", "", k_nProgSubroutine, 0, "Valve"),
@@ -122,13 +128,17 @@ TEST_F(UploadRoadTest, AnUploadedProgramBuildsTheSameImageAndRunsTheSame)
     ASSERT_TRUE(Run(&converted, CMP_BUILD));
     EXPECT_EQ(ReadWhole(Plain("PLCAPP.UCD")), image);
 
-    // The converted project's image, downloaded and run: X0 drives Y0 and
-    // latches Y1 through M2000 until X2 resets it.
+    // The converted project's image, downloaded and run: X10 drives Y10 and
+    // latches Y17 through M2000 until X12 resets it.
     ASSERT_EQ(CComm::Download(Plain("PLCAPP.UCD"), static_cast<EnumCmd>(0x5D), window.Id(), EXECUTE_WAIT,
                               LEVEL_URGENT),
               1);
     ASSERT_NO_FATAL_FAILURE(SetState(0x54, PLC_RUN));
-    auto force = [&](const std::string& name, const char* value) {
+    // The PLC takes X and Y by their decimal element numbers, as the IDE
+    // sends them: X10 is element 8, Y17 element 15.
+    auto force = [&](const std::string& octal, const char* value) {
+        std::string name;
+        ASSERT_TRUE(g_fChangeAddrBase(octal, true, name)) << octal;
         auto forces = std::make_unique<CSoftAddrMap>();
         forces->AddElem(Elem(name, softaddr::kBool, value));
         EXPECT_EQ(CComm::Force(std::move(forces), window.Id(), nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
@@ -136,19 +146,19 @@ TEST_F(UploadRoadTest, AnUploadedProgramBuildsTheSameImageAndRunsTheSame)
     auto settled = [&](const std::map<std::string, std::string>& expected) {
         std::map<std::string, std::string> seen;
         for (int i = 0; i < 50; ++i) {
-            seen = Watch({Elem("Y0", softaddr::kBool), Elem("Y1", softaddr::kBool)});
+            seen = Watch({Elem("Y8", softaddr::kBool), Elem("Y15", softaddr::kBool)});
             if (seen == expected)
                 break;
         }
         EXPECT_EQ(seen, expected);
     };
-    settled({{"Y0", "OFF"}, {"Y1", "OFF"}});
-    force("X0", "ON");
-    settled({{"Y0", "ON"}, {"Y1", "ON"}});
-    force("X0", "OFF");
-    settled({{"Y0", "OFF"}, {"Y1", "ON"}});
-    force("X2", "ON");
-    settled({{"Y0", "OFF"}, {"Y1", "OFF"}});
+    settled({{"Y8", "OFF"}, {"Y15", "OFF"}});
+    force("X10", "ON");
+    settled({{"Y8", "ON"}, {"Y15", "ON"}});
+    force("X10", "OFF");
+    settled({{"Y8", "OFF"}, {"Y15", "ON"}});
+    force("X12", "ON");
+    settled({{"Y8", "OFF"}, {"Y15", "OFF"}});
     ASSERT_NO_FATAL_FAILURE(SetState(0x55, PLC_STOP));
     CComm::Destroy();
     app.Stop();

@@ -7,6 +7,7 @@
 
 #include "docview/MDIDocBase.h"
 #include "model/FileProp.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(DocBaseHost, TheSaveQuestionGoesThroughTheHostsPrompter)
     EXPECT_TRUE(doc.SaveModified());  // no: closes without saving
     EXPECT_EQ(doc.nSaves, 0);
     ASSERT_EQ(host.prompter.MessageTexts().size(), 2u);
-    EXPECT_NE(host.prompter.MessageTexts()[0].find("MAIN"), std::string::npos) << host.prompter.MessageTexts()[0];
+    EXPECT_NE(g_fMessageAt(host.prompter, 0).find("MAIN"), std::string::npos) << g_fMessageAt(host.prompter, 0);
 }
 
 } // namespace

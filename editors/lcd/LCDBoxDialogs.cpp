@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
+#include "platform/qt/ChildWidgetTeardown.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -331,6 +332,8 @@ CLCDInputInfoDlg::CLCDInputInfoDlg(QWidget* parent) : CLCDBoxDialog(parent)
     connect(m_pPassword, &QCheckBox::toggled, this, [this] { EnableEdit(m_pEditable, m_pPassword, m_pLevel); });
     SetCtrl(CtrlInfo());
 }
+
+CLCDInputInfoDlg::~CLCDInputInfoDlg() { g_fDeleteChildWidgets(*this); }
 
 void CLCDInputInfoDlg::readFields()
 {

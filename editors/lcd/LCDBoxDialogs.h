@@ -85,6 +85,8 @@ private:
 class CLCDInputInfoDlg : public CLCDBoxDialog {
 public:
     explicit CLCDInputInfoDlg(QWidget* parent = nullptr);
+    // The controls go first: the count field reaches the form when it loses the focus.
+    ~CLCDInputInfoDlg() override;
     void SetCtrl(const CCtrlBase& control);
     const CtrlInfo& GetCtrl() const { return m_form.GetCtrl(); }
     void SetBox(const CCtrlBase& box) override { SetCtrl(box); }

@@ -4,6 +4,7 @@
 #include "docview/EditorHost.h"
 #include "editors/lcd/LCDFilePropDlg.h"
 #include "platform/Prompter.h"
+#include "platform/qt/ChildWidgetTeardown.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -285,6 +286,8 @@ CLCDConfigSheet::CLCDConfigSheet(CLCDCfgData& config, std::vector<structLCDScree
     buttons->button(QDialogButtonBox::Ok)->setEnabled(editable);
     layout->addWidget(buttons);
 }
+
+CLCDConfigSheet::~CLCDConfigSheet() { g_fDeleteChildWidgets(*this); }
 
 QWidget* CLCDConfigSheet::Field(int page, int id) const
 {

@@ -51,6 +51,8 @@ class CLCDConfigSheet : public QDialog {
 public:
     CLCDConfigSheet(CLCDCfgData& config, std::vector<structLCDScreenChoice> screens, bool editable,
                     QWidget* parent = nullptr);
+    // The fields go first: the alarm fields reach the forms when they lose the focus.
+    ~CLCDConfigSheet() override;
     void accept() override;
 
     CLCDInfoSetForm& InfoForm() { return m_info; }

@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(CommDialogsTest, TheProgrammingPortDialogChangesTheLinkAndTheConfiguratio
     // The PLC was asked to take the rate (as 16 bits) before the link opened on it.
     EXPECT_NE(std::find(link.calls.begin(), link.calls.end(), "Baud 49664"), link.calls.end());
     EXPECT_NE(std::find(link.calls.begin(), link.calls.end(), "OpenCPP 102 115200"), link.calls.end());
-    EXPECT_EQ(prompter.MessageTexts().front(), g_fLoadString(62773));
+    EXPECT_EQ(g_fMessageAt(prompter, 0), g_fLoadString(62773));
 }
 
 TEST_F(CommDialogsTest, AFailedProgrammingPortTrialKeepsTheDialogOpen)
@@ -196,7 +196,7 @@ TEST_F(CommDialogsTest, AFailedProgrammingPortTrialKeepsTheDialogOpen)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), g_fLoadString(62783));
+    EXPECT_EQ(g_fLastMessage(prompter), g_fLoadString(62783));
     EXPECT_EQ(record.nBaudRate, structSerialInfo().nBaudRate);
     // Without a baud button the dialog asks for one.
     record.nPort = 9; // not in the list: no baud button either
@@ -208,7 +208,7 @@ TEST_F(CommDialogsTest, AFailedProgrammingPortTrialKeepsTheDialogOpen)
     second.PortCombo()->setCurrentIndex(0);
     clickOk(second);
     EXPECT_TRUE(second.isVisible());
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), g_fLoadString(62894));
+    EXPECT_EQ(g_fLastMessage(prompter), g_fLoadString(62894));
 }
 
 TEST_F(CommDialogsTest, TheModbusDialogRefusesARetryCountAndStoresItsRecordOnOK)
@@ -238,7 +238,7 @@ TEST_F(CommDialogsTest, TheModbusDialogRefusesARetryCountAndStoresItsRecordOnOK)
     clickOk(dialog);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(link.calls.empty());
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "请输入一个介于 0 和 100 之间的整数。");
+    EXPECT_EQ(g_fLastMessage(prompter), "请输入一个介于 0 和 100 之间的整数。");
     // An empty time-out is refused the same way.
     dialog.RetryEdit()->setText("7");
     dialog.TimeoutEdit()->clear();
@@ -262,7 +262,7 @@ TEST_F(CommDialogsTest, TheModbusDialogRefusesARetryCountAndStoresItsRecordOnOK)
     EXPECT_EQ(link.modbusOpened, expected);
     EXPECT_EQ(frame.linkState.m_MSerialInfo, expected);
     EXPECT_EQ(frame.linkState.m_nProtocal, 1);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "设置计算机串口COM102为Modbus协议成功,与PLC建立通信连接成功");
+    EXPECT_EQ(g_fLastMessage(prompter), "设置计算机串口COM102为Modbus协议成功,与PLC建立通信连接成功");
 }
 
 TEST_F(CommDialogsTest, TheQXNWModelOpensTheModbusDialogOnItsOwnLineSettings)

@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_P(ElemDialogsTest, BackupThenRestoreThroughTheDialogsGivesTheSameRegisters)
         EXPECT_FALSE(std::filesystem::exists(path));
         backup.StartEdit()->setText("abc");
         backup.accept();
-        EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "请输入一个整数。");
+        EXPECT_EQ(g_fLastMessage(prompter), "请输入一个整数。");
         backup.StartEdit()->setText("100");
         backup.EndEdit()->setText("102");
         backup.accept();
@@ -113,7 +113,7 @@ TEST_P(ElemDialogsTest, TheRAMGridShowsTheValuesAndRedisplaysThemInTheChosenBase
     dialog.StartEdit()->setText("0");
     dialog.EndEdit()->setText("8000");
     dialog.OnReadFromRAM();
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "输入了错误的地址范围");
+    EXPECT_EQ(g_fLastMessage(prompter), "输入了错误的地址范围");
     EXPECT_EQ(dialog.Grid()->rowCount(), 0);
     EXPECT_FALSE(dialog.MergeButton()->isEnabled());
 
@@ -140,7 +140,7 @@ TEST_P(ElemDialogsTest, TheRAMGridShowsTheValuesAndRedisplaysThemInTheChosenBase
     EXPECT_TRUE(dialog.Grid()->item(0, 3)->flags() & Qt::ItemIsEditable);
     // Without a project nothing is written.
     dialog.OnMergeToDataBlock();
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "错误的工程");
+    EXPECT_EQ(g_fLastMessage(prompter), "错误的工程");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, ElemDialogsTest, ::testing::Values(EnumLine::Tcp), lineName);

@@ -18,6 +18,7 @@
 #include "platform/MessagePort.h"
 #include "platform/Prompter.h"
 #include "platform/tests/FreeLoopbackPort.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +213,7 @@ TEST_F(GPRSServerTest, PortsOutsideTheRangeAndCancelWhileWaiting)
     for (const char* bad : {"65536", "1999", "", "70000", "3x89"}) {
         dialog.m_strPort = bad;
         EXPECT_FALSE(dialog.OnStart()) << bad;
-        EXPECT_EQ(prompter.MessageTexts().back(), "请输入一个介于 2000 和 65535 之间的整数。");
+        EXPECT_EQ(g_fLastMessage(prompter), "请输入一个介于 2000 和 65535 之间的整数。");
         EXPECT_EQ(frame.linkState.m_nInterface, INTERFACE_SERIAL);
         EXPECT_TRUE(dialog.m_bStartEnabled);
     }

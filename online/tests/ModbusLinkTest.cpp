@@ -26,7 +26,7 @@
 #include <chrono>
 #include <thread>
 #include <vector>
-#include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(ModbusLinkTest, TheSettingsDialogOpensTheMasterOnThePortAndRegistersReadT
     EXPECT_EQ(changed, 1);
     const std::string port = dialog.Ports().Entries()[0].strText;
     ASSERT_FALSE(prompter.MessageTexts().empty());
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()),
+    EXPECT_EQ(g_fLastMessage(prompter),
               g_fLoadString(62895) + port + g_fLoadString(62896) + g_fLoadString(63393));
 
     // The frame and the library both work with the new record and Modbus.
@@ -145,8 +145,8 @@ TEST_F(ModbusLinkTest, ADeviceThatDoesNotOpenGivesTheFailureMessageAndKeepsTheFr
     EXPECT_EQ(changed, 0);
     const std::string port = dialog.Ports().Entries()[0].strText;
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], g_fLoadString(62895) + port + g_fLoadString(62897));
-    EXPECT_EQ(prompter.MessageTexts()[0], "设置计算机串口" + port + "失败");
+    EXPECT_EQ(g_fMessageAt(prompter, 0), g_fLoadString(62895) + port + g_fLoadString(62897));
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "设置计算机串口" + port + "失败");
     // Nothing switched to Modbus.
     EXPECT_EQ(frame.linkState.m_nProtocal, 0);
     EXPECT_EQ(CComm::GetCommThread()->GetProtocol(), PROTOCAL_CPP);

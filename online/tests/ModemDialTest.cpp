@@ -20,6 +20,7 @@
 #include "online/TimerDriver.h"
 #include "platform/MessagePort.h"
 #include "platform/Prompter.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST_P(ModemDialLine, InitialisingSendsTheThreeLinesAndIsRefusedWhileConnected)
     bool asked = false;
     f->dial.OnModemDial([&](std::string&) { return asked = true; });
     EXPECT_FALSE(asked);
-    EXPECT_EQ(prompter.MessageTexts().back(), S(62847));
+    EXPECT_EQ(g_fLastMessage(prompter), S(62847));
 }
 
 TEST_P(ModemDialLine, ASilentModemFailsThePreparationAndNothingIsDialled)

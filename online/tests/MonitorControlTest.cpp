@@ -14,6 +14,7 @@
 #include <chrono>
 #include <thread>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST_P(MonitorTest, AMissingStateLeavesOnlineModifyWithItsMessage)
     EXPECT_FALSE(control.IsOnlineModify());
     EXPECT_FALSE(timers.IsSet(3));
     EXPECT_EQ(g_fLastOf(host.onlineModes), false);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "由于与PLC通讯时超时或者发生错误，已经退出在线修改");
+    EXPECT_EQ(g_fLastMessage(prompter), "由于与PLC通讯时超时或者发生错误，已经退出在线修改");
     const std::vector<int> codes = requestCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 131), 0); // no leave command
 
@@ -306,6 +307,94 @@ TEST_P(MonitorTest, AForceResultEntersTheForceTableAndNamesXInOctal)
     EXPECT_TRUE(control.GetForceTable().GetForcedResult({"X8", "", softaddr::kBool}));
     EXPECT_EQ(g_fLastOf(frame.reports).operation, "取消强制");
     EXPECT_EQ(g_fLastOf(frame.reports).first, "X10,M5");
+}
+
+TEST_P(MonitorTest, ValuesGoStaleWithinAFewPeriodsWhenThePLCStopsAnsweringAndComeBackWithIt)
+{
+    memory.Set(CFakeElemMemory::Plain(9, 0), 1234);
+    doc.Show({{"D0", "", softaddr::kWord}});
+    start();
+    auto tickAnswered = [&] {
+        control.OnTimer(CMonitorControl::TIMER_WATCH);
+        drain();
+        control.OnTimer(CMonitorControl::TIMER_REDRAW);
+    };
+    auto valid = [&] {
+        structSoftAddr* shown = doc.values.Lookup(CSoftAddrMap::MakeKey(softaddr::kWord, "D0"));
+        return shown && shown->nValid != 0;
+    };
+    for (int i = 0; i < 3; ++i) tickAnswered();
+    ASSERT_TRUE(valid());
+    EXPECT_EQ(doc.Value(softaddr::kWord, "D0"), "1234");
+    EXPECT_FALSE(control.IsStale());
+    EXPECT_TRUE(frame.reports.empty());
+
+    // The PLC stops answering (frozen): the reads queue, no values come.
+    memory.SetWatchReadDelay(1500);
+    int ticks = 0;
+    while (!control.IsStale() && ticks < 3 * CMonitorControl::kStaleTicks) {
+        control.OnTimer(CMonitorControl::TIMER_WATCH);
+        platform::CMessagePort::Instance().ProcessPending();
+        ++ticks;
+    }
+    ASSERT_TRUE(control.IsStale());
+    EXPECT_LE(ticks, CMonitorControl::kStaleTicks + 2); // a few periods, not a time-out of the line
+    EXPECT_FALSE(valid());                              // the document shows no value any more
+    EXPECT_EQ(control.IsMonitoring(), 1);
+    ASSERT_EQ(frame.reports.size(), 1u);
+    EXPECT_EQ(frame.reports[0].result, 14); // the PLC does not answer
+    EXPECT_EQ(frame.reports[0].operation, "监控");
+    EXPECT_EQ(g_fLastOf(host.pane), -1);    // no run state stands for a PLC that does not answer
+
+    // It answers again: the values are live and the line says so.
+    memory.SetWatchReadDelay(0);
+    drain();
+    tickAnswered();
+    tickAnswered();
+    EXPECT_FALSE(control.IsStale());
+    EXPECT_TRUE(valid());
+    ASSERT_EQ(frame.reports.size(), 2u);
+    EXPECT_EQ(frame.reports[1].result, 15);
+}
+
+TEST_P(MonitorTest, ALostLinkEndsMonitoringAndOnlineModifyAtOnceWithoutAWordToThePLC)
+{
+    doc.Show({{"D0", "", softaddr::kWord}});
+    start();
+    ASSERT_TRUE(control.SetOnlineModifyState(true));
+    drain();
+    plc->ClearLog();
+    host.pane.clear();
+    control.DropOnlineState();
+    EXPECT_EQ(control.IsMonitoring(), 0);
+    EXPECT_FALSE(control.IsOnlineModify());
+    EXPECT_TRUE(timers.running.empty());
+    EXPECT_EQ(g_fLastOf(host.pane), -1);
+    EXPECT_EQ(g_fLastOf(host.onlineModes), false);
+    EXPECT_EQ(g_fLastOf(host.monitorModes), false);
+    drain();
+    EXPECT_TRUE(requests().empty());
+    EXPECT_TRUE(frame.reports.empty());
+}
+
+TEST_P(MonitorTest, AWatchedPLCThatStopsByItselfIsCheckedForItsRunError)
+{
+    doc.Show({{"D0", "", softaddr::kWord}});
+    start();
+    const int atStart = host.runErrorChecks;
+    control.OnPLCStateResult(PLC_RUN);
+    control.OnPLCStateResult(PLC_RUN);
+    EXPECT_EQ(host.runErrorChecks, atStart);
+    control.OnPLCStateResult(PLC_STOP);
+    EXPECT_EQ(host.runErrorChecks, atStart + 1);
+    // Stopped it stays: asked once.
+    control.OnPLCStateResult(PLC_STOP);
+    EXPECT_EQ(host.runErrorChecks, atStart + 1);
+    // Not watched: nothing asked.
+    control.OnPLCStateResult(PLC_RUN);
+    control.StopMonitoring();
+    control.OnPLCStateResult(PLC_STOP);
+    EXPECT_EQ(host.runErrorChecks, atStart + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, MonitorTest, ::testing::Values(EnumLine::Tcp), lineName);

@@ -69,6 +69,7 @@ public:
     void UpdateOnlineModifyMode(bool on) override { onlineModes.push_back(on); }
     void EnableReplaceFor(CMDIDocBase*) override { ++replaceUpdates; }
     void ShowRunState(int state) override { pane.push_back(state); }
+    void CheckRunError() override { ++runErrorChecks; }
     bool SaveCurrentProject() override { log.push_back("Save"); return saveOk; }
     bool IsImageStale() override { return stale; }
     void CompileProject() override { log.push_back("Compile"); }
@@ -86,6 +87,7 @@ public:
     std::vector<bool> monitorModes, onlineModes;
     std::vector<int> pane;
     int replaceUpdates = 0;
+    int runErrorChecks = 0;
     std::vector<std::string> log;
 };
 

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -30,6 +32,7 @@
 #include <mutex>
 #include <thread>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -89,6 +92,26 @@ TEST_F(CommConfigTest, AModelWithoutTheProgrammingPortOpensOnModbusWithTheFrameR
     EXPECT_EQ(frame.linkState.m_nProtocal, 1);
     // The state goes to the library whatever the answer.
     EXPECT_EQ(link.calls, (std::vector<std::string>{"SetProtocal 1", "SetCPPCfg 1 19200", "SetModbusCfg 1 9600"}));
+}
+
+TEST_F(CommConfigTest, AfterALostSimulatorLinkOnlyAConfirmedChoiceLetsCommandsOpenALinkAgain)
+{
+    openProject("QX310", true);
+    frame.linkState.m_bSimLinkLost = 1;
+    CPCLinkCommands commands(frame, link);
+    // Looking at the settings and cancelling chooses nothing.
+    commands.OnCommConfig([](CCommConfig&) { return false; }, {}, {});
+    EXPECT_EQ(frame.linkState.m_bSimLinkLost, 1);
+    EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "Release"), 0);
+    // Confirming them does.
+    commands.OnCommConfig(
+        [](CCommConfig& dialog) {
+            dialog.OnOK();
+            return true;
+        },
+        {}, {});
+    EXPECT_EQ(frame.linkState.m_bSimLinkLost, 0);
+    EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "Release"), 1);
 }
 
 TEST_F(CommConfigTest, QXNRDisablesTheModbusRadioAndClickingSwitchesTheHint)
@@ -226,14 +249,14 @@ TEST_F(PromptedTest, ModbusOKTakesTheFieldsOpensTheLinkAndTestsIt)
     EXPECT_EQ(link.modbusOpened, record);
     EXPECT_EQ(frame.linkState.m_MSerialInfo, record);
     EXPECT_EQ(frame.linkState.m_nProtocal, 1);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "设置计算机串口COM1为Modbus协议成功" + g_fLoadString(63393));
+    EXPECT_EQ(g_fLastMessage(prompter), "设置计算机串口COM1为Modbus协议成功" + g_fLoadString(63393));
     link.nInfoResult = 1;
     EXPECT_EQ(dialog.OnOK(), CCommMSet::EnumEnd::Ok);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "设置计算机串口COM1为Modbus协议成功,与PLC建立通信连接成功");
+    EXPECT_EQ(g_fLastMessage(prompter), "设置计算机串口COM1为Modbus协议成功,与PLC建立通信连接成功");
     link.nOpenModbus = 0;
     EXPECT_EQ(dialog.OnOK(), CCommMSet::EnumEnd::Ok);
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "设置计算机串口COM1失败");
+    EXPECT_EQ(g_fLastMessage(prompter), "设置计算机串口COM1失败");
 }
 
 // --- Close port, the port list ---
@@ -414,7 +437,7 @@ TEST_F(PtyLinkTest, FailuresKeepTheDialogOpenWithTheirMessages)
     silent.Init();
     EXPECT_FALSE(silent.OnOK());
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), g_fLoadString(62771));
+    EXPECT_EQ(g_fLastMessage(prompter), g_fLoadString(62771));
     EXPECT_EQ(speeds().size(), 3u);
 
     CSerialPortList::SetDeviceSource([] { return std::vector<std::string>{"/nonexistent/tty"}; });
@@ -423,16 +446,16 @@ TEST_F(PtyLinkTest, FailuresKeepTheDialogOpenWithTheirMessages)
     changed = -1;
     EXPECT_FALSE(absent.OnOK());
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), g_fLoadString(62783));
+    EXPECT_EQ(g_fLastMessage(prompter), g_fLoadString(62783));
     EXPECT_EQ(record.nBaudRate, 19200); // untouched
 
     absent.m_nPortIndex = -1;
     EXPECT_FALSE(absent.OnOK());
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), g_fLoadString(62784));
+    EXPECT_EQ(g_fLastMessage(prompter), g_fLoadString(62784));
     absent.m_nPortIndex = 0;
     absent.m_nBaudIndex = -1;
     EXPECT_FALSE(absent.OnOK());
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), g_fLoadString(62894));
+    EXPECT_EQ(g_fLastMessage(prompter), g_fLoadString(62894));
 }
 
 TEST_F(PtyLinkTest, TheBaudProbeFindsThePLCRateReportsItAndOffersTheChange)
@@ -457,11 +480,11 @@ TEST_F(PtyLinkTest, TheBaudProbeFindsThePLCRateReportsItAndOffersTheChange)
 
     // Now both agree: the same rate is told, nothing is asked.
     commands.OnPLCBaudRate();
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), "PLC串口波特率为115200（与计算机串口波特率相同）");
+    EXPECT_EQ(g_fLastMessage(prompter), "PLC串口波特率为115200（与计算机串口波特率相同）");
     frame.linkState.m_nProtocal = 1;
     EXPECT_FALSE(commands.CanPLCBaudRate());
     commands.OnPLCBaudRate();
-    EXPECT_EQ(g_fLastOf(prompter.MessageTexts()), g_fLoadString(62864));
+    EXPECT_EQ(g_fLastMessage(prompter), g_fLoadString(62864));
 }
 
 } // namespace

@@ -238,10 +238,19 @@ TEST_F(PLCControlTest, APLCThatStopsOnAnErrorAfterRunShowsItAtOnceWithTheModelsT
     struct Case {
         uint16_t systemError, runError;
         int shown;          // the code on the line, 0 for no line
-        const char* text;   // the model's text of it
-    } cases[] = {{0, 60, 60, "非法指令"}, {10, 0, 10, "SRAM错误"}, {0, 0, 0, ""}, {0, 250, 250, "未知错误"}};
+        const char* text;   // the model's text of it (the simulator's own when simulated)
+        bool simulated = false;
+    } cases[] = {{0, 60, 60, "非法指令"},
+                 {10, 0, 10, "SRAM错误"},
+                 {0, 0, 0, ""},
+                 {0, 250, 250, "未知错误"},
+                 {0, 61, 61, "操作数超出范围"},
+                 // The simulator numbers its errors its own way: 61 is its scan watchdog.
+                 {0, 61, 61, "扫描时间超过看门狗定时", true},
+                 {0, 250, 250, "未知错误", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(std::to_string(c.shown) + (c.simulated ? " simulated" : ""));
+        frame.linkState.m_nInterface = c.simulated ? INTERFACE_TCP_CLIENT : INTERFACE_SERIAL;
         // A fresh link for each case (the fake PLC serves one information reply a link).
         DisconnectPLC();
         ConnectPLC();
@@ -271,6 +280,7 @@ TEST_F(PLCControlTest, APLCThatStopsOnAnErrorAfterRunShowsItAtOnceWithTheModelsT
         EXPECT_NE(line.strMessage.find(c.text), std::string::npos) << line.strMessage << " / " << c.text;
     }
     CErrorCenter::ClearAllMessage();
+    frame.linkState.m_nInterface = INTERFACE_SERIAL;
     frame.pDCenter = nullptr;
     centre.SetLexer(nullptr, nullptr, nullptr);
     instructions->ReleaseLexer();

@@ -6,6 +6,7 @@
 #include "online/PasswordCheck.h"
 #include "online/SetPassWord.h"
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(PasswordTest, AProtectedPLCAsksOnceSendsThePasswordTwiceAndIsNotAskedAgai
     prompter.PushText("ab12");
     ASSERT_TRUE(frame.CheckDownloadPassword());
     ASSERT_EQ(passwordPrompts(), 1u);
-    EXPECT_EQ(prompter.Prompts()[0].text, "请输入下载密码");
+    EXPECT_EQ(g_fPromptAt(prompter, 0).text, "请输入下载密码");
     EXPECT_EQ(checkData(90), (std::vector<Bytes>{Bytes(8, 0), text("ab12"), text("ab12")}));
     EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "校验下载密码"}}));
     EXPECT_EQ(g_strDownloadPassword, "ab12");

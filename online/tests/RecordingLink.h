@@ -41,6 +41,8 @@ public:
     bool IsModemConnected() override { return bModem; }
     void HangUp(platform::TargetId) override { log("HangUp"); }
     void Pause(int ms) override { log("Pause " + std::to_string(ms)); }
+    void SetSimulatorPort(int port) override { log("SimPort " + std::to_string(port)); }
+    void HoldReopen(bool hold) override { log(hold ? "Hold" : "Release"); }
 
     int nOpenCPP = 1, nCloseCPP = 1, nOpenModbus = 1, nBaudResult = 1, nInfoResult = 1;
     bool bModem = false;

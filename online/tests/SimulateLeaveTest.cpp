@@ -30,7 +30,9 @@ TEST(SimulateLeaveTest, OnlineModifyIsLeftThenMonitoringStoppedThenTheLinkCloses
     EXPECT_EQ(order, (std::vector<std::string>{"modify", "monitor"}));
     EXPECT_FALSE(commands.IsSimulating());
     EXPECT_EQ(frame.linkState.m_nProtocal, 1);
-    EXPECT_EQ(link.calls, (std::vector<std::string>{"CloseCPP", "SetProtocal 1", "SetInterface 0"}));
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"CloseCPP", "SimPort 0", "SetProtocal 1", "SetInterface 0"}));
+    ASSERT_EQ(frame.reports.size(), 1u);
+    EXPECT_EQ(frame.reports[0].nResult, 13); // left, as the user chose
 }
 
 TEST(SimulateLeaveTest, AKeptOnlineModifyStopsNothingElse)

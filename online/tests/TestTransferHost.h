@@ -23,7 +23,11 @@ public:
         for (const char* sub : {"Release", "Temp", "UpLoad", "POUS", "DATA"})
             std::filesystem::create_directories(strFolder + "/" + sub);
     }
-    std::string ProjectFilePath() override { return bProjectOpen ? strFolder + "/Demo.tvp" : std::string(); }
+    std::string ProjectFilePath() override
+    {
+        if (!bProjectOpen) return std::string();
+        return strOpenFile.empty() ? strFolder + "/Demo.tvp" : strOpenFile;
+    }
     bool GetPLCType(std::string& model) override
     {
         model = strModel;
@@ -48,6 +52,7 @@ public:
         newProjects.push_back(model);
         if (!bNewProjectOK) return false;
         bProjectOpen = true;
+        strOpenFile.clear();
         for (const char* sub : {"Release", "Temp", "UpLoad", "POUS", "DATA"})
             std::filesystem::create_directories(strFolder + "/" + sub);
         platform::g_fWriteFileAtomic(strFolder + "/Demo.tvp", "project");
@@ -59,8 +64,17 @@ public:
         closes.push_back({keepPort, clearMessages});
         bProjectOpen = false;
     }
+    bool ReopenProject(const std::string& projectFile) override
+    {
+        reopened.push_back(projectFile);
+        bProjectOpen = true;
+        strOpenFile = projectFile;
+        return true;
+    }
+    unsigned DbsCapabilityOf(const std::string&) override { return nDbsCapability; }
 
     std::string strFolder;
+    std::string strOpenFile; // the open project when it is not the folder's Demo.tvp
     std::string strModel = "QX310KE";
     bool bProjectOpen = true;
     bool bSaveOK = true;
@@ -75,6 +89,7 @@ public:
     std::vector<bool> leaveOnlineModify;
     std::vector<std::string> newProjects;
     std::vector<std::pair<bool, bool>> closes;
+    std::vector<std::string> reopened;
 };
 
 // Writes a file of n bytes (a recognisable pattern per name); returns its content.

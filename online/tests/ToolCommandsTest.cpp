@@ -11,6 +11,8 @@
 #include "model/ModCharacter.h"
 #include "model/StringTable.h"
 #include "online/ProcessLauncher.h"
+#include "online/ProcessPorts.h"
+#include "comm/ClientSerial.h"
 #include "online/ToolCommands.h"
 #include "platform/MessagePort.h"
 #include "platform/Prompter.h"
@@ -31,6 +33,7 @@
 
 #include "../../platform/tests/FreeLoopbackPort.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,7 @@
 #include <thread>
 #include "platform/AtomicFile.h"
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -170,10 +174,9 @@ TEST(ProcessLauncher, AChildProcessEndsWhenTheThreadThatStartedItEnds)
     EXPECT_TRUE(HasEnded(independent));
 }
 
-TEST_F(ToolCommandsTest, ASimulatorThatNeitherAnswersNorStartsLeavesTheLinkAsItWas)
+TEST_F(ToolCommandsTest, ASimulatorThatCannotStartLeavesTheLinkAsItWas)
 {
     CRecordingLink link;
-    link.nOpenCPP = 0;
     frame.linkState.m_nProtocal = 1;
     int starts = 0;
     CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&, int*) {
@@ -187,8 +190,9 @@ TEST_F(ToolCommandsTest, ASimulatorThatNeitherAnswersNorStartsLeavesTheLinkAsItW
     ASSERT_EQ(frame.reports.size(), 1u);
     EXPECT_EQ(frame.reports[0].nResult, 9);
     EXPECT_EQ(frame.reports[0].strOperation, "运行");
-    EXPECT_EQ(link.calls, (std::vector<std::string>{"SetProtocal 0", "SetInterface 1", "OpenCPP 1 19200",
-                                                    "SetProtocal 1", "SetInterface 0"}));
+    // Nothing is connected to before a simulator of its own listens: whatever answers on the port is not ours.
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"SetProtocal 0", "SetInterface 1", "SimPort 0", "SetProtocal 1",
+                                                    "SetInterface 0"}));
     // Without the model's module names nothing is started.
     lexer.moduleName.clear();
     commands.OnSimulate({}, {});
@@ -227,7 +231,7 @@ TEST_F(ToolCommandsTest, AModelWhoseImagesTheSimulatorCannotRunIsRefusedWithTheR
         ASSERT_EQ(frame.reports.size(), 1u);
         EXPECT_EQ(frame.reports[0].nResult, 9);
         ASSERT_FALSE(prompter.MessageTexts().empty());
-        const std::string said = prompter.MessageTexts().back();
+        const std::string said = g_fLastMessage(prompter);
         EXPECT_NE(said.find("仿真器不能运行型号QX310KE的程序"), std::string::npos) << said;
         EXPECT_NE(said.find(c.why), std::string::npos) << said;
     }
@@ -250,14 +254,27 @@ TEST_F(ToolCommandsTest, LeavingStopsMonitoringFirstAndStaysWhenOnlineModifyIsKe
     commands.OnSimulate({}, [&] { frame.nMonitoring = 0; });
     EXPECT_FALSE(commands.IsSimulating());
     EXPECT_EQ(link.calls.front(), "CloseCPP");
-    // The notices of the link: connected, closed by the host.
-    frame.linkState.m_nInterface = 1;
-    commands.OnTcpClientLink(1);
+    // The leave says so; the close notice that follows it is no loss.
+    ASSERT_EQ(frame.reports.size(), 1u);
+    EXPECT_EQ(frame.reports[0].nResult, 13);
     commands.OnTcpClientLink(0);
+    EXPECT_EQ(frame.reports.size(), 1u);
+    EXPECT_EQ(frame.linkState.m_bSimLinkLost, 0);
+    // The notices of the link: connected, closed by the host. A lost link
+    // ends monitoring and online modify at once, and holds the fall-back
+    // interface until the user chooses a link.
+    frame.linkState.m_nInterface = 1;
+    link.calls.clear();
+    commands.OnTcpClientLink(1);
+    int drops = 0;
+    commands.OnTcpClientLink(0, [&] { ++drops; });
+    EXPECT_EQ(drops, 1);
     EXPECT_EQ(frame.linkState.m_nInterface, 0);
-    ASSERT_EQ(frame.reports.size(), 2u);
-    EXPECT_EQ(frame.reports[0].nResult, 8);
-    EXPECT_EQ(frame.reports[1].nResult, 10);
+    EXPECT_EQ(frame.linkState.m_bSimLinkLost, 1);
+    EXPECT_NE(std::find(link.calls.begin(), link.calls.end(), "Hold"), link.calls.end());
+    ASSERT_EQ(frame.reports.size(), 3u);
+    EXPECT_EQ(frame.reports[1].nResult, 8);
+    EXPECT_EQ(frame.reports[2].nResult, 10);
 }
 
 TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
@@ -290,7 +307,7 @@ TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
         platform::g_fSetPrompter(nullptr);
         EXPECT_EQ(programs, (std::vector<std::string>{tools.File("Power")}));
         ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-        EXPECT_NE(prompter.MessageTexts()[0].find(tools.File("Power")), std::string::npos);
+        EXPECT_NE(g_fMessageAt(prompter, 0).find(tools.File("Power")), std::string::npos);
     }
     EXPECT_FALSE(commands.CanTemperatureTool());
     structModCharacter f{};
@@ -305,14 +322,14 @@ TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
     int saved = 0;
     frame.nMonitoring = 1;
     commands.OnTemperatureTool([&] { return ++saved, true; });
-    const std::string first = prompter.MessageTexts().at(0);
+    const std::string first = g_fMessageAt(prompter, 0);
     frame.nMonitoring = 0;
     commands.OnTemperatureTool([&] { return ++saved, true; });
     platform::g_fSetPrompter(nullptr);
     if (g_fIsChineseUI()) {
         EXPECT_EQ(first, "请先退出监控模式, 再启动Kelvo模块!");
         EXPECT_EQ(saved, 1);
-        EXPECT_EQ(prompter.MessageTexts().at(1), "Can't Load the library"); // no such library here
+        EXPECT_EQ(g_fMessageAt(prompter, 1), "Can't Load the library"); // no such library here
     } else {
         EXPECT_EQ(first, "The Kelvo only supports simplified Chinese language.");
         EXPECT_EQ(saved, 0);
@@ -329,49 +346,112 @@ uint16_t UseOwnPort(CFakeOnlineFrame& frame, platform::CRegistry& registry)
     return port;
 }
 
-TEST_F(ToolCommandsTest, AHostAlreadyListeningIsUsedAndAHostStartedLateIsWaitedFor)
+// Starts the real simulator as the IDE does, with its data in dir; records the children.
+ProcessStarter RealSimStarter(const CTestTempDir& dir, std::vector<int>& pids)
+{
+    return [&dir, &pids](const std::string& program, const std::vector<std::string>& arguments, int* pid) {
+        std::vector<std::string> withData = arguments;
+        withData.insert(withData.end(), {"--data", dir.Path()});
+        const bool ok = g_fStartChildProcess(program, withData, pid);
+        if (ok && pid) pids.push_back(*pid);
+        return ok;
+    };
+}
+
+TEST_F(ToolCommandsTest, AForeignHostOnTheConfiguredPortIsNeverJoined)
 {
     platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
     CComm::Destroy();
     CTestTempDir dir;
     platform::CRegistry registry(dir.File("registry.txt"));
     const uint16_t port = UseOwnPort(frame, registry);
+    // Another IDE's simulator (or any program) holds the configured port.
+    auto foreign = fakeplc::CFakePLC::ListenTcp(port);
+    ASSERT_TRUE(foreign);
     CCommLinkControl link;
-    {
-        // A simulator already running: the first open reaches it, nothing is started.
-        auto host = fakeplc::CFakePLC::ListenTcp(port);
-        int starts = 0;
-        CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&, int*) {
-            return ++starts, false;
-        });
-        commands.OnSimulate({}, {});
-        EXPECT_EQ(starts, 0);
-        EXPECT_TRUE(commands.IsSimulating());
-        EXPECT_TRUE(host->WaitConnected());
-        EXPECT_TRUE(frame.reports.empty()); // the link's own notice reports the connection
-        commands.OnSimulate({}, {});
-        EXPECT_FALSE(commands.IsSimulating());
+    std::vector<int> pids;
+    CToolCommands commands(frame, link, RealSimStarter(dir, pids), TARVIK_BIN_DIR);
+    commands.OnSimulate({}, {});
+    ASSERT_TRUE(commands.IsSimulating());
+    // The simulator asked for the configured port could not have it and ended;
+    // the one asked for a free port is the one the link reached.
+    ASSERT_EQ(pids.size(), 2u);
+    EXPECT_TRUE(EndsWithin(pids[0], 10000));
+    EXPECT_EQ(commands.SimProcess(), pids[1]);
+    EXPECT_GT(commands.SimPort(), 0);
+    EXPECT_NE(commands.SimPort(), port);
+    EXPECT_EQ(g_fListeningPortOf(pids[1]), commands.SimPort());
+    ASSERT_FALSE(frame.reports.empty());
+    EXPECT_EQ(frame.reports[0].nResult, 16); // the port in use is said
+    EXPECT_EQ(frame.reports[0].strOperation, std::to_string(port));
+    structPLCInfo info;
+    EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    // Nobody ever knocked at the other program's port.
+    EXPECT_FALSE(foreign->WaitConnected(200));
+    commands.OnSimulate({}, {});
+    EXPECT_FALSE(commands.IsSimulating());
+    EXPECT_TRUE(EndsWithin(pids[1], 10000));
+    CComm::Destroy();
+    platform::CMessagePort::Instance().ProcessPending();
+}
+
+TEST_F(ToolCommandsTest, OurSimulatorWhoseLinkAnotherToolTookRunsOnAndIsJoinedAgain)
+{
+    platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+    CComm::Destroy();
+    CTestTempDir dir;
+    platform::CRegistry registry(dir.File("registry.txt"));
+    UseOwnPort(frame, registry);
+    // A holder silent for 200 ms loses the link to a newcomer.
+    platform::CRegistry& user = platform::CRegistry::CurrentUser();
+    user.SetDWORD("Software\\Halvex\\Tarvik\\Sim", "IdleLinkTimeout", 200);
+    ASSERT_TRUE(user.Flush());
+    CCommLinkControl link;
+    std::vector<int> pids;
+    CToolCommands commands(frame, link, RealSimStarter(dir, pids), TARVIK_BIN_DIR);
+    commands.OnSimulate({}, {});
+    user.DeleteValue("Software\\Halvex\\Tarvik\\Sim", "IdleLinkTimeout");
+    user.Flush();
+    ASSERT_TRUE(commands.IsSimulating());
+    ASSERT_EQ(pids.size(), 1u);
+    const int simPort = commands.SimPort();
+    CClientSerial* client = CComm::GetCommThread()->GetProCPP()->GetClient();
+    // Another tool comes, takes the silent link and goes.
+    int other = -1;
+    for (int i = 0; i < 200 && client->IsOpen(); ++i) {
+        if (other >= 0) ::close(other);
+        other = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(simPort));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        client->WaitForInput(50);
+        client->BytesWaiting();
     }
-    {
-        // A host that listens only 300 ms after its start is connected to.
-        std::unique_ptr<fakeplc::CFakePLC> slowHost;
-        std::thread starting;
-        CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&, int* pid) {
-            starting = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                slowHost = fakeplc::CFakePLC::ListenTcp(port);
-            });
-            if (pid) *pid = 0;
-            return true;
-        });
-        commands.OnSimulate({}, {});
-        starting.join();
-        EXPECT_TRUE(commands.IsSimulating());
-        ASSERT_NE(slowHost, nullptr);
-        EXPECT_TRUE(slowHost->WaitConnected());
-        EXPECT_TRUE(frame.reports.empty());
-        link.CloseCPPSerialPort();
-    }
+    ASSERT_FALSE(client->IsOpen());
+    ::close(other);
+    int drops = 0;
+    commands.OnTcpClientLink(0, [&] { ++drops; });
+    EXPECT_EQ(drops, 1);
+    // Our simulator runs on, with its program; the IDE says the link is gone ...
+    EXPECT_TRUE(g_fProcessRunning(pids[0]));
+    EXPECT_EQ(commands.SimProcess(), pids[0]);
+    EXPECT_FALSE(commands.IsSimulating());
+    EXPECT_EQ(g_fLastOf(frame.reports).nResult, 10);
+    // ... and sends nothing on the serial port the user never chose.
+    EXPECT_TRUE(CComm::GetCommThread()->IsReopenHeld());
+    structPLCInfo info;
+    EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kNotOpen);
+    // Entering again joins the same simulator.
+    commands.OnSimulate({}, {});
+    EXPECT_TRUE(commands.IsSimulating());
+    EXPECT_EQ(pids.size(), 1u);
+    EXPECT_EQ(commands.SimProcess(), pids[0]);
+    EXPECT_EQ(frame.linkState.m_bSimLinkLost, 0);
+    EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    commands.OnSimulate({}, {});
+    EXPECT_TRUE(EndsWithin(pids[0], 10000));
     CComm::Destroy();
     platform::CMessagePort::Instance().ProcessPending();
 }

@@ -9,6 +9,9 @@
 #include "online/Upload.h"
 #include "platform/tests/LastOf.h"
 
+#include <cstdlib>
+#include <set>
+
 namespace {
 
 using namespace onlinetest;
@@ -92,46 +95,92 @@ TEST_F(UploadTest, AfterTheConversionTheProgramMovesToReleaseEncrypted)
     EXPECT_EQ(upload.m_bUploadedProgram, 0);
 }
 
-TEST_F(UploadTest, AFailedFileClosesTheProjectAndRemovesOnlyWhatTheUploadMade)
+TEST_F(UploadTest, AFailedFileMakesNoProjectAndLeavesTheOpenOneOpen)
 {
     platform::g_fWriteFileAtomic(dir.File("Up/notes.txt"), "the user's own file");
+    host->bProjectOpen = true;
+    host->strOpenFile = dir.File("Before/Before.tvp");
     responder.Define(100, {.nEndStatus = 52});
     CUpload upload(frame, *host);
     upload.OnUpload();
     EXPECT_EQ(g_fLastOf(messages()), "上载失败");
+    EXPECT_TRUE(host->newProjects.empty());
     EXPECT_TRUE(host->compileJobs.empty());
-    EXPECT_EQ(host->closes, (std::vector<std::pair<bool, bool>>{{false, true}}));
+    EXPECT_TRUE(host->closes.empty());
+    EXPECT_EQ(host->ProjectFilePath(), dir.File("Before/Before.tvp"));
     EXPECT_EQ(frame.nPending, 0);
     EXPECT_FALSE(fs::exists(dir.File("Up/Demo.tvp")));
     EXPECT_FALSE(fs::exists(dir.File("Up/UpLoad")));
     EXPECT_TRUE(fs::exists(dir.File("Up/notes.txt")));
 }
 
-TEST_F(UploadTest, CancellingTheOptionsRemovesTheNewProjectFolder)
+TEST_F(UploadTest, ALinkLostMidwayMakesNoProjectAndLeavesNoFilesAside)
+{
+    host->bProjectOpen = true;
+    host->strOpenFile = dir.File("Before/Before.tvp");
+    // The PLC goes away after the program block.
+    responder.Define(102, {.compute = [this](const Bytes&, uint8_t&) {
+                               plc->CloseLink();
+                               return std::vector<Bytes>{};
+                           }});
+    // The upload waits in a folder of its own under the temporary folder; this
+    // test gives it one nobody else writes into, as other tests run beside it.
+    const std::string tmp = dir.File("tmp");
+    fs::create_directories(tmp);
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    CUpload upload(frame, *host);
+    upload.OnUpload();
+    EXPECT_TRUE(host->newProjects.empty());
+    EXPECT_TRUE(host->closes.empty());
+    EXPECT_EQ(host->ProjectFilePath(), dir.File("Before/Before.tvp"));
+    EXPECT_EQ(frame.nPending, 0);
+    if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+    // The files fetched before the loss went with the folder they waited in.
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+TEST_F(UploadTest, CancellingTheOptionsMakesNoProject)
 {
     host->m_fnRunUpLoadDlg = [](CUpLoadDlg&) { return 2; };
     CUpload(frame, *host).OnUpload();
-    EXPECT_EQ(host->closes.size(), 1u);
-    EXPECT_FALSE(fs::exists(dir.File("Up")));
+    EXPECT_TRUE(host->newProjects.empty());
+    EXPECT_TRUE(host->closes.empty());
+    EXPECT_EQ(frame.nPending, 0);
     EXPECT_EQ(uploadCodes(), std::vector<int>{});
 }
 
-TEST_F(UploadTest, AProjectTheUserKeepsOpenKeepsItsFolder)
+TEST_F(UploadTest, AProjectTheUserKeepsOpenStaysAndTheUploadIsDropped)
 {
-    host->m_fnRunUpLoadDlg = [](CUpLoadDlg&) { return 2; };
-    host->bSaveModifiedOK = false;
-    CUpload(frame, *host).OnUpload();
-    EXPECT_TRUE(host->closes.empty());
-    EXPECT_TRUE(fs::exists(dir.File("Up/Demo.tvp")));
-}
-
-TEST_F(UploadTest, AFailedConversionClosesTheProjectAndKeepsItsFolder)
-{
+    host->bProjectOpen = true;
+    host->strOpenFile = dir.File("Before/Before.tvp");
+    host->bNewProjectOK = false; // the properties cancelled, or the open project kept
     CUpload upload(frame, *host);
     upload.OnUpload();
+    EXPECT_EQ(host->newProjects.size(), 1u);
+    EXPECT_TRUE(host->compileJobs.empty());
+    EXPECT_EQ(host->ProjectFilePath(), dir.File("Before/Before.tvp"));
+    EXPECT_TRUE(host->reopened.empty());
+    EXPECT_EQ(frame.nPending, 0);
+    EXPECT_FALSE(fs::exists(dir.File("Up/UpLoad")));
+}
+
+TEST_F(UploadTest, AFailedConversionRemovesTheNewProjectAndReopensTheOneBefore)
+{
+    platform::g_fWriteFileAtomic(dir.File("Up/notes.txt"), "the user's own file");
+    host->bProjectOpen = true;
+    host->strOpenFile = dir.File("Before/Before.tvp");
+    CUpload upload(frame, *host);
+    upload.OnUpload();
+    ASSERT_EQ(host->compileJobs, (std::vector<int>{3}));
+    EXPECT_TRUE(fs::exists(dir.File("Up/UpLoad/PLCAPP.UCD")));
     upload.OnConversionFinished(false);
     EXPECT_EQ(host->closes, (std::vector<std::pair<bool, bool>>{{false, false}}));
-    EXPECT_TRUE(fs::exists(dir.File("Up/UpLoad/PLCAPP.UCD")));
+    EXPECT_FALSE(fs::exists(dir.File("Up/Demo.tvp")));
+    EXPECT_FALSE(fs::exists(dir.File("Up/UpLoad")));
+    EXPECT_TRUE(fs::exists(dir.File("Up/notes.txt")));
+    EXPECT_EQ(host->reopened, (std::vector<std::string>{dir.File("Before/Before.tvp")}));
     EXPECT_EQ(frame.nPending, 0);
 }
 
@@ -143,7 +192,7 @@ TEST_F(UploadTest, AProtectedPLCAsksForTheUploadPassword)
     CUpload(frame, *host).OnUpload();
     EXPECT_EQ(g_fLastOf(messages()), "本机上载密码和下位机上载密码校验不一致，请重新输入");
     EXPECT_EQ(uploadCodes(), std::vector<int>{});
-    EXPECT_EQ(host->closes.size(), 1u);
+    EXPECT_TRUE(host->newProjects.empty());
 }
 
 // ---- program comparison ----

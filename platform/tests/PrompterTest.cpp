@@ -1,5 +1,7 @@
 #include "platform/Prompter.h"
+#include "platform/tests/ShownPrompts.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -35,4 +37,26 @@ TEST(ScriptedPrompter, InstalledPrompterIsTheProgramsPrompter)
     g_fPrompter().Warn("x");
     g_fSetPrompter(nullptr);
     EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"x"});
+}
+
+TEST(ShownPrompts, TheLastAndTheNthPromptOrAFailureWhenNoneWasShown)
+{
+    CScriptedPrompter prompter;
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(g_fLastPrompt(prompter).text, ""), "no prompt was shown");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(g_fLastMessage(prompter), ""), "no message was shown");
+    EXPECT_NONFATAL_FAILURE(g_fMessageAt(prompter, 0), "no message 1 was shown (0 shown)");
+
+    prompter.Warn("first");
+    std::string password;
+    prompter.Password("密码", "请输入密码", 8, password);
+    EXPECT_EQ(g_fLastPrompt(prompter).kind, CScriptedPrompter::EnumKind::Password);
+    EXPECT_EQ(g_fLastPrompt(prompter).text, "请输入密码");
+    EXPECT_EQ(g_fPromptAt(prompter, 0).text, "first");
+    EXPECT_EQ(g_fPromptAt(prompter, 0).icon, EnumPromptIcon::Warning);
+    EXPECT_EQ(g_fLastMessage(prompter), "first"); // the password entry is no message
+    prompter.Warn("second");
+    EXPECT_EQ(g_fLastMessage(prompter), "second");
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "first");
+    EXPECT_NONFATAL_FAILURE(g_fPromptAt(prompter, 3), "no prompt 4 was shown (3 shown)");
+    EXPECT_NONFATAL_FAILURE(g_fMessageAt(prompter, 2), "no message 3 was shown (2 shown)");
 }

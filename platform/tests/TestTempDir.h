@@ -13,10 +13,19 @@ public:
         char* made = ::mkdtemp(pattern.data());
         m_path = made ? made : "";
     }
+    // A folder another process made and removes (null: a temporary one as above).
+    explicit CTestTempDir(const char* existing) : CTestTempDir()
+    {
+        if (!existing) return;
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+        m_path = existing;
+        m_bKeep = true;
+    }
     ~CTestTempDir()
     {
         std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+        if (!m_path.empty() && !m_bKeep) std::filesystem::remove_all(m_path, ec);
     }
     CTestTempDir(const CTestTempDir&) = delete;
     CTestTempDir& operator=(const CTestTempDir&) = delete;
@@ -25,4 +34,5 @@ public:
 
 private:
     std::string m_path;
+    bool m_bKeep = false;
 };

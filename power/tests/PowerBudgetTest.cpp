@@ -1,5 +1,6 @@
 // The power budget over the tool's own power table, in both languages.
 #include "defs/AmpcapLexer.h"
+#include "defs/LexerCreater.h"
 #include "power/PowerBudget.h"
 #include "power/PowerTable.h"
 #include "power/PowerTexts.h"
@@ -112,6 +113,47 @@ TEST_F(PowerBudgetTest, AnUnknownModuleShowsAndCountsNothing)
     EXPECT_EQ(budget.Row(0).n5V, 0); // no stale currents beside a module that is not counted
     Place(1, 8, "NOPE");
     EXPECT_EQ(Over(), (std::vector<bool>{false, false, false, false}));
+}
+
+TEST(PowerBudgetLimits, ASumEqualToTheCapacityPassesAndOneMoreIsOver)
+{
+    // Three modules fill every quantity of the main module to the milliamp
+    // (and the power to the milliwatt); the self-powered module's supply too.
+    const char* table = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Modules>
+  <TestSeries cn-name="TestSeries">
+    <MainModule>
+      <PRE_MAIN><GND_5V>300</GND_5V><GND_24V>150</GND_24V><COM_24V>75</COM_24V><Power>5100</Power></PRE_MAIN>
+    </MainModule>
+    <ExtendModule>
+      <PRE_E><GND_5V>100</GND_5V><GND_24V>50</GND_24V><COM_24V>25</COM_24V></PRE_E>
+      <PRE_SUPPLY><GND_5V>-200</GND_5V><GND_24V>-100</GND_24V><COM_24V>-50</COM_24V></PRE_SUPPLY>
+    </ExtendModule>
+  </TestSeries>
+</Modules>)";
+    ReaderPtr reader(ILexerCreater().CreateAmpcapLexer(table));
+    ASSERT_TRUE(reader);
+    CPowerBudget budget(reader.get());
+    budget.ChooseSeries("TestSeries");
+    budget.ChooseMainModule("MAIN");
+    auto over = [&] {
+        return std::vector<bool>{budget.IsOver(Q::QUANTITY_5V), budget.IsOver(Q::QUANTITY_24V),
+                                 budget.IsOver(Q::QUANTITY_COM), budget.IsOver(Q::QUANTITY_POWER)};
+    };
+    for (int a = 0; a < 3; ++a)
+        ASSERT_TRUE(budget.SetModule(a, "E"));
+    ASSERT_TRUE(budget.ResultsShown());
+    EXPECT_EQ(over(), (std::vector<bool>{false, false, false, false})); // 300, 150, 75 mA and 5100 mW
+    ASSERT_TRUE(budget.SetModule(3, "E"));
+    EXPECT_EQ(over(), (std::vector<bool>{true, true, true, true}));
+
+    // Behind a self-powered module two modules draw exactly its supply.
+    ASSERT_TRUE(budget.SetModule(3, "SUPPLY"));
+    ASSERT_TRUE(budget.SetModule(4, "E"));
+    ASSERT_TRUE(budget.SetModule(5, "E"));
+    EXPECT_EQ(over(), (std::vector<bool>{false, false, false, false}));
+    ASSERT_TRUE(budget.SetModule(6, "E"));
+    EXPECT_EQ(over(), (std::vector<bool>{true, true, true, false})); // power is not tested behind it
 }
 
 TEST(PowerTable, TheChineseTableNamesTheSeriesInChinese)

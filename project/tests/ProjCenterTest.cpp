@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 #include "platform/tests/LastOf.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -236,8 +237,8 @@ TEST_F(CProjCenterList, ScreensAreNumberedUpTo253)
     int nextID = m_centre.GetNextFileID();
     EXPECT_EQ(0, m_centre.AddFile(k_nFileLcdScreen, k_nProgNone));
     ASSERT_EQ(1u, m_prompter.MessageTexts().size());
-    EXPECT_EQ("画面最多253个", m_prompter.MessageTexts()[0]);
-    EXPECT_EQ(platform::EnumPromptIcon::Warning, m_prompter.Prompts()[0].icon);
+    EXPECT_EQ("画面最多253个", g_fMessageAt(m_prompter, 0));
+    EXPECT_EQ(platform::EnumPromptIcon::Warning, g_fPromptAt(m_prompter, 0).icon);
     EXPECT_EQ(253u, m_centre.GetFileList().size());
     EXPECT_EQ(nextID, m_centre.GetNextFileID());
     // A removed screen's number is free again.

@@ -6,6 +6,9 @@
 #include "platform/PathUtil.h"
 #include "platform/TextCodec.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -158,6 +161,72 @@ TEST_F(CProjectFileRead, SavingAnUnmodifiedProjectWritesNothing)
     ASSERT_TRUE(platform::g_fWriteFileAtomic(path, marker));
     EXPECT_TRUE(centre.Save());
     EXPECT_EQ(marker, ReadBytes(path));
+}
+
+TEST_F(CProjectFileRead, AProjectFileRemovedOrCutShortBehindAnOpenProjectIsNoticedAndWrittenAgain)
+{
+    const std::string path = WriteVariant({});
+    CProjCenter centre;
+    int version = 0;
+    ASSERT_TRUE(Open(centre, path, version)) << centre.GetLastError();
+    const std::string held = ReadBytes(path);
+    EXPECT_EQ(centre.GetProjectFileState(), EnumProjectFileState::Same);
+    EXPECT_FALSE(centre.IsModified());
+
+    // Deleted: the open project counts as modified, and a save writes the file again without a question.
+    std::filesystem::remove(path);
+    EXPECT_EQ(centre.GetProjectFileState(), EnumProjectFileState::Missing);
+    EXPECT_TRUE(centre.IsModified());
+    ASSERT_TRUE(centre.Save()) << centre.GetLastError();
+    EXPECT_EQ(ReadBytes(path), held);
+    EXPECT_TRUE(m_prompter.Prompts().empty());
+    EXPECT_FALSE(centre.IsModified());
+
+    // Cut short to 100 bytes: the user is asked before the file is overwritten.
+    std::filesystem::resize_file(path, 100);
+    EXPECT_EQ(centre.GetProjectFileState(), EnumProjectFileState::Changed);
+    m_prompter.Push(platform::EnumPromptAnswer::No);
+    EXPECT_FALSE(centre.Save());
+    EXPECT_EQ(std::filesystem::file_size(path), 100u); // kept, as the user chose
+    ASSERT_EQ(m_prompter.Prompts().size(), 1u);
+    EXPECT_NE(m_prompter.Prompts()[0].text.find("已被其他程序修改"), std::string::npos);
+    EXPECT_NE(centre.GetLastError().find("changed by another program"), std::string::npos);
+    m_prompter.Push(platform::EnumPromptAnswer::Yes);
+    ASSERT_TRUE(centre.Save()) << centre.GetLastError();
+    EXPECT_EQ(ReadBytes(path), held);
+
+    // A file touched but not changed is still the one held.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    EXPECT_EQ(centre.GetProjectFileState(), EnumProjectFileState::Same);
+    centre.Close();
+}
+
+TEST_F(CProjectFileRead, TheProgramsReturnAsksOnceAboutAFileThatVanished)
+{
+    const std::string path = WriteVariant({});
+    CProjCenter centre;
+    int version = 0;
+    ASSERT_TRUE(Open(centre, path, version)) << centre.GetLastError();
+    const std::string held = ReadBytes(path);
+    EXPECT_TRUE(centre.CheckProjectFile());
+    EXPECT_TRUE(m_prompter.Prompts().empty());
+    std::filesystem::remove(path);
+    m_prompter.Push(platform::EnumPromptAnswer::No);
+    EXPECT_FALSE(centre.CheckProjectFile());
+    // The same state again is not asked about twice.
+    EXPECT_FALSE(centre.CheckProjectFile());
+    ASSERT_EQ(m_prompter.Prompts().size(), 1u);
+    EXPECT_NE(m_prompter.Prompts()[0].text.find("已被删除或移走"), std::string::npos);
+    // A save still writes it.
+    ASSERT_TRUE(centre.Save());
+    EXPECT_EQ(ReadBytes(path), held);
+    // Damaged later, and the user agrees: written again at once.
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(path, "damaged"));
+    m_prompter.Push(platform::EnumPromptAnswer::Yes);
+    EXPECT_TRUE(centre.CheckProjectFile());
+    EXPECT_EQ(ReadBytes(path), held);
+    EXPECT_EQ(m_prompter.Prompts().size(), 2u);
+    centre.Close();
 }
 
 TEST_F(CProjectFileRead, VersionGate)

@@ -7,6 +7,7 @@
 
 #include "model/Base64Coder.h"
 #include "platform/TextCodec.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <openssl/evp.h>
 
@@ -124,7 +125,7 @@ TEST_F(CProjectPasswordTest, TheRightPasswordOpensAndAWrongOneIsRefused)
         CProjCenter centre;
         EXPECT_FALSE(Open(centre, path));
         ASSERT_EQ(1u, m_prompter.MessageTexts().size());
-        EXPECT_EQ("密码错误，打开工程失败！", m_prompter.MessageTexts()[0]);
+        EXPECT_EQ("密码错误，打开工程失败！", g_fMessageAt(m_prompter, 0));
         EXPECT_TRUE(centre.GetFileList().empty());
     }
 

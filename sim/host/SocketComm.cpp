@@ -90,9 +90,12 @@ void CSocketComm::Drop()
 
 bool CSocketComm::HolderGone() const
 {
-    uint8_t byte = 0;
-    const ssize_t n = recv(m_client, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    // The holder's end of the stream: a tool that closed (or shut its
+    // sending side) is gone, even with bytes of it still unread here.
+    pollfd pfd{m_client, POLLIN | POLLRDHUP, 0};
+    if (poll(&pfd, 1, 0) < 0)
+        return false;
+    return (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void CSocketComm::Refuse(int fd)

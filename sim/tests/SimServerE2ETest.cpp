@@ -24,6 +24,7 @@
 #include "sim/host/FlashImageFile.h"
 #include "sim/ModelLayout.h"
 #include "sim/host/SimHostApp.h"
+#include "sim/host/SocketComm.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,55 @@ TEST_F(SimServerE2E, AToolThatGoesAwayFreesTheLinkForTheNext)
     EXPECT_TRUE(Served(last));
     close(last);
     app.Stop();
+}
+
+TEST(SimTransport, AHolderThatClosedIsGoneEvenWithItsLastBytesUnread)
+{
+    // The transport polled by hand, so that the holder's last bytes are
+    // certainly still unread when the newcomer is looked at.
+    sim::CSocketComm comm;
+    ASSERT_TRUE(comm.Listen(0));
+    comm.SetIdleTimeout(std::chrono::milliseconds(0)); // only a holder that went away frees the link
+    ASSERT_TRUE(comm.Init([](sim::S_FRAME_SHEET*) -> sim::S_FRAME_SHEET* { return nullptr; }));
+    auto connectTo = [&comm] {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(comm.Port());
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        return fd;
+    };
+    const int holder = connectTo();
+    for (int i = 0; i < 100 && !comm.HasClient(); ++i) {
+        pollfd fds[2];
+        poll(fds, comm.WaitDescriptors(fds, 2), 10);
+        comm.comm_exe(0);
+    }
+    ASSERT_TRUE(comm.HasClient());
+    // More than one poll reads (64 KiB), then the end of the holder's stream;
+    // all of it fits the loopback buffers, so nothing waits for the server.
+    const std::vector<uint8_t> noise(96 * 1024, 0x55);
+    ASSERT_EQ(send(holder, noise.data(), noise.size(), MSG_NOSIGNAL | MSG_DONTWAIT),
+              static_cast<ssize_t>(noise.size()));
+    close(holder);
+    const int newcomer = connectTo();
+    // Both have reached the server before it polls.
+    for (int i = 0; i < 200; ++i) {
+        pollfd listening{-1, POLLIN, 0};
+        pollfd fds[2];
+        const size_t n = comm.WaitDescriptors(fds, 2);
+        for (size_t k = 0; k < n; ++k)
+            if (fds[k].events == POLLIN) listening = fds[k];
+        if (poll(&listening, 1, 10) > 0) break;
+    }
+    comm.comm_exe(0);
+    EXPECT_EQ(comm.Refused(), 0u);
+    EXPECT_TRUE(comm.HasClient());
+    // The newcomer holds the link: nothing closed it.
+    pollfd pfd{newcomer, POLLIN | POLLRDHUP, 0};
+    EXPECT_EQ(poll(&pfd, 1, 50), 0);
+    close(newcomer);
 }
 
 TEST_F(SimServerE2E, TheSimProgramServesAToolAndRelaysRunAndStop)

@@ -8,6 +8,7 @@
 #include "sysblock/ConMDIPageView.h"
 #include "sysblock/SBSet.h"
 #include "tables/gridview/GridTableWidget.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QAbstractItemModel>
 #include <QTabWidget>
@@ -40,7 +41,7 @@ TEST(ConMDIPageView, ShowsTheTableAndFocusesARefusedCell)
     ASSERT_TRUE(model->setData(model->index(1, 2), QStringLiteral("COM1")));
     EXPECT_FALSE(sheet.OnOK());
     ASSERT_EQ(host.prompter.Prompts().size(), 1u);
-    EXPECT_EQ(host.prompter.Prompts()[0].text, "第1行的模块地址与第2行重复，请重新设置");
+    EXPECT_EQ(g_fPromptAt(host.prompter, 0).text, "第1行的模块地址与第2行重复，请重新设置");
     EXPECT_EQ(view->GridWidget()->currentIndex().row(), 1);
     EXPECT_EQ(view->GridWidget()->currentIndex().column(), 0);
     EXPECT_EQ(centre.GetLinkedData()->Devices().size(), 1u);
@@ -49,5 +50,5 @@ TEST(ConMDIPageView, ShowsTheTableAndFocusesARefusedCell)
         view->RunRowCommand(0);
     view->RunRowCommand(2);
     EXPECT_EQ(model->rowCount(), 60);
-    EXPECT_EQ(host.prompter.Prompts().back().text, "已达到最大允许行数，不能再添加行");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "已达到最大允许行数，不能再添加行");
 }

@@ -13,6 +13,7 @@
 #include "sysblock/SysBlockRegistration.h"
 #include "sysblock/tests/SheetViewFixture.h"
 #include "sysblock/TimeSetpageView.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,7 +65,7 @@ TEST_F(SBSetView, ARefusingPageComesToTheFrontAndNothingIsStored)
     EXPECT_FALSE(sheet.OnOK());
     EXPECT_EQ(sheet.Tabs()->currentIndex(), 2);
     ASSERT_EQ(host.prompter.Prompts().size(), 1u);
-    EXPECT_EQ(host.prompter.Prompts()[0].text, "“恒定扫描时间”不能大于“看门狗的定时时间”，请重新输入");
+    EXPECT_EQ(g_fPromptAt(host.prompter, 0).text, "“恒定扫描时间”不能大于“看门狗的定时时间”，请重新输入");
     EXPECT_EQ(times->Edit(CTimeSetpage::FIELD_CONSTSCAN)->selectedText(), QStringLiteral("201"));
     EXPECT_TRUE(centre.GetSysBlockInfoPtr()->Records().empty());
 

@@ -168,6 +168,40 @@ TEST(SysBlockRecords, AnUploadedImageIsReadAndOnlyTheStoredPartsLeaveIt)
     EXPECT_EQ(again.Watchdog.wValue, 500);
 }
 
+TEST(SysBlockRecords, AnUploadedOddPriorityListIsSplitWholeAndThePartsAfterItReadRight)
+{
+    // 41 priorities take 21 words, the last one padded; the watchdog and the
+    // constant scan time follow in the same uploaded record.
+    structSysBlockInfo written;
+    written.IntPriority.byList.assign(41, 0);
+    written.IntPriority.byList[0] = 2;
+    written.IntPriority.byList[39] = 1;
+    written.IntPriority.byList[40] = 3;
+    const std::string priorities = g_fSysBlockRecord(written, SBPART_INTPRIORITY);
+    ASSERT_EQ(priorities.size(), 4u + 42u);
+    EXPECT_EQ(priorities.substr(priorities.size() - 4), Bytes({0, 1, 3, 0}));
+    const std::string records = priorities + Bytes({0, 3, 0x01, 0x2C}) + Bytes({0, 4, 0, 40});
+    CSysBlockData block;
+    block.SetRecord(CSysBlockData::k_strImageRecord, records);
+
+    structSysBlockInfo info;
+    const std::set<EnumSysBlockPart> found = g_fLoadSysBlockInfo(block, info);
+    EXPECT_EQ(found, (std::set<EnumSysBlockPart>{SBPART_INTPRIORITY, SBPART_WATCHDOG, SBPART_CONSTSCAN}));
+    EXPECT_EQ(info.IntPriority.byList, written.IntPriority.byList);
+    EXPECT_EQ(info.Watchdog.wValue, 300);
+    EXPECT_EQ(info.ConstScan.wValue, 40);
+
+    // Storing the priorities takes exactly their record out of the uploaded one.
+    g_fStoreSysBlockParts(block, info, {SBPART_INTPRIORITY});
+    std::string rest;
+    ASSERT_TRUE(block.GetRecord(CSysBlockData::k_strImageRecord, rest));
+    EXPECT_EQ(rest, Bytes({0, 3, 0x01, 0x2C}) + Bytes({0, 4, 0, 40}));
+    structSysBlockInfo again;
+    g_fLoadSysBlockInfo(block, again);
+    EXPECT_EQ(again.IntPriority.byList, written.IntPriority.byList);
+    EXPECT_EQ(again.Watchdog.wValue, 300);
+}
+
 TEST(SysBlockRecords, RecordsThatAreNotThePartKeepTheDefaults)
 {
     CSysBlockData block;

@@ -9,6 +9,7 @@
 #include "sysblock/TerminalPageView.h"
 #include "sysblock/tests/SheetViewFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,7 +192,7 @@ TEST_F(TerminalPageViews, OutputWordFromClicksAndTypedInAnyHexNotation)
     view->NextButton()->click();
     EXPECT_EQ(view->Group()->title(), QStringLiteral("Y1配置"));
     ASSERT_EQ(host.prompter.Prompts().size(), 1u);
-    EXPECT_EQ(host.prompter.Prompts()[0].text, "请输入一个0~65535之间的整数");
+    EXPECT_EQ(g_fPromptAt(host.prompter, 0).text, "请输入一个0~65535之间的整数");
     EXPECT_EQ(view->focusWidget(), view->HexEdit());
     EXPECT_EQ(view->HexEdit()->selectedText(), QStringLiteral("4g"));
     EXPECT_FALSE(sheet.OnOK());

@@ -25,15 +25,28 @@ bool sheetAttribute(defs::XmlNode node, const char* name, std::string& value)
            || defs::CXmlDocument::Attribute(node, ("ss:" + std::string(name)).c_str(), value);
 }
 
-// A positive index attribute ("ss:Index"), 0 when absent, -1 when malformed.
-int indexAttribute(defs::XmlNode node)
+// A whole-number attribute within 0..max; `fallback` when absent, -1 when malformed.
+int numberAttribute(defs::XmlNode node, const char* name, int low, int max, int fallback)
 {
     std::string text;
-    if (!sheetAttribute(node, "Index", text)) return 0;
+    if (!sheetAttribute(node, name, text)) return fallback;
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 1 || value > 1000000) return -1;
+    if (text.empty() || *end != '\0' || value < low || value > max) return -1;
     return static_cast<int>(value);
+}
+
+// A positive index attribute ("ss:Index"), 0 when absent, -1 when malformed.
+int indexAttribute(defs::XmlNode node) { return numberAttribute(node, "Index", 1, 1000000, 0); }
+
+// How many more columns or rows an element stands for ("ss:Span", "ss:MergeAcross",
+// "ss:MergeDown"): 0 when absent, -1 when malformed.
+int spanAttribute(defs::XmlNode node, const char* name) { return numberAttribute(node, name, 0, 1000000, 0); }
+
+bool flagAttribute(defs::XmlNode node, const char* name)
+{
+    std::string text;
+    return sheetAttribute(node, name, text) && (text == "1" || text == "true");
 }
 
 struct structSheet {
@@ -46,43 +59,87 @@ struct structSheet {
     int nRows = 0, nCols = 0;
 };
 
+bool readColumn(defs::XmlNode node, int& col, structSheet& sheet, std::string& reason)
+{
+    const int index = indexAttribute(node);
+    const int span = spanAttribute(node, "Span");
+    if (index < 0 || (index > 0 && index - 1 <= col)) return reason = "a column index out of order", false;
+    if (span < 0) return reason = "a column span that is no number", false;
+    const int first = index > 0 ? index - 1 : col + 1;
+    // The column and the `span` columns after it share its width and hidden flag.
+    col = first + span;
+    if (col >= CGridSpreadsheet::k_nMaxCols) return reason = "too many columns", false;
+    structSheet::structColumn column;
+    std::string text;
+    if (sheetAttribute(node, "Width", text)) {
+        double points = std::strtod(text.c_str(), nullptr);
+        if (points >= 0 && points < 10000) column.nWidth = static_cast<int>(points * k_nTwipsPerPoint + 0.5);
+    }
+    column.bHidden = flagAttribute(node, "Hidden");
+    for (int c = first; c <= col; ++c) sheet.columns[c] = column;
+    sheet.nCols = std::max(sheet.nCols, col + 1);
+    return true;
+}
+
 bool readTable(defs::XmlNode table, structSheet& sheet, std::string& reason)
 {
     int row = -1, col = -1;
+    // Merges from rows above that reach down into the rows to come: a cell
+    // without an index goes past the columns they cover.
+    struct structMerge {
+        int nFirstRow, nLastRow, nFirstCol, nLastCol;
+    };
+    std::vector<structMerge> merges;
+    auto coveredUpTo = [&merges, &row](int c) {
+        for (const structMerge& m : merges)
+            if (row >= m.nFirstRow && row <= m.nLastRow && c >= m.nFirstCol && c <= m.nLastCol) return m.nLastCol;
+        return -1;
+    };
     for (defs::XmlNode node : defs::CXmlDocument::ChildElements(table)) {
         std::string name = defs::CXmlDocument::NodeName(node);
         if (name == "Column") {
-            int index = indexAttribute(node);
-            if (index < 0 || (index > 0 && index - 1 <= col)) return reason = "a column index out of order", false;
-            col = index > 0 ? index - 1 : col + 1;
-            if (col >= CGridSpreadsheet::k_nMaxCols) return reason = "too many columns", false;
-            structSheet::structColumn column;
-            std::string text;
-            if (sheetAttribute(node, "Width", text)) {
-                double points = std::strtod(text.c_str(), nullptr);
-                if (points >= 0 && points < 10000) column.nWidth = static_cast<int>(points * k_nTwipsPerPoint + 0.5);
-            }
-            column.bHidden = sheetAttribute(node, "Hidden", text) && text == "1";
-            sheet.columns[col] = column;
-            sheet.nCols = std::max(sheet.nCols, col + 1);
+            if (!readColumn(node, col, sheet, reason)) return false;
         } else if (name == "Row") {
-            int index = indexAttribute(node);
+            const int index = indexAttribute(node);
+            const int span = spanAttribute(node, "Span");
             if (index < 0 || (index > 0 && index - 1 <= row)) return reason = "a row index out of order", false;
+            if (span < 0) return reason = "a row span that is no number", false;
             row = index > 0 ? index - 1 : row + 1;
             if (row >= CGridSpreadsheet::k_nMaxRows) return reason = "too many rows", false;
             sheet.nRows = std::max(sheet.nRows, row + 1);
+            std::erase_if(merges, [row](const structMerge& m) { return m.nLastRow < row; });
             int c = -1;
             for (defs::XmlNode cell : defs::CXmlDocument::ChildElements(node)) {
                 if (defs::CXmlDocument::NodeName(cell) != "Cell") continue;
-                int cellIndex = indexAttribute(cell);
+                const int cellIndex = indexAttribute(cell);
+                const int across = spanAttribute(cell, "MergeAcross");
+                const int down = spanAttribute(cell, "MergeDown");
                 if (cellIndex < 0 || (cellIndex > 0 && cellIndex - 1 <= c))
                     return reason = "a cell index out of order", false;
-                c = cellIndex > 0 ? cellIndex - 1 : c + 1;
-                if (c >= CGridSpreadsheet::k_nMaxCols) return reason = "too many columns", false;
-                sheet.nCols = std::max(sheet.nCols, c + 1);
+                if (across < 0 || down < 0) return reason = "a merged range that is no number", false;
+                if (cellIndex > 0) {
+                    c = cellIndex - 1;
+                } else {
+                    c = c + 1;
+                    for (int last; (last = coveredUpTo(c)) >= 0;) c = last + 1;
+                }
+                if (c + across >= CGridSpreadsheet::k_nMaxCols) return reason = "too many columns", false;
+                if (row + down >= CGridSpreadsheet::k_nMaxRows) return reason = "too many rows", false;
                 if (defs::XmlNode data = defs::CXmlDocument::ChildElement(cell, "Data"))
                     sheet.cells[{row, c}] = defs::CXmlDocument::NodeContent(data);
+                // A merged cell holds its text in its first column; the next cell
+                // stands after the range, and the rows below keep its columns.
+                if (down > 0) merges.push_back({row + 1, row + down, c, c + across});
+                // Ranges that do not overlap are never more than the columns.
+                if (merges.size() > static_cast<size_t>(CGridSpreadsheet::k_nMaxCols))
+                    return reason = "merged ranges that overlap", false;
+                c += across;
+                sheet.nCols = std::max(sheet.nCols, c + 1);
+                sheet.nRows = std::max(sheet.nRows, row + down + 1);
             }
+            // The `span` rows after it are empty rows of its kind.
+            row += span;
+            if (row >= CGridSpreadsheet::k_nMaxRows) return reason = "too many rows", false;
         }
     }
     return true;
@@ -131,8 +188,23 @@ bool CGridSpreadsheet::Write(const CGridModel& grid, std::string& bytes, std::st
     return true;
 }
 
+const std::string& CGridSpreadsheet::BinaryWorkbookReason()
+{
+    static const std::string reason =
+        "该文件是二进制格式的电子表格，请在电子表格程序中将它另存为“XML Spreadsheet 2003”格式后再导入";
+    return reason;
+}
+
+bool CGridSpreadsheet::IsBinaryWorkbook(const std::string& bytes)
+{
+    // A compound document (the binary workbook) or a zip archive (the newer workbooks).
+    static const std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    return bytes.compare(0, compound.size(), compound) == 0 || bytes.compare(0, 4, std::string("PK\x03\x04", 4)) == 0;
+}
+
 bool CGridSpreadsheet::Read(CGridModel& grid, const std::string& bytes, std::string* error)
 {
+    if (IsBinaryWorkbook(bytes)) return fail(error, BinaryWorkbookReason()), false;
     defs::CXmlDocument doc;
     if (!doc.Parse(bytes)) return fail(error, "not a spreadsheet file: " + doc.LastError()), false;
     defs::XmlNode book = doc.Root();

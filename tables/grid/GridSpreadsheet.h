@@ -5,7 +5,10 @@
 // kept as text, so element addresses, numbers with leading zeros and
 // comments come back exactly as they were; the title row and the row-header
 // column are rows and columns of the sheet like the others; column widths
-// and hidden columns travel with the columns.
+// and hidden columns travel with the columns. Reading follows the format's
+// placement: a cell's or row's "ss:Index", a merged cell's "ss:MergeAcross"
+// and "ss:MergeDown" (the next cells stand after the range), and a column's or
+// row's "ss:Span" (the columns after it share its width and hidden flag).
 //
 // Saving writes a temporary file and renames it; loading reads the whole
 // file first and changes the grid only when the file is sound.
@@ -26,4 +29,9 @@ public:
     // The same on bytes in memory.
     static bool Write(const CGridModel& grid, std::string& bytes, std::string* error = nullptr);
     static bool Read(CGridModel& grid, const std::string& bytes, std::string* error = nullptr);
+
+    // A workbook in one of the binary formats (not read here), and the reason
+    // Load then gives: it must be saved as "XML Spreadsheet 2003" first.
+    static bool IsBinaryWorkbook(const std::string& bytes);
+    static const std::string& BinaryWorkbookReason();
 };

@@ -28,6 +28,13 @@ void CTableView::ShowMessage(unsigned id, int number)
     Prompter().Message(text, platform::EnumPromptIcon::Information);
 }
 
+void CTableView::ShowImportFailed(unsigned id, const std::string& reason)
+{
+    std::string text = g_fLoadString(id);
+    if (reason == CGridSpreadsheet::BinaryWorkbookReason()) text += "\n" + reason;
+    Prompter().Message(text, platform::EnumPromptIcon::Information);
+}
+
 void CTableView::MarkModified()
 {
     m_bModified = true;

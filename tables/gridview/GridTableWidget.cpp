@@ -319,12 +319,18 @@ void CGridTableWidget::PrintPreview()
 std::string CGridTableWidget::AskSpreadsheetPath(bool save)
 {
     if (m_fnPathForTest) return m_fnPathForTest(save);
-    const QString filter = "*.xls";
-    QString path = save ? QFileDialog::getSaveFileName(this, QString(), "*.xls", filter)
-                        : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    QString path = save ? QFileDialog::getSaveFileName(this, QString(), "*.xls", SpreadsheetFilter(true))
+                        : QFileDialog::getOpenFileName(this, QString(), QString(), SpreadsheetFilter(false));
     if (path.isEmpty() || path.size() > 500) return {};
-    if (save && !path.endsWith(".xls", Qt::CaseInsensitive)) path += ".xls";
+    if (save && !path.endsWith(".xls", Qt::CaseInsensitive) && !path.endsWith(".xml", Qt::CaseInsensitive))
+        path += ".xls";
     return path.toStdString();
+}
+
+QString CGridTableWidget::SpreadsheetFilter(bool save)
+{
+    // Both names stand for the one format: a spreadsheet saved as "XML Spreadsheet 2003".
+    return save ? QStringLiteral("*.xls;;*.xml") : QStringLiteral("*.xls *.xml");
 }
 
 void CGridTableWidget::showContextMenu(const QPoint& at)
@@ -340,7 +346,8 @@ void CGridTableWidget::showContextMenu(const QPoint& at)
         QAction* action = menu.addAction(QString::fromStdString(caption));
         structCommandUI ui;
         action->setEnabled(OnUpdateViewCommand(id, ui) && ui.bEnabled);
-        connect(action, &QAction::triggered, this, [this, id] { OnViewCommand(id); });
+        const int command = id; // clang 14 cannot capture a structured binding
+        connect(action, &QAction::triggered, this, [this, command] { OnViewCommand(command); });
     }
     menu.exec(at);
 }

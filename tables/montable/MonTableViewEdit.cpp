@@ -211,7 +211,7 @@ bool CMonTableView::ImportFrom(const std::string& path)
     CGridModel loaded;
     std::string error;
     if (!CGridSpreadsheet::Load(loaded, path, &error) || loaded.Rows() < 1) {
-        ShowMessage(k_nMsgMonImportFailed);
+        ShowImportFailed(k_nMsgMonImportFailed, error);
         return false;
     }
     // Seven columns, 65535 rows at most; the grid's own colours; the error column hidden.

@@ -372,7 +372,7 @@ bool CGTableView::ImportFrom(const std::string& path)
     CGridModel loaded;
     std::string error;
     if (!CGridSpreadsheet::Load(loaded, path, &error) || loaded.Rows() < 1) {
-        ShowMessage(k_nMsgImportFailed);
+        ShowImportFailed(k_nMsgImportFailed, error);
         return false;
     }
     // Five columns; the check column hidden; the grid's own colours.

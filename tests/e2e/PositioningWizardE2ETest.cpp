@@ -3,7 +3,8 @@
 // model that offers the wizard (QX310KC), downloaded to the real simulator
 // of that model and run: the segment counter steps through the path while
 // the X axis' busy relay shows each move, and the counter stands after the
-// last segment once every move has taken its time.
+// last segment once every move has taken its time. The subroutine keeps the
+// wizard's number, as the IDE adds it, and runs beside an ordinary one.
 
 #include "SimRoadTest.h"
 
@@ -56,10 +57,14 @@ structPOSGuideData Path()
 
 class PositioningWizardE2E : public CSimRoadTest {
 protected:
+    // The subroutine carries the number the wizard gives it in the project
+    // (the first of the wizard range, whose low byte is 1), beside an ordinary
+    // subroutine numbered 1.
     FilePropList Files(const structPOSGuideData& config)
     {
-        return {ILFile("LD SM0\nCALL POS_EXE\n", k_nProgMain, 0, "MAIN"),
-                ILFile(Join(pos::ProgramLines(config)), k_nProgSubroutine, 0, "POS_EXE")};
+        return {ILFile("LD SM0\nCALL POS_EXE\nCALL MARK\n", k_nProgMain, 0, "MAIN"),
+                ILFile(Join(pos::ProgramLines(config)), k_nProgSubroutine, k_nWizardPOUBase, "POS_EXE"),
+                ILFile("LD SM0\nOUT M100\n", k_nProgSubroutine, 1, "MARK")};
     }
 };
 
@@ -106,9 +111,10 @@ TEST_F(PositioningWizardE2E, TheSegmentsRunOneAfterAnotherInTheSimulator)
     EXPECT_EQ(seen["SD20"], "0");
     // The counter stays after the last segment: no move runs any more.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    seen = Watch({Elem("D2000", softaddr::kWord), Elem("SM82", softaddr::kBool)});
+    seen = Watch({Elem("D2000", softaddr::kWord), Elem("SM82", softaddr::kBool), Elem("M100", softaddr::kBool)});
     EXPECT_EQ(seen["D2000"], "3");
     EXPECT_EQ(seen["SM82"], "OFF");
+    EXPECT_EQ(seen["M100"], "ON") << "the ordinary subroutine ran beside the wizard's";
     CComm::Destroy();
     EXPECT_TRUE(sim->End());
 }

@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -15,13 +16,18 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-CDXFImportDlg::CDXFImportDlg(structPOSGuideData& drawing, int actionMode, QWidget* parent)
+CDXFImportDlg::CDXFImportDlg(structPOSGuideData& drawing, int actionMode, QWidget* parent, const std::string& notes)
     : QDialog(parent), m_logic(drawing, actionMode)
 {
     setObjectName("DXFImport");
     setWindowTitle(qs(g_fPOSString(40001)));
     resize(760, 420);
     auto* layout = new QVBoxLayout(this);
+    m_pNotes = new QLabel(qs(notes), this);
+    m_pNotes->setObjectName("DXFImportNotes");
+    m_pNotes->setWordWrap(true);
+    m_pNotes->setVisible(!notes.empty());
+    layout->addWidget(m_pNotes);
     m_pGrid = new CSegmentTable(m_logic, this);
     m_pGrid->SetEditRule([this](int row, int column) { return m_logic.CanEdit(row, column); });
     m_pGrid->SetList(pos::k_cImportType, qs(g_fPOSString(23)).split('|'),

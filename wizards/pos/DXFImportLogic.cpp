@@ -17,6 +17,8 @@ constexpr structGridLayout k_importLayout{.nColumns = k_nImportColumns,
                                           .nEndY = k_cImportEndY,
                                           .nCenterX = k_cImportCenterX,
                                           .nCenterY = k_cImportCenterY,
+                                          .nStartX = k_cImportStartX,
+                                          .nStartY = k_cImportStartY,
                                           .nHeaderTop = 36,
                                           .nHeaderBottom = 10042};
 
@@ -173,21 +175,70 @@ bool CDXFImportLogic::Accept()
         return false;
     }
     if (!Validate(rows)) return false;
-    m_drawing.mapSteps.clear();
+
+    // The machine path runs from the origin through every row as drawn: where a
+    // row does not start where the path stands, a straight line leads there.
+    struct structMove {
+        int nType;
+        long long sx, sy, ex, ey, cx, cy;
+    };
+    std::vector<structMove> path;
+    long long atX = 0, atY = 0;
+    int joins = 0;
     for (int r = 0; r < rows; ++r) {
+        const long long sx = NumberOf(Cell(r, k_cImportStartX)), sy = NumberOf(Cell(r, k_cImportStartY));
+        if (sx != atX || sy != atY) {
+            path.push_back({1, atX, atY, sx, sy, 0, 0});
+            ++joins;
+        }
+        const int type = TypeOf(r);
+        const bool arc = type != 1;
+        path.push_back({type, sx, sy, NumberOf(Cell(r, k_cImportEndX)), NumberOf(Cell(r, k_cImportEndY)),
+                        arc ? NumberOf(Cell(r, k_cImportCenterX)) : 0, arc ? NumberOf(Cell(r, k_cImportCenterY)) : 0});
+        atX = path.back().ex;
+        atY = path.back().ey;
+    }
+    if (static_cast<int>(path.size()) > k_nMaxSegments) {
+        Ask(nullptr, g_fPOSFormat(10043, k_nMaxSegments));
+        return false;
+    }
+    // Incremental mode: each end and centre measured from the segment's start.
+    const bool incremental = m_nActionMode != 1;
+    std::vector<std::unique_ptr<structPOSStepData>> steps;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const structMove& m = path[i];
+        const long long ox = incremental ? m.sx : 0, oy = incremental ? m.sy : 0;
+        const long long values[4] = {m.ex - ox, m.ey - oy, m.nType != 1 ? m.cx - ox : 0, m.nType != 1 ? m.cy - oy : 0};
+        for (long long v : values)
+            if (v < INT_MIN || v > INT_MAX) {
+                Ask(nullptr, g_fPOSFormat(10107, static_cast<int>(i + 1)));
+                return false;
+            }
         auto step = std::make_unique<structPOSStepData>();
-        step->nSegment = NumberOf(Cell(r, k_cImportNumber));
-        step->nType = TypeOf(r);
+        step->nSegment = static_cast<int>(i + 1);
+        step->nType = m.nType;
         // The drawing gives every arc its centre: the mode the table shows as "Designate center point".
-        if (step->nType >= 2) step->nCenterMode = 0;
-        step->nEndX = NumberOf(Cell(r, k_cImportEndX));
-        step->nEndY = NumberOf(Cell(r, k_cImportEndY));
-        step->nCenterX = NumberOf(Cell(r, k_cImportCenterX));
-        step->nCenterY = NumberOf(Cell(r, k_cImportCenterY));
+        step->nCenterMode = 0;
+        step->nEndX = static_cast<int>(values[0]);
+        step->nEndY = static_cast<int>(values[1]);
+        step->nCenterX = static_cast<int>(values[2]);
+        step->nCenterY = static_cast<int>(values[3]);
+        steps.push_back(std::move(step));
+    }
+    m_drawing.mapSteps.clear();
+    for (auto& step : steps) {
         const int key = step->nSegment;
         m_drawing.mapSteps[key] = std::move(step);
     }
+    m_nJoins = joins;
     return true;
+}
+
+std::string CDXFImportLogic::ImportNotice() const
+{
+    std::string text = g_fPOSString(m_nActionMode == 1 ? 10104 : 10105);
+    if (m_nJoins > 0) text += "\n" + g_fPOSFormat(10106, m_nJoins);
+    return text;
 }
 
 } // namespace pos

@@ -25,6 +25,7 @@ struct structImportMenuStates {
 class CDXFImportLogic : public CSegmentGrid {
 public:
     // `drawing` is the reader's record, rebuilt on OK; `actionMode` the wizard's.
+    // The rows hold the drawing's own coordinates, starts included.
     CDXFImportLogic(structPOSGuideData& drawing, int actionMode);
 
     // The rows from the drawing's segments, at most 256 (a message for the rest).
@@ -41,8 +42,16 @@ public:
     void Reverse(bool all);
     bool MoveUp();
     bool MoveDown();
-    // Asks whether to discard the start points, checks the rows and rebuilds the drawing's segments.
+    // Asks whether to discard the start points, checks the rows and rebuilds the
+    // drawing's segments as the machine path that draws them: from the origin,
+    // with a straight line inserted wherever a row does not start where the one
+    // before ended, in the wizard's action mode (absolute: the drawing's
+    // coordinates; incremental: each end and centre from the segment's start).
     bool Accept();
+    // What Accept made of the drawing, for the user: the mode's coordinates and
+    // the lines inserted.
+    std::string ImportNotice() const;
+    int InsertedLines() const { return m_nJoins; }
 
 private:
     void moveRow(int row, int dx, int dy);
@@ -50,6 +59,7 @@ private:
     void swapRows(int a, int b);
 
     structPOSGuideData& m_drawing;
+    int m_nJoins = 0;
 };
 
 } // namespace pos

@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -13,7 +14,10 @@
 
 namespace {
 
-constexpr int k_nDamagedDrawing = 10100; // "第%d行：图形文件已损坏（此处应为组码）"
+constexpr int k_nDamagedDrawing = 10100;   // "第%d行：图形文件已损坏（此处应为组码）"
+constexpr int k_nSkippedEntities = 10101;  // the kinds of entity not imported
+constexpr int k_nTruncatedDrawing = 10102; // the file breaks off
+constexpr int k_nBinaryDrawing = 10103;    // a binary drawing file
 constexpr double k_fDegree = 3.14159265358979323846 / 180.0;
 
 std::string_view trim(std::string_view s)
@@ -38,20 +42,29 @@ struct structPoint {
 // The group-code/value pairs of a drawing.
 class CPairReader {
 public:
-    explicit CPairReader(std::string_view text) : m_text(text) {}
-    // False at the end; a code line that is no integer sets damaged.
+    explicit CPairReader(std::string_view text) : m_text(text)
+    {
+        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_text.remove_prefix(3);
+    }
+    // False at the end; a code line that is no integer sets damaged, a code
+    // without its value line (the file broke off) sets cut.
     bool Next(int& code, std::string_view& value)
     {
         std::string_view codeLine;
         if (!line(codeLine)) return false;
         const auto [end, error] = std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), code);
-        if (error != std::errc() || end != codeLine.data() + codeLine.size() || !line(value)) {
+        if (error != std::errc() || end != codeLine.data() + codeLine.size()) {
             m_bDamaged = true;
+            return false;
+        }
+        if (!line(value)) {
+            m_bCut = true;
             return false;
         }
         return true;
     }
     bool Damaged() const { return m_bDamaged; }
+    bool Cut() const { return m_bCut; }
     size_t LineNumber() const { return m_nLine; }
 
 private:
@@ -69,6 +82,7 @@ private:
     size_t m_at = 0;
     size_t m_nLine = 0;
     bool m_bDamaged = false;
+    bool m_bCut = false;
 };
 
 // One entity being read.
@@ -78,6 +92,8 @@ struct structEntity {
     std::vector<structPoint> vertices;
     std::vector<double> bulges;
     int flags = 0;
+    int declaredVertices = -1;
+    double extrusionZ = 1;
     void Clear()
     {
         kind.clear();
@@ -85,15 +101,38 @@ struct structEntity {
         vertices.clear();
         bulges.clear();
         flags = 0;
+        declaredVertices = -1;
+        extrusionZ = 1;
     }
     double Value(int code) const { return values[code].value_or(0.0); }
+    bool Has(std::initializer_list<int> codes) const
+    {
+        for (int c : codes)
+            if (!values[c]) return false;
+        return true;
+    }
+    // Whether every value the entity is made from was read (a drawing that
+    // breaks off may cut its last entity short).
+    bool Complete() const
+    {
+        if (kind == "LINE") return Has({10, 20, 11, 21});
+        if (kind == "ARC") return Has({10, 20, 40, 50, 51});
+        if (kind == "LWPOLYLINE") return declaredVertices >= 0 && static_cast<int>(vertices.size()) >= declaredVertices;
+        return true;
+    }
 };
+
+bool taken(const std::string& kind) { return kind == "LINE" || kind == "ARC" || kind == "LWPOLYLINE"; }
+
+// The parts of an entity that follow it as entities of their own.
+bool partOfAnother(const std::string& kind) { return kind == "VERTEX" || kind == "ATTRIB" || kind == "SEQEND"; }
 
 } // namespace
 
 std::unique_ptr<structPOSGuideData> CDXFReader::ReadFile(const std::string& path)
 {
     m_strError.clear();
+    m_report = {};
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error) {
@@ -115,6 +154,11 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadFile(const std::string& path
 std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
 {
     m_strError.clear();
+    m_report = {};
+    if (text.substr(0, 18) == "AutoCAD Binary DXF") {
+        m_strError = g_fPOSString(k_nBinaryDrawing);
+        return nullptr;
+    }
     auto record = std::make_unique<structPOSGuideData>();
     int nextKey = 0;
     bool outOfRange = false;
@@ -150,34 +194,56 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         const structPoint centre{(a.x + b.x) / 2 - dy * offset, (a.y + b.y) / 2 + dx * offset};
         add(bulge > 0 ? 3 : 2, a, b, centre);
     };
-    auto finish = [&](const structEntity& e) {
+    auto finish = [&](structEntity& e) {
+        // Seen from below, the plane's X runs the other way and so does every turn.
+        const bool below = e.extrusionZ < 0;
+        const double flip = below ? -1 : 1;
         if (e.kind == "LINE") {
             add(1, {e.Value(10), e.Value(20)}, {e.Value(11), e.Value(21)}, std::nullopt);
         } else if (e.kind == "ARC") {
             const structPoint c{e.Value(10), e.Value(20)};
             const double r = e.Value(40);
             const double from = e.Value(50) * k_fDegree, to = e.Value(51) * k_fDegree;
-            add(3, {c.x + r * std::cos(from), c.y + r * std::sin(from)}, {c.x + r * std::cos(to), c.y + r * std::sin(to)},
-                c);
+            const structPoint a{flip * (c.x + r * std::cos(from)), c.y + r * std::sin(from)};
+            const structPoint b{flip * (c.x + r * std::cos(to)), c.y + r * std::sin(to)};
+            add(below ? 2 : 3, a, b, structPoint{flip * c.x, c.y});
         } else if (e.kind == "LWPOLYLINE" && !e.vertices.empty()) {
+            for (auto& v : e.vertices) v.x *= flip;
+            for (auto& b : e.bulges) b *= flip;
             for (size_t i = 1; i < e.vertices.size(); ++i) edge(e.vertices[i - 1], e.vertices[i], e.bulges[i - 1]);
-            if ((e.flags & 1) && e.vertices.size() > 2) edge(e.vertices.back(), e.vertices.front(), e.bulges.back());
+            // Closed: back to the first vertex, unless the last one repeats it. Two
+            // vertices close too: with bulges they are a full circle.
+            const structPoint first = e.vertices.front(), last = e.vertices.back();
+            const bool repeated = e.vertices.size() > 1 && first.x == last.x && first.y == last.y;
+            if ((e.flags & 1) && e.vertices.size() >= 2 && !repeated) edge(last, first, e.bulges.back());
         }
     };
 
     CPairReader pairs(text);
     // The line of the first polyline flags value beyond 32 bits (0: none).
     size_t badFlagsLine = 0;
-    bool inEntities = false, pendingSectionName = false;
+    bool inEntities = false, pendingSectionName = false, ended = false;
     structEntity entity;
+    auto close = [&](bool cut) {
+        if (!inEntities || entity.kind.empty()) return;
+        if (taken(entity.kind)) {
+            if (!cut || entity.Complete()) finish(entity);
+        } else if (!partOfAnother(entity.kind)) {
+            ++m_report.mapSkipped[entity.kind];
+        }
+    };
     int code = 0;
     std::string_view value;
     while (pairs.Next(code, value)) {
         if (code == 0) {
-            if (inEntities) finish(entity);
+            close(false);
             entity.Clear();
             pendingSectionName = value == "SECTION";
             if (value == "ENDSEC") inEntities = false;
+            if (value == "EOF") {
+                ended = true;
+                break;
+            }
             if (inEntities) entity.kind = std::string(value);
             continue;
         }
@@ -186,8 +252,15 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
             pendingSectionName = false;
             continue;
         }
-        if (!inEntities || entity.kind.empty() || code < 0 || code >= 100) continue;
+        if (!inEntities || entity.kind.empty()) continue;
+        if (code == 230) entity.extrusionZ = number(value);
+        if (code < 0 || code >= 100) continue;
         if (entity.kind == "LWPOLYLINE") {
+            if (code == 90) {
+                // A count beyond any drawing's is no count: the polyline is taken as read.
+                const double count = number(value);
+                entity.declaredVertices = count >= 0 && count <= 1e9 ? static_cast<int>(count) : 0;
+            }
             if (code == 70) {
                 const double flags = number(value);
                 if (flags >= std::numeric_limits<int32_t>::min() && flags <= std::numeric_limits<int32_t>::max())
@@ -213,10 +286,26 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         m_strError = "line " + std::to_string(badFlagsLine) + ": the polyline flags lie beyond the range of 32 bits";
         return nullptr;
     }
-    if (inEntities) finish(entity);
+    m_report.nLastLine = static_cast<int>(pairs.LineNumber());
+    // A file without its end-of-file mark broke off; an empty text is no drawing at all.
+    m_report.bTruncated = !ended && !trim(text).empty();
+    if (!ended) close(true);
     if (outOfRange) {
         m_strError = "a coordinate of the drawing lies beyond the range of the positioning values";
         return nullptr;
     }
     return record;
+}
+
+std::string CDXFReader::ReportText() const
+{
+    std::string text;
+    if (!m_report.mapSkipped.empty()) {
+        std::string kinds;
+        for (const auto& [kind, count] : m_report.mapSkipped)
+            kinds += (kinds.empty() ? "" : ", ") + kind + " \xC3\x97" + std::to_string(count);
+        text = g_fPOSFormat(k_nSkippedEntities, kinds.c_str());
+    }
+    if (m_report.bTruncated) text += (text.empty() ? "" : "\n") + g_fPOSFormat(k_nTruncatedDrawing, m_report.nLastLine);
+    return text;
 }

@@ -9,13 +9,29 @@
 //
 // Coordinates are taken half up to whole units; arc end points are computed
 // from the exact angles. A polyline vertex's bulge makes its edge an arc
-// (counter-clockwise for a positive bulge, clockwise for a negative one).
+// (counter-clockwise for a positive bulge, clockwise for a negative one); a
+// closed polyline of two bulged vertices is the full circle it draws. An arc
+// or polyline drawn seen from below (extrusion towards -Z, as a mirrored
+// drawing holds it) is turned into the plane's own view.
+//
+// What the reading leaves out is kept in Report(): the kinds of entity the
+// import does not take (circles, ellipses, splines, block references …) with
+// their counts, and whether the file breaks off before its end.
 
 #include "wizards/guide/GuideRecords.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// What a drawing held beyond the segments read from it.
+struct structDXFReport {
+    std::map<std::string, int> mapSkipped; // entity kind (as the file names it) → how many
+    bool bTruncated = false;               // the file ends before its end-of-file mark
+    int nLastLine = 0;                     // the last line read
+    bool Empty() const { return mapSkipped.empty() && !bTruncated; }
+};
 
 class CDXFReader {
 public:
@@ -26,7 +42,11 @@ public:
     std::unique_ptr<structPOSGuideData> ReadFile(const std::string& path);
     std::unique_ptr<structPOSGuideData> ReadText(std::string_view text);
     const std::string& LastError() const { return m_strError; }
+    const structDXFReport& Report() const { return m_report; }
+    // The report in the UI language: one line per finding, "" when there is none.
+    std::string ReportText() const;
 
 private:
     std::string m_strError;
+    structDXFReport m_report;
 };

@@ -143,6 +143,21 @@ const std::map<int, structText>& table()
         {10014, {"读取%s文件失败，文件是否已被打开或已损坏？", "Reading of %s file failed. Is it already opened or damaged?"}},
         {10021, {"//第%d条线段:", "//Segment %d: "}},
         {10100, {"第%d行：图形文件已损坏（此处应为组码）", "Line %d: the drawing is damaged (a group code was expected)."}},
+        {10101, {"图形中以下图元未导入：%s", "These entities of the drawing were not imported: %s"}},
+        {10102, {"图形文件不完整：第%d行之后中断，后面的内容缺失",
+                 "The drawing is truncated: it breaks off after line %d and what followed is missing."}},
+        {10104, {"图形按绝对坐标导入：每段的终点和圆心就是图形中的坐标。",
+                 "The drawing was imported in absolute coordinates: each segment's end and centre are the drawing's own "
+                 "coordinates."}},
+        {10105, {"定位方式为相对：导入的图形已换算为增量，每段的终点和圆心都从该段的起点量起。",
+                 "The action mode is incremental: the drawing was turned into increments, each segment's end and centre "
+                 "measured from the segment's start."}},
+        {10106, {"轨迹从原点(0, 0)开始；图形中有%d处不相连，已插入直线把它们连起来。",
+                 "The path starts at the origin (0, 0); %d straight lines were inserted where the drawing's segments "
+                 "do not meet."}},
+        {10107, {"[段号:%d]的增量超出定位数值的范围", "[Segment No:%d] The increment lies beyond the range of the positioning values."}},
+        {10103, {"这是二进制格式的DXF文件，请将图形另存为ASCII格式的DXF文件后再导入",
+                 "This is a binary DXF file. Save the drawing as an ASCII DXF file and load it again."}},
         {10024, {"%s元件地址号达到最大地址号[%d]，请重新输入起始地址",
                  "%s element address number reached max address number [%d]. Please input the starting address again."}},
         {10025, {"圆心(%d, %d)  起点(%d, %d)  终点(%d, %d)\n终点不在指定的圆弧上，请从下面两个选项中选择一个，或者重新输入\n"

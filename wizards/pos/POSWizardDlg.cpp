@@ -5,6 +5,7 @@
 #include "wizards/pos/GraphicShow.h"
 #include "wizards/pos/POSAsk.h"
 #include "wizards/pos/POSChecks.h"
+#include "wizards/pos/POSPath.h"
 #include "wizards/pos/POSStrings.h"
 #include "wizards/pos/SegmentTable.h"
 
@@ -306,10 +307,12 @@ void CPOSWizardDlg::widgetsToStep()
 
 void CPOSWizardDlg::drawSteps()
 {
-    std::vector<structTrajectorySegment> segments;
+    // The stored segments chained one after another, as the axes run them.
+    std::vector<pos::structPathSegment> segments;
     for (const auto& [key, s] : m_config.mapSteps)
-        if (s) segments.push_back({s->nType, s->nStartX, s->nStartY, s->nEndX, s->nEndY, s->nCenterX, s->nCenterY});
-    m_pGraphic->SetSegments(std::move(segments), m_step.Current());
+        if (s) segments.push_back({s->nType, s->nType != 1 && s->nCenterMode == 1, std::nullopt, s->nEndX, s->nEndY,
+                                   s->nCenterX, s->nCenterY});
+    m_pGraphic->SetSegments(pos::ChainPath(segments, m_config.nActionMode != 1), m_step.Current());
 }
 
 void CPOSWizardDlg::LoadTable()
@@ -337,11 +340,13 @@ bool CPOSWizardDlg::ImportDrawing(const std::string& path)
         Ask(this, g_fPOSFormat(10014, path.c_str()) + "\n" + reader.LastError());
         return false;
     }
-    CDXFImportDlg review(*drawing, m_config.nActionMode, this);
+    CDXFImportDlg review(*drawing, m_config.nActionMode, this, reader.ReportText());
     if (review.exec() != QDialog::Accepted) return false;
     m_pTable->Pull();
     m_table.LoadFrom(*drawing);
     m_pTable->Push();
+    // How the drawing became the path: the mode's coordinates and any lines put in.
+    Ask(this, review.Logic().ImportNotice());
     return true;
 }
 

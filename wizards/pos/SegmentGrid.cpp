@@ -3,11 +3,11 @@
 #include "platform/TextCodec.h"
 #include "wizards/pos/POSArcCheck.h"
 #include "wizards/pos/POSAsk.h"
+#include "wizards/pos/POSPath.h"
 #include "wizards/pos/POSStepLogic.h"
 #include "wizards/pos/POSStrings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 namespace pos {
@@ -105,13 +105,16 @@ bool CSegmentGrid::Validate(int count)
             if (!refusal.empty()) return fail(r, c, refusal);
         }
     }
-    for (int r = 1; r < count; ++r) {
+    const bool ownStarts = m_layout.nStartX >= 0;
+    for (int r = ownStarts ? 0 : 1; r < count; ++r) {
         if (TypeOf(r) == 1) continue;
         const std::string prefix = g_fPOSFormat(10020, r + 1);
         // An arc starts where the row before ended in absolute mode, at (0, 0) in incremental mode.
         const bool absolute = m_nActionMode == 1;
-        const int startX = absolute ? NumberOf(Cell(r - 1, m_layout.nEndX)) : 0;
-        const int startY = absolute ? NumberOf(Cell(r - 1, m_layout.nEndY)) : 0;
+        const int startX = ownStarts ? NumberOf(Cell(r, m_layout.nStartX))
+                                     : absolute ? NumberOf(Cell(r - 1, m_layout.nEndX)) : 0;
+        const int startY = ownStarts ? NumberOf(Cell(r, m_layout.nStartY))
+                                     : absolute ? NumberOf(Cell(r - 1, m_layout.nEndY)) : 0;
         int x[2] = {NumberOf(Cell(r, m_layout.nEndX)), 0}, y[2] = {NumberOf(Cell(r, m_layout.nEndY)), 0};
         x[1] = x[0];
         y[1] = y[0];
@@ -148,40 +151,20 @@ bool CSegmentGrid::Display(bool toCurrent, std::vector<structTrajectorySegment>&
 
 std::vector<structTrajectorySegment> CSegmentGrid::Trajectory(int count) const
 {
-    std::vector<structTrajectorySegment> path;
-    long long atX = 0, atY = 0;
-    const bool incremental = m_nActionMode != 1;
+    std::vector<structPathSegment> segments;
+    const bool ownStarts = m_layout.nStartX >= 0;
     for (int r = 0; r < std::min(count, RowCount()); ++r) {
-        const long long ox = incremental ? atX : 0, oy = incremental ? atY : 0;
-        structTrajectorySegment s;
-        s.nType = TypeOf(r) == 0 ? 3 : TypeOf(r);
-        s.nStartX = static_cast<int>(atX);
-        s.nStartY = static_cast<int>(atY);
-        s.nEndX = static_cast<int>(ox + NumberOf(Cell(r, m_layout.nEndX)));
-        s.nEndY = static_cast<int>(oy + NumberOf(Cell(r, m_layout.nEndY)));
-        if (s.nType != 1) {
-            double cx = static_cast<double>(ox) + NumberOf(Cell(r, m_layout.nCenterX));
-            double cy = static_cast<double>(oy) + NumberOf(Cell(r, m_layout.nCenterY));
-            if (passThrough(r)) {
-                // The centre of the circle through start, the given point and end.
-                const double ax = s.nStartX, ay = s.nStartY, bx = cx, by = cy, ex = s.nEndX, ey = s.nEndY;
-                const double d = 2 * (ax * (by - ey) + bx * (ey - ay) + ex * (ay - by));
-                if (d == 0) {
-                    s.nType = 1;
-                } else {
-                    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, e2 = ex * ex + ey * ey;
-                    cx = (a2 * (by - ey) + b2 * (ey - ay) + e2 * (ay - by)) / d;
-                    cy = (a2 * (ex - bx) + b2 * (ax - ex) + e2 * (bx - ax)) / d;
-                }
-            }
-            s.nCenterX = static_cast<int>(std::lround(cx));
-            s.nCenterY = static_cast<int>(std::lround(cy));
-        }
-        path.push_back(s);
-        atX = s.nEndX;
-        atY = s.nEndY;
+        structPathSegment s;
+        s.nType = TypeOf(r);
+        s.bPassThrough = passThrough(r);
+        if (ownStarts) s.start = structPathPoint{NumberOf(Cell(r, m_layout.nStartX)), NumberOf(Cell(r, m_layout.nStartY))};
+        s.nEndX = NumberOf(Cell(r, m_layout.nEndX));
+        s.nEndY = NumberOf(Cell(r, m_layout.nEndY));
+        s.nCenterX = NumberOf(Cell(r, m_layout.nCenterX));
+        s.nCenterY = NumberOf(Cell(r, m_layout.nCenterY));
+        segments.push_back(s);
     }
-    return path;
+    return ChainPath(segments, !ownStarts && m_nActionMode != 1);
 }
 
 } // namespace pos

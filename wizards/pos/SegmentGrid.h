@@ -22,6 +22,10 @@ struct structGridLayout {
     int nFirstNumber = 0, nLastNumber = 0;
     int nLastPositive = -1;     // number columns up to this one refuse negatives
     int nEndX = 0, nEndY = 0, nCenterX = 0, nCenterY = 0;
+    // The start point's columns, -1 where a segment starts where the one before
+    // ended. A grid that shows starts holds a drawing: its values are the
+    // drawing's own coordinates whatever the action mode.
+    int nStartX = -1, nStartY = -1;
     int nHeaderTop = 0, nHeaderBottom = 0;  // the two header rows' texts
 };
 
@@ -53,12 +57,13 @@ public:
     void Renumber();
 
     // The first `count` rows checked: their number cells, then their arcs'
-    // end points (a chosen proposal is written into the end). A refusal selects
-    // its cell, tells the user and fails.
+    // end points (a chosen proposal is written into the end). An arc is checked
+    // from its own start where the grid shows one, else (after the first row)
+    // from where the row before ended in absolute mode and from the origin in
+    // incremental mode. A refusal selects its cell, tells the user and fails.
     bool Validate(int count);
-    // The path of the first `count` rows as the display draws it: each segment
-    // starts where the one before ended (at the origin for the first), its values
-    // taken as increments from its start in incremental mode.
+    // The path of the first `count` rows as the display draws it (ChainPath):
+    // from the rows' own starts where the grid shows them.
     std::vector<structTrajectorySegment> Trajectory(int count) const;
     // The data rows up to the current one (or all) checked and their path.
     virtual bool Display(bool toCurrent, std::vector<structTrajectorySegment>& path);

@@ -147,6 +147,20 @@ TEST_F(CCPSPageTest, TheCatalogueHoldsTheDescriptionsThatLoad)
     for (const auto& [name, eds] : page.EdsCatalogue())
         names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"VALVE.EDS", "drive.eds", "other.Eds"}));
+    // The scan names what it left out and why, and the files named from their
+    // file names (the example names no product), once.
+    const std::string notice = page.TakeEdsNotice();
+    EXPECT_EQ(notice.rfind("以下EDS文件无法读取，未列入设备目录：\nbroken.eds: line 2: expected key=value, found "
+                           "\"this line has no value\"",
+                           0),
+              0u)
+        << notice;
+    EXPECT_NE(notice.find("以下EDS文件没有[DeviceInfo] ProductName，设备以文件名命名：\nVALVE.EDS → VALVE\n"
+                          "drive.eds → drive\nother.Eds → other"),
+              std::string::npos)
+        << notice;
+    EXPECT_EQ(page.TakeEdsNotice(), "");
+    EXPECT_EQ(page.EdsCatalogue().at("drive.eds")->ProductName(), "drive");
 
     CCPSPage empty(CanModel(1, false, true, false), &block, folder.File("no such folder"));
     EXPECT_TRUE(empty.EdsCatalogue().empty());

@@ -9,6 +9,7 @@
 #include "docview/tests/FakeEditorHost.h"
 #include "model/DCenter.h"
 #include "sysblock/SBSet.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,7 +108,7 @@ TEST_F(CanPortsView, TheFreePortDialogShowsTheRateAsTheTimingChanges)
     dialog.m_pSEG2->setText("4");
     emit dialog.m_pSEG2->textEdited("4");
     EXPECT_FALSE(dialog.OnOK());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "SEG2必须小于SEG1");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "SEG2必须小于SEG1");
     EXPECT_EQ(dialog.m_pSEG2->selectedText(), QStringLiteral("4"));
     EXPECT_EQ(setting, structCanPortSetting{});
     dialog.m_pSEG2->setText("3");
@@ -128,7 +129,7 @@ TEST_F(CanPortsView, TheJ1939DialogShowsTheNameAsItChanges)
     EXPECT_EQ(dialog.m_pName->text(), QStringLiteral("e0 00 00 00 ff e0 00 00"));
     dialog.m_pField[CCanJ1939Set::NAME_FUNCTION]->setText("255");
     EXPECT_FALSE(dialog.OnOK());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "请输入一个0~254之间的整数");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "请输入一个0~254之间的整数");
     EXPECT_EQ(target, CCommJ1939{});
     dialog.reject();
 }

@@ -2,6 +2,7 @@
 // removing with the addresses, the default mapping and the PDO properties.
 
 #include "commcfg/canopen/tests/CanOpenPagesFixture.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <algorithm>
 
@@ -27,23 +28,26 @@ protected:
     }
 };
 
-TEST_F(MappingPage, ObjectsAreOfferedByAccessAndExactMappingFlag)
+TEST_F(MappingPage, ObjectsAreOfferedByAccessAndMappingFlagReadAsANumber)
 {
     CCanMappage& page = Page({"6000,1,5,ro,1,Input 1", "6000,2,5,rw,1,Input 2", "6200,1,5,wo,1,Output 1",
-                              "6300,0,6,rw,0x1,Odd flag", "6400,0,6,RW,1,Whole"});
+                              "6300,0,6,rw,0x1,Hex flag", "6400,0,6,RW,1,Whole", "6600,0,6,rw,0x0,Not mappable",
+                              "6700,0,6,rw,yes,Not a number"});
     // Activation shows the receive PDOs (direction 1): writable objects.
     EXPECT_EQ(page.Direction(), 1);
     int i6000 = Item(page, "6000");
     ASSERT_GE(i6000, 0);
     EXPECT_EQ(page.Objects()[i6000].children, (std::vector<std::string>{" 2-Input 2"}));
     EXPECT_GE(Item(page, "6200"), 0);
-    EXPECT_EQ(Item(page, "6300"), -1);
+    EXPECT_GE(Item(page, "6300"), 0);  // PDOMapping=0x1 is the number 1
     EXPECT_GE(Item(page, "6400"), 0);
+    EXPECT_EQ(Item(page, "6600"), -1);
+    EXPECT_EQ(Item(page, "6700"), -1);
     page.OnDirectionChanged(0);
     i6000 = Item(page, "6000");
     EXPECT_EQ(page.Objects()[i6000].children, (std::vector<std::string>{" 1-Input 1", " 2-Input 2"}));
     EXPECT_EQ(Item(page, "6200"), -1);
-    EXPECT_EQ(Item(page, "6300"), -1);
+    EXPECT_GE(Item(page, "6300"), 0);
     // The PDO grid lists the transmit PDO of the EDS.
     EXPECT_EQ(page.PdoGrid().Grid().Text(1, 2), "1A00");
     EXPECT_EQ(page.PdoGrid().Grid().Text(1, 3), "181");
@@ -70,14 +74,22 @@ TEST_F(MappingPage, APdoHoldsSixtyFourBitsAndOnlySupportedTypes)
     EXPECT_FALSE(page.MapObject(Item(page, "6000"), 0));
     EXPECT_EQ(prompter.MessageTexts(), (std::vector<std::string>{"PDO内存已满!"}));
     EXPECT_EQ(pdo->mappedCount, 2);
-    // A REAL32 object is never mapped, even with room.
+    // A REAL32 object is never mapped, even with room, and the user is told why.
     ASSERT_TRUE(page.RemoveMapped(2));
     prompter.Clear();
     EXPECT_FALSE(page.MapObject(Item(page, "6500"), 0));
     EXPECT_EQ(pdo->mappedCount, 1);
-    EXPECT_TRUE(prompter.MessageTexts().empty());
-    // An item with children maps nothing itself.
+    EXPECT_EQ(prompter.MessageTexts(),
+              (std::vector<std::string>{"对象6500sub1（数据类型0x8）不能映射：PDO只能映射BOOLEAN、INTEGER8/16/32和"
+                                        "UNSIGNED8/16/32类型的对象"}));
+    // An item with children maps nothing itself, and says nothing (it opens).
+    prompter.Clear();
     EXPECT_FALSE(page.MapObject(i6100, -1));
+    EXPECT_TRUE(prompter.MessageTexts().empty());
+    // Without a PDO chosen there is nowhere to map to.
+    page.PdoGrid().Grid().SetCurrent(3, 0);
+    EXPECT_FALSE(page.MapObject(i6100, 0));
+    EXPECT_EQ(g_fLastMessage(prompter), "请先在PDO表中选中要映射到的PDO");
 }
 
 TEST_F(MappingPage, RemovingAnObjectKeepsTheOthersAddresses)

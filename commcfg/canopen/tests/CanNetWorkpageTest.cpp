@@ -2,6 +2,8 @@
 // bus parameters, the error control and the import of EDS files.
 
 #include "commcfg/canopen/tests/CanOpenPagesFixture.h"
+#include "commcfg/EdsFolder.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <fstream>
 #include <sstream>
@@ -173,7 +175,7 @@ TEST_F(NetworkPage, ImportRefusesTheFolderItselfAndBrokenFilesWithoutHarm)
         prompter.Clear();
         EXPECT_FALSE(sheet->Network().Import(path));
         ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-        EXPECT_EQ(prompter.MessageTexts()[0].rfind("文件导入失败", 0), 0u);
+        EXPECT_EQ(g_fMessageAt(prompter, 0).rfind("文件导入失败", 0), 0u);
     }
     std::ifstream in(own, std::ios::binary);
     std::stringstream kept;
@@ -189,6 +191,46 @@ TEST_F(NetworkPage, ImportRefusesTheFolderItselfAndBrokenFilesWithoutHarm)
     std::stringstream still;
     still << again.rdbuf();
     EXPECT_EQ(still.str(), DeviceEds("Mine", {}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NetworkPage, AFileWithoutAProductNameIsNamedFromItsFileAndAdded)
+{
+    Open();
+    std::string text = DeviceEds("X", {});
+    text.replace(text.find("ProductName=X\n"), 14, "");
+    const std::string path = WriteFile("elsewhere/Pump drive.eds", text);
+    ASSERT_TRUE(sheet->Network().Import(path));
+    EXPECT_EQ(prompter.MessageTexts(),
+              (std::vector<std::string>{"EDS文件“Pump drive.eds”没有[DeviceInfo] ProductName，设备以文件名“Pump drive”命名。"}));
+    ASSERT_EQ(sheet->Network().Tree().size(), 1u);
+    EXPECT_EQ(sheet->Network().Tree()[0].productName, "Pump drive");
+    ASSERT_TRUE(sheet->Network().AddSlave(0));
+    EXPECT_EQ(sheet->Network().NetworkGrid().Grid().Text(1, 1), "Pump drive");
+}
+
+TEST_F(NetworkPage, ImportTakesAFileByTheRulesTheFolderScanApplies)
+{
+    Open();
+    // A NUL byte: refused now, as the scan at the next start would refuse it.
+    std::string text = DeviceEds("Nul", {});
+    text.insert(text.find("[1000]"), std::string("; \0\n", 4));
+    const std::string path = WriteFile("elsewhere/nul.eds", text);
+    EXPECT_FALSE(sheet->Network().Import(path));
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "文件导入失败\n\"nul.eds\" is not a text file");
+    EXPECT_FALSE(std::filesystem::exists(folder / "config" / "nul.eds"));
+    EXPECT_TRUE(sheet->Network().Tree().empty());
+    // Whatever the import takes, the scan takes too.
+    const std::string good = WriteFile("elsewhere/good.eds", DeviceEds("Good", {}));
+    ASSERT_TRUE(sheet->Network().Import(good));
+    EdsFileMap scanned;
+    const structEdsScan scan = g_fLoadEdsFolder((folder / "config").string(), scanned);
+    EXPECT_TRUE(scan.Empty()) << scan.Notice();
+    EXPECT_EQ(scanned.count("good.eds"), 1u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "commcfg/canopen/CanGuardSet.h"
 #include "commcfg/canopen/CanPDOSet.h"
 #include "platform/Prompter.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST_F(Dialogs, TheSyncCountIsOneTo240AndTheTimesFitSixteenBits)
     ASSERT_TRUE(set.Ok());
     EXPECT_EQ(set.Type(), 240);
     EXPECT_EQ(set.Inhibit(), 65535);
-    EXPECT_EQ(prompter.MessageTexts().front(), "请输入一个1~240之间的整数");
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "请输入一个1~240之间的整数");
 }
 
 TEST_F(Dialogs, GuardingIsClosedWithoutItsObjectAndOnlyTheChosenGroupIsChecked)

@@ -2,6 +2,7 @@
 // variables the accepted sheet adds to the project.
 
 #include "commcfg/canopen/tests/CanOpenPagesFixture.h"
+#include "platform/tests/ShownPrompts.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(SymbolPage, AFailedSaveIsReportedNotAnnounced)
     prompter.Clear();
     ASSERT_TRUE(sheet->Ok(failedPage, row));
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0].find("BFM区"), std::string::npos);
+    EXPECT_EQ(g_fMessageAt(prompter, 0).find("BFM区"), std::string::npos);
     EXPECT_EQ(centre.GetGVTList()->GetCount(), 4);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Prompter.h"
 #include "platform/tests/TestTempDir.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST_F(GPRSConfigTest, FilesSaveOpenAndAForeignFileChangesNothing)
     ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File("b.net"), "\x05Other and more"));
     dialog->m_Fields.strModuleID = "typed";
     EXPECT_FALSE(dialog->OnOpenConfig(dir.File("b.net")));
-    EXPECT_EQ(prompter.MessageTexts().back(), "文件打开失败!");
+    EXPECT_EQ(g_fLastMessage(prompter), "文件打开失败!");
     EXPECT_EQ(dialog->m_Fields.strModuleID, "typed");
     EXPECT_EQ(data.m_Items[GPRS_MODULE_ID].strText, "ID-7");
     EXPECT_TRUE(dialog->OnOpenConfig(dir.File("a.net")));

@@ -10,6 +10,7 @@
 #include "commcfg/gprs/GPRSDlg.h"
 #include "commcfg/gprs/SMSConfigDlg.h"
 #include "platform/Prompter.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +58,7 @@ TEST_F(GPRSDialogsTest, TheConnectionDialogWritesThroughItsButtonAndFollowsItsRa
     id->setText("ABCDE");
     qobject_cast<QLineEdit*>(dialog.Control(63415))->setText("192.168.1.2");
     dialog.Button(63453)->click();
-    EXPECT_EQ(prompter.MessageTexts().back(), "GPRS参数下载成功!");
+    EXPECT_EQ(g_fLastMessage(prompter), "GPRS参数下载成功!");
     EXPECT_EQ(bank.Get(12), 5);
     EXPECT_EQ(bank.Words(59, 2), (std::vector<uint16_t>{0xC0A8, 0x0102}));
     EXPECT_EQ(dialog.Progress()->Bar()->value(), 100);
@@ -69,7 +70,7 @@ TEST_F(GPRSDialogsTest, TheConnectionDialogWritesThroughItsButtonAndFollowsItsRa
     qobject_cast<QLineEdit*>(dialog.Control(63410))->setText("1234567");
     const size_t before = bank.requests.size();
     dialog.Button(63453)->click();
-    EXPECT_EQ(prompter.MessageTexts().back(), "密码不正确，请重新输入");
+    EXPECT_EQ(g_fLastMessage(prompter), "密码不正确，请重新输入");
     EXPECT_EQ(bank.requests.size(), before);
 }
 
@@ -82,7 +83,7 @@ TEST_F(GPRSDialogsTest, TheSMSDialogRefusesARepeatedTextAtTheLaterField)
     dialog.Edit(CSMSConfig::NameId(0))->setText(QString::fromUtf8("温度"));
     dialog.Edit(CSMSConfig::RowTextId(3, 1))->setText(QString::fromUtf8("温度"));
     dialog.accept();
-    EXPECT_EQ(prompter.MessageTexts().back(), "字符输入重复，请重新输入!");
+    EXPECT_EQ(g_fLastMessage(prompter), "字符输入重复，请重新输入!");
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(QApplication::focusWidget() == dialog.Edit(CSMSConfig::RowTextId(3, 1)) ||
                   dialog.focusWidget() == dialog.Edit(CSMSConfig::RowTextId(3, 1)),

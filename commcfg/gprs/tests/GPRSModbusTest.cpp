@@ -18,6 +18,7 @@
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
 #include "platform/tests/TestTempDir.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(GPRSModbusTest, TheSerialStepWritesThePasswordAtD309AndReadsTheModelWord)
     CCommGPRSSet* set = nullptr;
     ASSERT_EQ(runSerialStep(changed, set), CCommGPRSSet::EnumEnd::Ok);
     ASSERT_FALSE(prompter.MessageTexts().empty());
-    EXPECT_EQ(prompter.MessageTexts().back(), "串口设置成功,密码设置成功,型号读取成功!");
+    EXPECT_EQ(g_fLastMessage(prompter), "串口设置成功,密码设置成功,型号读取成功!");
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(set->ModelWord(), 1);
     EXPECT_EQ(set->PLCType(), 2);
@@ -92,7 +93,7 @@ TEST_F(GPRSModbusTest, AModelWordOtherThanOneOrTwoKeepsTheDialogOpen)
     int changed = -1;
     CCommGPRSSet* set = nullptr;
     EXPECT_EQ(runSerialStep(changed, set), CCommGPRSSet::EnumEnd::StayOpen);
-    EXPECT_EQ(prompter.MessageTexts().back(), "串口设置成功,密码设置成功,但读取的型号不能够识别!");
+    EXPECT_EQ(g_fLastMessage(prompter), "串口设置成功,密码设置成功,但读取的型号不能够识别!");
     EXPECT_EQ(changed, 1);
 }
 
@@ -103,7 +104,7 @@ TEST_F(GPRSModbusTest, APasswordOutsideTheRuleSendsNothing)
         CCommGPRSSet set(&data.m_SerialInfo, bad, &changed, 2, link, registers, settings.strAlternativePassword);
         set.Init();
         EXPECT_EQ(set.OnOK(), CCommGPRSSet::EnumEnd::StayOpen) << bad;
-        EXPECT_EQ(prompter.MessageTexts().back(), "密码输入错误，请重新输入!");
+        EXPECT_EQ(g_fLastMessage(prompter), "密码输入错误，请重新输入!");
         EXPECT_EQ(set.FocusField(), CCommGPRSSet::k_nPasswordId);
         EXPECT_EQ(changed, -1);
     }

@@ -6,6 +6,7 @@
 #include "commcfg/gprs/SMSConfig.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
         const structSMSConfig before = sms;
         EXPECT_FALSE(dialog.OnOK());
         ASSERT_FALSE(prompter.MessageTexts().empty());
-        EXPECT_EQ(prompter.MessageTexts().back(), message);
+        EXPECT_EQ(g_fLastMessage(prompter), message);
         EXPECT_EQ(dialog.FocusField(), field);
         EXPECT_EQ(sms, before);
     }

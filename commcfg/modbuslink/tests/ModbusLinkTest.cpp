@@ -6,6 +6,7 @@
 #include "model/SysBlockData.h"
 #include "platform/Prompter.h"
 #include "tables/grid/tests/RangeHWLexer.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(ModbusLinkTest, ThePageTakesNamesKindsAndStartRegisters)
         EXPECT_EQ(page.Grid().Text(3, c.col), c.shown) << c.text;
         if (c.message) {
             ASSERT_EQ(prompter.Prompts().size(), 1u) << c.text;
-            EXPECT_EQ(prompter.Prompts()[0].text, c.message);
+            EXPECT_EQ(g_fPromptAt(prompter, 0).text, c.message);
             EXPECT_EQ(page.Grid().Row(), 3);
             EXPECT_EQ(page.Grid().Col(), c.col);
         } else {
@@ -105,7 +106,7 @@ TEST_F(ModbusLinkTest, TheLinesOfAModlinkInstruction)
         EXPECT_EQ(dialog.Grid().Text(6, c.col), c.shown) << c.text;
         if (c.message) {
             ASSERT_EQ(prompter.Prompts().size(), 1u) << c.text;
-            EXPECT_EQ(prompter.Prompts()[0].text, *c.message);
+            EXPECT_EQ(g_fPromptAt(prompter, 0).text, *c.message);
         } else {
             EXPECT_TRUE(prompter.Prompts().empty()) << c.text;
         }
@@ -129,7 +130,7 @@ TEST_F(ModbusLinkTest, TheLinesOfAnMvlinkInstruction)
     EXPECT_EQ(dialog.Grid().Text(1, 3), "启动");
     EXPECT_EQ(dialog.Grid().Text(1, 4), "D200");
     dialog.Table().OnAfterEdit(1, 2, "32");
-    EXPECT_EQ(prompter.Prompts().back().text, "请输入一个取值范围在【0～31】之间的数");
+    EXPECT_EQ(g_fLastPrompt(prompter).text, "请输入一个取值范围在【0～31】之间的数");
     EXPECT_EQ(dialog.Grid().Text(1, 2), "3");
     dialog.Table().OnAfterEdit(1, 3, "READ");
     EXPECT_EQ(dialog.Copy().MvLines.at(0).byOperation, 1);

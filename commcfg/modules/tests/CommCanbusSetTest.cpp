@@ -6,6 +6,7 @@
 #include "commcfg/modules/CommModals.h"
 #include "platform/Prompter.h"
 #include "tables/grid/tests/RangeHWLexer.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_F(CommCanbusSetTest, TableCellsAndTheirRefusals)
         prompter.Clear();
         receive.OnAfterEdit(c.row, c.col, c.text);
         ASSERT_EQ(prompter.Prompts().size(), 1u) << c.text;
-        EXPECT_EQ(prompter.Prompts()[0].text, c.message);
+        EXPECT_EQ(g_fPromptAt(prompter, 0).text, c.message);
         EXPECT_EQ(receive.Grid().Row(), c.row);
     }
     EXPECT_EQ(receive.Grid().Text(2, 2), "D100"); // the stored value again
@@ -107,7 +108,7 @@ TEST_F(CommCanbusSetTest, TableCellsAndTheirRefusals)
     // The send table's M element is held to the 8 bits it is kept in.
     prompter.Clear();
     send.OnAfterEdit(5, 3, "M256");
-    EXPECT_EQ(prompter.Prompts().back().text, "M256元件的过滤范围输入错误，M元件的上下限分别为0和255，请重新输入。");
+    EXPECT_EQ(g_fLastPrompt(prompter).text, "M256元件的过滤范围输入错误，M元件的上下限分别为0和255，请重新输入。");
     send.OnAfterEdit(5, 3, "M255");
     EXPECT_EQ(dialog.Copy().m_Send.at(4).byM, 255);
     dialog.DeleteRow(false, 5);
@@ -127,18 +128,20 @@ TEST_F(CommCanbusSetTest, TheWholeBufferMustFitTheDArea)
     dialog.ReceiveTable().OnAfterEdit(1, 3, "1");
     dialog.ReceiveTable().OnAfterEdit(2, 3, "1");
     dialog.SendTable().OnAfterEdit(1, 2, "1");
-    // 13 + 7 × 3 = 34 words: D5000 to D5033.
+    // The notice names D first to D first + 13 + 7 × 3, both ends included:
+    // D5000 to D5034, and those 35 words are what is kept.
     std::string announcement;
     ASSERT_FALSE(dialog.OnOK(&announcement));
-    EXPECT_EQ(announcement, "元件D5000--D5033将作为Canbus通信模块的通信缓冲区被使用!");
+    EXPECT_EQ(announcement, "元件D5000--D5034将作为Canbus通信模块的通信缓冲区被使用!");
     EXPECT_EQ(module.m_Receive.size(), 2u);
-    dialog.strFirstD = "7967"; // D7967 to D8000
-    structPageError refusal{62843, {0, 7966}, CCommCanbusSet::FIELD_FIRSTD};
+    dialog.strFirstD = "7966"; // D7966 to D8000
+    structPageError refusal{62843, {0, 7965}, CCommCanbusSet::FIELD_FIRSTD};
     refusal.texts = {"", "D"};
     EXPECT_EQ(dialog.OnOK(), refusal);
-    dialog.strFirstD = "7966";
-    EXPECT_FALSE(dialog.OnOK());
-    EXPECT_EQ(module.m_wFirstD, 7966);
+    dialog.strFirstD = "7965"; // D7965 to D7999, the last D of the model
+    EXPECT_FALSE(dialog.OnOK(&announcement));
+    EXPECT_EQ(module.m_wFirstD, 7965);
+    EXPECT_EQ(announcement, "元件D7965--D7999将作为Canbus通信模块的通信缓冲区被使用!");
     dialog.strBaud = "1001";
     EXPECT_EQ(dialog.OnOK(), (structPageError{62884, {1, 1000}, CCommCanbusSet::FIELD_BAUD}));
     dialog.strBaud = "250k";

@@ -18,6 +18,7 @@
 #include "sysblock/SBSet.h"
 #include "tables/grid/tests/RangeHWLexer.h"
 #include "tables/gridview/GridTableWidget.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,7 @@ TEST(CommModulesView, AnRs485ModuleIsSetThroughItsDialogsAndStoredOnTheSheetsOk)
     EXPECT_FALSE(view->SettingsButton(1)->isVisibleTo(view));
     view->TypeBox(2)->setCurrentText(QStringLiteral("Corvane专用"));
     view->SettingsButton(2)->click();
-    EXPECT_EQ(host.prompter.Prompts().back().text, "该模块不需要设置!");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "该模块不需要设置!");
     view->TypeBox(2)->setCurrentIndex(0);
     view->TypeBox(1)->setCurrentText(QStringLiteral("485通信模块"));
     ASSERT_TRUE(view->SettingsButton(1)->isVisibleTo(view));
@@ -105,7 +106,7 @@ TEST(CommModulesView, TheJnvDialogShowsTheBlocksEndAsItIsTyped)
     EXPECT_EQ(dialog.m_pEndLabel->text(), QStringLiteral("#1029"));
     dialog.m_pEntry[5]->setText("8000");
     EXPECT_FALSE(dialog.OnOK());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "请输入一个0~7999之间的整数");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "请输入一个0~7999之间的整数");
     EXPECT_EQ(dialog.m_pEntry[5]->selectedText(), QStringLiteral("8000"));
     dialog.m_pEntry[5]->setText("7000");
     ASSERT_TRUE(dialog.OnOK());
@@ -138,11 +139,11 @@ TEST(CommModulesView, TheCanbusDialogFollowsItsModesAndAnnouncesTheBuffer)
     emit dialog.m_pFilter->activated(1);
     dialog.m_pMask->setText("1F");
     EXPECT_FALSE(dialog.OnOK());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "输入值错误,请重新输入!");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "输入值错误,请重新输入!");
     EXPECT_EQ(dialog.m_pMask->selectedText(), QStringLiteral("1F"));
     dialog.m_pMask->setText("0x1f");
     ASSERT_TRUE(dialog.OnOK());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "元件D5000--D5012将作为Canbus通信模块的通信缓冲区被使用!");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "元件D5000--D5013将作为Canbus通信模块的通信缓冲区被使用!");
     EXPECT_EQ(module.m_dwFilterMask, 31u);
     EXPECT_EQ(module.m_byTransfer, 1);
 }
@@ -266,6 +267,29 @@ TEST_F(CommModulesCanOpenView, TheModulesSettingsOpenTheMasterSheetAndKeepOnlyAn
     second->SettingsButton(1)->click();
 }
 
+TEST_F(CommModulesCanOpenView, OpeningTheMasterSheetNamesTheDeviceFilesTheScanLeftOut)
+{
+    g_fRegisterCanOpenMasterSheet();
+    WriteFile("config/broken.eds", "[DeviceInfo]\nProductName=Broken\nno value here\n");
+    CSBSet set(centre, 0, true);
+    CCMCPageView* view = ModulesView(set);
+    ASSERT_TRUE(view);
+    view->TypeBox(1)->setCurrentText(QStringLiteral("CANopen 模块"));
+    view->Pull();
+    std::vector<std::string> files;
+    size_t toldBefore = 0;
+    g_fRunCanOpenMasterSheet() = [&](QDialog& dialog) {
+        files = TreeFiles(dynamic_cast<CCanOpenMasterSheetDlg&>(dialog).NetworkView()->Tree());
+        toldBefore = host.prompter.Prompts().size();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    view->SettingsButton(1)->click();
+    EXPECT_EQ(files, (std::vector<std::string>{"dev.eds"}));
+    ASSERT_EQ(toldBefore, 1u); // before the sheet opened
+    EXPECT_EQ(g_fPromptAt(host.prompter, 0).text,
+              "以下EDS文件无法读取，未列入设备目录：\nbroken.eds: line 3: expected key=value, found \"no value here\"");
+}
+
 TEST_F(CommModulesCanOpenView, TwoCanOpenModulesKeepTheSheetOpenAndAnUnreadableListIsKeptAside)
 {
     centre.GetSysBlockInfoPtr()->SetRecord(k_strCommModalsRecord, "\x05");
@@ -277,7 +301,7 @@ TEST_F(CommModulesCanOpenView, TwoCanOpenModulesKeepTheSheetOpenAndAnUnreadableL
     view->TypeBox(3)->setCurrentText(QStringLiteral("CANopen 模块"));
     EXPECT_FALSE(set.OnOK());
     ASSERT_FALSE(host.prompter.Prompts().empty());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "第3行的模块ID与第1行重复，请重新设置");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "第3行的模块ID与第1行重复，请重新设置");
     std::string bytes;
     ASSERT_TRUE(centre.GetSysBlockInfoPtr()->GetRecord(k_strCommModalsRecord, bytes));
     EXPECT_EQ(bytes, "\x05");

@@ -14,6 +14,7 @@
 #include "sysblock/SBSet.h"
 #include "sysblock/SysBlockRecords.h"
 #include "tables/grid/tests/RangeHWLexer.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,7 +114,7 @@ TEST_F(CommPortsView, TwoQXbusPortsOnOneLayerAreRefusedWithTheMessage)
     view->Radio(1, PORTTYPE_QXBUS)->click();
     EXPECT_FALSE(sheet.OnOK());
     ASSERT_EQ(host.prompter.Prompts().size(), 1u);
-    EXPECT_EQ(host.prompter.Prompts()[0].text.substr(0, 30), std::string("当两个串口都使用QXbus协议时").substr(0, 30));
+    EXPECT_EQ(g_fPromptAt(host.prompter, 0).text.substr(0, 30), std::string("当两个串口都使用QXbus协议时").substr(0, 30));
     EXPECT_TRUE(centre.GetSysBlockInfoPtr()->Records().empty());
 }
 
@@ -140,7 +141,7 @@ TEST_F(CommPortsView, TheQXbusDialogFollowsStationLayerAndParity)
         dialog.m_pMaxStations->setText("5");
         EXPECT_FALSE(dialog.OnOK());
         ASSERT_EQ(host.prompter.Prompts().size(), 1u);
-        EXPECT_EQ(host.prompter.Prompts()[0].text, "当刷新模式为12时，网络最大巡检站数不能超过4");
+        EXPECT_EQ(g_fPromptAt(host.prompter, 0).text, "当刷新模式为12时，网络最大巡检站数不能超过4");
         EXPECT_EQ(dialog.m_pMaxStations->selectedText(), QStringLiteral("5"));
         EXPECT_EQ(record, before);
         dialog.m_pLayer[0]->click();
@@ -177,7 +178,7 @@ TEST_F(CommPortsView, TheModbusAndFreePortDialogsReferToTheirFields)
     EXPECT_TRUE(dialog.m_pTimeout->isEnabled());
     dialog.m_pTimeout->setText("49");
     EXPECT_FALSE(dialog.OnOK());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "请输入一个取值范围在【50～65535】之间的数");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "请输入一个取值范围在【50～65535】之间的数");
     EXPECT_TRUE(dialog.m_pTimeout->hasFocus() || !dialog.isVisible());
     dialog.m_pFraming->setCurrentIndex(1);
     emit dialog.m_pFraming->activated(1);
@@ -195,7 +196,7 @@ TEST_F(CommPortsView, TheModbusAndFreePortDialogsReferToTheirFields)
     EXPECT_TRUE(free.m_pValue[0]->isEnabled());
     free.m_pValue[0]->setText("65536");
     EXPECT_FALSE(free.OnOK());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "请输入一个取值范围在【0～65535】之间的数");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "请输入一个取值范围在【0～65535】之间的数");
     EXPECT_EQ(free.m_pValue[0]->selectedText(), QStringLiteral("65536"));
     EXPECT_EQ(freePort, structSerialPortSetting(9, PORTTYPE_FREE));
 }
@@ -208,7 +209,7 @@ TEST_F(CommPortsView, TheProfibusDialogNamesTheRangeOfTheDArea)
     CProfiBusCommDlg dialog(module, &hardware);
     dialog.m_pStart->setText("7926");
     EXPECT_FALSE(dialog.OnOK());
-    EXPECT_EQ(host.prompter.Prompts().back().text, "请输入一个在0和7925之间的整数（BFM区共需占用75个D元件）");
+    EXPECT_EQ(g_fLastPrompt(host.prompter).text, "请输入一个在0和7925之间的整数（BFM区共需占用75个D元件）");
     EXPECT_EQ(module.m_wBFMStart, 0);
     dialog.m_pStart->setText("7925");
     ASSERT_TRUE(dialog.OnOK());

@@ -184,7 +184,7 @@ TEST_F(CLadderClipTest, UnplaceableElementsAreReportedAndThePromptSteersTheRest)
     EXPECT_FALSE(m_doc.PasteFromClipboard(0, 0, m_clip, m_format));
     EXPECT_FALSE(asked);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("LD QQ5"), std::string::npos);
+    EXPECT_NE(MessageAt(0).find("LD QQ5"), std::string::npos);
     EXPECT_FALSE(m_doc.CanUndo());
 }
 
@@ -216,7 +216,7 @@ TEST_F(CLadderClipTest, ADamagedBlockIsRefusedWholeWithAMessage)
         m_host.prompter.Clear();
         EXPECT_FALSE(m_doc.PasteFromClipboard(0, 0, m_clip, m_format)) << what;
         ASSERT_EQ(Messages().size(), 1u) << what;
-        EXPECT_EQ(Messages()[0].rfind(g_fLoadString(63093), 0), 0u) << what;
+        EXPECT_EQ(MessageAt(0).rfind(g_fLoadString(63093), 0), 0u) << what;
     }
     EXPECT_EQ(Grid(), Canonical("[X7] [X8]\n[X9]"));
     EXPECT_FALSE(m_doc.CanUndo());

@@ -160,12 +160,12 @@ TEST_F(CLadderCommandViewTest, PlacingCommandsRefuseABlockCommentRow)
         m_host.prompter.Clear();
         ASSERT_TRUE(m_view->OnViewCommand(id));
         ASSERT_FALSE(Messages().empty()) << id;
-        EXPECT_EQ(Messages().back(), g_fLoadString(62265)) << id;
+        EXPECT_EQ(LastMessage(), g_fLoadString(62265)) << id;
     }
     EXPECT_EQ(Grid(), before);
     m_view->MoveCaretTo(1, 0, true);
     m_view->OnViewCommand(ldcmd::ID_BLOCK_COMMENT);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62264));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62264));
 }
 
 TEST_F(CLadderCommandViewTest, KeysMoveByElementsAndTypingNeedsAnEditableCell)

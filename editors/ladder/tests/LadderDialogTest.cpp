@@ -75,7 +75,7 @@ TEST_F(CLadderDialogTest, RefusalsKeepThePopupOpenAndEscapeChangesNothing)
     m_view->OpenInputDialog(CLadderManualInputDlg::MODE_INSERT, "", -1);
     QTest::keyClick(Input()->Edit(), Qt::Key_Return);
     EXPECT_TRUE(m_view->IsInputDialogOpen());
-    EXPECT_EQ(Messages().back(), g_fLoadString(63096));
+    EXPECT_EQ(LastMessage(), g_fLoadString(63096));
 
     CErrorCenter::ClearAllMessage();
     QTest::keyClicks(Input()->Edit(), "LDX X1");
@@ -107,7 +107,7 @@ TEST_F(CLadderDialogTest, DoubleClickingAnElementOpensItsLine)
     EXPECT_EQ(Shown(), "OUT Y0");
     Input()->Edit()->setText("LD X1");
     Input()->accept();
-    EXPECT_EQ(Messages().back(), g_fLoadString(62809));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62809));
     Input()->Edit()->setText("OUT Y2");
     Input()->accept();
     EXPECT_FALSE(m_view->IsInputDialogOpen());
@@ -149,7 +149,7 @@ TEST_F(CLadderDialogTest, TheApplicationWizardBuildsTheLineFromItsRows)
 
     // A row without a kind.
     dialog.accept();
-    EXPECT_EQ(Messages().back(), g_fLoadString(62207));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62207));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 
     Choose(dialog.Row(0).pKinds, QString::fromStdString(g_fLoadString(63012)));
@@ -208,13 +208,13 @@ TEST_F(CLadderDialogTest, TheCallDialogShowsParametersAndOnlyTheirValuesCanBeEdi
 
     change.Grid()->item(1, CLDCallDlg::k_nValueColumn)->setText("   ");
     change.accept();
-    EXPECT_EQ(Messages().back(), "第2行：参数值不能为空");
+    EXPECT_EQ(LastMessage(), "第2行：参数值不能为空");
     EXPECT_EQ(change.Grid()->currentRow(), 1);
     EXPECT_NE(change.result(), QDialog::Accepted);
 
     CLDCallDlg fresh(&m_doc, &files, "", m_view.get());
     fresh.accept();
-    EXPECT_EQ(Messages().back(), g_fLoadString(63078));
+    EXPECT_EQ(LastMessage(), g_fLoadString(63078));
 
     // A subroutine of temporaries only: no rows, and the call alone.
     CLDData temps;
@@ -236,21 +236,21 @@ TEST_F(CLadderDialogTest, CommentDialogsRefuseWhatTheyCannotTake)
 {
     CLadderBlockCommDlg block(std::string(), m_view.get());
     block.accept();
-    EXPECT_EQ(Messages().back(), g_fLoadString(62263));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62263));
     EXPECT_NE(block.result(), QDialog::Accepted);
     EXPECT_EQ(block.Edit()->maxLength(), 128);
 
     CLadderEditCommDlg locals({"LM0", "V2"}, {0, 0}, m_view.get());
     EXPECT_FALSE(locals.HasRows());
     EXPECT_EQ(locals.exec(), QDialog::Rejected);
-    EXPECT_EQ(Messages().back(), g_fLoadString(63256));
+    EXPECT_EQ(LastMessage(), g_fLoadString(63256));
 
     CLadderEditCommDlg mov({"10", "D100"}, {1, 0}, m_view.get());
     ASSERT_EQ(mov.RowCount(), 1);
     EXPECT_EQ(mov.Row(0).pElement->text(), "D100");
     mov.Row(0).pName->setText("1ABC");
     mov.accept();
-    EXPECT_EQ(Messages().back(), "变量名称[ 1ABC ] 输入错误，请检查!");
+    EXPECT_EQ(LastMessage(), "变量名称[ 1ABC ] 输入错误，请检查!");
     EXPECT_EQ(Model().dc.GetGVTList()->GetCount(), 0);
 }
 
@@ -260,12 +260,12 @@ TEST_F(CLadderDialogTest, BlockCommentRowsRefuseElementsAndElementRowsRefuseComm
     m_view->FullRefresh();
     m_view->MoveCaretTo(0, 0, true);
     m_view->InsertSimpleElement(LD_CONTACT_NO, "LD", 63099);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62265));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62265));
     m_view->PlaceDirect(LD_HLINE);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62265));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62265));
     m_view->MoveCaretTo(1, 0, true);
     m_view->InsertBlockCommentRow();
-    EXPECT_EQ(Messages().back(), g_fLoadString(62264));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62264));
 }
 
 TEST_F(CLadderDialogTest, FindRequestsGoToRowsWrapAndCountReplacements)
@@ -276,7 +276,7 @@ TEST_F(CLadderDialogTest, FindRequestsGoToRowsWrapAndCountReplacements)
     for (const char* row : {"0", "abc", "99"}) {
         p.strFind = row;
         EXPECT_EQ(m_view->OnFindReplaceRequest(FIND_GOTO, &p), 0) << row;
-        EXPECT_EQ(Messages().back(), g_fLoadString(62270));
+        EXPECT_EQ(LastMessage(), g_fLoadString(62270));
     }
     p.strFind = "2";
     EXPECT_EQ(m_view->OnFindReplaceRequest(FIND_GOTO, &p), 2);
@@ -290,11 +290,11 @@ TEST_F(CLadderDialogTest, FindRequestsGoToRowsWrapAndCountReplacements)
     EXPECT_EQ(m_view->GetCaretCol(), 0);
     p.strFind = "X9";
     EXPECT_EQ(m_view->OnFindReplaceRequest(FIND_NEXT, &p), 0);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62271));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62271));
 
     p.strReplace = "X7";
     EXPECT_EQ(m_view->OnFindReplaceRequest(FIND_REPLACE_ALL, &p), 0);
-    EXPECT_EQ(Messages().back(), "替换完毕，共有0处被替换");
+    EXPECT_EQ(LastMessage(), "替换完毕，共有0处被替换");
     p.strFind = "X";
     p.strReplace = "M";
     EXPECT_EQ(m_view->OnFindReplaceRequest(FIND_REPLACE_ALL, &p), 2);

@@ -120,7 +120,7 @@ TEST_F(CLadderInsertTest, ACoilLeftOfAContactIsRefusedInInsertModeAndReplacesItI
     EXPECT_EQ(Grid(), Canonical("[X0] (Y0)"));
     // Nothing may follow an output.
     EXPECT_FALSE(Type(0, 2, "LD X3"));
-    EXPECT_EQ(Messages().back(), g_fLoadString(63091));
+    EXPECT_EQ(LastMessage(), g_fLoadString(63091));
 }
 
 TEST_F(CLadderInsertTest, ASecondTransIsRefusedAndOneTypedOverTheFirstIsAccepted)

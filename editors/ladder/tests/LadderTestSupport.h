@@ -10,6 +10,7 @@
 #include "docview/tests/FakeEditorHost.h"
 #include "model/LDGridNotation.h"
 #include "tests/support/VerifierModel.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,15 @@ protected:
     }
     bool Type(int row, int col, const std::string& line) { return Type(row, col, line, m_doc); }
     std::vector<std::string> Messages() const { return m_host.prompter.MessageTexts(); }
+    // The last message shown, or the one of a place: the test fails at its own line when there is none.
+    std::string LastMessage(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fLastMessage(m_host.prompter, file, line);
+    }
+    std::string MessageAt(size_t index, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fMessageAt(m_host.prompter, index, file, line);
+    }
 
     CFakeEditorHost m_host;
     std::unique_ptr<CFakeEditorHost::CInstalled> m_installed;

@@ -27,7 +27,7 @@ std::vector<std::string> strings(std::initializer_list<const char*> list) { retu
 TEST_F(CLadderEntryTest, TypedLinesInsertModifyOrAreRefusedWithTheirMessage)
 {
     EXPECT_FALSE(m_doc.EnterLine("  ", false, -1));
-    EXPECT_EQ(Messages().back(), g_fLoadString(63096));
+    EXPECT_EQ(LastMessage(), g_fLoadString(63096));
 
     m_doc.MoveCaretTo(0, 0);
     EXPECT_TRUE(m_doc.EnterLine("LD X0", false, -1));
@@ -43,7 +43,7 @@ TEST_F(CLadderEntryTest, TypedLinesInsertModifyOrAreRefusedWithTheirMessage)
     // A coil takes an output line, never a contact line.
     m_doc.MoveCaretTo(0, 1);
     EXPECT_FALSE(m_doc.EnterLine("LD X1", true, LD_COIL));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62809));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62809));
     EXPECT_TRUE(m_doc.EnterLine("OUT Y2", true, LD_COIL));
     EXPECT_EQ(m_doc.GetElemByCoor(0, 1)->GetText(), "Y2");
 
@@ -57,7 +57,7 @@ TEST_F(CLadderEntryTest, TypedLinesInsertModifyOrAreRefusedWithTheirMessage)
     // Without a verifier nothing can be checked.
     m_host.pILVerifier = nullptr;
     EXPECT_FALSE(m_doc.EnterLine("LD X3", false, -1));
-    EXPECT_EQ(Messages().back(), g_fLoadString(63097));
+    EXPECT_EQ(LastMessage(), g_fLoadString(63097));
     EXPECT_EQ(Grid(), before);
 }
 

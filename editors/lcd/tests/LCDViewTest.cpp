@@ -15,6 +15,8 @@
 #include "editors/lcd/LCDFont.h"
 #include <QPainter>
 #include "editors/lcd/tests/LCDTestScreens.h"
+#include "platform/tests/ShownPrompts.h"
+#include "tests/support/ReferenceImage.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -88,16 +90,7 @@ TEST_F(LCDViewTest, TheScreenPictureMatchesItsReference)
     FillSample(screen);
     const QImage image = g_fRenderLCDScreen(screen, {screen.m_arrCtrl[0].get()});
     ASSERT_EQ(image.size(), QSize(192, 64));
-    if (qEnvironmentVariableIsSet("TARVIK_WRITE_REFERENCES"))
-        ASSERT_TRUE(image.save(QString::fromStdString(ReferencePath())));
-    QImage reference(QString::fromStdString(ReferencePath()));
-    ASSERT_FALSE(reference.isNull()) << ReferencePath();
-    reference = reference.convertToFormat(QImage::Format_RGB32);
-    int differing = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 192; ++x)
-            differing += image.pixel(x, y) != reference.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    g_fExpectMatchesReference(image, ReferencePath(), 0, 0.0); // the very same pixels
     // The diamond's widest row and the inverted field's black ground.
     EXPECT_EQ(image.pixel(96, 15), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(97, 8), k_rgbLCDField);
@@ -197,7 +190,7 @@ TEST_F(LCDViewTest, TheSheetStoresOnlyOnOKAndCancelKeepsEvenPasswords)
         sheet.m_pRepeat->setText("123");
         sheet.findChild<QPushButton*>("SetPassword")->click();
         EXPECT_EQ(sheet.m_arrStatus[1]->text(), "有");
-        EXPECT_EQ(host.prompter.MessageTexts().back(), "2级密码已设置，下载后生效");
+        EXPECT_EQ(g_fLastMessage(host.prompter), "2级密码已设置，下载后生效");
         sheet.reject();
     }
     EXPECT_FALSE(config.IsPasswordSet(2));
@@ -211,7 +204,7 @@ TEST_F(LCDViewTest, TheSheetStoresOnlyOnOKAndCancelKeepsEvenPasswords)
     static_cast<QLineEdit*>(sheet.Field(0, CLCDInfoSetForm::FIELD_RUN_LAMP))->setText("256");
     sheet.accept();
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
-    EXPECT_EQ(host.prompter.MessageTexts().back(), "请输入一个0到255之间的整数");
+    EXPECT_EQ(g_fLastMessage(host.prompter), "请输入一个0到255之间的整数");
     EXPECT_FALSE(config.IsPasswordSet(1));
     static_cast<QLineEdit*>(sheet.Field(0, CLCDInfoSetForm::FIELD_RUN_LAMP))->setText("0");
     sheet.accept();

@@ -136,7 +136,7 @@ TEST_F(CSFCDialogsTest, NoFreeInitialStepEndsTheDialogAtOnce)
     EXPECT_FALSE(dialog.OnInitDialog());
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().back(), g_fLoadString(62690));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62690));
 }
 
 TEST_F(CSFCDialogsTest, EntriesAreCheckedAndARefusalKeepsTheDialogOpen)
@@ -167,7 +167,7 @@ TEST_F(CSFCDialogsTest, EntriesAreCheckedAndARefusalKeepsTheDialogOpen)
         } else {
             EXPECT_EQ(result, -1) << c.address << ": the dialog stays open";
             ASSERT_EQ(Messages().size(), before + 1) << c.address;
-            EXPECT_EQ(Messages().back(), g_fLoadString(c.message)) << c.address;
+            EXPECT_EQ(LastMessage(), g_fLoadString(c.message)) << c.address;
         }
     }
 }
@@ -178,7 +178,7 @@ TEST_F(CSFCDialogsTest, WithSymbolsASymbolOfAFreeStepIsTakenAndShownAsTheSymbol)
     CSFCInputSet dialog(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_ADD, "", "");
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(Ok(dialog, "Pump"), -1);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62785));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62785));
     EXPECT_EQ(Ok(dialog, "Fill"), QDialog::Accepted);
     std::string out;
     dialog.GetAddressText(out);
@@ -224,7 +224,7 @@ TEST_F(CSFCDialogsTest, EnterConfirmsTheElementDialogFromEitherField)
     used.AddressEdit()->setText("S20");
     QTest::keyClick(used.AddressEdit(), Qt::Key_Enter);
     EXPECT_EQ(used.result(), -1);
-    EXPECT_EQ(Messages().back(), g_fLoadString(62268));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62268));
 
     // From the comment: Enter confirms, Ctrl+Enter breaks the line.
     CSFCInputSet modify(m_doc.GetSFCData(), SFC_STEP, CSFCInputSet::MODE_MODIFY, "S20", "");

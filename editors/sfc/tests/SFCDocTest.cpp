@@ -146,7 +146,7 @@ TEST_F(CSFCDocTest, RowInsertionIsRefusedAtTheGridsEndAndAfterTheLastRow)
     Put(SFC_STEP, CSFCElemBase::GetMaxRows() - 1, 0, "S21");
     EXPECT_FALSE(m_doc.InsertRow(0));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "已经到达最大允许行，不能再插入行");
+    EXPECT_EQ(MessageAt(0), "已经到达最大允许行，不能再插入行");
     EXPECT_FALSE(m_doc.CanUndo());
 }
 
@@ -156,7 +156,7 @@ TEST_F(CSFCDocTest, ReplacementTextsAreCheckedBeforeTheyReachTheChart)
     // 17 bytes: eight double-byte characters and one letter.
     EXPECT_FALSE(m_doc.ReplaceElementText(step->GetItemKey(), "S20", "步骤步骤步骤步骤A", false, false));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "超过SFC元件可用字符串最大长度");
+    EXPECT_EQ(MessageAt(0), "超过SFC元件可用字符串最大长度");
     EXPECT_EQ(At(0, 0)->GetText(), "S20");
     // 16 bytes fit the length rule, and a key without element is accepted as it is.
     EXPECT_TRUE(m_doc.ReplaceElementText(12345, "S20", "步骤步骤步骤步骤", false, false));

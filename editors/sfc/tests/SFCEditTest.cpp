@@ -99,7 +99,7 @@ TEST_F(CSFCEditTest, NewElementsTakeTheFirstFreeNamesAndReplaceWhatTheirCellHeld
     ASSERT_TRUE(m_view->OnViewCommand(32845));
     EXPECT_FALSE(At(7, 7));
     ASSERT_FALSE(Messages().empty());
-    EXPECT_NE(Messages().back().find(g_fLoadString(62573)), std::string::npos);
+    EXPECT_NE(LastMessage().find(g_fLoadString(62573)), std::string::npos);
 }
 
 TEST_F(CSFCEditTest, ASelectionBranchIsOneStepOfFourElements)
@@ -166,7 +166,7 @@ TEST_F(CSFCEditTest, ANewTransitionsConditionIsJoinedToItsTransAndKeepsIt)
         m_host.prompter.Clear();
         EXPECT_FALSE(ladder->InsertElement(line, nullptr, false, false));
         ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(Messages().back(), g_fLoadString(64211));
+        EXPECT_EQ(LastMessage(), g_fLoadString(64211));
         EXPECT_TRUE(transition->GetLDData()->GetElemAt(0, c.column)->IsTrans());
         ladder->Undo();
         EXPECT_EQ(transition->GetLDData()->GetElemMap().size(), 1u);
@@ -274,7 +274,7 @@ TEST_F(CSFCEditTest, ABlockThatWouldPassTheLastRowIsRefused)
     m_view->SetCaret({last - 1, 0});
     const int before = m_doc.GetSFCMap()->GetCount();
     EXPECT_FALSE(m_view->OnEditPaste(&clipboard));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62819));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62819));
     EXPECT_EQ(m_doc.GetSFCMap()->GetCount(), before);
     m_view->SetCaret({last - 2, 0});
     EXPECT_TRUE(m_view->OnEditPaste(&clipboard));
@@ -329,7 +329,7 @@ TEST_F(CSFCEditTest, DamagedBlocksArePastedNotAtAll)
     m_view->SetCaret({4, 0});
     clipboard.data[CSFCView::ClipFormat()] = good;
     EXPECT_FALSE(m_view->OnEditPaste(&clipboard));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62820));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62820));
     EXPECT_EQ(m_doc.GetSFCMap()->GetCount(), 0);
     m_view->SetCaret({4, 1});
     EXPECT_TRUE(m_view->OnEditPaste(&clipboard));

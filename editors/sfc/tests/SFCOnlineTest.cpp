@@ -141,7 +141,7 @@ TEST_F(CSFCOnlineTest, ReplaceAllCountsItsReplacementsAndGoToChecksTheLine)
     EXPECT_EQ(Caret(), std::make_pair(0, 0));
     for (const std::string& line : {std::string("0"), std::to_string(view.GetRows() + 1), std::string("x")}) {
         Request(FIND_GOTO, line);
-        EXPECT_EQ(Messages().back(), "超出有效行号范围") << line;
+        EXPECT_EQ(LastMessage(), "超出有效行号范围") << line;
     }
     EXPECT_EQ(Messages().size(), 4u);
     EXPECT_EQ(Request(FIND_GOTO, std::to_string(view.GetRows())), view.GetRows());

@@ -5,6 +5,7 @@
 #include "editors/sfc/SFCDoc.h"
 
 #include "docview/tests/FakeEditorHost.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,15 @@ protected:
         return out.str();
     }
     std::vector<std::string> Messages() const { return m_host.prompter.MessageTexts(); }
+    // The last message shown, or the one of a place: the test fails at its own line when there is none.
+    std::string LastMessage(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fLastMessage(m_host.prompter, file, line);
+    }
+    std::string MessageAt(size_t index, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fMessageAt(m_host.prompter, index, file, line);
+    }
 
     CFakeEditorHost m_host;
     std::unique_ptr<CFakeEditorHost::CInstalled> m_installed;

@@ -21,6 +21,7 @@
 #include "docview/InstructionMime.h"
 #include "docview/MDIDocBase.h"
 #include "MenuTestSupport.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -358,7 +359,7 @@ TEST_F(ILViewTest, ReplaceAllRewritesBothLinesCountsAndUndoesInOneStep)
     EXPECT_EQ(line(view, 0), "LD\t\t X1");
     EXPECT_EQ(line(view, 1), "LD\t\t X1" + std::string(25, ' ') + "// c");
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], "替换完毕，共有2处被替换");
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "替换完毕，共有2处被替换");
     view.GetCtrl()->Send(S::SCI_UNDO);
     EXPECT_EQ(view.GetCtrl()->GetText(), "ld x0\nld x0 // c\n");
 }

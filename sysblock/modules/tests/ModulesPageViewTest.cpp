@@ -18,6 +18,7 @@
 #include "sysblock/modules/ModulesPageRegistration.h"
 #include "sysblock/modules/TeshuMoKuaiPageView.h"
 #include "tables/gridview/GridTableWidget.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -164,7 +165,7 @@ TEST_F(SpecModulesView, ThePagesConfirmModulesIntoTheProject)
         EXPECT_EQ(innerView->Controls()->Label(1351)->text(), QStringLiteral("PT通道_1"));
         Retype(innerView->Controls()->Edit(1052), "8000");
         EXPECT_FALSE(sheet.OnOK());
-        EXPECT_EQ(host.prompter.MessageTexts().back(), "请输入一个0~7999之间的整数");
+        EXPECT_EQ(g_fLastMessage(host.prompter), "请输入一个0~7999之间的整数");
         EXPECT_TRUE(centre.GetSysBlockInfoPtr()->Records().empty());
         Retype(innerView->Controls()->Edit(1052), "40");
         EXPECT_TRUE(sheet.OnOK());

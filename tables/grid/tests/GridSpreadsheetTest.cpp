@@ -78,6 +78,56 @@ TEST(GridSpreadsheet, ASheetWrittenByASpreadsheetProgramLoads)
     EXPECT_EQ(grid.Text(1, 0), "");
 }
 
+TEST(GridSpreadsheet, MergedCellsSpannedColumnsAndRowsPutEveryCellInItsColumn)
+{
+    // A title merged over A1:B1 and down over A2 beside it, the columns' widths
+    // and hidden flags given for runs of columns, and a run of empty rows.
+    const std::string bytes = R"(<?xml version="1.0"?>
+<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet" xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">
+ <Worksheet ss:Name="Sheet1"><Table ss:ExpandedColumnCount="6" ss:ExpandedRowCount="7">
+  <Column ss:Width="30"/>
+  <Column ss:Span="1" ss:Width="75"/>
+  <Column ss:Index="5" ss:Hidden="1" ss:Span="1" ss:Width="12"/>
+  <Row><Cell ss:MergeAcross="1" ss:MergeDown="1"><Data ss:Type="String">Title</Data></Cell>
+   <Cell><Data ss:Type="String">C1</Data></Cell><Cell><Data ss:Type="String">D1</Data></Cell></Row>
+  <Row><Cell><Data ss:Type="String">C2</Data></Cell><Cell ss:MergeAcross="2"><Data ss:Type="String">D2</Data></Cell></Row>
+  <Row ss:Span="2"/>
+  <Row><Cell ss:Index="2"><Data ss:Type="String">B6</Data></Cell><Cell><Data ss:Type="Number">3</Data></Cell></Row>
+  <Row><Cell ss:MergeAcross="5"/></Row>
+ </Table></Worksheet></Workbook>)";
+    CGridModel grid;
+    std::string error;
+    ASSERT_TRUE(CGridSpreadsheet::Read(grid, bytes, &error)) << error;
+    EXPECT_EQ(grid.Cols(), 6);
+    EXPECT_EQ(grid.Rows(), 7);
+    struct {
+        int row, col;
+        const char* text;
+    } cells[] = {{0, 0, "Title"}, {0, 1, ""}, {0, 2, "C1"}, {0, 3, "D1"}, {1, 0, ""}, {1, 2, "C2"},
+                 {1, 3, "D2"},    {1, 4, ""}, {2, 0, ""},  {5, 1, "B6"},  {5, 2, "3"}, {6, 0, ""}};
+    for (const auto& c : cells) EXPECT_EQ(grid.Text(c.row, c.col), c.text) << c.row << "," << c.col;
+    const int widths[6] = {600, 1500, 1500, -1, 240, 240};
+    for (int c = 0; c < 6; ++c) {
+        if (widths[c] >= 0) EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+        EXPECT_EQ(grid.IsColHidden(c), c >= 4) << c;
+    }
+}
+
+TEST(GridSpreadsheet, ABinaryWorkbookIsToldToBeSavedAsXml)
+{
+    for (const std::string head : {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
+                                   std::string("PK\x03\x04\x14\0", 6)}) {
+        CGridModel grid = sampleGrid();
+        std::string error;
+        EXPECT_TRUE(CGridSpreadsheet::IsBinaryWorkbook(head));
+        EXPECT_FALSE(CGridSpreadsheet::Read(grid, head + std::string(500, '\0'), &error));
+        EXPECT_EQ(error, CGridSpreadsheet::BinaryWorkbookReason());
+        EXPECT_NE(error.find("“XML Spreadsheet 2003”"), std::string::npos);
+        EXPECT_EQ(grid.Rows(), 4);
+    }
+    EXPECT_FALSE(CGridSpreadsheet::IsBinaryWorkbook("<?xml version=\"1.0\"?>"));
+}
+
 TEST(GridSpreadsheet, BadFilesLeaveTheGridAsItWas)
 {
     const char* bad[] = {
@@ -90,6 +140,12 @@ TEST(GridSpreadsheet, BadFilesLeaveTheGridAsItWas)
         R"(<Workbook><Worksheet><Table><Row ss:Index="9999999"/></Table></Worksheet></Workbook>)",
         R"(<Workbook><Worksheet><Table><Row><Cell ss:Index="x"/></Row></Table></Worksheet></Workbook>)",
         "<Workbook><Worksheet><Table><Row><Cell><Data>cut",
+        // A merge or span past the sheet's columns, malformed, or overlapping another.
+        R"(<Workbook><Worksheet><Table><Row><Cell ss:Index="250" ss:MergeAcross="10"/></Row></Table></Worksheet></Workbook>)",
+        R"(<Workbook><Worksheet><Table><Column ss:Span="300"/></Table></Worksheet></Workbook>)",
+        R"(<Workbook><Worksheet><Table><Row><Cell ss:MergeAcross="-1"/></Row></Table></Worksheet></Workbook>)",
+        R"(<Workbook><Worksheet><Table><Row ss:Span="x"/></Table></Worksheet></Workbook>)",
+        R"(<Workbook><Worksheet><Table><Row><Cell ss:MergeAcross="2"/><Cell ss:Index="2"/></Row></Table></Worksheet></Workbook>)",
     };
     for (const char* bytes : bad) {
         CGridModel grid = sampleGrid();

@@ -59,7 +59,7 @@ TEST_F(CMonTableEdit, CopiedCellsArePastedOnlyWhereTheyFit)
     // Into another column: refused.
     view.Grid().SetCurrent(3, V::COL_NEW);
     view.OnEditPaste();
-    EXPECT_EQ(Messages().back(), g_fLoadString(62450));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62450));
     // A block below the last row appends rows; one undo takes rows and texts away.
     view.Grid().Select(1, V::COL_ELEMENT, 3, V::COL_ELEMENT);
     view.OnEditCopy();
@@ -88,7 +88,7 @@ TEST_F(CMonTableEdit, SpreadsheetTextIsPastedUpToTheNewValueColumn)
     view.Grid().SetCurrent(1, V::COL_FORMAT);
     clipboard.SetText("a\r\nb\tc\td\te\r\n");
     view.OnEditPaste();
-    EXPECT_EQ(Messages().back(), g_fLoadString(63461));
+    EXPECT_EQ(LastMessage(), g_fLoadString(63461));
     EXPECT_EQ(column(view, V::COL_ELEMENT), (std::vector<std::string>{"D10", "X7"}));
 }
 
@@ -146,7 +146,7 @@ TEST_F(CMonTableEdit, ImportRebuildsTheItemsAndIgnoresTheFilesValues)
     // A broken file: 62862 and the list stays.
     { std::ofstream(dir / "broken.xls") << "<Workbook><Row"; }
     EXPECT_FALSE(view.ImportFrom((dir / "broken.xls").string()));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62862));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62862));
     EXPECT_EQ(other.GetCount(), 2);
     std::filesystem::remove_all(dir);
 }

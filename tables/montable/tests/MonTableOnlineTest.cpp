@@ -47,11 +47,11 @@ TEST_F(CMonTableOnline, AWriteSendsTheValidRowsInDecimalNumbering)
     view.Grid().SetCurrent(3, 1);
     view.OnCommand(k_nCmdMonWriteSelected);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "新数值99999输入错误，操作取消");
+    EXPECT_EQ(MessageAt(0), "新数值99999输入错误，操作取消");
     // One row without a value.
     view.Grid().SetCurrent(4, 1);
     view.OnCommand(k_nCmdMonWriteSelected);
-    EXPECT_EQ(Messages().back(), "新数值输入错误，操作取消");
+    EXPECT_EQ(LastMessage(), "新数值输入错误，操作取消");
     EXPECT_EQ(link.calls.size(), 1u);
 }
 
@@ -62,7 +62,7 @@ TEST_F(CMonTableOnline, NothingToWriteAndTooMuchAtOnceAreRefused)
     view.SetMonitoringFlag(1);
     view.OnCommand(k_nCmdMonWriteAll);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "不能写入，请检查");
+    EXPECT_EQ(MessageAt(0), "不能写入，请检查");
     EXPECT_TRUE(link.calls.empty());
 
     // 255 elements go in one command, 300 in none.
@@ -73,7 +73,7 @@ TEST_F(CMonTableOnline, NothingToWriteAndTooMuchAtOnceAreRefused)
     EXPECT_EQ(link.calls[0].elements.GetCount(), 255);
     view.OnCommand(k_nCmdMonWriteAll);
     EXPECT_EQ(link.calls.size(), 1u);
-    EXPECT_EQ(Messages().back(), "批量强制或者写入时，一次最多操作255个元件");
+    EXPECT_EQ(LastMessage(), "批量强制或者写入时，一次最多操作255个元件");
 }
 
 TEST_F(CMonTableOnline, ForcingKeepsToTheForceTablesRoom)
@@ -87,7 +87,7 @@ TEST_F(CMonTableOnline, ForcingKeepsToTheForceTablesRoom)
     SelectRows(1, 9);
     view.OnCommand(k_nCmdMonForce);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "位元件最多能够强制128个（还可强制8个），操作取消");
+    EXPECT_EQ(MessageAt(0), "位元件最多能够强制128个（还可强制8个），操作取消");
     EXPECT_TRUE(link.calls.empty());
     // Eight fit, at the urgent level of a force.
     SelectRows(1, 8);
@@ -117,7 +117,7 @@ TEST_F(CMonTableOnline, TheForceChecksAndUnforceUseOneNumbering)
     Row(3, "K4Y0", "WORD", "1");
     view.Grid().SetCurrent(3, 1);
     view.OnCommand(k_nCmdMonForce);
-    EXPECT_EQ(Messages().back(), "元件K4Y0不能被强制，操作取消");
+    EXPECT_EQ(LastMessage(), "元件K4Y0不能被强制，操作取消");
 
     // Unforce takes the forced rows only.
     SelectRows(1, 2);
@@ -128,7 +128,7 @@ TEST_F(CMonTableOnline, TheForceChecksAndUnforceUseOneNumbering)
     EXPECT_EQ(link.calls[1].rejected.GetCount(), 1);
     view.Grid().SetCurrent(2, 1);
     view.OnCommand(k_nCmdMonUnforce);
-    EXPECT_EQ(Messages().back(), "不能取消强制，请检查");
+    EXPECT_EQ(LastMessage(), "不能取消强制，请检查");
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(CMonTableEntry, NewValuesAreKeptInDecimalAndShownInTheRowsFormat)
     EXPECT_FALSE(view.IsCellEditable(2, V::COL_NEW));
     EXPECT_FALSE(view.OnDoubleClick(2, V::COL_NEW));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "SD0不可以被写入或强制");
+    EXPECT_EQ(MessageAt(0), "SD0不可以被写入或强制");
     // BOOL rows choose ON or OFF.
     Row(3, "Y0", "BOOL");
     view.Grid().SetCurrent(3, V::COL_NEW);

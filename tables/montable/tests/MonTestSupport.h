@@ -13,6 +13,7 @@
 #include "model/VarTable.h"
 #include "platform/Prompter.h"
 #include "tables/grid/GridClipboard.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +109,13 @@ protected:
     const std::string& Cell(int row, int col) const { return view.Grid().Text(row, col); }
     void SelectRows(int first, int last) { view.Grid().Select(first, 1, last, 1); }
     std::vector<std::string> Messages() const { return prompter.MessageTexts(); }
+    // The last message shown, or the one of a place: the test fails at its own line when there is none.
+    std::string LastMessage(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fLastMessage(prompter, file, line);
+    }
+    std::string MessageAt(size_t index, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fMessageAt(prompter, index, file, line);
+    }
 };

@@ -5,7 +5,9 @@
 #include "platform/Prompter.h"
 #include "tables/grid/GridClipboard.h"
 #include "tables/grid/tests/RangeHWLexer.h"
+#include "tables/grid/GridSpreadsheet.h"
 #include "tables/vartables/GTableView.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,15 @@ protected:
         return style.bHasTextColor && style.clrText == 0x7D0000;
     }
     std::vector<std::string> Messages() { return prompter.MessageTexts(); }
+    // The last message shown, or the one of a place: the test fails at its own line when there is none.
+    std::string LastMessage(const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fLastMessage(prompter, file, line);
+    }
+    std::string MessageAt(size_t index, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return g_fMessageAt(prompter, index, file, line);
+    }
 };
 
 TEST_F(CGTable, AnEmptyTableShowsOneRowAfterTheFirstAdd)
@@ -216,7 +227,7 @@ TEST_F(CGTable, PlainTextPasteChecksEveryLine)
     table.Grid().SetCurrent(1, 3);
     table.OnEditPaste();
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], g_fLoadString(63461));
+    EXPECT_EQ(MessageAt(0), g_fLoadString(63461));
     // Unequal lines: the average would pass, the widest line does not.
     clipboard.strText = "n1\r\nn2\tD2\tc2\tx\r\nn3\r\nn4\r\n";
     table.Grid().SetCurrent(1, 1);
@@ -277,9 +288,35 @@ TEST_F(CGTable, ExportImportRoundTripsAndABrokenFileChangesNothing)
     const std::string broken = (dir / "broken.xls").string();
     std::ofstream(broken) << "<?xml version=\"1.0\"?><Workbook><Worksheet";
     ASSERT_FALSE(table.ImportFrom(broken));
-    EXPECT_EQ(Messages().back(), g_fLoadString(62862));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62862));
     EXPECT_EQ(list.GetCountOfTable(0), 2);
     EXPECT_EQ(table.Grid().Text(1, 1), "Pump");
+    // A workbook in the binary format: the user learns what to save it as.
+    const std::string binary = (dir / "binary.xls").string();
+    std::ofstream(binary, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(504, '\0');
+    ASSERT_FALSE(table.ImportFrom(binary));
+    EXPECT_EQ(LastMessage(), g_fLoadString(62862) + "\n" + CGridSpreadsheet::BinaryWorkbookReason());
+    EXPECT_EQ(list.GetCountOfTable(0), 2);
+
+    // A sheet saved by a spreadsheet program with a merged title row: each
+    // variable's cells still land in their columns.
+    const std::string merged = (dir / "merged.xml").string();
+    std::ofstream(merged) << R"(<?xml version="1.0"?>
+<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet" xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">
+ <Worksheet ss:Name="Sheet1"><Table>
+  <Row><Cell ss:MergeAcross="1"><Data ss:Type="String">Variables</Data></Cell><Cell><Data ss:Type="String">Address</Data></Cell></Row>
+  <Row><Cell><Data ss:Type="Number">1</Data></Cell><Cell ss:MergeAcross="0"><Data ss:Type="String">Valve</Data></Cell>
+   <Cell><Data ss:Type="String">M5</Data></Cell><Cell><Data ss:Type="String">阀</Data></Cell></Row>
+  <Row><Cell ss:MergeAcross="1"><Data ss:Type="String">2</Data></Cell><Cell><Data ss:Type="String">Y1</Data></Cell>
+   <Cell><Data ss:Type="String">风扇</Data></Cell></Row>
+ </Table></Worksheet></Workbook>)";
+    ASSERT_TRUE(table.ImportFrom(merged));
+    ASSERT_EQ(list.GetCountOfTable(0), 2);
+    EXPECT_EQ(list.GetTableItem(0, 0)->strName, "Valve");
+    EXPECT_EQ(list.GetTableItem(0, 0)->strComment, "阀");
+    EXPECT_EQ(list.GetTableItem(0, 1)->strName, "");  // under the merge
+    EXPECT_EQ(table.Grid().Text(2, 2), "Y1");
+    EXPECT_EQ(list.GetTableItem(0, 1)->strComment, "风扇");
     std::filesystem::remove_all(dir);
 }
 

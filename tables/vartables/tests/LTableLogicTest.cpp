@@ -8,6 +8,7 @@
 #include "tables/grid/GridClipboard.h"
 #include "tables/vartables/GTableView.h"
 #include "tables/vartables/LTableLogic.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST_F(CLTable, TheSixtyFifthLineIsRefused)
     EXPECT_FALSE(pane.OnAddLine());
     EXPECT_EQ(list.GetCount(), 64);
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(prompter.MessageTexts()[0], g_fLoadString(62294));
+    EXPECT_EQ(g_fMessageAt(prompter, 0), g_fLoadString(62294));
     // Down on the last row asks the same.
     pane.Grid().SetCurrent(64, 1);
     pane.OnKeyDown(k_nKeyDown);

@@ -12,6 +12,7 @@
 #include "tables/xref/UsageDoc.h"
 #include "tables/xref/UsageWidget.h"
 #include "tests/support/ReferenceImage.h"
+#include "platform/tests/ShownPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -115,7 +116,7 @@ TEST_F(XRefWindows, TheFilterDialogRefusesABadRangeAndAppliesAGoodOne)
     dialog->accept();
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(host.prompter.MessageTexts().size(), 1u);
-    EXPECT_EQ(host.prompter.MessageTexts()[0], "X元件的过滤范围输入错误，X元件的上下限分别为0和0，请重新输入。");
+    EXPECT_EQ(g_fMessageAt(host.prompter, 0), "X元件的过滤范围输入错误，X元件的上下限分别为0和0，请重新输入。");
     EXPECT_FALSE(dialog->RangeField(6)->isEnabled());
     EXPECT_EQ(document.Table().Grid().Rows(), 5);  // nothing applied
 

@@ -2,8 +2,11 @@
 
 #include "wizards/pos/DXFReader.h"
 
+#include "model/StringTable.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -156,4 +159,118 @@ TEST(DXFReader, ThreeHundredEntitiesAllRead)
     ASSERT_NE(nullptr, record);
     EXPECT_EQ(300u, record->mapSteps.size());
     EXPECT_EQ(299, record->mapSteps.rbegin()->first);
+}
+
+TEST(DXFReader, AClosedPolylineOfTwoBulgedVerticesIsTheFullCircle)
+{
+    // Two half circles about the origin, as drawing programs save a circle made a polyline.
+    auto pairs = lwpolyline(1, {{100, 0}, {-100, 0}});
+    pairs.insert(pairs.begin() + 6, {42, "1"});
+    pairs.push_back({42, "1"});
+    CDXFReader reader;
+    auto circle = reader.ReadText(drawing(pairs));
+    ASSERT_NE(nullptr, circle) << reader.LastError();
+    EXPECT_EQ((std::vector<structSeg>{{3, 100, 0, -100, 0, 0, 0}, {3, -100, 0, 100, 0, 0, 0}}), segments(*circle));
+    EXPECT_TRUE(reader.Report().Empty());
+
+    // A closed polyline whose last vertex repeats the first gets no edge of no length.
+    auto repeated = reader.ReadText(drawing(lwpolyline(1, {{0, 0}, {100, 0}, {100, 100}, {0, 0}})));
+    ASSERT_NE(nullptr, repeated);
+    EXPECT_EQ(3u, repeated->mapSteps.size());
+}
+
+TEST(DXFReader, EntitiesOfOtherKindsAreCountedByKind)
+{
+    CDXFReader reader;
+    auto record = reader.ReadText(drawing({
+        {0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "50"},
+        {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
+        {0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "1"},
+        {0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "20"}, {21, "0"}, {40, "0.5"},
+        {0, "SPLINE"}, {70, "8"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"},
+        // A block reference with its attributes, and an old-style polyline with its vertices: one each.
+        {0, "INSERT"}, {2, "BOLT"}, {66, "1"}, {10, "0"}, {20, "0"},
+        {0, "ATTRIB"}, {1, "M6"}, {0, "SEQEND"},
+        {0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"}, {10, "0"}, {20, "0"}, {0, "VERTEX"}, {10, "9"}, {20, "9"},
+        {0, "SEQEND"},
+    }));
+    ASSERT_NE(nullptr, record) << reader.LastError();
+    EXPECT_EQ((std::vector<structSeg>{{1, 0, 0, 10, 0, 0, 0}}), segments(*record));
+    const std::map<std::string, int> skipped = {{"CIRCLE", 2}, {"ELLIPSE", 1}, {"INSERT", 1}, {"POLYLINE", 1},
+                                                {"SPLINE", 1}};
+    EXPECT_EQ(skipped, reader.Report().mapSkipped);
+    EXPECT_FALSE(reader.Report().bTruncated);
+    g_fSetUILangID(1033);
+    EXPECT_EQ("These entities of the drawing were not imported: CIRCLE \xC3\x97" "2, ELLIPSE \xC3\x97" "1, INSERT \xC3\x97"
+              "1, POLYLINE \xC3\x97" "1, SPLINE \xC3\x97" "1",
+              reader.ReportText());
+    g_fSetUILangID(2052);
+    // Entities of the block definitions are not the drawing's.
+    auto blocks = reader.ReadText("  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  0\nCIRCLE\n 40\n1\n  0\nENDBLK\n  0\nENDSEC\n"
+                                  "  0\nEOF\n");
+    ASSERT_NE(nullptr, blocks);
+    EXPECT_TRUE(reader.Report().Empty());
+}
+
+TEST(DXFReader, ADrawingThatBreaksOffIsSaidToBeTruncated)
+{
+    const std::string whole = drawing({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
+                                       {0, "LINE"}, {10, "10"}, {20, "0"}, {11, "10"}, {21, "10"}});
+    CDXFReader reader;
+    ASSERT_NE(nullptr, reader.ReadText(whole));
+    EXPECT_TRUE(reader.Report().Empty());
+    // The drawing's first lines only: the second LINE's pairs stand on lines 25 to 34.
+    auto firstLines = [&whole](int n) {
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) at = whole.find('\n', at) + 1;
+        return whole.substr(0, at);
+    };
+    struct {
+        int lines;        // where the file ends
+        size_t segments;  // what is still taken
+    } cases[] = {
+        {34, 2},  // the second line whole, ENDSEC and EOF missing
+        {32, 1},  // the second line without its end: left out
+        {36, 2},  // all entities, no end-of-file mark
+        {33, 1},  // a group code without its value
+    };
+    g_fSetUILangID(1033);
+    for (const auto& c : cases) {
+        auto record = reader.ReadText(firstLines(c.lines));
+        ASSERT_NE(nullptr, record) << c.lines << reader.LastError();
+        EXPECT_EQ(c.segments, record->mapSteps.size()) << c.lines;
+        EXPECT_TRUE(reader.Report().bTruncated) << c.lines;
+        EXPECT_EQ(c.lines, reader.Report().nLastLine);
+        EXPECT_EQ("The drawing is truncated: it breaks off after line " + std::to_string(c.lines) +
+                      " and what followed is missing.",
+                  reader.ReportText());
+    }
+    g_fSetUILangID(2052);
+}
+
+TEST(DXFReader, MirroredArcsAndPolylinesAreReadInThePlanesOwnView)
+{
+    // An arc seen from below (extrusion 0, 0, -1): its X runs the other way, so it turns clockwise.
+    CDXFReader reader;
+    auto arc = reader.ReadText(drawing({{0, "ARC"}, {10, "100"}, {20, "0"}, {30, "0"}, {40, "100"}, {50, "0"},
+                                        {51, "90"}, {210, "0"}, {220, "0"}, {230, "-1"}}));
+    ASSERT_NE(nullptr, arc);
+    EXPECT_EQ((std::vector<structSeg>{{2, -200, 0, -100, 100, -100, 0}}), segments(*arc));
+    auto pairs = lwpolyline(0, {{100, 0}, {-100, 0}});
+    pairs.insert(pairs.begin() + 6, {42, "1"});
+    pairs.push_back({230, "-1"});
+    auto half = reader.ReadText(drawing(pairs));
+    ASSERT_NE(nullptr, half);
+    EXPECT_EQ((std::vector<structSeg>{{2, -100, 0, 100, 0, 0, 0}}), segments(*half));
+}
+
+TEST(DXFReader, ABinaryDrawingAndAMarkedTextAreToldApart)
+{
+    CDXFReader reader;
+    EXPECT_EQ(nullptr, reader.ReadText(std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x00", 24)));
+    EXPECT_EQ("这是二进制格式的DXF文件，请将图形另存为ASCII格式的DXF文件后再导入", reader.LastError());
+    // A text that starts with a byte-order mark reads as any other.
+    auto marked = reader.ReadText("\xEF\xBB\xBF" + drawing({{0, "LINE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}));
+    ASSERT_NE(nullptr, marked) << reader.LastError();
+    EXPECT_EQ((std::vector<structSeg>{{1, 1, 2, 3, 4, 0, 0}}), segments(*marked));
 }

@@ -2,6 +2,8 @@
 
 #include "wizards/pos/GraphicShow.h"
 
+#include "tests/support/ReferenceImage.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -24,11 +26,7 @@ TEST(GraphicShow, APathOfLinesAndArcsDrawsAsStoredWithItsMarkedSegment)
         QPainter painter(&image);
         view.Render(painter, image.rect());
     }
-    const QString reference = POS_TEST_DATA "/trajectory.png";
-    if (qEnvironmentVariableIsSet("TARVIK_WRITE_REFERENCES")) image.save(reference);
-    QImage stored(reference);
-    ASSERT_FALSE(stored.isNull()) << "no stored reference";
-    EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), image);
+    g_fExpectMatchesReference(image, POS_TEST_DATA "/trajectory.png", 0, 0.0); // the very same pixels
     // The marked segment is drawn in its colour, the others in the path's.
     int marked = 0, path = 0;
     for (int y = 0; y < image.height(); ++y)

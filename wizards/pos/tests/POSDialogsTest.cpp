@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -154,15 +155,17 @@ TEST_F(POSDialogsTest, TheImportMenuActsOnTheCurrentRowAndOkRebuildsTheDrawing)
     Item(menu.get(), "&Graphic Locus Display/&All Rows")->trigger();
     ASSERT_EQ(2u, shown.size()) << testing::PrintToString(asked);
     EXPECT_EQ(2, mark);
-    EXPECT_EQ(105, shown[1].nStartX);  // where the line ended
+    EXPECT_EQ(205, shown[1].nStartX);  // the arc's own start, as drawn
     EXPECT_EQ(2, shown[1].nType);
 
-    // Moved off its circle, the arc's end gets the proposals on OK.
-    grid->item(0, 4)->setText("150");
+    // Its start moved off its circle, the arc's end gets the proposals on OK.
+    grid->item(1, 2)->setText("250");
     answers = {1, 0};
     dialog.accept();
     EXPECT_EQ(0, dialog.result());
     EXPECT_EQ(4, grid->currentColumn());
+    EXPECT_NE(std::string::npos, asked.back().find("Beginning(250, 93)")) << asked.back();
+    grid->item(1, 2)->setText("205");
     Item(menu.get(), "&Reverse Graphic/&Current Line")->trigger();
     grid->setCurrentCell(0, 0);
     menu.reset(dialog.BuildMenu());
@@ -173,9 +176,14 @@ TEST_F(POSDialogsTest, TheImportMenuActsOnTheCurrentRowAndOkRebuildsTheDrawing)
     answers = {1};
     dialog.accept();
     EXPECT_EQ(QDialog::Accepted, dialog.result()) << testing::PrintToString(asked);
-    ASSERT_EQ(1u, drawing.mapSteps.size());
-    EXPECT_EQ(3, drawing.mapSteps.at(1)->nType);
-    EXPECT_EQ(0, drawing.mapSteps.at(1)->nStartX);
+    // The arc alone, away from the origin: a line leads to its start.
+    ASSERT_EQ(2u, drawing.mapSteps.size());
+    EXPECT_EQ(1, drawing.mapSteps.at(1)->nType);
+    EXPECT_EQ(105, drawing.mapSteps.at(1)->nEndX);
+    EXPECT_EQ(-7, drawing.mapSteps.at(1)->nEndY);
+    EXPECT_EQ(3, drawing.mapSteps.at(2)->nType);
+    EXPECT_EQ(205, drawing.mapSteps.at(2)->nEndX);
+    EXPECT_EQ(0, drawing.mapSteps.at(2)->nStartX);
 }
 
 TEST_F(POSDialogsTest, TheCoordinateMoveTakesSignedWholeNumbers)
@@ -287,4 +295,51 @@ TEST_F(POSDialogsTest, TheTablePageMenuListsAndImport)
 
     EXPECT_FALSE(wizard.ImportDrawing(dir.path().toStdString() + "/missing.DXF"));
     EXPECT_EQ(0u, asked.back().find("Reading of "));
+}
+
+TEST_F(POSDialogsTest, TheReviewSaysWhatTheDrawingHeldBesideAndTheWizardHowItBecameThePath)
+{
+    structGuideContext context;
+    CPOSWizardDlg wizard(config, context, 0);  // incremental, as proposed
+    wizard.TableInput()->setChecked(true);
+    wizard.OnNext();
+    ASSERT_EQ(CPOSWizardDlg::k_nTable, wizard.CurrentPage());
+    // A line away from the origin and a circle; the file breaks off after them.
+    const std::string path = (dir.path() + "/cut.dxf").toStdString();
+    {
+        std::ofstream out(path);
+        out << "  0\nSECTION\n  2\nENTITIES\n"
+            << "  0\nLINE\n 10\n10\n 20\n0\n 11\n20\n 21\n0\n"
+            << "  0\nCIRCLE\n 10\n0\n 20\n0\n 40\n5\n";
+    }
+    QString notes;
+    bool shown = false;
+    WhenUp<CDXFImportDlg>([&](CDXFImportDlg& review) {
+        notes = review.Notes()->text();
+        shown = review.Notes()->isVisibleTo(&review);
+        answers = {1};
+        review.accept();
+    });
+    ASSERT_TRUE(wizard.ImportDrawing(path)) << testing::PrintToString(asked);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(notes.contains("not imported: CIRCLE \u00D7" "1")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("The drawing is truncated: it breaks off after line 22")) << notes.toStdString();
+    // The user is told the drawing became increments, and of the line from the origin.
+    EXPECT_EQ(0u, asked.back().find("The action mode is incremental")) << asked.back();
+    EXPECT_NE(std::string::npos, asked.back().find("1 straight lines were inserted")) << asked.back();
+    QTableWidget* table = wizard.Table();
+    ASSERT_EQ(2, table->rowCount());
+    for (int row : {0, 1}) {
+        EXPECT_EQ("10", table->item(row, 6)->text().toStdString()) << row;
+        EXPECT_EQ("0", table->item(row, 7)->text().toStdString()) << row;
+    }
+
+    // A drawing with nothing else to say shows no notes.
+    const std::string clean = WriteDrawing();
+    WhenUp<CDXFImportDlg>([&](CDXFImportDlg& review) {
+        shown = review.Notes()->isVisibleTo(&review);
+        review.reject();
+    });
+    EXPECT_FALSE(wizard.ImportDrawing(clean));
+    EXPECT_FALSE(shown);
 }

@@ -173,15 +173,15 @@ TEST_F(POSGridTest, OkChecksTheRowsAndRebuildsTheDrawingsSegments)
     EXPECT_EQ(1, rows.CurrentRow());
     EXPECT_EQ(4, rows.CurrentColumn());
 
-    // The arc is checked from where the row before ends: (150, 0) lies off its circle.
+    // The arc is checked from its own start: (150, 0) lies off its circle.
     rows.SetCell(1, 4, "200");
-    rows.SetCell(0, 4, "150");
+    rows.SetCell(1, 2, "150");
     answers = {1, 2};
     EXPECT_FALSE(rows.Accept());
     EXPECT_NE(std::string::npos, asked.back().find("[Segment No:2]\nCenter(100, 100)  Beginning(150, 0)"));
     EXPECT_EQ("-12", rows.Cell(1, 4));  // the second proposal
     EXPECT_EQ("100", rows.Cell(1, 5));
-    rows.SetCell(0, 4, "100");
+    rows.SetCell(1, 2, "100");
     rows.SetCell(1, 4, "200");
     rows.SetCell(2, 6, "200");  // the centre on the arc's start: no arc
     rows.SetCell(2, 7, "100");
@@ -206,20 +206,116 @@ TEST_F(POSGridTest, OkChecksTheRowsAndRebuildsTheDrawingsSegments)
     EXPECT_EQ(0, drawing.mapSteps.count(0));
 }
 
-TEST_F(POSGridTest, InIncrementalModeAnImportedArcIsCheckedFromTheOrigin)
+// Two triangles apart from each other and a quarter arc, as drawn (absolute coordinates).
+structPOSGuideData Triangles()
+{
+    structPOSGuideData d;
+    POSAskFixture::AddStep(d, 1, 10, 10, 50, 10);
+    POSAskFixture::AddStep(d, 1, 50, 10, 30, 40);
+    POSAskFixture::AddStep(d, 1, 30, 40, 10, 10);
+    POSAskFixture::AddStep(d, 1, 100, 10, 140, 10);
+    POSAskFixture::AddStep(d, 1, 140, 10, 120, 40);
+    POSAskFixture::AddStep(d, 1, 120, 40, 100, 10);
+    POSAskFixture::AddStep(d, 3, 100, 10, 90, 20, 90, 10);
+    return d;
+}
+
+// The machine path a record describes in its action mode: the points its segments end at.
+std::vector<std::pair<long long, long long>> Visited(const structPOSGuideData& record, bool incremental)
+{
+    std::vector<std::pair<long long, long long>> points;
+    long long x = 0, y = 0;
+    for (const auto& [key, s] : record.mapSteps) {
+        x = incremental ? x + s->nEndX : s->nEndX;
+        y = incremental ? y + s->nEndY : s->nEndY;
+        points.emplace_back(x, y);
+    }
+    return points;
+}
+
+TEST_F(POSGridTest, AnImportedDrawingBecomesThePathThatDrawsItInEitherMode)
+{
+    const std::vector<std::pair<long long, long long>> drawn = {
+        {10, 10}, {50, 10}, {30, 40}, {10, 10}, {100, 10}, {140, 10}, {120, 40}, {100, 10}, {90, 20}};
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 1 ? "absolute" : "incremental");
+        structPOSGuideData drawing = Triangles();
+        pos::CDXFImportLogic rows(drawing, mode);
+        rows.Fill();
+        answers = {1};
+        ASSERT_TRUE(rows.Accept()) << testing::PrintToString(asked);
+        // A line from the origin to the first start and one across the gap between the triangles.
+        EXPECT_EQ(2, rows.InsertedLines());
+        ASSERT_EQ(9u, drawing.mapSteps.size());
+        EXPECT_EQ(drawn, Visited(drawing, mode == 0));
+        for (int key = 1; key <= 9; ++key) EXPECT_EQ(key, drawing.mapSteps.at(key)->nSegment);
+        const structPOSStepData& arc = *drawing.mapSteps.at(9);
+        EXPECT_EQ(3, arc.nType);
+        // The centre in the mode's terms: the drawing's own, or from the arc's start (100, 10).
+        EXPECT_EQ(mode == 1 ? 90 : -10, arc.nCenterX);
+        EXPECT_EQ(mode == 1 ? 10 : 0, arc.nCenterY);
+        EXPECT_EQ(0, arc.nStartX);
+        const std::string notice = rows.ImportNotice();
+        EXPECT_EQ(0u, notice.find(mode == 1 ? "The drawing was imported in absolute coordinates"
+                                            : "The action mode is incremental: the drawing was turned into increments"))
+            << notice;
+        EXPECT_NE(std::string::npos, notice.find("2 straight lines were inserted")) << notice;
+    }
+
+    // A path that runs on from the origin needs no line put in.
+    structPOSGuideData joined = Drawing();
+    pos::CDXFImportLogic rows(joined, 0);
+    rows.Fill();
+    answers = {1};
+    ASSERT_TRUE(rows.Accept());
+    EXPECT_EQ(0, rows.InsertedLines());
+    EXPECT_EQ(std::string::npos, rows.ImportNotice().find("inserted"));
+    EXPECT_EQ(100, joined.mapSteps.at(2)->nEndX);  // (100,0) to (200,100): 100 on, 100 up
+    EXPECT_EQ(0, joined.mapSteps.at(2)->nCenterX); // about (100,100): straight up from its start
+    EXPECT_EQ(100, joined.mapSteps.at(2)->nCenterY);
+}
+
+TEST_F(POSGridTest, AnImportedArcIsCheckedFromItsOwnStartInEitherMode)
 {
     structPOSGuideData drawing;
     AddStep(drawing, 1, 0, 0, 100, 0);
     AddStep(drawing, 3, 0, 0, 200, 0, 100, 0);  // on its circle about (100,0) from (0,0), not from (100,0)
-    pos::CDXFImportLogic incremental(drawing, 0);
-    incremental.Fill();
-    answers = {1};
-    EXPECT_TRUE(incremental.Accept()) << testing::PrintToString(asked);
-    pos::CDXFImportLogic absolute(drawing, 1);
-    absolute.Fill();
+    AddStep(drawing, 3, 300, 0, 300, 0, 250, 0); // a full circle, its first row a gap away
+    for (int mode : {0, 1}) {
+        pos::CDXFImportLogic rows(drawing, mode);
+        rows.Fill();
+        answers = {1};
+        EXPECT_TRUE(rows.Accept()) << testing::PrintToString(asked);
+    }
+    // The first row is checked as well: its start is known.
+    structPOSGuideData first;
+    AddStep(first, 2, 0, 0, 50, 50, 0, 0);
+    pos::CDXFImportLogic rows(first, 1);
+    rows.Fill();
     answers = {1, 0};
-    EXPECT_FALSE(absolute.Accept());
-    EXPECT_EQ("[Segment No:2] The input data cannot generate an arc. Please input again.", asked.back());
+    EXPECT_FALSE(rows.Accept());
+    EXPECT_EQ("[Segment No:1] The input data cannot generate an arc. Please input again.", asked.back());
+}
+
+TEST_F(POSGridTest, APathOverTheSegmentLimitIsRefused)
+{
+    // 200 lines apart from each other need 200 more to join them: 400 segments.
+    structPOSGuideData drawing;
+    for (int i = 0; i < 200; ++i) AddStep(drawing, 1, 10 * i, 0, 10 * i, 5);
+    pos::CDXFImportLogic rows(drawing, 1);
+    rows.Fill();
+    answers = {1};
+    EXPECT_FALSE(rows.Accept());
+    EXPECT_EQ("The number of the segment has reached the upper limit [256], new step cannot be added.", asked.back());
+    EXPECT_EQ(200u, drawing.mapSteps.size());  // unchanged
+    // Increments beyond 32 bits cannot be written.
+    structPOSGuideData far;
+    AddStep(far, 1, -2000000000, 0, 2000000000, 0);
+    pos::CDXFImportLogic wide(far, 0);
+    wide.Fill();
+    answers = {1};
+    EXPECT_FALSE(wide.Accept());
+    EXPECT_EQ("[Segment No:2] The increment lies beyond the range of the positioning values.", asked.back());
 }
 
 TEST_F(POSGridTest, AnArcOfRadiusZeroFarFromTheOriginCannotBeProposedAnEnd)

@@ -6,6 +6,7 @@
 #include "wizards/pos/POSGuideRun.h"
 #include "wizards/pos/POSStepLogic.h"
 #include "wizards/pos/POSStrings.h"
+#include "wizards/pos/GraphicShow.h"
 #include "wizards/pos/POSWizardDlg.h"
 
 #include "model/StringTable.h"
@@ -112,6 +113,43 @@ TEST_F(POSPagesTest, AnArcIsCheckedFromWhereItStartsInItsActionMode)
     answers = {1};
     EXPECT_FALSE(step.CheckInputs());
     EXPECT_EQ("150", step.Inputs().strEndX);  // the first proposal, written into the end
+}
+
+TEST_F(POSPagesTest, TheStepPageDrawsEachSegmentOnFromWhereTheOneBeforeEnded)
+{
+    structGuideContext context;
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        config.mapSteps.clear();
+        CPOSWizardDlg dialog(config, context, 0);
+        for (QComboBox* list : dialog.findChildren<QComboBox*>())
+            if (list->itemText(1) == "Absolute") list->setCurrentIndex(mode);
+        dialog.OnNext();
+        ASSERT_EQ(CPOSWizardDlg::k_nStep, dialog.CurrentPage());
+        // Incremental: 100 along X, 100 up, a quarter circle about a centre 100 to the left.
+        // Absolute: the same corners named where they are.
+        const char* inputs[3][7] = {{"100", "1000", "50", "100", "0", "0", "0"},
+                                    {"100", "1000", "50", mode ? "100" : "0", "100", "0", "0"},
+                                    {"100", "1000", "50", mode ? "0" : "-100", mode ? "200" : "100",
+                                     mode ? "0" : "-100", mode ? "100" : "0"}};
+        for (int s = 0; s < 3; ++s) {
+            dialog.StepType()->setCurrentIndex(s == 2 ? 2 : 0);
+            for (int i = 0; i < 7; ++i) dialog.StepField(i)->setText(inputs[s][i]);
+            dialog.OnNext();
+            ASSERT_EQ(s + 2, dialog.StepLogic().Current()) << testing::PrintToString(asked);
+        }
+        const std::vector<structTrajectorySegment>& drawn = dialog.Trajectory()->Segments();
+        ASSERT_EQ(3u, drawn.size());
+        const int expected[3][6] = {{0, 0, 100, 0, 0, 0}, {100, 0, 100, 100, 0, 0}, {100, 100, 0, 200, 0, 100}};
+        for (int s = 0; s < 3; ++s) {
+            const structTrajectorySegment& d = drawn[s];
+            EXPECT_EQ((std::vector<int>{d.nStartX, d.nStartY, d.nEndX, d.nEndY, d.nCenterX, d.nCenterY}),
+                      (std::vector<int>(expected[s], expected[s] + 6)))
+                << "segment " << s + 1;
+        }
+        EXPECT_EQ(3, drawn[2].nType);
+        dialog.done(QDialog::Rejected);
+    }
 }
 
 TEST_F(POSPagesTest, TheWizardWalksThroughTheTableAndNamesItsSubprogram)

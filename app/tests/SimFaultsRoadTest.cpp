@@ -1,0 +1,267 @@
+// When the simulated PLC fails under the IDE's own commands: the real Sim,
+// started by the IDE's simulator command, frozen (SIGSTOP) and killed while
+// the IDE monitors it and while a command waits for it; a program that
+// trips the simulator's scan watchdog; an upload cut off by the simulator's
+// death. Offscreen, with the frame's own timers: a timer of the test keeps
+// firing while a command waits, so the UI thread is seen to go on.
+
+#include "SimRoadTest.h"
+
+#include "app/FrameTransfer.h"
+#include "comm/TaskPool.h"
+#include "editors/text/InstructionListDoc.h"
+#include "editors/text/InstructionListView.h"
+#include "editors/text/PLCTextCtrl.h"
+#include "model/ILData.h"
+#include "online/ControlTexts.h"
+#include "online/PLCInfoSet.h"
+#include "online/ProcessPorts.h"
+#include "online/ProgressDlg.h"
+#include "online/UpLoadDlg.h"
+#include "platform/qt/QtBusyWaiter.h"
+#include "platform/qt/QtMessagePortBinding.h"
+#include "project/ProjCenter.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <signal.h>
+
+namespace {
+
+using S = QsciScintillaBase;
+
+// Runs when the flag M5 is on: a jump back to its own label, a scan that
+// never ends, which the simulator's watchdog stops (run error 61).
+const std::vector<std::string> k_program = {"LBL 1", "LD M5", "CJ 1", "LD SM0", "OUT Y0"};
+constexpr int k_nLineY0 = 4;
+
+class SimFaultsRoad : public CSimRoadTest {
+protected:
+    void SetUp() override
+    {
+        CSimRoadTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartWithNewProject("Line", 1));
+        const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
+        ASSERT_NE(main, nullptr);
+        Frame().CloseFileWindow(main->nFileID);
+        std::string text;
+        for (const std::string& line : k_program) text += line + "\n";
+        CILData program;
+        program.SetText(text);
+        ASSERT_TRUE(program.SaveFile(main->FileName));
+        ASSERT_TRUE(App().SaveCurrentProject());
+        m_pDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(main->nFileID));
+        ASSERT_NE(m_pDoc, nullptr);
+        const std::string release = App().GetProjCenter()->GetSubFolderPath(62214);
+        ASSERT_EQ(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD"}), "") << Said();
+        ASSERT_NO_FATAL_FAILURE(EnterSimulation());
+    }
+    void TearDown() override
+    {
+        // A frozen simulator must be able to end.
+        if (m_nSimPid > 0) ::kill(m_nSimPid, SIGCONT);
+        CSimRoadTest::TearDown();
+    }
+
+    // The IDE's own simulator command, with Sim beside the program as installed.
+    void EnterSimulation()
+    {
+        const std::string bin = g_fGuiTestHome().Path() + "/bin";
+        std::filesystem::remove(bin + "/Sim");
+        std::filesystem::create_symlink(std::string(TARVIK_BIN_DIR) + "/Sim", bin + "/Sim");
+        // A port of this run's own: the default one may be another IDE's simulator.
+        platform::CRegistry::CurrentUser().SetDWORD("Software\\Halvex", "SocketPort", g_fFreeLoopbackPort());
+        Frame().SetToolProcessStarter([this](const std::string& program, const std::vector<std::string>& arguments,
+                                             int* pid) {
+            const bool started = g_fStartChildProcess(program, arguments, pid);
+            if (started && pid) m_nSimPid = *pid;
+            return started;
+        });
+        const size_t connected = CountLines("W2007");
+        m_nSimPid = 0;
+        Frame().UpdateCommandUI();
+        ASSERT_TRUE(Frame().Action(33112)->isEnabled());
+        Frame().Action(33112)->trigger();
+        ASSERT_GT(m_nSimPid, 0);
+        ASSERT_TRUE(Until([&] { return CountLines("W2007") == connected + 1; })) << Said();
+        EXPECT_TRUE(Frame().Action(33112)->isChecked());
+    }
+    // Download, run and monitor: Y0 shown on beside its line.
+    void RunAndMonitor()
+    {
+        const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
+        ASSERT_EQ(seen.nProgressShown, 1) << Said();
+        ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+        m_prompter.Push(platform::EnumPromptAnswer::Yes);
+        Frame().UpdateCommandUI();
+        ASSERT_TRUE(Frame().ExecuteCommand(32843));
+        g_fDrainComm();
+        Frame().UpdateCommandUI();
+        Frame().Action(32893)->trigger();
+        g_fDrainComm();
+        ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+        m_pDoc->GetILView()->GetCtrl()->Send(S::SCI_SETFIRSTVISIBLELINE, 0);
+        ASSERT_TRUE(Until([&] { return Y0() == "ON"; })) << Y0() << "\n" << Said();
+    }
+    std::string Y0() const
+    {
+        const std::string text = m_pDoc->GetILView()->WatchValueText(k_nLineY0);
+        const size_t at = text.find("Y0=");
+        return at == std::string::npos ? std::string() : text.substr(at + 3, text.find(' ', at) - at - 3);
+    }
+    // The program's events (the frame's own timers among them) until done holds, within a bound.
+    static bool Until(const std::function<bool()>& done, int limitMs = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < limitMs) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            platform::CMessagePort::Instance().WaitAndProcess(5);
+        }
+        return done();
+    }
+    size_t CountLines(const std::string& text) const
+    {
+        const std::vector<std::string> lines = g_fCommLines(const_cast<SimFaultsRoad*>(this)->Frame());
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(text) != std::string::npos;
+        }));
+    }
+    std::string RunStatePane() { return Frame().StatusPane(2)->text().toStdString(); }
+
+    // The library's results reach the UI thread inside the dialogs' and waits' event loops.
+    platform::CQtMessagePortBinding m_binding;
+    CInstructionListDoc* m_pDoc = nullptr;
+    int m_nSimPid = 0;
+};
+
+} // namespace
+
+TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeepsTheWindowAliveAndCanBeGivenUp)
+{
+    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
+    ASSERT_EQ(::kill(m_nSimPid, SIGSTOP), 0);
+
+    // Within a few monitor periods the values are no longer shown as live, and the IDE says why.
+    ASSERT_TRUE(Until([&] { return CountLines("W2014") == 1; }, 10000)) << Said();
+    EXPECT_EQ(Y0(), "----");
+    EXPECT_EQ(Frame().IsMonitoring(), 1);
+    EXPECT_TRUE(RunStatePane().empty()) << RunStatePane();
+
+    // The information command waits for the frozen PLC: the window goes on, the
+    // command shows that it runs, and the user gives it up.
+    bool infoShown = false;
+    QTimer lookForInfo;
+    QObject::connect(&lookForInfo, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<CPLCInfoSet*>(QApplication::activeModalWidget())) {
+            infoShown = true;
+            dialog->reject();
+        }
+    });
+    lookForInfo.start(20);
+    const structWaitSeen seen = g_fRunWaiting(Frame(), 32889, true);
+    lookForInfo.stop();
+    EXPECT_TRUE(seen.bBusyShown);
+    EXPECT_GE(seen.nTicks, 10) << "the UI thread stopped while the command waited";
+    EXPECT_FALSE(infoShown);
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2002", "读取PLC信息")) << Said();
+
+    // Thawed: the values are live again, and the IDE says that too. (The
+    // simulated PLC may have stopped on its watchdog meanwhile: its clock ran on.)
+    ASSERT_EQ(::kill(m_nSimPid, SIGCONT), 0);
+    ASSERT_TRUE(Until([&] { return (Y0() == "ON" || Y0() == "OFF") && CountLines("W2015") == 1; }))
+        << Y0() << "\n" << Said();
+    EXPECT_EQ(Frame().IsMonitoring(), 1);
+}
+
+TEST_F(SimFaultsRoad, AWatchdogStopOfTheSimulatedPLCShowsTheSimulatorsTextWithItsLine)
+{
+    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
+    // M5 on: the scan loops on its jump until the watchdog stops the PLC.
+    auto flag = std::make_unique<CSoftAddrMap>();
+    flag->AddElem({"M5", "ON", softaddr::kBool});
+    ASSERT_EQ(CComm::WriteElemValue(std::move(flag), 0, nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    ASSERT_TRUE(Until([&] { return g_fAnyLineHas(g_fCommLines(Frame()), "错误61", "扫描时间超过看门狗定时"); }, 30000))
+        << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "错误61", "操作数超出范围"));
+    EXPECT_EQ(CountLines("错误61"), 1u);
+    EXPECT_EQ(RunStatePane(), control_text::kStopped);
+}
+
+TEST_F(SimFaultsRoad, AKilledSimulatorEndsMonitoringAtOnceAndTheNextCommandSaysThereIsNoLink)
+{
+    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
+    ASSERT_FALSE(RunStatePane().empty());
+    // Killed while a command waits for it: the wait ends, the window went on meanwhile.
+    ASSERT_EQ(::kill(m_nSimPid, SIGSTOP), 0);
+    const int pid = m_nSimPid;
+    const structWaitSeen seen = g_fRunWaiting(Frame(), 32889, false, [pid](int ticks) {
+        if (ticks == 15) ::kill(pid, SIGKILL);
+    });
+    EXPECT_GE(seen.nTicks, 15);
+    m_nSimPid = 0;
+    ASSERT_TRUE(Until([&] { return CountLines("W2009") >= 1; })) << Said();
+    // Monitoring stopped at once, the run state cleared, the simulation left.
+    EXPECT_EQ(Frame().IsMonitoring(), 0);
+    EXPECT_TRUE(RunStatePane().empty()) << RunStatePane();
+    Frame().UpdateCommandUI();
+    EXPECT_FALSE(Frame().Action(32893)->isChecked());
+    EXPECT_FALSE(Frame().Action(33112)->isChecked());
+    EXPECT_EQ(Frame().LinkState().m_nInterface, INTERFACE_SERIAL); // the fall-back of the setting stays
+    EXPECT_EQ(Y0(), "");                                           // no values beside the lines any more
+
+    // The next command says at once that there is no link: nothing is sent
+    // on a serial port the user never chose, and nothing is waited for.
+    const size_t lost = CountLines("W2009");
+    const structWaitSeen next = g_fRunWaiting(Frame(), 32889, false);
+    EXPECT_FALSE(next.bBusyShown);
+    EXPECT_EQ(CountLines("W2009"), lost + 1) << Said();
+    EXPECT_TRUE(CComm::GetCommThread()->IsReopenHeld());
+    // Entering the simulation again works: a fresh simulator.
+    ASSERT_NO_FATAL_FAILURE(EnterSimulation());
+    EXPECT_FALSE(CComm::GetCommThread()->IsReopenHeld());
+}
+
+TEST_F(SimFaultsRoad, AnUploadCutOffByTheSimulatorsDeathLeavesTheOpenProjectOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
+    Frame().UpdateCommandUI();
+    Frame().Action(32893)->trigger(); // monitoring off: the upload is no online command
+    g_fDrainComm();
+    const std::string before = App().GetProjectFilePath();
+    int newProjectAsked = 0;
+    App().SetProjPropertyRunner([&newProjectAsked](CProjProperty&) {
+        ++newProjectAsked;
+        return false;
+    });
+    CFrameTransfer& transfer = *Frame().Transfer();
+    transfer.m_fnRunUpLoadDlg = [](CUpLoadDlg& options) { return options.OnUpload() ? 1 : 2; };
+    int stepsDone = 0;
+    transfer.m_fnRunProgress = [this, &stepsDone](CTransferProgress& progress) {
+        CProgressDlg dialog(progress, &Frame());
+        // The simulator dies once the first file came.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (progress.Done() >= 1 && m_nSimPid > 0) {
+                stepsDone = progress.Done();
+                ::kill(m_nSimPid, SIGKILL);
+                m_nSimPid = 0;
+            }
+        });
+        watch.start(1);
+        return dialog.exec();
+    };
+    Frame().UpdateCommandUI();
+    ASSERT_TRUE(Frame().Action(32881)->isEnabled());
+    Frame().Action(32881)->trigger();
+    g_fWaitWhilePending(Frame());
+    EXPECT_GE(stepsDone, 1);
+    EXPECT_EQ(newProjectAsked, 0) << "a new project was begun for a failed upload";
+    ASSERT_TRUE(App().IsProjectOpen());
+    EXPECT_EQ(App().GetProjectFilePath(), before);
+    EXPECT_FALSE(Frame().HasPendingAction());
+}

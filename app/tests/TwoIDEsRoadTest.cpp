@@ -1,0 +1,139 @@
+// Two IDEs of one user on one machine, both simulating at once: two
+// processes of the IDE (TwoIDEsInstance.cpp), configured for the same
+// simulator port, each make a project, enter the simulation, download and
+// run their own program and watch it while the other does the same. Each
+// gets a simulator of its own, the second on a free port (it says the
+// configured one is taken), and neither disturbs the other.
+
+#include "GuiTestSupport.h"
+
+#include "../../platform/tests/FreeLoopbackPort.h"
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// One IDE process; its output goes to a file of the shared folder.
+class CIDEProcess {
+public:
+    CIDEProcess(const std::string& role, const std::string& home, const std::string& flags, uint16_t port)
+    {
+        std::vector<std::string> settings;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("TARVIK_SHARED_TEST_HOME=", 0) == 0 || entry.rfind("TARVIK_TWO_IDE_", 0) == 0) continue;
+            settings.push_back(entry);
+        }
+        settings.push_back("TARVIK_SHARED_TEST_HOME=" + home);
+        settings.push_back("TARVIK_TWO_IDE_ROLE=" + role);
+        settings.push_back("TARVIK_TWO_IDE_DIR=" + flags);
+        settings.push_back("TARVIK_TWO_IDE_PORT=" + std::to_string(port));
+        settings.push_back("QT_QPA_PLATFORM=offscreen");
+        std::vector<char*> envp;
+        for (std::string& s : settings) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        m_strOutput = flags + "/" + role + ".out";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, m_strOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string program = TWO_IDE_INSTANCE_PATH;
+        std::vector<char*> argv{program.data(), nullptr};
+        if (posix_spawn(&m_nPid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_nPid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~CIDEProcess()
+    {
+        if (m_nPid > 0 && !m_bEnded) {
+            ::kill(m_nPid, SIGKILL);
+            ::waitpid(m_nPid, nullptr, 0);
+        }
+    }
+    bool Started() const { return m_nPid > 0; }
+    // Whether it ended within the bound, and with success.
+    bool EndsWell(std::chrono::seconds bound)
+    {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            const pid_t done = ::waitpid(m_nPid, &status, WNOHANG);
+            if (done == m_nPid) {
+                m_bEnded = true;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    std::string Output() const
+    {
+        std::string text;
+        platform::g_fReadWholeFile(m_strOutput, text);
+        return text;
+    }
+
+private:
+    pid_t m_nPid = 0;
+    bool m_bEnded = false;
+    std::string m_strOutput;
+};
+
+int readNumber(const std::string& path)
+{
+    std::ifstream in(path);
+    int value = 0;
+    in >> value;
+    return value;
+}
+
+} // namespace
+
+TEST(TwoIDEs, BothSimulateTheirOwnProgramAtOnceAndNeitherDisturbsTheOther)
+{
+    // The user's folders, shared by both: settings, data, the program's folder with Sim, the model library.
+    CTestTempDir home, flags;
+    std::filesystem::create_directories(home.File("bin"));
+    std::filesystem::create_symlink(std::string(TARVIK_BIN_DIR) + "/Sim", home.File("bin/Sim"));
+    std::filesystem::create_directories(home.File("Config"));
+    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", home.File("Config/QX310KA.so"));
+    // A port of this run's own stands for the configured one: a default port may be a real IDE's simulator.
+    const uint16_t port = g_fFreeLoopbackPort();
+    ASSERT_NE(port, 0);
+
+    CIDEProcess first("A", home.Path(), flags.Path(), port);
+    CIDEProcess second("B", home.Path(), flags.Path(), port);
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(second.Started());
+    const bool firstWell = first.EndsWell(std::chrono::seconds(240));
+    const bool secondWell = second.EndsWell(std::chrono::seconds(60));
+    EXPECT_TRUE(firstWell) << "the first IDE:\n" << first.Output();
+    EXPECT_TRUE(secondWell) << "the second IDE:\n" << second.Output();
+    // Each ran its road to the end.
+    for (const CIDEProcess* ide : {&first, &second})
+        EXPECT_NE(ide->Output().find("[  PASSED  ] 1 test."), std::string::npos) << ide->Output();
+
+    // Two simulators, the first on the configured port, the second on another.
+    const int firstSim = readNumber(flags.File("A.pid")), secondSim = readNumber(flags.File("B.pid"));
+    const int firstPort = readNumber(flags.File("A.port")), secondPort = readNumber(flags.File("B.port"));
+    EXPECT_GT(firstSim, 0);
+    EXPECT_GT(secondSim, 0);
+    EXPECT_NE(firstSim, secondSim);
+    EXPECT_EQ(firstPort, port);
+    EXPECT_GT(secondPort, 0);
+    EXPECT_NE(secondPort, port);
+}
