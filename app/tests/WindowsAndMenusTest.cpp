@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -487,3 +488,29 @@ TEST_F(WindowsAndMenusTest, TheCaretPositionHasItsOwnPaneAndLeavesTheMessagePane
 }
 
 } // namespace
+
+TEST_F(WindowsAndMenusTest, ComingBackToALadderTabKeepsItsNetworkLabelsInView)
+{
+    CChildFrame* mainWindow = frame->ActiveChild();
+    ASSERT_NE(mainWindow, nullptr);
+    auto* view = qobject_cast<CLadderView*>(mainWindow->EditorView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetDocument()->EnterLine("LD X0", false, 0));
+    ASSERT_TRUE(view->GetDocument()->EnterLine("OUT Y0", false, 0));
+    view->FullRefresh();
+    QApplication::processEvents();
+    ASSERT_EQ(view->horizontalScrollBar()->value(), 0);
+    const int sub = started->App().NewFile(k_nProgSubroutine, k_nFileLD, false);
+    ASSERT_GT(sub, 0);
+    CChildFrame* subWindow = open(sub);
+    ASSERT_NE(subWindow, nullptr);
+    // Back and forth between the tabs, as a user looks at the other program.
+    for (int i = 0; i < 2; ++i) {
+        frame->MdiArea()->setActiveSubWindow(subWindow);
+        QApplication::processEvents();
+        frame->MdiArea()->setActiveSubWindow(mainWindow);
+        QApplication::processEvents();
+        EXPECT_EQ(view->horizontalScrollBar()->value(), 0) << "round " << i;
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0) << "round " << i;
+    }
+}

@@ -36,6 +36,7 @@ CLadderView::CLadderView(CLadderDoc* doc, QWidget* parent)
         m_pDoc->AttachView(this);
     }
     EnsureGridSize();
+    m_laidOutGrid = g_LDGridSize;
     UpdateLeftMargin();
     RecalcScrollSizes();
     UpdateCaretRect();
@@ -70,7 +71,11 @@ void CLadderView::RecalcGridSize(bool geometryOnly)
     if (geometryOnly) return;
     if (m_pDoc) m_pDoc->InvalidateElements();
     RecalcScrollSizes();
-    UpdateCaret(true, true, false);
+    // Activating the window asks for the geometry again before the window
+    // has its final size; the caret, already in view, is left where it is.
+    const bool changed = !(g_LDGridSize == m_laidOutGrid);
+    m_laidOutGrid = g_LDGridSize;
+    UpdateCaret(true, changed, false);
 }
 
 void CLadderView::RecalcScrollSizes()
