@@ -57,6 +57,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
@@ -150,6 +151,8 @@ bool CMainFrame::Create()
     m_pMdiArea->setTabsMovable(true);
     m_pMdiArea->setDocumentMode(true);
     m_pMdiArea->setTabPosition(QTabWidget::North);
+    // A window that closes hands the front to the one used before it.
+    m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_pMdiArea->setBackground(QColor(0xe4, 0xe8, 0xee));
     setCentralWidget(m_pMdiArea);
     // The find sheet follows the active document's read-only state.
@@ -415,7 +418,8 @@ bool CMainFrame::createStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(false);
-    auto* message = new QLabel(loadText(64019), bar);
+    m_strStatusText = loadText(64019);
+    auto* message = new QLabel(m_strStatusText, bar);
     message->setObjectName("StatusPane0");
     bar->addWidget(message, 1);
     m_statusPanes.push_back(message);
@@ -701,6 +705,20 @@ void CMainFrame::UpdateCommandUI()
         m_statusPanes[4]->setText(position.bEnabled && position.bHasText ? QString::fromStdString(position.strText) : QString());
     else
         m_statusPanes[4]->clear();
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // The prompt is the message pane's text for a while, not a message of the
+    // bar's own drawn over the pane: the bar shows its panes again whenever it
+    // lays them out, and the two would stand one over the other.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_bPrompting = !tip.isEmpty();
+        if (!m_statusPanes.isEmpty()) m_statusPanes[0]->setText(m_bPrompting ? tip : m_strStatusText);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 QAction* CMainFrame::Action(int id) const

@@ -19,6 +19,7 @@
 #include "platform/qt/ZoomComboButton.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,6 +116,8 @@ public:
     void CloseKeptDocument(CMDIDocBase& document) override;
     CChildFrame* ActiveChild() const;
     QList<CChildFrame*> Children() const;
+    // The same, each guarded: a window that closes while the list is walked reads as null.
+    QList<QPointer<CChildFrame>> GuardedChildren() const;
     // ---- the window commands (MainFrameWindows.cpp) ----
     // 32989 and 33015: every document window from the active one on (the
     // active one kept when asked), each after its save question; inner
@@ -257,6 +260,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Once the frame has the focus, a window opened while it was hidden becomes the current one.
     void changeEvent(QEvent* event) override;
+    // A command's prompt stands in the message pane while the pointer rests on it.
+    bool event(QEvent* event) override;
 
 private:
     void createActions();
@@ -302,6 +307,9 @@ private:
     bool m_bMaximizing = false;
     QList<QToolBar*> m_toolbars;
     QList<QLabel*> m_statusPanes;
+    // The message pane's own text, shown again when a prompt goes; whether a prompt stands.
+    QString m_strStatusText;
+    bool m_bPrompting = false;
     QMdiArea* m_pMdiArea = nullptr;
     QDockWidget* m_pWorkspaceBar = nullptr;
     QDockWidget* m_pInstructionBar = nullptr;

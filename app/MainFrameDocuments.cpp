@@ -72,6 +72,13 @@ QList<CChildFrame*> CMainFrame::Children() const
     return children;
 }
 
+QList<QPointer<CChildFrame>> CMainFrame::GuardedChildren() const
+{
+    QList<QPointer<CChildFrame>> children;
+    for (CChildFrame* child : Children()) children.push_back(child);
+    return children;
+}
+
 CChildFrame* CMainFrame::ActiveChild() const
 {
     // The current window also while another top-level window (the splash, a
@@ -192,9 +199,7 @@ void CMainFrame::CloseAllDocumentsWaiting()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Closing an SFC program closes the windows of its inner ladders with it.
-    QList<QPointer<CChildFrame>> children;
-    for (CChildFrame* child : Children()) children.push_back(child);
-    for (const QPointer<CChildFrame>& child : children) {
+    for (const QPointer<CChildFrame>& child : GuardedChildren()) {
         if (!child) continue;
         child->CloseWithoutQuestion();
         delete child.data();
@@ -227,9 +232,7 @@ bool CMainFrame::RebaseDocumentPaths()
 
 void CMainFrame::CloseFileWindow(int fileId)
 {
-    QList<QPointer<CChildFrame>> children;
-    for (CChildFrame* child : Children()) children.push_back(child);
-    for (const QPointer<CChildFrame>& child : children)
+    for (const QPointer<CChildFrame>& child : GuardedChildren())
         if (child && child->GetActiveFileID() == fileId) {
             child->CloseWithoutQuestion();
             delete child.data();
@@ -323,7 +326,8 @@ void CMainFrame::ImportForeignProgram()
 
 void CMainFrame::SetStatusText(const std::string& text)
 {
-    if (QLabel* pane = StatusPane(0)) pane->setText(QString::fromStdString(text.empty() ? g_fLoadString(64019) : text));
+    m_strStatusText = QString::fromStdString(text.empty() ? g_fLoadString(64019) : text);
+    if (QLabel* pane = StatusPane(0); pane && !m_bPrompting) pane->setText(m_strStatusText);
 }
 
 long CMainFrame::OnFindReplaceRequest(int kind)

@@ -50,7 +50,10 @@ void CMainFrame::registerProjectFindHandlers()
         };
         services.fnReloadOpenPrograms = [this, app] {
             // Every open program shows its file as the run left it; every window is drawn anew.
-            for (CChildFrame* child : Children()) {
+            // Reloading a chart closes the windows of its inner ladders, so each window is
+            // looked at only while it stands.
+            for (const QPointer<CChildFrame>& child : GuardedChildren()) {
+                if (!child) continue;
                 CMDIDocBase* document = child->GetActiveDocument();
                 structFileProp entry;
                 if (document && app->GetFileProp(document->GetFileID(), entry) && isSearchedProgram(entry.FileType))

@@ -212,7 +212,7 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     m_pProjCenter->SetHardwareLexer(m_pHWLexer);
     // 6./7. The data centre and the project's data; a cross reference that
     // a save cut short left behind its programs is built again from them.
-    g_fSetModelHardware(*m_pDCenter, m_pProjCenter->GetModelLibraryPath(), m_pHWLexer);
+    g_fSetModelReaders(*m_pDCenter, m_pProjCenter->GetModelLibraryPath(), m_pHWLexer, m_pInstLexer);
     LoadProjectData();
     if (IsCrossRefBehindPrograms()) RebuildCrossRefFromFiles();
     // 8. The trees and the recent list.
@@ -260,7 +260,7 @@ bool CTarvikApp::NewProject(int mode, std::string& model, int defaultEditor)
     m_pProjCenter->SetProjectFilePath(projectFile);
     m_pDCenter->SetProjectPath(projectFile);
     if (foreign) m_pDCenter->SetMitsFile(dialog.m_strForeignFile);
-    g_fSetModelHardware(*m_pDCenter, dialog.m_strLibraryPath, m_pHWLexer);
+    g_fSetModelReaders(*m_pDCenter, dialog.m_strLibraryPath, m_pHWLexer, m_pInstLexer);
     // 8. The default files (an upload project gets no optional subprograms).
     if (!m_pProjCenter->CreateDefaultFiles(mode == CProjProperty::k_nModeNew)) {
         deleteProjectObjects();

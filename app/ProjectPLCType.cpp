@@ -58,8 +58,7 @@ bool CTarvikApp::ChangeProjectPLCType()
     m_pProjCenter->SetProjectInfo(dialog.m_strPLCModel, dialog.m_strDescription, dialog.m_strLibraryPath,
                                   dialog.m_nDefaultEditor);
     if (m_pDCenter) {
-        g_fSetModelHardware(*m_pDCenter, dialog.m_strLibraryPath, m_pHWLexer);
-        m_pDCenter->SetLexer(m_pHWLexer, m_pInstLexer, nullptr);
+        g_fSetModelReaders(*m_pDCenter, dialog.m_strLibraryPath, m_pHWLexer, m_pInstLexer);
         m_pDCenter->SetModifyFlag(true);
     }
     if (m_pDocHost) m_pDocHost->ClearWorkspaceBars();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QSplitter>
 
 namespace {
@@ -142,15 +143,23 @@ int CChildFrame::GetActiveViewType() const { return m_pDocument ? viewTypeOf(m_s
 
 void CChildFrame::ActivateEditorView()
 {
+    // Focus in a window behind the front one would bring it to the front; a
+    // window behind gives its editor view the focus when it comes to the front.
+    QMdiArea* area = mdiArea();
+    activateEditorView(!area || area->activeSubWindow() == this);
+}
+
+void CChildFrame::activateEditorView(bool takeFocus)
+{
     if (!m_pEditorView) return;
     m_pActiveView = m_pEditorView;
-    m_pEditorView->setFocus();
+    if (takeFocus) m_pEditorView->setFocus();
     if (m_pTableView) showLocals(*m_pDocument);
 }
 
 void CChildFrame::OnMDIActivate()
 {
-    ActivateEditorView();
+    activateEditorView(true);
     const int kind = GetActiveViewType();
     if (kind == 0 || kind == 1 || kind == 2) {
         showLocals(*m_pDocument);

@@ -33,7 +33,8 @@ public:
     int GetActiveFileID() const;
     // 0 IL, 1 LD, 2 SFC, 3 GVT, 4 data block, 6 monitor, 7 cross reference, 10 usage; 9 none.
     int GetActiveViewType() const;
-    // The editor view (never the local variable pane) becomes the active view.
+    // The editor view (never the local variable pane) becomes the active view;
+    // it takes the focus only while this window is the one in front.
     void ActivateEditorView();
     QWidget* EditorView() const { return m_pEditorView; }
     // The view the frame's commands go to: the editor, or the local variable pane while it has the focus.
@@ -59,6 +60,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void activateEditorView(bool takeFocus);
     void build(const structDocTemplate& docTemplate);
     void detachDocument();
 

@@ -105,11 +105,7 @@ protected:
         const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
         ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << "the download failed:\n"
                                                                          << Said() << ::testing::PrintToString(seen.steps);
-        m_prompter.Push(platform::EnumPromptAnswer::Yes);
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(32843));
-        g_fDrainComm();
-        ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "运行")) << Said();
+        ASSERT_NO_FATAL_FAILURE(RunPLC());
     }
 
     void Force(const std::string& input, bool on) { g_fForceInput(Frame(), App().GetHWLexer(), input, on); }

@@ -128,14 +128,7 @@ TEST_F(LadderMonitorE2E, AProgramTypedIntoTheDiagramRunsAndItsContactAndCoilFoll
     g_fWaitWhilePending(Frame());
     ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载"))
         << "the download failed:\n" << Said() << ::testing::PrintToString(steps);
-    m_prompter.Push(platform::EnumPromptAnswer::Yes);
-    Frame().UpdateCommandUI();
-    ASSERT_TRUE(Frame().ExecuteCommand(32843));
-    g_fDrainComm();
-    Frame().UpdateCommandUI();
-    Frame().Action(32893)->trigger();
-    g_fDrainComm();
-    ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
     EXPECT_TRUE(view->IsMonitoringView());
     EXPECT_TRUE(view->IsReadOnly());
 

@@ -90,11 +90,7 @@ protected:
         Frame().Action(32882)->trigger();
         g_fWaitWhilePending(Frame());
         ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << "the download failed:\n" << Said();
-        m_prompter.Push(platform::EnumPromptAnswer::Yes);
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(32843));  // run
-        g_fDrainComm();
-        ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "运行")) << Said();
+        ASSERT_NO_FATAL_FAILURE(RunPLC());
     }
 
     // A new monitor table of the project, opened, its rows typed in as a user does.

@@ -173,6 +173,33 @@ TEST_F(ProjectFindFrameTest, AReplaceShowsTheRewrittenProgramsInTheOpenEditorsUn
     EXPECT_EQ(shown, fresh.viewport()->grab().toImage());
 }
 
+TEST_F(ProjectFindFrameTest, AReplaceWithAnInnerLadderWindowOpenRewritesTheChart)
+{
+    // The transition's inner ladder in a window of its own, after the chart's.
+    auto* chart = Open<CSFCDoc>(m_nChart);
+    ASSERT_NE(chart, nullptr);
+    const SFCElemPtr transition = chart->GetSFCMap()->Lookup(1, 0);
+    ASSERT_TRUE(transition);
+    ASSERT_NE(chart->OpenInnerLadder(transition), nullptr);
+    QApplication::processEvents();
+    const int windows = m_started->Frame()->Children().size();
+    ASSERT_EQ(windows, 4);
+    RunDialog(33137, [](CProjectFindDlg& dialog) {
+        dialog.FindEdit()->setText("X2");
+        dialog.ReplaceEdit()->setText("X5");
+    });
+    QApplication::processEvents();
+    chart = Open<CSFCDoc>(m_nChart);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetSFCMap()->Lookup(1, 0)->GetLDData()->GetElemAt(0, 0)->GetText(), "X5");
+    // The program windows stay; each shows its file unmodified.
+    for (int id : {m_nLadder, m_nList, m_nChart}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(ChildOf(id), nullptr);
+        EXPECT_FALSE(ChildOf(id)->windowTitle().endsWith("*")) << ChildOf(id)->windowTitle().toStdString();
+    }
+}
+
 TEST_F(ProjectFindFrameTest, AFindListsEachPlaceAndADoubleClickGoesThere)
 {
     RunDialog(33097, [](CProjectFindDlg& dialog) { dialog.FindEdit()->setText("X2"); });

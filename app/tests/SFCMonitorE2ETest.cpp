@@ -88,16 +88,7 @@ protected:
         const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
         ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << "the download failed:\n"
                                                                          << Said() << ::testing::PrintToString(seen.steps);
-        m_prompter.Push(platform::EnumPromptAnswer::Yes);
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(32843));
-        g_fDrainComm();
-        ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "运行")) << Said();
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().Action(32893)->isEnabled());
-        Frame().Action(32893)->trigger();
-        g_fDrainComm();
-        ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+        ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
         ASSERT_EQ(m_pView->GetMonitorMode(), 1);
         // The whole chart lies in the window, so every step is watched.
         m_pView->RefreshVisibleMap();

@@ -91,19 +91,12 @@ protected:
         EXPECT_TRUE(Frame().Action(33112)->isChecked());
     }
     // Download, run and monitor: Y0 shown on beside its line.
-    void RunAndMonitor()
+    void DownloadRunAndMonitor()
     {
         const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
         ASSERT_EQ(seen.nProgressShown, 1) << Said();
         ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
-        m_prompter.Push(platform::EnumPromptAnswer::Yes);
-        Frame().UpdateCommandUI();
-        ASSERT_TRUE(Frame().ExecuteCommand(32843));
-        g_fDrainComm();
-        Frame().UpdateCommandUI();
-        Frame().Action(32893)->trigger();
-        g_fDrainComm();
-        ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+        ASSERT_NO_FATAL_FAILURE(CSimRoadTest::RunAndMonitor());
         m_pDoc->GetILView()->GetCtrl()->Send(S::SCI_SETFIRSTVISIBLELINE, 0);
         ASSERT_TRUE(Until([&] { return Y0() == "ON"; })) << Y0() << "\n" << Said();
     }
@@ -143,7 +136,7 @@ protected:
 
 TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeepsTheWindowAliveAndCanBeGivenUp)
 {
-    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
     ASSERT_EQ(::kill(m_nSimPid, SIGSTOP), 0);
 
     // Within a few monitor periods the values are no longer shown as live, and the IDE says why.
@@ -180,7 +173,7 @@ TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeeps
 
 TEST_F(SimFaultsRoad, AWatchdogStopOfTheSimulatedPLCShowsTheSimulatorsTextWithItsLine)
 {
-    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
     // M5 on: the scan loops on its jump until the watchdog stops the PLC.
     auto flag = std::make_unique<CSoftAddrMap>();
     flag->AddElem({"M5", "ON", softaddr::kBool});
@@ -194,7 +187,7 @@ TEST_F(SimFaultsRoad, AWatchdogStopOfTheSimulatedPLCShowsTheSimulatorsTextWithIt
 
 TEST_F(SimFaultsRoad, AKilledSimulatorEndsMonitoringAtOnceAndTheNextCommandSaysThereIsNoLink)
 {
-    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
     ASSERT_FALSE(RunStatePane().empty());
     // Killed while a command waits for it: the wait ends, the window went on meanwhile.
     ASSERT_EQ(::kill(m_nSimPid, SIGSTOP), 0);
@@ -228,7 +221,7 @@ TEST_F(SimFaultsRoad, AKilledSimulatorEndsMonitoringAtOnceAndTheNextCommandSaysT
 
 TEST_F(SimFaultsRoad, AnUploadCutOffByTheSimulatorsDeathLeavesTheOpenProjectOpen)
 {
-    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
     Frame().UpdateCommandUI();
     Frame().Action(32893)->trigger(); // monitoring off: the upload is no online command
     g_fDrainComm();

@@ -64,6 +64,26 @@ protected:
         ASSERT_TRUE(App().IsProjectOpen()) << Said();
     }
 
+    // The run command answered Yes: the PLC runs what was downloaded.
+    void RunPLC()
+    {
+        m_prompter.Push(platform::EnumPromptAnswer::Yes);
+        Frame().UpdateCommandUI();
+        ASSERT_TRUE(Frame().ExecuteCommand(32843));
+        g_fDrainComm();
+        ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "运行")) << Said();
+    }
+    // The PLC run and the monitor started from the toolbar's command.
+    void RunAndMonitor()
+    {
+        ASSERT_NO_FATAL_FAILURE(RunPLC());
+        Frame().UpdateCommandUI();
+        ASSERT_TRUE(Frame().Action(32893)->isEnabled());
+        Frame().Action(32893)->trigger();
+        g_fDrainComm();
+        ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+    }
+
     CTestTempDir m_work;
     platform::CScriptedPrompter m_prompter;
     std::unique_ptr<CStartedApp> m_pStarted;

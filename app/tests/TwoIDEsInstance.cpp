@@ -129,14 +129,7 @@ TEST_F(TwoIDEInstance, SimulatesItsOwnProgramWhileTheOtherDoesTheSame)
     const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
     ASSERT_EQ(seen.nProgressShown, 1) << Said();
     ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
-    m_prompter.Push(platform::EnumPromptAnswer::Yes);
-    Frame().UpdateCommandUI();
-    ASSERT_TRUE(Frame().ExecuteCommand(32843));
-    g_fDrainComm();
-    Frame().UpdateCommandUI();
-    Frame().Action(32893)->trigger();
-    g_fDrainComm();
-    ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+    ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
     m_pDoc->GetILView()->GetCtrl()->Send(S::SCI_SETFIRSTVISIBLELINE, 0);
     ASSERT_TRUE(Until([&] { return OwnOutputs(); })) << Value(1, "Y0") << " " << Value(3, "Y1") << "\n" << Said();
     Raise(role + ".running");

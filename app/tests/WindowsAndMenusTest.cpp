@@ -5,6 +5,7 @@
 // bar's prompts and panes, and the output pane across projects.
 
 #include "GuiTestSupport.h"
+#include "SimFrameSupport.h"
 
 #include "app/EditorRegistration.h"
 #include "app/PLCStatePane.h"
@@ -12,12 +13,14 @@
 #include "docview/ChildFrame.h"
 #include "docview/MDIDocBase.h"
 #include "editors/ladder/LadderDoc.h"
+#include "editors/ladder/LadderView.h"
 #include "editors/sfc/SFCView.h"
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"
 #include "online/ControlTexts.h"
 #include "platform/PathUtil.h"
 #include "platform/tests/TestTempDir.h"
+#include "project/ProjCenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +29,13 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTabBar>
+
+#include <thread>
 
 namespace {
 
@@ -371,4 +380,137 @@ TEST_F(WindowsAndMenusTest, ATypedLadderElementThatDoesNotCompileIsAMessageOfThe
     EXPECT_NE(line.find("Q99"), std::string::npos) << line;
 }
 
+TEST_F(WindowsAndMenusTest, CompilingAllLeavesTheWindowInFrontWhereItWas)
+{
+    platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id());
+    CChildFrame* mainWindow = frame->ActiveChild();
+    ASSERT_NE(mainWindow, nullptr);
+    auto* ladder = dynamic_cast<CLadderDoc*>(mainWindow->GetActiveDocument());
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_TRUE(ladder->EnterLine("LD X0", false, 0));
+    ASSERT_TRUE(ladder->EnterLine("OUT Y0", false, 0));
+    const int sub = started->App().NewFile(k_nProgSubroutine, k_nFileLD, false);
+    ASSERT_GT(sub, 0);
+    CChildFrame* subWindow = open(sub);
+    ASSERT_NE(subWindow, nullptr);
+    ASSERT_NE(subWindow, mainWindow);
+    // The user goes back to the main program and compiles the project.
+    frame->MdiArea()->setActiveSubWindow(mainWindow);
+    QApplication::processEvents();
+    ASSERT_EQ(frame->ActiveChild(), mainWindow);
+    const std::string release = started->App().GetProjCenter()->GetSubFolderPath(62214);
+    EXPECT_EQ(g_fCompileAllFrame(*frame, release, {"PLCAPP.UCD"}), "");
+    QApplication::processEvents();
+    EXPECT_EQ(frame->ActiveChild(), mainWindow);
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), mainWindow);
+}
+
+TEST_F(WindowsAndMenusTest, ClosingTheWindowInFrontBringsBackTheOneUsedBeforeIt)
+{
+    CChildFrame* first = frame->ActiveChild();
+    ASSERT_NE(first, nullptr);
+    const int second = started->App().NewFile(k_nProgSubroutine, k_nFileLD, false);
+    const int third = started->App().NewFile(k_nProgSubroutine, k_nFileLD, false);
+    ASSERT_GT(second, 0);
+    ASSERT_GT(third, 0);
+    CChildFrame* secondWindow = open(second);
+    CChildFrame* thirdWindow = open(third);
+    ASSERT_NE(secondWindow, nullptr);
+    ASSERT_NE(thirdWindow, nullptr);
+    // The user works in the second program, then looks at the third and closes it.
+    frame->MdiArea()->setActiveSubWindow(secondWindow);
+    QApplication::processEvents();
+    frame->MdiArea()->setActiveSubWindow(thirdWindow);
+    QApplication::processEvents();
+    // Its tab's close button.
+    auto* tabs = frame->MdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->currentIndex(), 2);
+    emit tabs->tabCloseRequested(2);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->ActiveChild(), secondWindow);
+    // The tabs keep the order they were opened in.
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), first->windowTitle());
+    EXPECT_EQ(tabs->tabText(1), secondWindow->windowTitle());
+}
+
+TEST_F(WindowsAndMenusTest, APromptStandsAloneInTheMessagePaneAndGivesBackItsText)
+{
+    QLabel* message = frame->StatusPane(0);
+    const QString idle = message->text();
+    const QString prompt = QString::fromStdString(g_fCommandPrompt(32859));
+    ASSERT_FALSE(prompt.isEmpty());
+    // The pointer rests on a button, and the bar lays its panes out anew meanwhile
+    // (a pane's text or width changed): only the prompt stands there.
+    QStatusTipEvent tip(prompt);
+    QApplication::sendEvent(frame, &tip);
+    QApplication::postEvent(frame->statusBar(), new QEvent(QEvent::LayoutRequest));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), prompt);
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    // The pointer goes: the pane's own text is back.
+    QStatusTipEvent gone{QString()};
+    QApplication::sendEvent(frame, &gone);
+    QApplication::processEvents();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), idle);
+    // A text set while a prompt stands shows once the prompt goes.
+    QApplication::sendEvent(frame, &tip);
+    frame->SetStatusText("MAIN: 网络 3");
+    EXPECT_EQ(message->text(), prompt);
+    QApplication::sendEvent(frame, &gone);
+    EXPECT_EQ(message->text(), QString::fromUtf8("MAIN: 网络 3"));
+}
+
+TEST_F(WindowsAndMenusTest, TheCaretPositionHasItsOwnPaneAndLeavesTheMessagePaneAlone)
+{
+    auto* view = qobject_cast<CLadderView*>(frame->ActiveChild()->EditorView());
+    ASSERT_NE(view, nullptr);
+    const QString idle = QString::fromStdString(g_fLoadString(64019));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Right);
+    QApplication::processEvents();
+    frame->UpdateCommandUI();
+    EXPECT_EQ(frame->StatusPane(4)->text().toStdString(), view->CaretStatusText());
+    // Another window in front: its own position, and no stale one beside it.
+    const int sfc = started->App().NewFile(k_nProgMain, k_nFileSFC, false);
+    ASSERT_GT(sfc, 0);
+    ASSERT_NE(open(sfc), nullptr);
+    frame->UpdateCommandUI();
+    EXPECT_EQ(frame->StatusPane(0)->text(), idle);
+    EXPECT_NE(frame->StatusPane(4)->text().toStdString(), view->CaretStatusText());
+}
+
 } // namespace
+
+TEST_F(WindowsAndMenusTest, ComingBackToALadderTabKeepsItsNetworkLabelsInView)
+{
+    CChildFrame* mainWindow = frame->ActiveChild();
+    ASSERT_NE(mainWindow, nullptr);
+    auto* view = qobject_cast<CLadderView*>(mainWindow->EditorView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetDocument()->EnterLine("LD X0", false, 0));
+    ASSERT_TRUE(view->GetDocument()->EnterLine("OUT Y0", false, 0));
+    view->FullRefresh();
+    QApplication::processEvents();
+    ASSERT_EQ(view->horizontalScrollBar()->value(), 0);
+    const int sub = started->App().NewFile(k_nProgSubroutine, k_nFileLD, false);
+    ASSERT_GT(sub, 0);
+    CChildFrame* subWindow = open(sub);
+    ASSERT_NE(subWindow, nullptr);
+    // Back and forth between the tabs, as a user looks at the other program.
+    for (int i = 0; i < 2; ++i) {
+        frame->MdiArea()->setActiveSubWindow(subWindow);
+        QApplication::processEvents();
+        frame->MdiArea()->setActiveSubWindow(mainWindow);
+        QApplication::processEvents();
+        EXPECT_EQ(view->horizontalScrollBar()->value(), 0) << "round " << i;
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0) << "round " << i;
+    }
+}

@@ -36,6 +36,7 @@ CLadderView::CLadderView(CLadderDoc* doc, QWidget* parent)
         m_pDoc->AttachView(this);
     }
     EnsureGridSize();
+    m_laidOutGrid = g_LDGridSize;
     UpdateLeftMargin();
     RecalcScrollSizes();
     UpdateCaretRect();
@@ -70,7 +71,11 @@ void CLadderView::RecalcGridSize(bool geometryOnly)
     if (geometryOnly) return;
     if (m_pDoc) m_pDoc->InvalidateElements();
     RecalcScrollSizes();
-    UpdateCaret(true, true, false);
+    // Activating the window asks for the geometry again before the window
+    // has its final size; the caret, already in view, is left where it is.
+    const bool changed = !(g_LDGridSize == m_laidOutGrid);
+    m_laidOutGrid = g_LDGridSize;
+    UpdateCaret(true, changed, false);
 }
 
 void CLadderView::RecalcScrollSizes()
@@ -134,7 +139,6 @@ void CLadderView::UpdateCaret(bool resetSelection, bool ensureVisible, bool sele
     viewport()->update();
     if (ensureVisible) EnsureVisible(m_selRect);
     if (resetSelection) m_prevCaret = m_caret;
-    if (IEditorHost* host = g_fEditorHost(); host && hasFocus()) host->SetStatusText(CaretStatusText());
 }
 
 std::string CLadderView::CaretStatusText() const
@@ -257,7 +261,6 @@ void CLadderView::focusInEvent(QFocusEvent* event)
     m_pDoc->SetWatchListChanged(true);
     m_pDoc->InvalidateElements();
     if (m_pDoc->IsInnerLadder()) m_pDoc->SyncLocalVariables();
-    if (IEditorHost* host = g_fEditorHost()) host->SetStatusText(CaretStatusText());
 }
 
 void CLadderView::paintEvent(QPaintEvent*)

@@ -243,6 +243,9 @@ private:
     bool m_bSelecting = false;
     bool m_bMonitoring = false;
     int m_nZoomPercent = LadderZoom::k_nDefaultPercent;
+    // The cell geometry this window was last laid out with: the caret is
+    // brought into view again only when it changes.
+    structLDGridSize m_laidOutGrid;
     // Printing.
     structPrintLayout m_layout;
     structPrintMetrics m_printMetrics;

@@ -168,9 +168,6 @@ void CLCDView::mouseMoveEvent(QMouseEvent* event)
     const structLCDPoint lcd = ToLCD(clamped);
     const bool inside = k_rcLCD.contains(point);
     m_designer.MouseMove(lcd, (event->buttons() & Qt::LeftButton) != 0, inside);
-    if (inside)
-        if (IEditorHost* host = g_fEditorHost())
-            host->SetStatusText(m_designer.PositionText());
     QWidget::mouseMoveEvent(event);
 }
 
