@@ -343,7 +343,8 @@ public:
     // from IL keeps in its nodes' row, 1 at the ladder cell, 2 at the SFC
     // element and the cell in it). The stack limits ("E1012", "E1015") are
     // checked for ladder and SFC sources; an IL source's own compile checks
-    // them. Every leaf must also pass CheckOutputPlacement for elem.
+    // them. Every leaf must also pass CheckOutputPlacement for elem. With
+    // il null the network is only checked: the same faults, no lines.
     bool EmitNetworkIL(CTree& tree, CILData* il, CSFCElemBase* elem, int source);
     // A transition: its condition (with one "STL" per predecessor step when
     // it joins several), then "SET", "OUT" or "RST" of every successor.
@@ -377,7 +378,7 @@ public:
     using JumpMarks = std::vector<structJumpMark>;
     bool CheckStepJumps(CSFCElemBase* step, const JumpMarks& marks, const TreeNodePtr& cj, const std::string& number,
                         int source);
-    bool CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, const JumpMarks& marks,
+    bool CheckLoopJumps(CSFCElemBase* elem, const std::vector<const TreeNodePtr*>& nodes, const JumpMarks& marks,
                         size_t label, int source);
     bool CheckNetworkOutputs(CSFCElemBase* elem, const CTree& tree, int source);
     // The node where a path of the subtree stops without an output; null when every path ends in one.

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -74,7 +75,8 @@ public:
     {
         const TreeNodePtr& root = m_tree.GetRoot();
         if (!root) return true;
-        m_work.push_back({Op::Output, &root, Join::Open, true, {}});
+        m_work.reserve(32);
+        m_work.push_back({Op::Output, &root, Join::Open, true, nullptr});
         while (!m_work.empty()) {
             Item item = m_work.back();
             m_work.pop_back();
@@ -90,7 +92,7 @@ private:
         const TreeNodePtr* node;
         Join join;      // Input: how the condition joins what stands before it
         bool atRail;    // Output: nothing stands before it
-        std::string text; // Line: the join instruction
+        const char* text; // Line: the join instruction
     };
 
     // Items are done last pushed first: push in reverse order.
@@ -115,16 +117,16 @@ private:
         if (n->IsLeaf()) return Leaf(n, join);
         // A block that cannot join as it stands opens a level of its own.
         if (join == Join::And && n->GetKind() == TREE_PARALLEL) {
-            Then({{Op::Input, &n, Join::Open, false, {}}, {Op::Line, &n, Join::Open, false, "ANB"}});
+            Then({{Op::Input, &n, Join::Open, false, nullptr}, {Op::Line, &n, Join::Open, false, "ANB"}});
             return true;
         }
         if (join == Join::Or && n->GetKind() == TREE_SERIES) {
-            Then({{Op::Input, &n, Join::Open, false, {}}, {Op::Line, &n, Join::Open, false, "ORB"}});
+            Then({{Op::Input, &n, Join::Open, false, nullptr}, {Op::Line, &n, Join::Open, false, "ORB"}});
             return true;
         }
         n->SetEmitted();
         Join second = n->GetKind() == TREE_SERIES ? Join::And : Join::Or;
-        Then({{Op::Input, &n->GetLeft(), join, false, {}}, {Op::Input, &n->GetRight(), second, false, {}}});
+        Then({{Op::Input, &n->GetLeft(), join, false, nullptr}, {Op::Input, &n->GetRight(), second, false, nullptr}});
         return true;
     }
 
@@ -135,10 +137,11 @@ private:
         if (n->GetKind() == TREE_SERIES) {
             const TreeNodePtr& left = n->GetLeft();
             if (left->GetClass() == TREE_CLASS_OUTPUT)
-                Then({{Op::Output, &left, Join::Open, atRail, {}}, {Op::Output, &n->GetRight(), Join::Open, false, {}}});
+                Then({{Op::Output, &left, Join::Open, atRail, nullptr},
+                      {Op::Output, &n->GetRight(), Join::Open, false, nullptr}});
             else
-                Then({{Op::Input, &left, atRail ? Join::Open : Join::And, false, {}},
-                      {Op::Output, &n->GetRight(), Join::Open, false, {}}});
+                Then({{Op::Input, &left, atRail ? Join::Open : Join::And, false, nullptr},
+                      {Op::Output, &n->GetRight(), Join::Open, false, nullptr}});
             return true;
         }
         // The output branches of one parallel block, top first.
@@ -157,7 +160,7 @@ private:
         }
         std::vector<Item> items;
         if (atRail) {
-            for (const TreeNodePtr* b : branches) items.push_back({Op::Output, b, Join::Open, true, {}});
+            for (const TreeNodePtr* b : branches) items.push_back({Op::Output, b, Join::Open, true, nullptr});
         } else {
             StackBranches(branches, items);
         }
@@ -182,7 +185,7 @@ private:
         for (size_t i = 0; i < count; ++i)
             if (changes(i)) last = i;
         auto line = [&](size_t at, const char* text) { items.push_back({Op::Line, branches[at], Join::Open, false, text}); };
-        auto branch = [&](size_t i) { items.push_back({Op::Output, branches[i], Join::Open, false, {}}); };
+        auto branch = [&](size_t i) { items.push_back({Op::Output, branches[i], Join::Open, false, nullptr}); };
         if (last == count) { // lone outputs only: the condition stands for all
             for (size_t i = 0; i < count; ++i) branch(i);
             return;
@@ -206,7 +209,7 @@ private:
         }
     }
 
-    bool JoinLine(const std::string& text, const CTreeNode& at)
+    bool JoinLine(std::string_view text, const CTreeNode& at)
     {
         if (text == "MPS") {
             if (++m_nOutputStack > k_nMaxOutputStack && m_source != CONVERT_SRC_IL) {
@@ -219,7 +222,7 @@ private:
         } else {
             --m_nInputDepth; // ANB, ORB
         }
-        AddLine(text, at.LastElement());
+        if (m_il) AddLine(std::string(text), at.LastElement());
         return true;
     }
 
@@ -239,13 +242,40 @@ private:
             m_bBlockOpener = m_bBlockOpener || opener;
         }
         std::string text;
-        if (!ContactText(leaf, join, text)) return false;
+        if (!(m_il ? ContactText(leaf, join, text) : CheckContact(leaf, join))) return false;
         if (m_nInputDepth > k_nMaxInputDepth && m_source != CONVERT_SRC_IL) {
             m_conv.ReportAtNode("E1012", m_source, &leaf, m_elem);
             return false;
         }
         if (!text.empty()) AddLine(text, e);
         return true;
+    }
+
+    // What ContactText checks and counts of one leaf, without its text.
+    bool CheckContact(CTreeNode& leaf, Join join)
+    {
+        leaf.SetEmitted();
+        const CLDElement& e = *leaf.GetElement();
+        switch (e.GetType()) {
+        case LD_CONTACT_NO:
+        case LD_CONTACT_NC:
+            if (join == Join::Open) ++m_nInputDepth;
+            return true;
+        case LD_COMPARE:
+            // Joined by AND or OR a compare takes that form and opens no level.
+            if (join == Join::Open && (StartsWith(e.GetText(), "LD") || StartsWith(e.GetText(), "BLD")))
+                ++m_nInputDepth;
+            return true;
+        case LD_CONTACT_RISE:
+        case LD_CONTACT_FALL:
+        case LD_INVERT:
+            if (join != Join::And) {
+                m_conv.ReportAtNode("E1048", m_source, &leaf, m_elem);
+                return false;
+            }
+            return true;
+        default: return true;
+        }
     }
 
     // The instruction of one leaf.
@@ -293,6 +323,7 @@ private:
 
     void AddLine(const std::string& text, const CLDElement* at)
     {
+        if (!m_il) return;
         m_il->AddConvertLine(text, m_elem ? m_elem->GetRow() : -1, m_elem ? m_elem->GetCol() : -1,
                              at ? at->GetRow() : -1, at ? at->GetCol() : -1, m_source);
     }

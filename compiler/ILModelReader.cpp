@@ -443,8 +443,12 @@ bool CILModelReader::Line(const structCheckResult& r, const std::string& text)
     default: break;
     }
     AddComments(r.strComment);
-    const std::string operand = r.lstOperandText.empty() ? std::string() : r.lstOperandText.front();
-    int cls = CGrafcomp::ClassifyILInstruction(r.strName, m_gc.IsStepOperand(operand));
+    static const std::string k_strNone;
+    const std::string& operand = r.lstOperandText.empty() ? k_strNone : r.lstOperandText.front();
+    // Only SET, OUT and RST can name a step; the operand is looked up for them alone.
+    const bool mayTarget = platform::g_fEqualsNoCase(r.strName, "SET") || platform::g_fEqualsNoCase(r.strName, "OUT") ||
+                           platform::g_fEqualsNoCase(r.strName, "RST");
+    int cls = CGrafcomp::ClassifyILInstruction(r.strName, mayTarget && m_gc.IsStepOperand(operand));
     if (!m_bInSFC && cls >= CGrafcomp::IL_CLASS_SET_STEP && cls <= CGrafcomp::IL_CLASS_RST_STEP)
         cls = CGrafcomp::IL_CLASS_OTHER;
     if (m_bReopen && cls != CGrafcomp::IL_CLASS_STL) return Fail("E1084", m_strReopen, m_nReopenLine);
@@ -775,8 +779,21 @@ std::string CGrafcomp::LoadFormOf(const std::string& name)
 
 int CGrafcomp::ClassifyILInstruction(const std::string& name, bool stepOperand)
 {
-    std::string n = name;
-    platform::g_fMakeAsciiUpper(n);
+    // The upper-case name; a short one (every name of a class) stays on the stack.
+    std::array<char, 16> buffer{};
+    std::string longName;
+    std::string_view n;
+    if (name.size() <= buffer.size()) {
+        for (size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        n = std::string_view(buffer.data(), name.size());
+    } else {
+        longName = name;
+        platform::g_fMakeAsciiUpper(longName);
+        n = longName;
+    }
     if (stepOperand) {
         if (n == "SET") return IL_CLASS_SET_STEP;
         if (n == "OUT") return IL_CLASS_OUT_STEP;

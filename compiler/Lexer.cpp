@@ -247,36 +247,39 @@ CLexer::EnumSplit CLexer::SplitLine(std::string_view text, std::string& comment)
     m_pCurCommand = NewCommand(text.substr(start, i - start));
     const bool isAsc = platform::g_fEqualsNoCase(m_pCurCommand->strName, "ASC");
 
-    std::string operand;
+    // An operand is one run of the line: it starts at its first character
+    // and takes every character up to a separator, a comment or the quote
+    // that closes a quoted part.
+    size_t operandStart = 0;
     bool hasOperand = false;
     bool quoted = false;
     bool inQuote = false;
-    auto finish = [&] {
+    auto finish = [&](size_t end) {
+        const std::string_view operand = text.substr(operandStart, end - operandStart);
         if (isAsc && m_pCurCommand->mapOperand.empty() && !quoted) {
-            SplitAscString(operand);
+            SplitAscString(std::string(operand));
         } else {
             AddOperand(operand);
         }
-        operand.clear();
         hasOperand = false;
         quoted = false;
     };
     while (i < n) {
         char c = text[i];
         if (inQuote) {
-            operand += c;
             ++i;
             if (c == '"') {
                 inQuote = false;
-                finish();
+                finish(i);
             }
             continue;
         }
         if (c == '"') {
+            if (!hasOperand)
+                operandStart = i;
             inQuote = true;
             quoted = true;
             hasOperand = true;
-            operand += c;
             ++i;
             continue;
         }
@@ -292,22 +295,23 @@ CLexer::EnumSplit CLexer::SplitLine(std::string_view text, std::string& comment)
                     FreeCommand();
                     return SPLIT_ERROR;
                 }
-                finish();
+                finish(i);
             }
             ++i;
             continue;
         }
-        operand += c;
+        if (!hasOperand)
+            operandStart = i;
         hasOperand = true;
         ++i;
     }
     if (inQuote) {
-        ReportError("E1144", operand);
+        ReportError("E1144", std::string(text.substr(operandStart)));
         FreeCommand();
         return SPLIT_ERROR;
     }
     if (hasOperand)
-        finish();
+        finish(n);
     m_nOperandCount = static_cast<unsigned>(m_pCurCommand->mapOperand.size());
     return SPLIT_COMMAND;
 }

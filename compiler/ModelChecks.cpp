@@ -2,15 +2,14 @@
 // on the rail of an inner ladder, jumps and labels in steps, in loops and
 // across ordinary ladder blocks, loop and master-control nesting, what may
 // stand in a step, a transition or a block, and (for IL sources) networks
-// without an output. Every network is also written once into a scratch IL,
-// so that the emitter's own checks run.
+// without an output. Every network also goes once through the emitter,
+// without writing its lines, so that the emitter's own checks run.
 //
 // Jump, label, loop and master-control boxes are known by their mnemonic,
 // never by a part of their text: an operand "FORMAT" makes no FOR.
 
 #include "compiler/Grafcomp.h"
 
-#include "model/ILData.h"
 #include "model/StringHelpers.h"
 
 #include <algorithm>
@@ -36,23 +35,24 @@ std::string JumpNumber(const TreeNodePtr& n)
     return params.empty() ? std::string() : ConvertToDEC(params.front());
 }
 
-// The leaves of the trees, left to right, network after network: the order of the IL.
-std::vector<TreeNodePtr> Leaves(const TreeList& trees)
+// The leaves of the trees, left to right, network after network: the order
+// of the IL. They point at the trees' own links, which stay while the checks run.
+std::vector<const TreeNodePtr*> Leaves(const TreeList& trees)
 {
-    std::vector<TreeNodePtr> out;
+    std::vector<const TreeNodePtr*> out;
+    std::vector<const TreeNodePtr*> todo;
     for (const TreePtr& tree : trees) {
         if (!tree) continue;
-        std::vector<TreeNodePtr> todo;
-        if (tree->GetRoot()) todo.push_back(tree->GetRoot());
+        if (tree->GetRoot()) todo.push_back(&tree->GetRoot());
         while (!todo.empty()) {
-            TreeNodePtr n = std::move(todo.back());
+            const TreeNodePtr* n = todo.back();
             todo.pop_back();
-            if (n->IsLeaf()) {
-                out.push_back(std::move(n));
+            if ((*n)->IsLeaf()) {
+                out.push_back(n);
                 continue;
             }
-            if (n->GetRight()) todo.push_back(n->GetRight());
-            if (n->GetLeft()) todo.push_back(n->GetLeft());
+            if ((*n)->GetRight()) todo.push_back(&(*n)->GetRight());
+            if ((*n)->GetLeft()) todo.push_back(&(*n)->GetLeft());
         }
     }
     return out;
@@ -111,7 +111,6 @@ bool CGrafcomp::CheckElementNetworks(CSFCElemBase* elem, int source,
     // Outputs may hang on the rail only before the first network with
     // contacts, or after a label or the end of a loop or block.
     bool contactsBefore = false;
-    CILData scratch;
     for (TreePtr& tree : trees) {
         if (!tree || !tree->GetRoot()) continue;
         const TreeNodePtr& root = tree->GetRoot();
@@ -128,26 +127,25 @@ bool CGrafcomp::CheckElementNetworks(CSFCElemBase* elem, int source,
             if (e->GetType() != LD_BLOCK_COMMENT) contactsBefore = false;
         }
         if (source == CONVERT_SRC_IL && !CheckNetworkOutputs(elem, *tree, source)) return false;
-        scratch.PrepairAddConvertText();
-        if (!EmitNetworkIL(*tree, &scratch, elem, source)) return false;
+        if (!EmitNetworkIL(*tree, nullptr, elem, source)) return false;
     }
 
-    std::vector<TreeNodePtr> leaves = Leaves(trees);
+    const std::vector<const TreeNodePtr*> leaves = Leaves(trees);
     // The leaves' marks, read once: the jump checks look at every leaf for every label.
     JumpMarks marks(leaves.size());
     for (size_t i = 0; i < leaves.size(); ++i) {
-        const std::string name = BoxName(leaves[i]);
+        const std::string name = BoxName(*leaves[i]);
         structJumpMark& mark = marks[i];
         if (name == "FOR") mark.eKind = structJumpMark::For;
         else if (name == "NEXT") mark.eKind = structJumpMark::Next;
         else if (name == "CJ") mark.eKind = structJumpMark::Jump;
         else if (name == "LBL") mark.eKind = structJumpMark::Label;
         if (mark.eKind == structJumpMark::Jump || mark.eKind == structJumpMark::Label)
-            mark.strNumber = JumpNumber(leaves[i]);
+            mark.strNumber = JumpNumber(*leaves[i]);
     }
     TreeNodeStack nesting;
     for (size_t i = 0; i < leaves.size(); ++i) {
-        const TreeNodePtr& node = leaves[i];
+        const TreeNodePtr& node = *leaves[i];
         if (!CheckNesting(node, nesting, elem, source)) return false;
         const structJumpMark::EnumKind kind = marks[i].eKind;
         if (kind == structJumpMark::Label && i > 0 && !CheckLoopJumps(elem, leaves, marks, i, source)) return false;
@@ -186,7 +184,7 @@ bool CGrafcomp::CheckBlockJumps(const std::list<std::pair<TreeNodePtr, CSFCElemB
     return true;
 }
 
-bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, const JumpMarks& marks,
+bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<const TreeNodePtr*>& nodes, const JumpMarks& marks,
                                size_t label, int source)
 {
     const std::string& number = marks[label].strNumber;
@@ -196,12 +194,12 @@ bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr
     // Backward: a FOR not closed before the label means the label is inside
     // a loop; a jump to it from before that FOR enters the loop.
     int back = 0;
-    const TreeNodePtr* marking = nullptr;
+    const TreeNodePtr* marking = nullptr; // the first jump that enters the loop
     for (size_t j = label; j-- > 0;) {
         const structJumpMark::EnumKind kind = marks[j].eKind;
         if (kind == structJumpMark::For) ++back;
         else if (kind == structJumpMark::Next && back <= 0) --back;
-        else if (back > 0 && !marking && isJumpHere(j)) marking = &nodes[j];
+        else if (back > 0 && !marking && isJumpHere(j)) marking = nodes[j];
     }
     // Forward: a NEXT not opened after the label; a jump back from behind it enters the loop.
     int ahead = 0;
@@ -210,7 +208,7 @@ bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr
             const structJumpMark::EnumKind kind = marks[j].eKind;
             if (kind == structJumpMark::Next) ++ahead;
             else if (kind == structJumpMark::For && ahead <= 0) --ahead;
-            else if (ahead > 0 && !marking && isJumpHere(j)) marking = &nodes[j];
+            else if (ahead > 0 && !marking && isJumpHere(j)) marking = nodes[j];
         }
     }
     if (marking && (back > 0 || ahead > 0)) {
