@@ -65,7 +65,9 @@ std::string g_fOutputLineText(const structErrorMessage& record, const FnProgramN
     // Banners and summaries of a job carry no code and no place.
     if (!record.strCode.empty()) {
         const std::string where = location(record, programName);
-        if (!where.empty()) line += where + ": ";
+        // A unit's own message may name its program already ("MAIN:主程序为空").
+        const bool named = record.strMessage.compare(0, where.size() + 1, where + ":") == 0;
+        if (!where.empty() && !named) line += where + ": ";
     }
     return line + record.strMessage;
 }

@@ -51,6 +51,30 @@ void BM_VerifyLine(benchmark::State& state)
 }
 BENCHMARK(BM_VerifyLine);
 
+// The editor's check of one line for the common instructions, one line a run.
+constexpr const char* k_arrCommonLines[] = {"LD X0",      "ANI M300",    "OUT Y1",       "SET M10",
+                                            "TON T5 100", "MOV 100 D0",  "DMOV D10 D20", "LD>= D0 D1",
+                                            "ADD D0 5 D2", "SUB D0 D1 D2", "INC D5",      "RST C3"};
+
+void BM_VerifyCommonLine(benchmark::State& state)
+{
+    Model model;
+    if (!HasModel(state, model))
+        return;
+    const char* line = k_arrCommonLines[state.range(0)];
+    CLexer lexer(0, &model.dc);
+    structCheckResult result;
+    if (!lexer.ExecuteVerify(line, &result, 0)) {
+        state.SkipWithError("the line does not verify");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lexer.ExecuteVerify(line, &result, 0));
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(line);
+}
+BENCHMARK(BM_VerifyCommonLine)->DenseRange(0, static_cast<int>(std::size(k_arrCommonLines)) - 1);
+
 void BM_CheckWholeText(benchmark::State& state)
 {
     Model model;

@@ -1,7 +1,8 @@
 // Ladder networks into trees: the time per element should stay flat as a
 // network grows wide (many branches on one connector, many output branches
 // on one condition) or a ladder holds many networks, since every walk is
-// linear in the network's size.
+// linear in the network's size. The connection pass over a ladder whose
+// every network holds a bridge stays flat per network too.
 
 #include "compiler/Grafcomp.h"
 #include "model/LDData.h"
@@ -37,6 +38,14 @@ std::string ManyOutputs(int n)
     return grid;
 }
 
+// n networks, each with X4 joining the middles of its two branches.
+std::string ManyBridgedNetworks(int n)
+{
+    std::string grid;
+    for (int i = 0; i < n; ++i) grid += "[X0]| [X1] [X5]| (Y0)\n.    [X4]| .|\n[X2] [X3] [X6]\n";
+    return grid;
+}
+
 void Run(benchmark::State& state, const std::string& grid)
 {
     CLDData ld;
@@ -57,8 +66,28 @@ void BM_WideNetwork(benchmark::State& state) { Run(state, WideNetwork(static_cas
 void BM_ManyNetworks(benchmark::State& state) { Run(state, ManyNetworks(static_cast<int>(state.range(0)))); }
 void BM_ManyOutputs(benchmark::State& state) { Run(state, ManyOutputs(static_cast<int>(state.range(0)))); }
 
+void BM_ManyBridgedNetworks(benchmark::State& state)
+{
+    CLDData ld;
+    const int networks = static_cast<int>(state.range(0));
+    if (!g_fParseLDGrid(ManyBridgedNetworks(networks), ld)) {
+        state.SkipWithError("bad grid");
+        return;
+    }
+    for (auto _ : state) {
+        ld.SetAllCommsConn();
+        if (ld.GetConvergeConnector()->GetNumOfTailList() != networks) {
+            state.SkipWithError("a bridge was missed");
+            return;
+        }
+    }
+    state.SetComplexityN(networks);
+    state.SetItemsProcessed(state.iterations() * networks);
+}
+
 BENCHMARK(BM_WideNetwork)->RangeMultiplier(4)->Range(16, 16384)->Complexity();
 BENCHMARK(BM_ManyNetworks)->RangeMultiplier(4)->Range(16, 16384)->Complexity();
 BENCHMARK(BM_ManyOutputs)->RangeMultiplier(4)->Range(16, 16384)->Complexity();
+BENCHMARK(BM_ManyBridgedNetworks)->RangeMultiplier(4)->Range(16, 16384)->Complexity();
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -21,12 +22,13 @@ bool OneOf(const std::string& name, std::initializer_list<const char*> names)
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
 }
 
-std::string LeadingLetters(const std::string& address)
+// The letters an address starts with, as written.
+std::string_view LeadingLetters(std::string_view address)
 {
     size_t i = 0;
     while (i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])))
         ++i;
-    return platform::g_fAsciiUpper(address.substr(0, i));
+    return address.substr(0, i);
 }
 
 } // namespace
@@ -37,33 +39,36 @@ void CLexer::SelectDefinitionName()
     if (!command)
         return;
     if (m_nOperandCount == 1) {
-        const std::string name = platform::g_fAsciiUpper(command->strName);
-        command->strDefName = name;
+        command->strDefName = command->strName;
+        platform::g_fMakeAsciiUpper(command->strDefName);
+        const std::string& name = command->strDefName;
         auto first = command->mapOperand.find(0);
         if (first == command->mapOperand.end() || !first->second)
             return;
         const std::string& text = first->second->strText;
         if (text == "#")
             return;
-        std::string address;
+        std::string variable; // the address of a variable named by the operand
         CGVTList* globals = GlobalList();
         CLVTList* locals = LocalList();
-        const std::string localName = (!text.empty() && text[0] == '#') ? text.substr(1) : text;
-        if (globals && globals->FindAddressByName(text, address)) {
-        } else if (locals && locals->FindAddressByName(localName, address)) {
-        } else if (text.size() > 1) {
-            address = text;
-        } else {
+        std::string_view address = text;
+        if (globals && globals->GetCount() != 0 && FindGlobalAddress(text, variable)) {
+            address = variable;
+        } else if (locals && locals->GetCount() != 0 &&
+                   locals->FindAddressByName((!text.empty() && text[0] == '#') ? text.substr(1) : text, variable)) {
+            address = variable;
+        } else if (text.size() <= 1) {
             return;
         }
-        const std::string letters = LeadingLetters(address);
-        if (letters == "LM" && OneOf(name, {"LD", "LDI", "AND", "ANI", "OR", "ORI", "SET", "RST", "OUT"}))
+        const std::string_view letters = LeadingLetters(address);
+        auto lettersAre = [&](std::string_view wanted) { return platform::g_fEqualsNoCase(letters, wanted); };
+        if (lettersAre("LM") && OneOf(name, {"LD", "LDI", "AND", "ANI", "OR", "ORI", "SET", "RST", "OUT"}))
             command->strDefName = name + "LM";
-        else if (letters == "T" && name == "RST")
+        else if (lettersAre("T") && name == "RST")
             command->strDefName = "RSTTA";
-        else if (letters == "C" && name == "RST")
+        else if (lettersAre("C") && name == "RST")
             command->strDefName = "RSTCA";
-        else if (letters == "S" && OneOf(name, {"OUT", "RST", "SET"}))
+        else if (lettersAre("S") && OneOf(name, {"OUT", "RST", "SET"}))
             command->strDefName = name + "SA";
         return;
     }
@@ -140,7 +145,7 @@ int CLexer::ParseLine()
     structCommand* command = m_pCurCommand;
     if (!command)
         return 1;
-    command->strName = platform::g_fAsciiUpper(command->strName);
+    platform::g_fMakeAsciiUpper(command->strName);
     const std::string& name = command->strName;
     const bool isMitsu = name == "MITSU";
     const bool isCall = name == "CALL";

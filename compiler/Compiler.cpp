@@ -48,8 +48,11 @@ CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumC
         IHWLexer* hardware = nullptr;
         IInstLexer* instructions = nullptr;
         if (!dataCenter->GetHardwareFile().empty() &&
-            creater.CreateVKRLexer(dataCenter->GetHardwareFile(), hardware, instructions))
+            creater.CreateVKRLexer(dataCenter->GetHardwareFile(), hardware, instructions)) {
             m_pLexer->UseOwnReaders(hardware, instructions);
+            // The units' model reading checks its lines with the same pair.
+            m_pGrafcomp->UseReaders(hardware, instructions);
+        }
         if (IHWLexer* shared = dataCenter->GetHardwareLexer())
             shared->GetVkrCapability(m_VkrCapability);
     }

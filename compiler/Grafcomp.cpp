@@ -121,5 +121,7 @@ int CGrafcomp::GetProgramKind() const { return m_lstFiles.empty() ? k_nProgMain 
 bool CGrafcomp::IsStepOperand(const std::string& operand) const
 {
     const CLVTList* locals = m_pDCenter ? m_pDCenter->GetLVTListForCompile() : nullptr;
-    return g_fIsStepAddress(operand, ProjectGlobals(), locals);
+    const CGVTList* globals = ProjectGlobals();
+    if (globals && m_GlobalLookup.List() == globals) return g_fIsStepAddress(operand, m_GlobalLookup, locals);
+    return g_fIsStepAddress(operand, globals, locals);
 }

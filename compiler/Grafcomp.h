@@ -19,6 +19,7 @@
 
 #include "compiler/Executer.h"
 #include "compiler/NetworkTree.h"
+#include "compiler/VariableLookup.h"
 #include "model/FileProp.h"
 #include "model/SFCElem.h"
 #include "model/Stack.h"
@@ -37,6 +38,8 @@ class CSFCData;
 class CTextBaseData;
 class CGVTList;
 class CLVTList;
+class IHWLexer;
+class IInstLexer;
 
 // The target language of a conversion, numbered like the program file types.
 enum EnumConvertType {
@@ -193,6 +196,14 @@ public:
     // sets it when it is made, so that its worker thread never uses the
     // readers of the editors).
     void SetModelFile(const std::string& path) { m_strModelFile = path; }
+    // Readers of this job's thread the verifier uses in place of its own
+    // (the caller keeps them alive while the converter works); with them the
+    // model file is not read again for every unit. Null for both: none.
+    void UseReaders(IHWLexer* hardware, IInstLexer* instructions)
+    {
+        m_pHWReader = hardware;
+        m_pInstReader = instructions;
+    }
     // Inside compiling a line that fails the line verifier is the compiler's
     // to report (with every other faulty line): the read then stops without
     // a message and LineFault tells the caller so.
@@ -357,8 +368,17 @@ public:
     bool CheckElementNetworks(CSFCElemBase* elem, int source,
                               std::list<std::pair<TreeNodePtr, CSFCElemBase*>>& jumpTable);
     bool CheckBlockJumps(const std::list<std::pair<TreeNodePtr, CSFCElemBase*>>& jumpTable, int source);
-    bool CheckStepJumps(CSFCElemBase* step, const std::vector<TreeNodePtr>& nodes, const TreeNodePtr& cj, int source);
-    bool CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, size_t label, int source);
+    // What the jump checks read of a leaf, taken once per leaf: a FOR, NEXT,
+    // CJ or LBL box or anything else, and the jump or label number in decimal.
+    struct structJumpMark {
+        enum EnumKind : unsigned char { Other, For, Next, Jump, Label } eKind = Other;
+        std::string strNumber;
+    };
+    using JumpMarks = std::vector<structJumpMark>;
+    bool CheckStepJumps(CSFCElemBase* step, const JumpMarks& marks, const TreeNodePtr& cj, const std::string& number,
+                        int source);
+    bool CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, const JumpMarks& marks,
+                        size_t label, int source);
     bool CheckNetworkOutputs(CSFCElemBase* elem, const CTree& tree, int source);
     // The node where a path of the subtree stops without an output; null when every path ends in one.
     static const CTreeNode* PathsEndInOutput(const CTreeNode* node);
@@ -416,6 +436,9 @@ private:
     const CGVTList* ProjectGlobals() const;
     NetworkEnd ReadNetwork(CLDData* ladder, const LDElemPtr& first, TreeList& trees, CSFCElemBase* owner);
     bool LeafTests(const CTreeNode& leaf, CSFCElemBase* owner, bool& hasOutput);
+    // ReadNetwork's stack of nodes waiting to be joined, top last; kept
+    // between networks and emptied when each is read.
+    std::vector<TreeNodePtr> m_vecWaiting;
 
     CDCenter* m_pDCenter;
     FilePropList m_lstFiles;
@@ -426,6 +449,10 @@ private:
     int m_bInJob = 0;
     CGVTList* m_pGlobals = nullptr;
     std::string m_strModelFile;
+    IHWLexer* m_pHWReader = nullptr;
+    IInstLexer* m_pInstReader = nullptr;
+    // The job's globals indexed while an IL text is read into the model.
+    CVariableLookup m_GlobalLookup;
     bool m_bLineFaultQuiet = false;
     bool m_bLineFault = false;
 };

@@ -26,9 +26,11 @@
 #include "platform/TextCodec.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -62,13 +64,15 @@ const std::set<std::string_view>& TableSet(const Names& names)
     return set;
 }
 
-// A node of a network while it is read.
+// A node of a network while it is read. Nodes and networks live in the
+// reader's arena until the read ends, so they link by plain pointers.
 struct BNode;
-using BNodePtr = std::shared_ptr<BNode>;
+using BNodePtr = BNode*;
 struct BNode {
     int kind = TREE_LEAF;
-    BNodePtr left, right;
-    std::weak_ptr<BNode> parent;
+    BNodePtr left = nullptr;
+    BNodePtr right = nullptr;
+    BNodePtr parent = nullptr;
     LDElemPtr elem;
     int line = 0;
     bool output = false;    // an output point: condition left, outputs right
@@ -76,15 +80,40 @@ struct BNode {
 };
 
 struct BNet {
-    BNodePtr root;
+    BNodePtr root = nullptr;
     bool comment = false;
 };
-using NetPtr = std::shared_ptr<BNet>;
+using NetPtr = BNet*;
 using NetList = std::list<NetPtr>;
 
-BNodePtr Join(const BNodePtr& left, const BNodePtr& right, int kind, int line)
+// The nodes and networks of one read; nothing of it moves or goes before the read ends.
+class CNodeArena {
+public:
+    BNodePtr Node() { return &m_nodes.emplace_back(); }
+    NetPtr Net(BNodePtr root, bool comment) { return &m_nets.emplace_back(BNet{root, comment}); }
+
+private:
+    std::deque<BNode> m_nodes;
+    std::deque<BNet> m_nets;
+};
+
+// Takes the network out of the list. A network stands in one list once, and
+// the one taken out is one of the last: the search runs from the back, so
+// that reading a long ladder block stays linear.
+void RemoveNet(NetList& list, NetPtr net)
 {
-    auto n = std::make_shared<BNode>();
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
+        if (*it == net) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+BNodePtr Join(CNodeArena& arena, BNodePtr left, BNodePtr right, int kind, int line)
+{
+    BNodePtr n = arena.Node();
     n->kind = kind;
     n->left = left;
     n->right = right;
@@ -103,8 +132,8 @@ TreeNodePtr Materialise(const BNode* n)
         return leaf;
     }
     // An output point that never took an output stands for its condition.
-    if (!n->right) return Materialise(n->left.get());
-    TreeNodePtr node = CTreeNode::MakeBranch(Materialise(n->left.get()), Materialise(n->right.get()), n->kind);
+    if (!n->right) return Materialise(n->left);
+    TreeNodePtr node = CTreeNode::MakeBranch(Materialise(n->left), Materialise(n->right), n->kind);
     node->m_nRow = n->line;
     return node;
 }
@@ -122,8 +151,8 @@ bool SubtreeHasMC(const BNode* n)
             if (e->GetType() == LD_BOX && e->GetText().find("MC") != std::string::npos) return true;
             continue;
         }
-        todo.push_back(x->left.get());
-        todo.push_back(x->right.get());
+        todo.push_back(x->left);
+        todo.push_back(x->right);
     }
     return false;
 }
@@ -149,13 +178,13 @@ private:
     void AddComments(const std::string& comment);
     BNodePtr NewLeaf(int kind, const std::string& text);
     BNodePtr LeafOf(const structCheckResult& r);
-    void Replace(const BNodePtr& old, const BNodePtr& repl, const BNodePtr& oldParent);
+    void Replace(BNodePtr old, BNodePtr repl, BNodePtr oldParent);
     // Joins node behind (series) or below (parallel) the plain condition
     // cond, in cond's place; the join becomes the power-flow point. A
     // parallel join is checked first.
-    bool JoinAtPoint(const BNodePtr& cond, const BNodePtr& node, int kind, bool output);
+    bool JoinAtPoint(BNodePtr cond, BNodePtr node, int kind, bool output);
     bool CheckParallelBranch(const BNode* earlier, const BNode* later);
-    bool AttachRight(const BNodePtr& point, const BNodePtr& node);
+    bool AttachRight(BNodePtr point, BNodePtr node);
     bool Link(CSFCElemBase* before, CSFCElemBase* after);
     void ClearStacks()
     {
@@ -190,8 +219,9 @@ private:
     bool m_bInSFC = false;
     int m_nSFCNet = 0;
     int m_nLadCount = 0;
-    NetPtr m_curNet;
-    BNodePtr m_point;
+    CNodeArena m_arena;
+    NetPtr m_curNet = nullptr;
+    BNodePtr m_point = nullptr;
     std::vector<BNodePtr> m_inStack, m_outStack;
     std::list<std::string> m_openMC;
     NetList m_pending;
@@ -247,18 +277,18 @@ void CILModelReader::AddComments(const std::string& comment)
         LDElemPtr e(CLDData::CreateCorrespondElem(LD_BLOCK_COMMENT));
         e->SetComment(part);
         e->SetText(part);
-        auto leaf = std::make_shared<BNode>();
+        BNodePtr leaf = m_arena.Node();
         leaf->elem = e;
         leaf->line = m_nLine;
-        m_pending.push_back(std::make_shared<BNet>(BNet{leaf, true}));
+        m_pending.push_back(m_arena.Net(leaf, true));
     }
 }
 
 BNodePtr CILModelReader::NewLeaf(int kind, const std::string& text)
 {
     CLDElement* raw = CLDData::CreateCorrespondElem(kind, text);
-    if (!raw) return {};
-    auto leaf = std::make_shared<BNode>();
+    if (!raw) return nullptr;
+    BNodePtr leaf = m_arena.Node();
     leaf->elem = LDElemPtr(raw);
     leaf->line = m_nLine;
     return leaf;
@@ -276,21 +306,22 @@ BNodePtr CILModelReader::LeafOf(const structCheckResult& r)
     case LD_CONTACT_FALL:
     case LD_INVERT: break;
     default: {
-        std::string name = r.strName;
-        if (kind == LD_COMPARE) name = CGrafcomp::LoadFormOf(name);
-        if (kind == LD_COIL && name == "OUT" && ops.size() == 1) {
+        if (kind == LD_COIL && r.strName == "OUT" && ops.size() == 1) {
             text = ops.front();
             break;
         }
-        text = name;
-        for (const std::string& op : ops) text += " " + op;
+        text = kind == LD_COMPARE ? CGrafcomp::LoadFormOf(r.strName) : r.strName;
+        for (const std::string& op : ops) {
+            text += ' ';
+            text += op;
+        }
         break;
     }
     }
     return NewLeaf(kind, text);
 }
 
-void CILModelReader::Replace(const BNodePtr& old, const BNodePtr& repl, const BNodePtr& oldParent)
+void CILModelReader::Replace(BNodePtr old, BNodePtr repl, BNodePtr oldParent)
 {
     if (oldParent) {
         if (oldParent->left == old) oldParent->left = repl;
@@ -301,11 +332,11 @@ void CILModelReader::Replace(const BNodePtr& old, const BNodePtr& repl, const BN
     if (m_curNet && m_curNet->root == old) m_curNet->root = repl;
 }
 
-bool CILModelReader::JoinAtPoint(const BNodePtr& cond, const BNodePtr& node, int kind, bool output)
+bool CILModelReader::JoinAtPoint(BNodePtr cond, BNodePtr node, int kind, bool output)
 {
-    if (kind == TREE_PARALLEL && !CheckParallelBranch(cond.get(), node.get())) return false;
-    BNodePtr parent = cond->parent.lock();
-    BNodePtr n = Join(cond, node, kind, m_nLine);
+    if (kind == TREE_PARALLEL && !CheckParallelBranch(cond, node)) return false;
+    BNodePtr parent = cond->parent;
+    BNodePtr n = Join(m_arena, cond, node, kind, m_nLine);
     n->output = output;
     Replace(cond, n, parent);
     m_point = n;
@@ -323,7 +354,7 @@ bool CILModelReader::CheckParallelBranch(const BNode* earlier, const BNode* late
     return true;
 }
 
-bool CILModelReader::AttachRight(const BNodePtr& point, const BNodePtr& node)
+bool CILModelReader::AttachRight(BNodePtr point, BNodePtr node)
 {
     if (!point->right) {
         point->right = node;
@@ -331,8 +362,8 @@ bool CILModelReader::AttachRight(const BNodePtr& point, const BNodePtr& node)
         return true;
     }
     BNodePtr old = point->right;
-    if (!CheckParallelBranch(old.get(), node.get())) return false;
-    BNodePtr par = Join(old, node, TREE_PARALLEL, m_nLine);
+    if (!CheckParallelBranch(old, node)) return false;
+    BNodePtr par = Join(m_arena, old, node, TREE_PARALLEL, m_nLine);
     point->right = par;
     par->parent = point;
     return true;
@@ -347,15 +378,17 @@ bool CILModelReader::Run(const std::string& text)
 {
     size_t pos = 0;
     bool ok = true;
+    // One record and one line buffer serve every line.
+    structCheckResult r;
+    std::string line;
     while (ok && pos < text.size()) {
         ++m_nLine;
-        size_t end = text.find('\n', pos);
-        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        const size_t end = text.find('\n', pos);
+        std::string_view raw(text.data() + pos, (end == std::string::npos ? text.size() : end) - pos);
         pos = end == std::string::npos ? text.size() : end + 1;
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-        structCheckResult r;
+        const size_t first = raw.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos) continue;
+        line.assign(raw.substr(first, raw.find_last_not_of(" \t\r") - first + 1));
         const int answer = m_lexer.ExecuteVerify(line.c_str(), &r, 2);
         if (r.HasErrors() || answer == 0) {
             m_gc.SetLineFault();
@@ -479,8 +512,8 @@ bool CILModelReader::Stl(const std::string& step)
         }
     }
     m_pLastStep = e;
-    m_curNet.reset();
-    m_point.reset();
+    m_curNet = nullptr;
+    m_point = nullptr;
     if (m_nPrevClass != CGrafcomp::IL_CLASS_STL) {
         m_pCur = e;
         return true;
@@ -555,7 +588,7 @@ bool CILModelReader::StepTarget(int cls, const std::string& step)
     BNodePtr coil = NewLeaf(LD_BOX, "TRANS");
     NetList& own = NetsOf(m_pTrans);
     if (m_curNet && m_pCur) {
-        const BNode* root = m_curNet->root.get();
+        const BNode* root = m_curNet->root;
         const CLDElement* e = LeafElement(root);
         const bool standalone =
             root->transJoin || (e && (e->GetType() == LD_COIL ||
@@ -563,11 +596,11 @@ bool CILModelReader::StepTarget(int cls, const std::string& step)
                                                                   e->GetText().find("MCR") != std::string::npos ||
                                                                   e->GetText().find("NEXT") != std::string::npos))));
         if (standalone) return Fail("E1068");
-        BNodePtr joined = Join(m_curNet->root, coil, TREE_SERIES, m_nLine);
+        BNodePtr joined = Join(m_arena, m_curNet->root, coil, TREE_SERIES, m_nLine);
         joined->transJoin = true;
         m_curNet->root = joined;
         NetList& list = NetsOf(m_pCur);
-        list.remove(m_curNet);
+        RemoveNet(list, m_curNet);
         // The comments at the end of the list stood around the condition.
         auto tail = list.end();
         while (tail != list.begin() && (*std::prev(tail))->comment) --tail;
@@ -577,12 +610,12 @@ bool CILModelReader::StepTarget(int cls, const std::string& step)
         own.splice(own.end(), m_pending);
         own.push_back(m_curNet);
     } else {
-        own.push_back(std::make_shared<BNet>(BNet{coil, false}));
+        own.push_back(m_arena.Net(coil, false));
     }
     m_pCur = m_pTrans;
     ClearStacks();
-    m_curNet.reset();
-    m_point.reset();
+    m_curNet = nullptr;
+    m_point = nullptr;
     return true;
 }
 
@@ -594,8 +627,8 @@ bool CILModelReader::Ret()
     m_pCur = nullptr;
     m_pTrans = nullptr;
     m_bMerge = false;
-    m_point.reset();
-    m_curNet.reset();
+    m_point = nullptr;
+    m_curNet = nullptr;
     ClearStacks();
     return true;
 }
@@ -607,7 +640,7 @@ bool CILModelReader::Load(const structCheckResult& r)
     BNodePtr leaf = LeafOf(r);
     if (!leaf) return Fail("E1007");
     m_point = leaf;
-    m_curNet = std::make_shared<BNet>(BNet{leaf, false});
+    m_curNet = m_arena.Net(leaf, false);
     if (!m_pCur) {
         m_pCur = NewLadderBlock();
         ClearStacks();
@@ -638,8 +671,8 @@ bool CILModelReader::Block(int cls)
     m_inStack.pop_back();
     NetList& list = NetsOf(m_pCur);
     NetPtr current = m_curNet;
-    list.remove(current);
-    NetPtr before;
+    RemoveNet(list, current);
+    NetPtr before = nullptr;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (!(*it)->comment) {
             before = *it;
@@ -684,8 +717,8 @@ bool CILModelReader::Output(int cls, const structCheckResult& r)
     if (!m_point) {
         if (!m_pCur || !m_pCur->IsStep()) return Fail("E1025");
         // On the step's rail: a network of its own.
-        NetsOf(m_pCur).push_back(std::make_shared<BNet>(BNet{leaf, false}));
-        m_curNet.reset();
+        NetsOf(m_pCur).push_back(m_arena.Net(leaf, false));
+        m_curNet = nullptr;
         return true;
     }
     if (!m_point->output) {
@@ -697,7 +730,7 @@ bool CILModelReader::Output(int cls, const structCheckResult& r)
 bool CILModelReader::Standalone(int cls, const structCheckResult& r)
 {
     m_inStack.clear();
-    m_point.reset();
+    m_point = nullptr;
     if (cls == CGrafcomp::IL_CLASS_MCR) {
         if (m_openMC.empty()) return Fail("E1026");
         const std::string label = ConvertToDEC(r.lstOperandText.empty() ? std::string() : r.lstOperandText.front());
@@ -708,8 +741,8 @@ bool CILModelReader::Standalone(int cls, const structCheckResult& r)
     BNodePtr leaf = LeafOf(r);
     if (!leaf) return Fail("E1007");
     MovePending(m_pCur, false);
-    NetsOf(m_pCur).push_back(std::make_shared<BNet>(BNet{leaf, false}));
-    m_curNet.reset();
+    NetsOf(m_pCur).push_back(m_arena.Net(leaf, false));
+    m_curNet = nullptr;
     return true;
 }
 
@@ -719,7 +752,7 @@ void CILModelReader::Materialise()
         auto it = m_nets.find(e);
         if (it == m_nets.end()) continue;
         for (const NetPtr& net : it->second)
-            e->GetInnerLDTreeList().push_back(TreePtr(new CTree(::Materialise(net->root.get()), e)));
+            e->GetInnerLDTreeList().push_back(TreePtr(new CTree(::Materialise(net->root), e)));
     }
     m_nets.clear();
 }
@@ -742,24 +775,27 @@ std::string CGrafcomp::LoadFormOf(const std::string& name)
 
 int CGrafcomp::ClassifyILInstruction(const std::string& name, bool stepOperand)
 {
-    const std::string n = platform::g_fAsciiUpper(name);
-    if (n == "STL") return IL_CLASS_STL;
+    std::string n = name;
+    platform::g_fMakeAsciiUpper(n);
     if (stepOperand) {
         if (n == "SET") return IL_CLASS_SET_STEP;
         if (n == "OUT") return IL_CLASS_OUT_STEP;
         if (n == "RST") return IL_CLASS_RST_STEP;
     }
-    if (n == "RET") return IL_CLASS_RET;
-    if (IsLoadInstruction(n)) return IL_CLASS_LOAD;
-    if (IsOrInstruction(n)) return IL_CLASS_OR;
-    if (IsAndInstruction(n)) return IL_CLASS_AND;
-    static const std::map<std::string_view, int> k_Others = {
-        {"ORB", IL_CLASS_ORB}, {"ANB", IL_CLASS_ANB}, {"MPS", IL_CLASS_MPS},   {"MRD", IL_CLASS_MRD},
-        {"MPP", IL_CLASS_MPP}, {"FOR", IL_CLASS_FOR}, {"NEXT", IL_CLASS_NEXT}, {"MC", IL_CLASS_MC},
-        {"MCR", IL_CLASS_MCR}, {"EU", IL_CLASS_EU},   {"ED", IL_CLASS_ED},     {"LBL", IL_CLASS_LBL},
-        {"INV", IL_CLASS_INV}};
-    auto it = k_Others.find(n);
-    return it == k_Others.end() ? IL_CLASS_OTHER : it->second;
+    // Every other class by name, in one table made on the first use.
+    static const std::unordered_map<std::string_view, int> k_Classes = [] {
+        std::unordered_map<std::string_view, int> classes = {
+            {"STL", IL_CLASS_STL}, {"RET", IL_CLASS_RET},   {"ORB", IL_CLASS_ORB},   {"ANB", IL_CLASS_ANB},
+            {"MPS", IL_CLASS_MPS}, {"MRD", IL_CLASS_MRD},   {"MPP", IL_CLASS_MPP},   {"FOR", IL_CLASS_FOR},
+            {"NEXT", IL_CLASS_NEXT}, {"MC", IL_CLASS_MC},   {"MCR", IL_CLASS_MCR},   {"EU", IL_CLASS_EU},
+            {"ED", IL_CLASS_ED},   {"LBL", IL_CLASS_LBL},   {"INV", IL_CLASS_INV}};
+        for (std::string_view load : k_LoadNames) classes.emplace(load, IL_CLASS_LOAD);
+        for (std::string_view either : k_OrNames) classes.emplace(either, IL_CLASS_OR);
+        for (std::string_view both : k_AndNames) classes.emplace(both, IL_CLASS_AND);
+        return classes;
+    }();
+    auto it = k_Classes.find(n);
+    return it == k_Classes.end() ? IL_CLASS_OTHER : it->second;
 }
 
 SFCElemPtr CGrafcomp::FindElement(const CSFCElemMap& map, const std::string& text, int type, int network)
@@ -815,16 +851,24 @@ bool CGrafcomp::BuildModelFromIL(const std::string& text, CSFCElemMap& map)
     const std::string& model = !m_strModelFile.empty() ? m_strModelFile
                                : m_pDCenter               ? m_pDCenter->GetHardwareFile()
                                                           : m_strModelFile;
-    // The verifier owns readers of its own and releases them with itself;
-    // without them it uses the data centre's.
+    // The verifier works with the readers the job gave, or with readers of
+    // its own that it releases with itself; without them with the data centre's.
+    const bool given = m_pHWReader && m_pInstReader;
     ILexerCreater creater;
     IHWLexer* hardware = nullptr;
     IInstLexer* instructions = nullptr;
-    const bool own = !model.empty() && creater.CreateVKRLexer(model, hardware, instructions);
-    CLexer verifier(m_strCurrentFile, 0, own ? nullptr : m_pDCenter);
+    const bool own = !given && !model.empty() && creater.CreateVKRLexer(model, hardware, instructions);
+    CLexer verifier(m_strCurrentFile, 0, given || own ? nullptr : m_pDCenter);
+    if (given) verifier.UseReaders(m_pHWReader, m_pInstReader);
     if (own) verifier.UseOwnReaders(hardware, instructions);
     if (m_pGlobals) verifier.UseGlobalList(m_pGlobals);
     m_bLineFault = false;
+    // The job's own globals stay as they are while the text is read.
+    struct CLookupScope {
+        CVariableLookup& lookup;
+        ~CLookupScope() { lookup.Clear(); }
+    } scope{m_GlobalLookup};
+    m_GlobalLookup.Index(m_pGlobals);
     CILModelReader reader(*this, map, verifier);
     return reader.Run(text);
 }

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <unordered_map>
 
 namespace {
 
@@ -252,6 +254,56 @@ EnumOutcome Evaluate(const structOperandRule& rule, const structCommand& command
     return EnumOutcome::Pass;
 }
 
+// The rows of one instruction, from an index of the rule table made on the
+// first use (the rows of an instruction stand together in the table).
+std::span<const structOperandRule> RulesOf(unsigned instruction)
+{
+    using Rows = std::span<const structOperandRule>;
+    static const std::unordered_map<unsigned, Rows> index = [] {
+        std::unordered_map<unsigned, Rows> rows;
+        const Rows table(rules::k_arrOperandRules);
+        for (size_t first = 0, last = 0; first < table.size(); first = last) {
+            last = first;
+            while (last < table.size() && table[last].nInstruction == table[first].nInstruction)
+                ++last;
+            rows.emplace(table[first].nInstruction, table.subspan(first, last - first));
+        }
+        return rows;
+    }();
+    auto found = index.find(instruction);
+    return found == index.end() ? Rows() : found->second;
+}
+
+// The instance rule of an instruction, from an index made on the first use.
+const rules::structInstanceRule* InstanceRuleOf(unsigned instruction)
+{
+    static const std::unordered_map<unsigned, const rules::structInstanceRule*> index = [] {
+        std::unordered_map<unsigned, const rules::structInstanceRule*> rows;
+        // The first row of an instruction answers for it.
+        for (const rules::structInstanceRule& rule : rules::k_arrInstanceRules)
+            rows.emplace(rule.nInstruction, &rule);
+        return rows;
+    }();
+    auto found = index.find(instruction);
+    return found == index.end() ? nullptr : found->second;
+}
+
+// The model facts of the lexer, for the rules of an instruction that has some.
+structModelFacts ReadModelFacts(const structModCharacter& features, bool qxnw, bool qx380, bool plainQX310)
+{
+    structModelFacts facts;
+    facts.bQXNW = qxnw;
+    facts.bQX380 = qx380;
+    facts.bLimitY0Y1High = features.LimitY0Y1High != 0;
+    facts.bPlainQX310 = plainQX310;
+    facts.bModbusSupport0 = features.ModbusSupport0 != 0;
+    facts.bMODRWOnlyPort1 = features.MODRWNolySurport1 != 0;
+    facts.nFilterMode = features.FilterMode;
+    facts.nEROMLowLimit = features.EROMLowLimit;
+    facts.nCommCount = features.CommCount;
+    facts.nCanPorts = features.NumberOfCanPort;
+    return facts;
+}
 } // namespace
 
 bool CLexer::IsPlainQX310Library() const
@@ -290,20 +342,12 @@ int CLexer::CheckInstruction()
         return 1;
     PropagateMoveType();
 
+    const std::span<const structOperandRule> rows = RulesOf(command->nCode);
     structModelFacts facts;
-    facts.bQXNW = IsQXNW();
-    facts.bQX380 = IsQX380();
-    facts.bLimitY0Y1High = m_ModCharacter.LimitY0Y1High != 0;
-    facts.bPlainQX310 = IsPlainQX310Library();
-    facts.bModbusSupport0 = m_ModCharacter.ModbusSupport0 != 0;
-    facts.bMODRWOnlyPort1 = m_ModCharacter.MODRWNolySurport1 != 0;
-    facts.nFilterMode = m_ModCharacter.FilterMode;
-    facts.nEROMLowLimit = m_ModCharacter.EROMLowLimit;
-    facts.nCommCount = m_ModCharacter.CommCount;
-    facts.nCanPorts = m_ModCharacter.NumberOfCanPort;
-
+    if (!rows.empty())
+        facts = ReadModelFacts(m_ModCharacter, IsQXNW(), IsQX380(), IsPlainQX310Library());
     int result = 1;
-    for (const structOperandRule& rule : rules::g_fRulesOf(command->nCode)) {
+    for (const structOperandRule& rule : rows) {
         if (!RuleApplies(rule, facts))
             continue;
         structRuleFailure failure;
@@ -328,7 +372,7 @@ int CLexer::CheckInstruction()
 int CLexer::GiveInstanceNumber()
 {
     structCommand* command = m_pCurCommand;
-    const rules::structInstanceRule* rule = rules::g_fInstanceRuleOf(command->nCode);
+    const rules::structInstanceRule* rule = InstanceRuleOf(command->nCode);
     if (!rule)
         return 1;
     const bool compiling = m_nMode == 1;

@@ -64,16 +64,24 @@ bool CGrafcomp::CheckShortAndBackflow(CLDData* ladder, const CSFCElemBase* sfcEl
 
 int CGrafcomp::CheckLeftRailConnection(CLDData* ladder, const CSFCElemBase* sfcElem, int source)
 {
-    for (const auto& [key, e] : ladder->GetElemMap()) {
-        if (e->IsVisited()) continue;
+    auto check = [&](CLDElement* e) {
+        if (e->IsVisited()) return false;
         int type = e->GetType();
         if (type == LD_HLINE || type == LD_VLINE || type == LD_BLOCK_COMMENT) {
             e->SetVisited(true);
-            continue;
+            return false;
         }
-        ReportError("E1010", source, e.Get(), sfcElem);
-        return 1;
+        ReportError("E1010", source, e, sfcElem);
+        return true;
+    };
+    // The elements in key order, from the ladder's kept order while it stands.
+    if (ladder->HasElemOrder()) {
+        for (CLDElement* e : ladder->GetElemOrder())
+            if (check(e)) return 1;
+        return 0;
     }
+    for (const auto& [key, e] : ladder->GetElemMap())
+        if (check(e.Get())) return 1;
     return 0;
 }
 

@@ -31,8 +31,7 @@ bool CGrafcomp::BuildLadderTrees(CLDData* ladder, TreeList& trees, CSFCElemBase*
 {
     if (!ladder) return true;
     // Every network is read afresh, also when the ladder was read before.
-    ladder->ClearVisitedFlags();
-    ladder->SetAllCommsConn();
+    ladder->SetAllCommsConn(true);
     if (!CheckShortAndBackflow(ladder, owner, CONVERT_SRC_SFC)) return false;
     bool result = true;
     for (LDElemPtr first = ladder->GetFirstLDElem(); first; first = ladder->GetFirstLDElem(first->GetMapKey())) {
@@ -70,7 +69,7 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
     first->SetVisited(true);
     TreeNodePtr cur = MakeLeafNode(first);
     if (first->GetType() == LD_BLOCK_COMMENT) {
-        trees.push_back(TreePtr(new CTree(cur, owner)));
+        trees.push_back(TreePtr::Make(cur, owner));
         return NetworkEnd::Built;
     }
     const bool limitColumns = HasInnerColumnLimit(owner);
@@ -90,25 +89,34 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
 
     if (tooWide(*first)) return NetworkEnd::Abort;
     bool hasOutput = false;
+    int read = 1; // the elements the walk took
     if (!LeafTests(*cur, owner, hasOutput) || shorted(cur)) return NetworkEnd::Failed;
-    TreeNodeStack stack;
+    std::vector<TreeNodePtr>& stack = m_vecWaiting;
+    stack.clear();
+    struct Emptied {
+        std::vector<TreeNodePtr>& nodes;
+        ~Emptied() { nodes.clear(); }
+    } emptied{stack};
+    auto join = [&](int kind) {
+        TreeNodePtr top = std::move(stack.back());
+        stack.pop_back();
+        cur = MakeBranchNode(top, cur, kind);
+    };
     for (;;) {
-        while (!stack.IsEmpty()) {
-            TreeNodePtr top = stack.Top();
+        while (!stack.empty()) {
+            const CTreeNode& top = *stack.back();
             const CLDConnector* start = cur->GetStartConn().Get();
             const CLDConnector* end = cur->GetEndConn().Get();
-            int relation = cur->GetRelation(*top);
+            int relation = cur->GetRelation(top);
             if ((end->GetNumOfTailList() > 1 || end->GetNumOfHeadList() == 0) && relation == TREE_REL_PARALLEL) {
-                if (!CheckParallelJoin(*top, *cur, owner, CONVERT_SRC_SFC)) return NetworkEnd::Failed;
-                stack.Pop();
-                cur = MakeBranchNode(top, cur, TREE_PARALLEL);
+                if (!CheckParallelJoin(top, *cur, owner, CONVERT_SRC_SFC)) return NetworkEnd::Failed;
+                join(TREE_PARALLEL);
                 continue;
             }
             if (start->IsZeroOfNVstNumOfHeadList() && start->IsZeroOfNVstNumOfTailList() &&
                 relation == TREE_REL_SERIES) {
-                if (!CheckSeriesJoin(*top, *cur, owner, CONVERT_SRC_SFC)) return NetworkEnd::Failed;
-                stack.Pop();
-                cur = MakeBranchNode(top, cur, TREE_SERIES);
+                if (!CheckSeriesJoin(top, *cur, owner, CONVERT_SRC_SFC)) return NetworkEnd::Failed;
+                join(TREE_SERIES);
                 continue;
             }
             break;
@@ -123,8 +131,9 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
             return NetworkEnd::Failed;
         }
         if (next) {
-            stack.Push(cur);
+            stack.push_back(std::move(cur));
             next->SetVisited(true);
+            ++read;
             cur = MakeLeafNode(next);
             if (!LeafTests(*cur, owner, hasOutput) || shorted(cur)) return NetworkEnd::Failed;
             continue;
@@ -143,13 +152,14 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
         }
         // Anything but one output from the rail to the right end, or a part of
         // the network the walk never reached, cannot be written as one tree.
-        bool whole = stack.IsEmpty() && cur->GetClass() == TREE_CLASS_OUTPUT && cur->StartsAtRail() &&
+        bool whole = stack.empty() && cur->GetClass() == TREE_CLASS_OUTPUT && cur->StartsAtRail() &&
                      end->GetNumOfHeadList() == 0;
-        if (!whole || ladder->SetVisitedFlag(first) != 0) {
+        if (!whole || read != ladder->NetworkElementCount(first.Get())) {
+            ladder->SetVisitedFlag(first);
             ReportError("E1007", CONVERT_SRC_SFC, first.Get(), owner);
             return NetworkEnd::Failed;
         }
-        trees.push_back(TreePtr(new CTree(cur, owner)));
+        trees.push_back(TreePtr::Make(cur, owner));
         return NetworkEnd::Built;
     }
 }

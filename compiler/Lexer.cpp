@@ -16,7 +16,7 @@ bool IsSeparator(char c)
     return c == '\t' || c == '\n' || c == ' ' || c == ',';
 }
 
-bool IsCommentAt(const std::string& text, size_t i)
+bool IsCommentAt(std::string_view text, size_t i)
 {
     return i + 1 < text.size() && text[i] == '/' && text[i + 1] == '/';
 }
@@ -74,6 +74,9 @@ CLexer::~CLexer()
     // The current command may be the last one of the list.
     ClearCommands();
     FreeCommand();
+    delete m_pSpareCommand;
+    for (structOperand* operand : m_vecSpareOperands)
+        delete operand;
     for (auto& entry : m_mapLable)
         delete entry.second;
     m_mapLable.clear();
@@ -87,6 +90,16 @@ CLexer::~CLexer()
 
 void CLexer::UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions)
 {
+    ReplaceReaders(hardware, instructions, true);
+}
+
+void CLexer::UseReaders(IHWLexer* hardware, IInstLexer* instructions)
+{
+    ReplaceReaders(hardware, instructions, false);
+}
+
+void CLexer::ReplaceReaders(IHWLexer* hardware, IInstLexer* instructions, bool own)
+{
     if (m_bOwnLexers) {
         if (m_pInstLexer)
             m_pInstLexer->ReleaseLexer();
@@ -95,7 +108,7 @@ void CLexer::UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions)
     }
     m_pHWLexer = hardware;
     m_pInstLexer = instructions;
-    m_bOwnLexers = true;
+    m_bOwnLexers = own;
     // The limits and phases come from the readers in use.
     ReadLimits();
 }
@@ -109,19 +122,71 @@ void CLexer::BeginUnit(const std::string& fileName)
     m_mapLable.clear();
 }
 
-structCommand* CLexer::NewCommand(const std::string& text)
+structCommand* CLexer::NewCommand(std::string_view text)
 {
-    auto* command = new structCommand;
-    command->strName = text;
-    command->strDefName = text;
+    structCommand* command = nullptr;
+    if (m_pSpareCommand) {
+        command = m_pSpareCommand;
+        m_pSpareCommand = nullptr;
+        *command = structCommand();
+    } else {
+        command = new structCommand;
+    }
+    command->strName.assign(text);
+    command->strDefName = command->strName;
     return command;
 }
 
-structOperand* CLexer::NewOperand(const std::string& text)
+structOperand* CLexer::NewOperand(std::string_view text)
 {
-    auto* operand = new structOperand;
-    operand->strText = text;
+    structOperand* operand = nullptr;
+    if (!m_vecSpareOperands.empty()) {
+        operand = m_vecSpareOperands.back();
+        m_vecSpareOperands.pop_back();
+        *operand = structOperand();
+    } else {
+        operand = new structOperand;
+    }
+    operand->strText.assign(text);
     return operand;
+}
+
+void CLexer::AddOperand(std::string_view text)
+{
+    structCommand& command = *m_pCurCommand;
+    const unsigned position = static_cast<unsigned>(command.mapOperand.size());
+    structOperand* operand = NewOperand(text);
+    if (m_vecSpareSlots.empty()) {
+        command.mapOperand.emplace_hint(command.mapOperand.end(), position, operand);
+        return;
+    }
+    OperandSlot slot = std::move(m_vecSpareSlots.back());
+    m_vecSpareSlots.pop_back();
+    slot.key() = position;
+    slot.mapped() = operand;
+    command.mapOperand.insert(command.mapOperand.end(), std::move(slot));
+}
+
+void CLexer::RecycleCommand(structCommand* command)
+{
+    // A line's records are kept for the next line, up to a few operands.
+    constexpr size_t k_nKeptOperands = 16;
+    while (!command->mapOperand.empty()) {
+        OperandSlot slot = command->mapOperand.extract(command->mapOperand.begin());
+        if (slot.mapped()) {
+            if (m_vecSpareOperands.size() < k_nKeptOperands)
+                m_vecSpareOperands.push_back(slot.mapped());
+            else
+                delete slot.mapped();
+        }
+        slot.mapped() = nullptr;
+        if (m_vecSpareSlots.size() < k_nKeptOperands)
+            m_vecSpareSlots.push_back(std::move(slot));
+    }
+    if (!m_pSpareCommand)
+        m_pSpareCommand = command;
+    else
+        delete command;
 }
 
 void CLexer::DeleteCommand(structCommand* command)
@@ -135,7 +200,8 @@ void CLexer::DeleteCommand(structCommand* command)
 
 void CLexer::FreeCommand()
 {
-    DeleteCommand(m_pCurCommand);
+    if (m_pCurCommand)
+        RecycleCommand(m_pCurCommand);
     m_pCurCommand = nullptr;
 }
 
@@ -156,12 +222,11 @@ void CLexer::SplitAscString(const std::string& text)
     std::string bytes = platform::g_fUtf8ToGbk(text).value_or(text);
     for (size_t i = 0; i < 8; ++i) {
         int code = i < bytes.size() ? static_cast<int>(static_cast<signed char>(bytes[i])) : 0;
-        unsigned position = static_cast<unsigned>(m_pCurCommand->mapOperand.size());
-        m_pCurCommand->mapOperand[position] = NewOperand(std::to_string(code));
+        AddOperand(std::to_string(code));
     }
 }
 
-CLexer::EnumSplit CLexer::SplitLine(const std::string& text, std::string& comment)
+CLexer::EnumSplit CLexer::SplitLine(std::string_view text, std::string& comment)
 {
     ++m_nLine;
     comment.clear();
@@ -190,8 +255,7 @@ CLexer::EnumSplit CLexer::SplitLine(const std::string& text, std::string& commen
         if (isAsc && m_pCurCommand->mapOperand.empty() && !quoted) {
             SplitAscString(operand);
         } else {
-            unsigned position = static_cast<unsigned>(m_pCurCommand->mapOperand.size());
-            m_pCurCommand->mapOperand[position] = NewOperand(operand);
+            AddOperand(operand);
         }
         operand.clear();
         hasOperand = false;
@@ -265,7 +329,7 @@ void CLexer::ReleaseVerifier()
     delete this;
 }
 
-int CLexer::VerifyText(const std::string& text)
+int CLexer::VerifyText(std::string_view text)
 {
     std::string comment;
     EnumSplit split = SplitLine(text, comment);
@@ -348,7 +412,8 @@ void CLexer::FillCheckResult()
 {
     structCheckResult& r = *m_pCheckResult;
     const structCommand& command = *m_pCurCommand;
-    r.strName = platform::g_fAsciiUpper(command.strName);
+    r.strName = command.strName;
+    platform::g_fMakeAsciiUpper(r.strName);
     if (r.strName == "MITSU") {
         r.nScope = 3;
         r.nElemType = 5;
@@ -383,11 +448,17 @@ void CLexer::FillCheckResult()
         return;
     }
     const bool isCall = r.strName == "CALL";
+    const size_t count = command.mapOperand.size();
+    r.lstOperandText.reserve(count);
+    r.lstOperandName.reserve(count);
+    r.lstDataType.reserve(count);
+    r.arrConstFlag.reserve(count);
     for (const auto& [position, operand] : command.mapOperand) {
         if (!operand)
             continue;
-        std::string text = (isCall && position == 0) ? operand->strText : platform::g_fAsciiUpper(operand->strText);
-        r.lstOperandText.push_back(text);
+        std::string& text = r.lstOperandText.emplace_back(operand->strText);
+        if (!isCall || position != 0)
+            platform::g_fMakeAsciiUpper(text);
         r.lstOperandName.push_back(operand->strSymbol.empty() ? text : operand->strSymbol);
         r.lstDataType.push_back(static_cast<uint16_t>(operand->nDataType));
         r.arrConstFlag.push_back(isConstant(operand) ? 1 : 0);

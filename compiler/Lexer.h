@@ -12,6 +12,7 @@
 #include "compiler/CallTree.h"
 #include "compiler/CompilePOUTable.h"
 #include "compiler/Executer.h"
+#include "compiler/VariableLookup.h"
 #include "defs/HWLexer.h"
 #include "defs/InstLexer.h"
 #include "defs/InstructionTypes.h"
@@ -23,6 +24,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDCenter;
@@ -77,16 +79,17 @@ struct structResourceUsage {
     std::bitset<36> bsInterrupt;  // interrupt events with an interrupt program
 };
 
+// Every part is a view into the scanned text, which must outlive the parts.
 struct structOperandParts {
-    std::string strElement; // one or two device letters as written
-    std::string strNumber;  // element number digits
-    std::string strKn;      // group size digits after K
-    std::string strIndex;   // index register digits after Z
-    std::string strConst;   // sign, digits and point of a number; digits after 16#, 8#, 2#
-    std::string strBitF;
-    std::string strBitH;
-    std::string strBitD;
-    int nKind = 0;          // final state of the scan
+    std::string_view strElement; // one or two device letters as written
+    std::string_view strNumber;  // element number digits
+    std::string_view strKn;      // group size digits after K
+    std::string_view strIndex;   // index register digits after Z
+    std::string_view strConst;   // sign, digits and point of a number; digits after 16#, 8#, 2#
+    std::string_view strBitF;
+    std::string_view strBitH;
+    std::string_view strBitD;
+    int nKind = 0;               // final state of the scan
 };
 
 class CLexer : public IExecuter {
@@ -137,8 +140,13 @@ public:
     CCallTree& GetCallTree() { return m_CallTree; }
 
     // The global variables the lexer resolves names with, in place of the
-    // data centre's (a compile job gives its own copy); null: the centre's.
-    void UseGlobalList(CGVTList* globals) { m_pGlobalList = globals; }
+    // data centre's (a compile job gives its own copy, which stays as it is
+    // while the lexer lives: it is looked up through tables made here); null: the centre's.
+    void UseGlobalList(CGVTList* globals)
+    {
+        m_pGlobalList = globals;
+        m_GlobalLookup.Index(globals);
+    }
     // Results of ImportMitsProgram.
     enum EnumMitsImport {
         MITS_IMPORT_WRITTEN = 0,
@@ -156,6 +164,8 @@ public:
 
     // Replaces the readers (the caller made them for this lexer; released with it).
     void UseOwnReaders(IHWLexer* hardware, IInstLexer* instructions);
+    // Replaces the readers with ones the caller keeps alive and releases.
+    void UseReaders(IHWLexer* hardware, IInstLexer* instructions);
     bool OwnsReaders() const { return m_bOwnLexers; }
     IHWLexer* GetHWLexer() const { return m_pHWLexer; }
     IInstLexer* GetInstLexer() const { return m_pInstLexer; }
@@ -174,9 +184,9 @@ public:
 
     // The number of an element: octal for X and Y (-1 for a digit outside 0..7),
     // else the decimal value of the leading digits.
-    static long long ElementNumber(const std::string& letters, const std::string& digits);
-    // Cuts an operand text into its parts and kind (no checks).
-    static void ScanOperand(const std::string& text, structOperandParts& parts);
+    static long long ElementNumber(std::string_view letters, std::string_view digits);
+    // Cuts an operand text into its parts and kind (no checks); the parts view the text.
+    static void ScanOperand(std::string_view text, structOperandParts& parts);
 
     // The line in progress (tests and the conversion read it).
     int GetLine() const { return m_nLine; }
@@ -187,12 +197,14 @@ public:
 
 protected:
     enum EnumSplit { SPLIT_EMPTY, SPLIT_COMMAND, SPLIT_ERROR };
-    EnumSplit SplitLine(const std::string& text, std::string& comment);
-    int VerifyText(const std::string& text);
+    EnumSplit SplitLine(std::string_view text, std::string& comment);
+    int VerifyText(std::string_view text);
     void FillCheckResult();
 
-    structCommand* NewCommand(const std::string& text);
-    structOperand* NewOperand(const std::string& text);
+    structCommand* NewCommand(std::string_view text);
+    structOperand* NewOperand(std::string_view text);
+    // Appends an operand of that text to the current command.
+    void AddOperand(std::string_view text);
     void FreeCommand();
     static void DeleteCommand(structCommand* command);
     void SplitAscString(const std::string& text);
@@ -230,10 +242,13 @@ protected:
     int CheckString(structOperand* operand);
     int CheckSymbol(structOperand* operand, bool local);
     int ReadElementNumber(structOperand* operand, const structOperandParts& parts, unsigned& number);
-    int CheckIndexRegister(structOperand* operand, const std::string& digits, unsigned& index);
+    int CheckIndexRegister(structOperand* operand, std::string_view digits, unsigned& index);
     void LookUpName(structOperand* operand, bool globalOnly);
     CGVTList* GlobalList() const;
     CLVTList* LocalList() const;
+    // The global list's finds, through the lookup tables when the list is the job's own.
+    int FindGlobalAddress(const std::string& name, std::string& address) const;
+    int FindGlobalName(const std::string& address, std::string& name) const;
     // The ASC string rebuilt from the character operands.
     std::string AscStringOf(const structCommand* command) const;
 
@@ -266,6 +281,7 @@ protected:
     structCommand* m_pCurCommand = nullptr;
     CDCenter* m_pDCenter = nullptr;
     CGVTList* m_pGlobalList = nullptr;
+    CVariableLookup m_GlobalLookup; // of m_pGlobalList
     int m_nEdgeCount = 0;
     bool m_bOwnLexers = false;
     int m_nCurOperand = -1;     // operand being checked, for the result's error list
@@ -274,4 +290,13 @@ protected:
 private:
     void ReadModel();
     void ReadLimits();
+    void ReplaceReaders(IHWLexer* hardware, IInstLexer* instructions, bool own);
+    // Keeps a freed command's records for the next line, so that checking
+    // line after line does not allocate them anew.
+    void RecycleCommand(structCommand* command);
+
+    using OperandSlot = std::map<unsigned, structOperand*>::node_type;
+    structCommand* m_pSpareCommand = nullptr;
+    std::vector<structOperand*> m_vecSpareOperands;
+    std::vector<OperandSlot> m_vecSpareSlots;
 };

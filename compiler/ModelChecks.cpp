@@ -14,6 +14,7 @@
 #include "model/StringHelpers.h"
 
 #include <algorithm>
+#include <set>
 #include <cctype>
 
 namespace {
@@ -132,36 +133,51 @@ bool CGrafcomp::CheckElementNetworks(CSFCElemBase* elem, int source,
     }
 
     std::vector<TreeNodePtr> leaves = Leaves(trees);
+    // The leaves' marks, read once: the jump checks look at every leaf for every label.
+    JumpMarks marks(leaves.size());
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        const std::string name = BoxName(leaves[i]);
+        structJumpMark& mark = marks[i];
+        if (name == "FOR") mark.eKind = structJumpMark::For;
+        else if (name == "NEXT") mark.eKind = structJumpMark::Next;
+        else if (name == "CJ") mark.eKind = structJumpMark::Jump;
+        else if (name == "LBL") mark.eKind = structJumpMark::Label;
+        if (mark.eKind == structJumpMark::Jump || mark.eKind == structJumpMark::Label)
+            mark.strNumber = JumpNumber(leaves[i]);
+    }
     TreeNodeStack nesting;
     for (size_t i = 0; i < leaves.size(); ++i) {
         const TreeNodePtr& node = leaves[i];
         if (!CheckNesting(node, nesting, elem, source)) return false;
-        std::string name = BoxName(node);
-        if (name == "LBL" && i > 0 && !CheckLoopJumps(elem, leaves, i, source)) return false;
-        if (IsStepOwner(elem) && name == "CJ" && !CheckStepJumps(elem, leaves, node, source)) return false;
-        if (elem->GetType() == SFC_LAD_BLOCK && (name == "CJ" || name == "LBL")) jumpTable.emplace_back(node, elem);
+        const structJumpMark::EnumKind kind = marks[i].eKind;
+        if (kind == structJumpMark::Label && i > 0 && !CheckLoopJumps(elem, leaves, marks, i, source)) return false;
+        if (IsStepOwner(elem) && kind == structJumpMark::Jump &&
+            !CheckStepJumps(elem, marks, node, marks[i].strNumber, source))
+            return false;
+        if (elem->GetType() == SFC_LAD_BLOCK && (kind == structJumpMark::Jump || kind == structJumpMark::Label))
+            jumpTable.emplace_back(node, elem);
     }
     return CheckOpenBlocks(nesting, elem, source);
 }
 
-bool CGrafcomp::CheckStepJumps(CSFCElemBase* step, const std::vector<TreeNodePtr>& nodes, const TreeNodePtr& cj,
-                               int source)
+bool CGrafcomp::CheckStepJumps(CSFCElemBase* step, const JumpMarks& marks, const TreeNodePtr& cj,
+                               const std::string& number, int source)
 {
-    std::string number = JumpNumber(cj);
-    for (const TreeNodePtr& n : nodes)
-        if (BoxName(n) == "LBL" && JumpNumber(n) == number) return true;
+    for (const structJumpMark& mark : marks)
+        if (mark.eKind == structJumpMark::Label && mark.strNumber == number) return true;
     ReportAtNode("E1120", source, cj.get(), step);
     return false;
 }
 
 bool CGrafcomp::CheckBlockJumps(const std::list<std::pair<TreeNodePtr, CSFCElemBase*>>& jumpTable, int source)
 {
+    // The label numbers first, so that each jump is checked at once.
+    std::set<std::string> labels;
+    for (const auto& [node, block] : jumpTable)
+        if (BoxName(node) == "LBL") labels.insert(JumpNumber(node));
     for (const auto& [cj, block] : jumpTable) {
         if (BoxName(cj) != "CJ") continue;
-        std::string number = JumpNumber(cj);
-        bool found = std::any_of(jumpTable.begin(), jumpTable.end(), [&](const auto& entry) {
-            return BoxName(entry.first) == "LBL" && JumpNumber(entry.first) == number;
-        });
+        const bool found = labels.count(JumpNumber(cj)) != 0;
         if (!found) {
             ReportAtNode("E1121", source, cj.get(), block);
             return false;
@@ -170,28 +186,31 @@ bool CGrafcomp::CheckBlockJumps(const std::list<std::pair<TreeNodePtr, CSFCElemB
     return true;
 }
 
-bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, size_t label, int source)
+bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr>& nodes, const JumpMarks& marks,
+                               size_t label, int source)
 {
-    const std::string number = JumpNumber(nodes[label]);
-    auto isJumpHere = [&](const TreeNodePtr& n) { return BoxName(n) == "CJ" && JumpNumber(n) == number; };
+    const std::string& number = marks[label].strNumber;
+    auto isJumpHere = [&](size_t j) {
+        return marks[j].eKind == structJumpMark::Jump && marks[j].strNumber == number;
+    };
     // Backward: a FOR not closed before the label means the label is inside
     // a loop; a jump to it from before that FOR enters the loop.
     int back = 0;
     const TreeNodePtr* marking = nullptr;
     for (size_t j = label; j-- > 0;) {
-        std::string name = BoxName(nodes[j]);
-        if (name == "FOR") ++back;
-        else if (name == "NEXT" && back <= 0) --back;
-        else if (back > 0 && !marking && isJumpHere(nodes[j])) marking = &nodes[j];
+        const structJumpMark::EnumKind kind = marks[j].eKind;
+        if (kind == structJumpMark::For) ++back;
+        else if (kind == structJumpMark::Next && back <= 0) --back;
+        else if (back > 0 && !marking && isJumpHere(j)) marking = &nodes[j];
     }
     // Forward: a NEXT not opened after the label; a jump back from behind it enters the loop.
     int ahead = 0;
     if (!marking) {
         for (size_t j = label + 1; j < nodes.size(); ++j) {
-            std::string name = BoxName(nodes[j]);
-            if (name == "NEXT") ++ahead;
-            else if (name == "FOR" && ahead <= 0) --ahead;
-            else if (ahead > 0 && !marking && isJumpHere(nodes[j])) marking = &nodes[j];
+            const structJumpMark::EnumKind kind = marks[j].eKind;
+            if (kind == structJumpMark::Next) ++ahead;
+            else if (kind == structJumpMark::For && ahead <= 0) --ahead;
+            else if (ahead > 0 && !marking && isJumpHere(j)) marking = &nodes[j];
         }
     }
     if (marking && (back > 0 || ahead > 0)) {
@@ -203,7 +222,9 @@ bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<TreeNodePtr
 
 const CTreeNode* CGrafcomp::PathsEndInOutput(const CTreeNode* node)
 {
-    std::vector<const CTreeNode*> todo;
+    // The walk's stack is kept by the thread: it runs once for every network.
+    thread_local std::vector<const CTreeNode*> todo;
+    todo.clear();
     if (node) todo.push_back(node);
     while (!todo.empty()) {
         const CTreeNode* n = todo.back();

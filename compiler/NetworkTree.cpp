@@ -123,8 +123,12 @@ void CTreeNode::ApplyPlacement() const
 
 CTree::~CTree()
 {
-    // Without recursion: every node hands its operands to the list before it goes.
+    // Without recursion: every node hands its operands to the list before it
+    // goes. The list's storage is kept by the thread; a tree dropped while
+    // another one is (there is none today) finds it taken and makes its own.
+    thread_local std::vector<TreeNodePtr> kept;
     std::vector<TreeNodePtr> nodes;
+    nodes.swap(kept);
     if (m_pRoot) nodes.push_back(std::move(m_pRoot));
     while (!nodes.empty()) {
         TreeNodePtr n = std::move(nodes.back());
@@ -133,11 +137,14 @@ CTree::~CTree()
         if (n->m_pLeft) nodes.push_back(std::move(n->m_pLeft));
         if (n->m_pRight) nodes.push_back(std::move(n->m_pRight));
     }
+    if (nodes.capacity() > kept.capacity()) nodes.swap(kept);
 }
 
 void CTree::ClearEmittedFlags()
 {
-    std::vector<CTreeNode*> todo;
+    // The walk's stack is kept by the thread: a model check clears every network twice.
+    thread_local std::vector<CTreeNode*> todo;
+    todo.clear();
     if (m_pRoot) todo.push_back(m_pRoot.get());
     while (!todo.empty()) {
         CTreeNode* n = todo.back();

@@ -9,14 +9,13 @@
 #include "model/DCenter.h"
 #include "platform/TextCodec.h"
 
-#include <cstdarg>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
-std::string StripLeadingZeros(const std::string& digits)
+std::string_view StripLeadingZeros(std::string_view digits)
 {
     size_t i = 0;
     while (i < digits.size() && digits[i] == '0')
@@ -25,15 +24,14 @@ std::string StripLeadingZeros(const std::string& digits)
 }
 
 // Digit strings compared by length, then character by character.
-bool DigitsAbove(const std::string& digits, const char* bound)
+bool DigitsAbove(std::string_view digits, std::string_view bound)
 {
-    size_t length = std::strlen(bound);
-    if (digits.size() != length)
-        return digits.size() > length;
+    if (digits.size() != bound.size())
+        return digits.size() > bound.size();
     return digits.compare(bound) > 0;
 }
 
-unsigned ToUnsigned(const std::string& digits, int base = 10)
+unsigned ToUnsigned(std::string_view digits, int base = 10)
 {
     unsigned long long value = 0;
     for (char c : digits) {
@@ -45,30 +43,67 @@ unsigned ToUnsigned(const std::string& digits, int base = 10)
     return static_cast<unsigned>(value);
 }
 
-bool IsLetters(const std::string& letters, const char* wanted)
+bool IsLetters(std::string_view letters, std::string_view wanted)
 {
     return platform::g_fEqualsNoCase(letters, wanted);
 }
 
-bool IsOctalElement(const std::string& letters)
+bool IsOctalElement(std::string_view letters)
 {
     return IsLetters(letters, "X") || IsLetters(letters, "Y");
 }
 
-bool IsCounterOrTimer(const std::string& letters)
+bool IsCounterOrTimer(std::string_view letters)
 {
     return IsLetters(letters, "C") || IsLetters(letters, "T");
 }
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
+// A number appended in decimal (base 10) or octal (base 8).
+void AppendNumber(std::string& out, unsigned long long value, int base = 10)
 {
-    char buffer[600];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, base);
+    out.append(digits, written.ptr);
+}
+
+void AppendSigned(std::string& out, long long value)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
+}
+
+std::string NumberText(unsigned long long value)
+{
+    std::string text;
+    AppendNumber(text, value);
+    return text;
+}
+
+std::string SignedText(long long value)
+{
+    std::string text;
+    AppendSigned(text, value);
+    return text;
+}
+
+// The normal text of an element operand: an optional "K<n>" group size, the
+// letters as written, the number (octal for X and Y) and an optional "Z<i>".
+std::string ElementText(std::string_view letters, unsigned number, int groupSize = -1, int index = -1)
+{
+    std::string text;
+    text.reserve(16);
+    if (groupSize >= 0) {
+        text += 'K';
+        AppendNumber(text, static_cast<unsigned>(groupSize));
+    }
+    text += letters;
+    AppendNumber(text, number, IsOctalElement(letters) ? 8 : 10);
+    if (index >= 0) {
+        text += 'Z';
+        AppendNumber(text, static_cast<unsigned>(index));
+    }
+    return text;
 }
 
 uint32_t FloatBits(float value)
@@ -105,6 +140,22 @@ CGVTList* CLexer::GlobalList() const
     return m_pDCenter ? m_pDCenter->GetGVTList() : nullptr;
 }
 
+int CLexer::FindGlobalAddress(const std::string& name, std::string& address) const
+{
+    if (m_pGlobalList && m_GlobalLookup.List() == m_pGlobalList)
+        return m_GlobalLookup.FindAddressByName(name, address);
+    CGVTList* globals = GlobalList();
+    return globals ? globals->FindAddressByName(name, address) : 0;
+}
+
+int CLexer::FindGlobalName(const std::string& address, std::string& name) const
+{
+    if (m_pGlobalList && m_GlobalLookup.List() == m_pGlobalList)
+        return m_GlobalLookup.FindNameByAddress(address, name);
+    CGVTList* globals = GlobalList();
+    return globals ? globals->FindNameByAddress(address, name) : 0;
+}
+
 CLVTList* CLexer::LocalList() const
 {
     if (!m_pDCenter)
@@ -114,8 +165,8 @@ CLVTList* CLexer::LocalList() const
 
 int CLexer::CheckOperand(structOperand* operand, structOperandParts parts)
 {
-    for (std::string* digits : {&parts.strNumber, &parts.strKn, &parts.strIndex, &parts.strBitF, &parts.strBitH,
-                                &parts.strBitD})
+    for (std::string_view* digits : {&parts.strNumber, &parts.strKn, &parts.strIndex, &parts.strBitF,
+                                     &parts.strBitH, &parts.strBitD})
         *digits = StripLeadingZeros(*digits);
     if (parts.nKind != OPK_DECIMAL && parts.nKind != OPK_REAL && parts.nKind != OPK_REAL_EXP)
         parts.strConst = StripLeadingZeros(parts.strConst);
@@ -169,7 +220,7 @@ int CLexer::ReadElementNumber(structOperand* operand, const structOperandParts& 
     return 1;
 }
 
-int CLexer::CheckIndexRegister(structOperand* operand, const std::string& digits, unsigned& index)
+int CLexer::CheckIndexRegister(structOperand* operand, std::string_view digits, unsigned& index)
 {
     if (DigitsAbove(digits, "65535")) {
         ReportError("E0012", operand->strText);
@@ -186,15 +237,19 @@ int CLexer::CheckIndexRegister(structOperand* operand, const std::string& digits
 void CLexer::LookUpName(structOperand* operand, bool globalOnly)
 {
     operand->strSymbol.clear();
+    CGVTList* globals = GlobalList();
+    CLVTList* locals = globalOnly ? nullptr : LocalList();
+    const bool anyGlobal = globals && globals->GetCount() != 0;
+    const bool anyLocal = locals && locals->GetCount() != 0;
+    if (!anyGlobal && !anyLocal)
+        return;
     const std::string address = platform::g_fAsciiUpper(operand->strText);
     std::string name;
-    if (CGVTList* globals = GlobalList(); globals && globals->FindNameByAddress(address, name)) {
+    if (anyGlobal && FindGlobalName(address, name)) {
         operand->strSymbol = name;
         return;
     }
-    if (globalOnly)
-        return;
-    if (CLVTList* locals = LocalList(); locals && locals->FindNameByAddress(address, name))
+    if (anyLocal && locals->FindNameByAddress(address, name))
         operand->strSymbol = "#" + name;
 }
 
@@ -204,7 +259,7 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
     unsigned number = 0;
     if (!ReadElementNumber(operand, parts, number))
         return 0;
-    const char* letters = parts.strElement.c_str();
+    const char* letters = operand->strElement.c_str();
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number)) {
         ReportError("E0006", operand->strText);
         return 0;
@@ -216,15 +271,20 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
         return 0;
     }
     operand->nNumber = number;
-    std::string cast = parts.strElement;
+    std::string cast(parts.strElement);
     if (IsCounterOrTimer(parts.strElement) && (operand->nDataType & 0x1E))
         cast += "V";
     if (!m_pInstLexer || !m_pInstLexer->GetCastType(cast.c_str(), operand)) {
         ReportError("E0007", operand->strText);
         return 0;
     }
-    operand->strText = IsOctalElement(parts.strElement) ? Format("%s%o", letters, number)
-                                                        : Format("%s%u", letters, number);
+    // A text that was scanned into these parts and is written as letters
+    // and digits without leading zeros is already in its normal form.
+    const size_t digits = parts.strNumber.empty() ? 1 : parts.strNumber.size();
+    const bool normal = parts.strElement.data() == operand->strText.data() &&
+                        operand->strText.size() == parts.strElement.size() + digits;
+    if (!normal)
+        operand->strText = ElementText(parts.strElement, number);
     LookUpName(operand, false);
     return 1;
 }
@@ -239,7 +299,7 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
     unsigned number = 0;
     if (!ReadElementNumber(operand, parts, number))
         return 0;
-    const char* letters = parts.strElement.c_str();
+    const char* letters = operand->strElement.c_str();
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number)) {
         ReportError("E0006", operand->strText);
         return 0;
@@ -252,7 +312,7 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
     unsigned index = 0;
     if (!CheckIndexRegister(operand, parts.strIndex, index))
         return 0;
-    std::string cast = parts.strElement;
+    std::string cast(parts.strElement);
     cast += (IsCounterOrTimer(parts.strElement) && (operand->nDataType & 0x1E)) ? "VZ" : "Z";
     operand->nIndex = static_cast<int>(index);
     operand->nNumber = number;
@@ -260,8 +320,7 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
         ReportError("E0007", operand->strText);
         return 0;
     }
-    operand->strText = IsOctalElement(parts.strElement) ? Format("%s%oZ%u", letters, number, index)
-                                                        : Format("%s%uZ%u", letters, number, index);
+    operand->strText = ElementText(parts.strElement, number, -1, static_cast<int>(index));
     LookUpName(operand, true);
     return 1;
 }
@@ -281,7 +340,7 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
         ReportError("E0014", operand->strText);
         return 0;
     }
-    const char* letters = parts.strElement.c_str();
+    const char* letters = operand->strElement.c_str();
     // Only the last bit of the group is checked against the area.
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number + 4 * n - 1)) {
         ReportError("E0006", operand->strText);
@@ -290,7 +349,10 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
     unsigned index = 0;
     if (indexed && !CheckIndexRegister(operand, parts.strIndex, index))
         return 0;
-    std::string cast = "KN" + parts.strElement + (indexed ? "Z" : "");
+    std::string cast = "KN";
+    cast += parts.strElement;
+    if (indexed)
+        cast += 'Z';
     operand->nNumber = number;
     operand->nKn = static_cast<int>(n);
     if (indexed)
@@ -299,21 +361,17 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
         ReportError("E0007", operand->strText);
         return 0;
     }
-    const bool octal = IsOctalElement(parts.strElement);
-    if (indexed)
-        operand->strText = octal ? Format("K%u%s%oZ%u", n, letters, number, index)
-                                 : Format("K%u%s%uZ%u", n, letters, number, index);
-    else
-        operand->strText = octal ? Format("K%u%s%o", n, letters, number) : Format("K%u%s%u", n, letters, number);
+    operand->strText =
+        ElementText(parts.strElement, number, static_cast<int>(n), indexed ? static_cast<int>(index) : -1);
     LookUpName(operand, true);
     return 1;
 }
 
 int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& parts)
 {
-    const std::string& bitDigits = parts.nKind == OPK_FBIT ? parts.strBitF
-                                   : parts.nKind == OPK_HBIT ? parts.strBitH
-                                                             : parts.strBitD;
+    const std::string_view bitDigits = parts.nKind == OPK_FBIT   ? parts.strBitF
+                                       : parts.nKind == OPK_HBIT ? parts.strBitH
+                                                                 : parts.strBitD;
     const unsigned bit = bitDigits.size() > 3 ? 1000 : ToUnsigned(bitDigits);
     const unsigned maxBit = parts.nKind == OPK_DBIT ? 15 : 99;
     if (parts.nKind == OPK_FBIT)
@@ -326,7 +384,7 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
     unsigned number = 0;
     if (!ReadElementNumber(operand, parts, number))
         return 0;
-    const char* letters = parts.strElement.c_str();
+    const char* letters = operand->strElement.c_str();
     // An F or H bit address is one word: the element number in its high
     // byte, so a number above 255 cannot be written.
     const bool fitsWord = parts.nKind == OPK_DBIT || number <= 0xFF;
@@ -340,7 +398,11 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
         ReportError("E0007", operand->strText);
         return 0;
     }
-    operand->strText = Format("%s%u.%u", letters, number, bit);
+    std::string text(parts.strElement);
+    AppendNumber(text, number);
+    text += '.';
+    AppendNumber(text, bit);
+    operand->strText = std::move(text);
     if (parts.nKind == OPK_DBIT && m_pCurCommand) {
         // The instruction becomes its bit-of-word variant (LD -> LDDXY).
         m_pCurCommand->strDefName += "DXY";
@@ -356,7 +418,7 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
 
 int CLexer::CheckRadixConstant(structOperand* operand, const structOperandParts& parts)
 {
-    const std::string& s = parts.strConst;
+    const std::string_view s = parts.strConst;
     bool shortForm = false;
     const char* overflowCode = "E0008";
     int base = 16;
@@ -394,7 +456,10 @@ int CLexer::CheckRadixConstant(structOperand* operand, const structOperandParts&
     }
     operand->nValue = ToUnsigned(s, base);
     operand->nValueType = shortForm ? shortFits : 0x38;
-    operand->strText = operand->strText.substr(0, prefix) + (s.empty() ? "0" : s);
+    // The digits view the old text: the new one is made before it is replaced.
+    std::string text = operand->strText.substr(0, prefix);
+    text += s.empty() ? std::string_view("0") : s;
+    operand->strText = std::move(text);
     const std::string& mnemonic = m_pCurCommand ? m_pCurCommand->strName : std::string();
     if (mnemonic == "DMOV")
         operand->nDataType = 8;
@@ -413,7 +478,7 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
     const char sign = (!parts.strConst.empty() && (parts.strConst[0] == '+' || parts.strConst[0] == '-'))
                           ? parts.strConst[0]
                           : 0;
-    const std::string magnitude = StripLeadingZeros(sign ? parts.strConst.substr(1) : parts.strConst);
+    const std::string_view magnitude = StripLeadingZeros(sign ? parts.strConst.substr(1) : parts.strConst);
     const unsigned expected = operand->nDataType;
     const bool wide = (expected & 0x18) != 0;
     const bool asReal = expected == 0x20;
@@ -444,10 +509,10 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
         fits = value <= 32767 ? 0x1E : value <= 65535 ? 0x1A : value <= 2147483647u ? 0x18 : 0x08;
         if (small) {
             size = wide ? 2 : 0;
-            text = wide ? Format("%d", static_cast<int>(value)) : Format("%u", value);
+            text = wide ? SignedText(static_cast<int>(value)) : NumberText(value);
         } else {
             size = 2;
-            text = Format("%u", value);
+            text = NumberText(value);
         }
     } else {
         const bool negative = sign == '-';
@@ -467,10 +532,10 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
         fits = small ? 0x14 : 0x10;
         if (small) {
             size = wide ? 2 : 0;
-            text = (wide && !negative) ? operand->strText : Format("%d", signedValue);
+            text = (wide && !negative) ? operand->strText : SignedText(signedValue);
         } else {
             size = 2;
-            text = Format("%d", signedValue);
+            text = SignedText(signedValue);
         }
     }
     if (asReal) {
@@ -543,7 +608,7 @@ int CLexer::CheckSymbol(structOperand* operand, bool local)
             ReportError("E0032", name);
             return 0;
         }
-    } else if (CGVTList* globals = GlobalList(); globals && globals->FindAddressByName(operand->strSymbol, address)) {
+    } else if (FindGlobalAddress(operand->strSymbol, address)) {
         // Global names hide local names written the same way.
     } else if (FindLocal(LocalList(), operand->strSymbol, address, operand->nValueType)) {
         operand->strSymbol = "#" + operand->strSymbol;

@@ -8,6 +8,7 @@
 #include "defs/HWLexer.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -40,7 +41,7 @@ bool IsDeviceLetter(char c)
 }
 
 // LM, SM or SD at i (either case for each letter).
-bool IsTwoLetterDevice(const std::string& text, size_t i, bool groupOnly)
+bool IsTwoLetterDevice(std::string_view text, size_t i, bool groupOnly)
 {
     if (i + 1 >= text.size())
         return false;
@@ -59,17 +60,21 @@ bool IsGroupDeviceLetter(char c)
     return u == 'M' || u == 'S' || u == 'X' || u == 'Y';
 }
 
-void Append(std::string& part, char c, bool& overflow)
+// Takes the character at i into the part: a part is always a run of
+// adjacent characters of the text.
+void Append(std::string_view& part, std::string_view text, size_t i, bool& overflow)
 {
     if (part.size() >= k_nMaxPart)
         overflow = true;
+    else if (part.empty())
+        part = text.substr(i, 1);
     else
-        part += c;
+        part = std::string_view(part.data(), part.size() + 1);
 }
 
 } // namespace
 
-void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
+void CLexer::ScanOperand(std::string_view text, structOperandParts& parts)
 {
     parts = structOperandParts();
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
@@ -84,26 +89,26 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         const char c = text[i];
         switch (state) {
         case 0:
-            if (text.compare(i, 3, "16#") == 0) {
+            if (text.substr(i, 3) == "16#") {
                 i += 3;
                 state = 3;
                 continue;
             }
-            if (text.compare(i, 2, "8#") == 0) {
+            if (text.substr(i, 2) == "8#") {
                 i += 2;
                 state = 7;
                 continue;
             }
-            if (text.compare(i, 2, "2#") == 0) {
+            if (text.substr(i, 2) == "2#") {
                 i += 2;
                 state = 9;
                 continue;
             }
             if (c == '+' || c == '-') {
-                Append(parts.strConst, c, overflow);
+                Append(parts.strConst, text, i, overflow);
                 state = 5;
             } else if (IsDigit(c)) {
-                Append(parts.strConst, c, overflow);
+                Append(parts.strConst, text, i, overflow);
                 state = 6;
             } else if (c == '#') {
                 state = 35;
@@ -113,7 +118,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
                 state = 1;
                 continue;
             } else if (IsDeviceLetter(c)) {
-                parts.strElement = std::string(1, c);
+                parts.strElement = text.substr(i, 1);
                 state = 1;
             } else if (c == 'K' || c == 'k') {
                 state = 11;
@@ -126,7 +131,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 1:
         case 2:
             if (IsDigit(c)) {
-                Append(parts.strNumber, c, overflow);
+                Append(parts.strNumber, text, i, overflow);
                 state = 2;
             } else if (state == 2 && c == '.') {
                 switch (Upper(parts.strElement[0])) {
@@ -145,7 +150,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 3:
         case 4:
             if (IsHexDigit(c)) {
-                Append(parts.strConst, c, overflow);
+                Append(parts.strConst, text, i, overflow);
                 state = OPK_HEX;
             } else {
                 state = OPK_MALFORMED;
@@ -154,10 +159,10 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 5:
         case 6:
             if (IsDigit(c)) {
-                Append(parts.strConst, c, overflow);
+                Append(parts.strConst, text, i, overflow);
                 state = OPK_DECIMAL;
             } else if (c == '.') {
-                Append(parts.strConst, c, overflow);
+                Append(parts.strConst, text, i, overflow);
                 state = 31;
             } else {
                 state = OPK_MALFORMED;
@@ -166,7 +171,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 7:
         case 8:
             if (c >= '0' && c <= '7') {
-                Append(parts.strConst, c, overflow);
+                Append(parts.strConst, text, i, overflow);
                 state = OPK_OCTAL;
             } else {
                 state = OPK_MALFORMED;
@@ -175,7 +180,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 9:
         case 10:
             if (c == '0' || c == '1') {
-                Append(parts.strConst, c, overflow);
+                Append(parts.strConst, text, i, overflow);
                 state = OPK_BINARY;
             } else {
                 state = OPK_MALFORMED;
@@ -184,7 +189,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 11:
         case 12:
             if (IsDigit(c)) {
-                Append(parts.strKn, c, overflow);
+                Append(parts.strKn, text, i, overflow);
                 state = 12;
             } else if (state == 12 && IsTwoLetterDevice(text, i, true)) {
                 parts.strElement = text.substr(i, 2);
@@ -192,7 +197,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
                 state = 13;
                 continue;
             } else if (state == 12 && IsGroupDeviceLetter(c)) {
-                parts.strElement = std::string(1, c);
+                parts.strElement = text.substr(i, 1);
                 state = 13;
             } else {
                 state = OPK_SYMBOL;
@@ -201,7 +206,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 13:
         case 14:
             if (IsDigit(c)) {
-                Append(parts.strNumber, c, overflow);
+                Append(parts.strNumber, text, i, overflow);
                 state = OPK_BITGROUP;
             } else if (state == 14 && (c == 'Z' || c == 'z')) {
                 state = 17;
@@ -212,7 +217,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 15:
         case 16:
             if (IsDigit(c)) {
-                Append(parts.strIndex, c, overflow);
+                Append(parts.strIndex, text, i, overflow);
                 state = OPK_INDEXED;
             } else {
                 state = OPK_SYMBOL;
@@ -221,7 +226,7 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case 17:
         case 18:
             if (IsDigit(c)) {
-                Append(parts.strIndex, c, overflow);
+                Append(parts.strIndex, text, i, overflow);
                 state = OPK_INDEXED_BITGROUP;
             } else {
                 state = OPK_SYMBOL;
@@ -266,9 +271,10 @@ void CLexer::ScanOperand(const std::string& text, structOperandParts& parts)
         case OPK_FBIT:
         case OPK_HBIT:
         case OPK_DBIT: {
-            std::string& bit = state == OPK_FBIT ? parts.strBitF : state == OPK_HBIT ? parts.strBitH : parts.strBitD;
+            std::string_view& bit =
+                state == OPK_FBIT ? parts.strBitF : state == OPK_HBIT ? parts.strBitH : parts.strBitD;
             if (IsDigit(c))
-                Append(bit, c, overflow);
+                Append(bit, text, i, overflow);
             else
                 state = OPK_MALFORMED;
             break;
@@ -312,17 +318,21 @@ int CLexer::ResolveReservedOperand(structOperand* operand)
     }
     structOperandParts parts;
     parts.strElement = "D";
+    // The parts view this text while the operand is checked.
+    std::string digits;
     if (operand->strText == "$$___RegForMDIInsRcv") {
-        parts.strConst = std::to_string(end - 29);
+        digits = std::to_string(end - 29);
+        parts.strConst = digits;
         parts.nKind = OPK_DECIMAL;
     } else {
-        parts.strNumber = std::to_string(end - 59);
+        digits = std::to_string(end - 59);
+        parts.strNumber = digits;
         parts.nKind = OPK_ELEMENT;
     }
     return CheckOperand(operand, parts);
 }
 
-long long CLexer::ElementNumber(const std::string& letters, const std::string& digits)
+long long CLexer::ElementNumber(std::string_view letters, std::string_view digits)
 {
     if (!letters.empty() && (Upper(letters[0]) == 'X' || Upper(letters[0]) == 'Y')) {
         long long value = 0;

@@ -11,6 +11,9 @@
 
 class CGVTList;
 class CLVTList;
+class CVariableLookup;
 
 bool g_fIsStepAddress(const std::string& operand, const CGVTList* globals = nullptr,
                       const CLVTList* locals = nullptr);
+// The same with the globals found through the lookup tables of their list.
+bool g_fIsStepAddress(const std::string& operand, const CVariableLookup& globals, const CLVTList* locals);

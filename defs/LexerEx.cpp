@@ -13,7 +13,7 @@ CLexerEx::~CLexerEx() = default;
 
 int CLexerEx::CreateDocument()
 {
-    m_selections.clear();
+    Forget();
     auto document = std::make_unique<CXmlDocument>();
     if (!document->CreateEmpty()) {
         m_strError = document->LastError();
@@ -26,7 +26,7 @@ int CLexerEx::CreateDocument()
 
 int CLexerEx::Load(const char* path)
 {
-    m_selections.clear();
+    Forget();
     if (!path || !*path || !m_pDocument)
         return 0;
     std::string bytes;
@@ -59,7 +59,7 @@ int CLexerEx::LoadXML(const char* text)
 
 int CLexerEx::LoadXML(std::string_view text)
 {
-    m_selections.clear();
+    Forget();
     if (!m_pDocument)
         return 0;
     if (!m_pDocument->Parse(text)) {
@@ -73,7 +73,7 @@ int CLexerEx::LoadXML(std::string_view text)
 
 int CLexerEx::Save(const char* path)
 {
-    m_selections.clear();
+    Forget();
     if (!path || !*path || !HasDocument())
         return 0;
     XmlNode root = m_pDocument->Root();
@@ -102,14 +102,14 @@ bool CLexerEx::HasContent() const
 
 int CLexerEx::Close()
 {
-    m_selections.clear();
+    Forget();
     m_pDocument.reset();
     return 1;
 }
 
 int CLexerEx::AppendElement(const char* name, const char* text, const char* parentPath)
 {
-    m_selections.clear();
+    Forget();
     if (!HasDocument() || !name || !*name)
         return 0;
     XmlNode parent = nullptr;
@@ -220,6 +220,12 @@ int CLexerEx::GetNodeInt(XmlNode node, int& out)
         return 0;
     out = g_fParseLeadingInt(CXmlDocument::NodeText(node));
     return 1;
+}
+
+void CLexerEx::Forget()
+{
+    m_selections.clear();
+    DocumentChanged();
 }
 
 const std::vector<CLexerEx::XmlNode>& CLexerEx::selectFromTop(const char* path)

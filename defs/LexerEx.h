@@ -72,12 +72,19 @@ protected:
     // The document itself, for readers that change it (remembered selections are dropped).
     defs::CXmlDocument* Document()
     {
-        m_selections.clear();
+        Forget();
         return m_pDocument.get();
     }
+    // The document to read from (null without content); what a reader
+    // keeps of it must be dropped in DocumentChanged.
+    defs::CXmlDocument* ContentDocument() { return HasContent() ? m_pDocument.get() : nullptr; }
+    // Called whenever the document is replaced, changed or closed: a reader
+    // that keeps facts read from it drops them here.
+    virtual void DocumentChanged() {}
 
 private:
     const std::vector<XmlNode>& selectFromTop(const char* path);
+    void Forget();
 
     std::unique_ptr<defs::CXmlDocument> m_pDocument;
     std::string m_strError;

@@ -2,6 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
@@ -19,8 +21,6 @@ constexpr const char* k_szMDIRunError = "//HARDWAREDEF/MDIRunInfoCode/RunError";
 constexpr const char* k_szProgLimit = "//HARDWAREDEF/ProgLimit";
 constexpr const char* k_szVkrCapability = "//HARDWAREDEF/VkrCapability";
 constexpr const char* k_szInts = "//HARDWAREDEF/IntTable/Int";
-constexpr const char* k_szReadOnly = "//HARDWAREDEF/ReadOnlyElement";
-constexpr const char* k_szSoftElement = "//HARDWAREDEF/SoftElement";
 constexpr const char* k_szSpecRegisterRange = "//HARDWAREDEF/SpecRegisterRange";
 constexpr const char* k_szModCharacter = "//HARDWAREDEF/ModCharacter";
 
@@ -79,6 +79,16 @@ const structModField k_modFields[] = {
 #undef TARVIK_FIELD32
 
 static_assert(sizeof(k_modFields) / sizeof(k_modFields[0]) == 53, "the feature record has 53 keys");
+
+// The number of a group's child by atol rules; false (out untouched) when missing.
+bool ChildNumber(defs::XmlNode group, const char* key, unsigned& out)
+{
+    const defs::structDefNumber number = defs::g_fChildNumber(group, key);
+    if (!number.bPresent)
+        return false;
+    out = number.Unsigned();
+    return true;
+}
 
 std::string FormatCode(const char* format, int code)
 {
@@ -185,7 +195,7 @@ int CXHWLexer::GetProgLimit(unsigned limits[k_nProgLimitCount])
     if (!group)
         return 0;
     for (const structKeyIndex& item : k_progLimits) {
-        if (!GetNodeNumber(group, item.key, limits[item.index]))
+        if (!ChildNumber(group, item.key, limits[item.index]))
             return 0;
     }
     return 1;
@@ -199,7 +209,7 @@ int CXHWLexer::GetVkrCapability(unsigned capacities[k_nVkrCapabilityCount])
     if (!group)
         return 0;
     for (const structKeyIndex& item : k_capabilities) {
-        if (!GetNodeNumber(group, item.key, capacities[item.index]))
+        if (!ChildNumber(group, item.key, capacities[item.index]))
             return 0;
     }
     return 1;
@@ -210,7 +220,7 @@ int CXHWLexer::GetProgCapability(unsigned& value)
     XmlNode root = SelectSingleNode(nullptr, k_szRoot);
     if (!root)
         return 0;
-    return GetNodeNumber(root, "ProgCapability", value);
+    return ChildNumber(root, "ProgCapability", value) ? 1 : 0;
 }
 
 int CXHWLexer::GetIntLimit(int& count)
@@ -274,21 +284,44 @@ int CXHWLexer::GetIntPriorityList(std::vector<unsigned char>& priorities)
     return 1;
 }
 
+const defs::CHardwareFacts* CXHWLexer::Facts()
+{
+    if (!m_pFacts) {
+        defs::CXmlDocument* document = ContentDocument();
+        if (!document)
+            return nullptr;
+        m_pFacts = std::make_unique<defs::CHardwareFacts>(*document);
+    }
+    return m_pFacts.get();
+}
+
 int CXHWLexer::IsReadOnlyElem(const char* element)
 {
     if (!element || !*element)
         return 0;
-    XmlNode list = SelectSingleNode(nullptr, k_szReadOnly);
-    if (!list)
+    const defs::CHardwareFacts* facts = Facts();
+    if (!facts)
         return 0;
-    return CXmlDocument::ChildElement(list, platform::g_fAsciiUpper(element)) ? 1 : 0;
+    return facts->IsReadOnly(defs::CUpperName(element).View()) ? 1 : 0;
 }
 
 int CXHWLexer::IsReadOnlyElem(const char* prefix, int number)
 {
     if (!prefix)
         return 0;
-    std::string name = std::string(prefix) + std::to_string(number);
+    // A prefix of letters that starts no read-only register names none with a number.
+    const defs::CHardwareFacts* facts = Facts();
+    const std::string_view letters(prefix);
+    const bool allLetters = std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (facts && allLetters && !facts->MayBeReadOnly(defs::CUpperName(letters).View()))
+        return 0;
+    // The register's name, as the one-argument query takes it.
+    std::string name(prefix);
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    name.append(digits, written.ptr);
     IHWLexer& self = *this;
     return self.IsReadOnlyElem(name.c_str());
 }
@@ -358,13 +391,20 @@ int CXHWLexer::GetAddressLimitByName(const char* area, unsigned radix, unsigned&
 {
     if (!area || !*area)
         return 0;
-    XmlNode elements = SelectSingleNode(nullptr, k_szSoftElement);
-    XmlNode node = CXmlDocument::ChildElement(elements, platform::g_fAsciiUpper(area));
-    if (!node)
+    const defs::CHardwareFacts* facts = Facts();
+    const defs::structAreaFacts* limits = facts ? facts->FindArea(defs::CUpperName(area).View()) : nullptr;
+    if (!limits)
         return 0;
-    if (!GetNodeNumber(node, "StartAddr", start) || !GetNodeNumber(node, "EndAddr", end) ||
-        !GetNodeNumber(node, "NumberSystem", numberSystem))
+    // Written in this order up to the first limit the definition lacks.
+    if (!limits->start.bPresent)
         return 0;
+    start = limits->start.Unsigned();
+    if (!limits->end.bPresent)
+        return 0;
+    end = limits->end.Unsigned();
+    if (!limits->numberSystem.bPresent)
+        return 0;
+    numberSystem = limits->numberSystem.Unsigned();
     if (numberSystem == 8 && radix == 8) {
         unsigned octalStart = 0;
         unsigned octalEnd = 0;
@@ -385,7 +425,7 @@ int CXHWLexer::GetModCharacter(structModCharacter* record)
         return 0;
     for (const structModField& field : k_modFields) {
         unsigned value = 0;
-        if (!GetNodeNumber(group, field.key, value))
+        if (!ChildNumber(group, field.key, value))
             return 0;
         if (field.narrow)
             record->*field.narrow = static_cast<std::uint16_t>(value & 0xFFFF);

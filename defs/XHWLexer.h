@@ -1,9 +1,14 @@
 #pragma once
 // CXHWLexer: the reader of a model's hardware definition (root HARDWAREDEF).
-// Stateless beyond its document: every query is a selection from the top.
+// The element areas and read-only registers, which the compiler asks for
+// every operand, are read from the document once into plain tables on the
+// first such query; the other queries select from the document.
 
 #include "HWLexer.h"
+#include "HardwareFacts.h"
 #include "LexerEx.h"
+
+#include <memory>
 
 class CXHWLexer : public IHWLexer, public CLexerEx {
 public:
@@ -37,9 +42,15 @@ public:
 private:
     ~CXHWLexer() override = default;
 
+    void DocumentChanged() override { m_pFacts.reset(); }
+    // The tables of the document, read on the first call; null without a document.
+    const defs::CHardwareFacts* Facts();
+
     int CodeText(const char* parentPath, const char* format, int code, std::string& text);
     int CodeErrorInfo(const char* parentPath, int code, std::string& desc, std::string& level);
     int RootChildText(const char* child, std::string& text);
     // The Int entries' id attribute as a number; false when it is missing or negative.
     static bool IntId(XmlNode node, unsigned& id);
+
+    std::unique_ptr<defs::CHardwareFacts> m_pFacts;
 };

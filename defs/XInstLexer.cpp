@@ -14,9 +14,6 @@ using defs::g_fParseLeadingNumber;
 
 namespace {
 
-constexpr const char* k_szInstructions = "//INSTRUCTION_DESC/INSTRUCTION";
-constexpr const char* k_szCastTypes = "//INSTRUCTION_DESC/CASTTYPE";
-constexpr const char* k_szPhaseDiv = "//INSTRUCTION_DESC/PhaseDiv";
 constexpr unsigned k_nFirstTwoByteCode = 160;
 
 // A name an element of the definition can carry: letters, digits, '_', '-', '.',
@@ -38,22 +35,7 @@ bool IsDefinitionName(std::string_view name)
 // The element children of node, in document order.
 std::vector<defs::XmlNode> ChildElements(defs::XmlNode node)
 {
-    std::vector<defs::XmlNode> children;
-    for (defs::XmlNode child = node ? node->children : nullptr; child; child = child->next) {
-        if (CXmlDocument::IsElement(child))
-            children.push_back(child);
-    }
-    return children;
-}
-
-// The text of the named child read as a number (atol rules); false when absent.
-bool ChildNumber(defs::XmlNode node, const char* name, unsigned& out)
-{
-    defs::XmlNode child = CXmlDocument::ChildElement(node, name);
-    if (!child)
-        return false;
-    out = static_cast<unsigned>(g_fParseLeadingNumber(CXmlDocument::NodeText(child)));
-    return true;
+    return CXmlDocument::ChildElements(node);
 }
 
 bool ChildText(defs::XmlNode node, const char* name, std::string& out)
@@ -65,47 +47,45 @@ bool ChildText(defs::XmlNode node, const char* name, std::string& out)
     return true;
 }
 
-// The operand nodes of an instruction's definition, in document order.
-std::vector<defs::XmlNode> OperandChildren(defs::XmlNode instruction)
-{
-    std::vector<defs::XmlNode> operands;
-    for (defs::XmlNode child : ChildElements(instruction)) {
-        if (CXmlDocument::NodeName(child) == "operand")
-            operands.push_back(child);
-    }
-    return operands;
-}
-
 } // namespace
 
-CLexerEx::XmlNode CXInstLexer::InstructionNode(const char* mnemonic)
+const defs::CInstructionFacts* CXInstLexer::Facts()
 {
-    if (!mnemonic)
-        return nullptr;
-    std::string name = platform::g_fAsciiUpper(mnemonic);
-    if (!IsDefinitionName(name))
-        return nullptr;
-    XmlNode section = SelectSingleNode(nullptr, k_szInstructions);
-    return section ? CXmlDocument::ChildElement(section, name) : nullptr;
+    if (!m_pFacts) {
+        defs::CXmlDocument* document = ContentDocument();
+        if (!document)
+            return nullptr;
+        m_pFacts = std::make_unique<defs::CInstructionFacts>(*document);
+    }
+    return m_pFacts.get();
 }
 
-bool CXInstLexer::OperandNodes(const char* mnemonic, std::vector<XmlNode>& nodes)
+const defs::structInstructionFacts* CXInstLexer::Instruction(std::string_view mnemonic)
 {
-    XmlNode instruction = InstructionNode(mnemonic);
-    if (!instruction)
-        return false;
-    nodes = OperandChildren(instruction);
-    return true;
+    const defs::CInstructionFacts* facts = Facts();
+    if (!facts)
+        return nullptr;
+    // A name found is upper-case: the same name in any case is that instruction again.
+    if (m_pLastInstruction && platform::g_fEqualsNoCase(mnemonic, m_pLastInstruction->strName))
+        return m_pLastInstruction;
+    const defs::CUpperName upper(mnemonic);
+    const std::string_view name = upper.View();
+    if (!IsDefinitionName(name))
+        return nullptr;
+    const defs::structInstructionFacts* found = facts->FindInstruction(name);
+    if (found)
+        m_pLastInstruction = found;
+    return found;
 }
 
 int CXInstLexer::GetAllILOperand(std::vector<std::string>& mnemonics)
 {
-    XmlNode section = SelectSingleNode(nullptr, k_szInstructions);
-    if (!section)
+    const defs::CInstructionFacts* facts = Facts();
+    if (!facts || !facts->HasInstructions())
         return 0;
     mnemonics.clear();
-    for (XmlNode child : ChildElements(section)) {
-        std::string name = CXmlDocument::NodeName(child);
+    for (const defs::structInstructionFacts& instruction : facts->Instructions()) {
+        std::string name = instruction.strName;
         if (!platform::g_fEqualsNoCase(name, "CRC16") && !platform::g_fEqualsNoCase(name, "REFF2")) {
             for (char& c : name) {
                 if (c == '0')
@@ -123,13 +103,15 @@ int CXInstLexer::GetAllILOperand(std::vector<std::string>& mnemonics)
 
 int CXInstLexer::GetParsTyByIns(const char* mnemonic, std::vector<unsigned>& dataTypes)
 {
-    std::vector<XmlNode> operands;
-    if (!OperandNodes(mnemonic, operands))
+    const defs::structInstructionFacts* instruction = mnemonic ? Instruction(mnemonic) : nullptr;
+    if (!instruction)
         return 0;
+    const std::vector<defs::structOperandFacts>& operands = instruction->vecOperands;
     dataTypes.assign(operands.size(), 0);
     for (size_t i = 0; i < operands.size(); ++i) {
-        if (!ChildNumber(operands[i], "data_type", dataTypes[i]))
+        if (!operands[i].dataType.bPresent)
             return 0;
+        dataTypes[i] = operands[i].dataType.Unsigned();
     }
     return 1;
 }
@@ -168,29 +150,26 @@ int CXInstLexer::GetOperandDesc(const char* path, std::vector<std::string>& desc
 
 int CXInstLexer::CheckArguNum(const char* mnemonic, unsigned count)
 {
-    XmlNode instruction = InstructionNode(mnemonic);
-    std::string text;
-    if (!instruction || !ChildText(instruction, "operand_num", text))
+    const defs::structInstructionFacts* instruction = mnemonic ? Instruction(mnemonic) : nullptr;
+    if (!instruction || !instruction->operandNum.bPresent)
         return 0;
-    return g_fParseLeadingInt(text) == static_cast<long long>(count) ? 1 : 0;
+    return instruction->operandNum.Int() == static_cast<long long>(count) ? 1 : 0;
 }
 
 int CXInstLexer::IsInstructionValid(const char* mnemonic)
 {
-    XmlNode instruction = InstructionNode(mnemonic);
-    unsigned scope = 0;
-    if (!instruction || !ChildNumber(instruction, "scope", scope))
+    const defs::structInstructionFacts* instruction = mnemonic ? Instruction(mnemonic) : nullptr;
+    if (!instruction || !instruction->scope.bPresent)
         return 0;
-    return scope != k_nCompilerOnlyScope ? 1 : 0;
+    return instruction->scope.Unsigned() != k_nCompilerOnlyScope ? 1 : 0;
 }
 
 int CXInstLexer::GetInsElemType(const std::string& mnemonic, int& elemType)
 {
-    XmlNode instruction = InstructionNode(mnemonic.c_str());
-    std::string text;
-    if (!instruction || !ChildText(instruction, "elem_type", text))
+    const defs::structInstructionFacts* instruction = Instruction(mnemonic);
+    if (!instruction || !instruction->elemType.bPresent)
         return 0;
-    elemType = g_fParseLeadingInt(text);
+    elemType = instruction->elemType.Int();
     return 1;
 }
 
@@ -198,44 +177,36 @@ int CXInstLexer::ParseCommand(structCommand* command)
 {
     if (!command)
         return 0;
-    XmlNode instruction = InstructionNode(command->strDefName.c_str());
+    const defs::structInstructionFacts* instruction = Instruction(command->strDefName);
     if (!instruction)
         return 0;
-    unsigned insType = 0;
-    unsigned elemType = 0;
-    unsigned scope = 0;
-    unsigned code = 0;
-    if (!ChildNumber(instruction, "ins_type", insType) || !ChildNumber(instruction, "elem_type", elemType) ||
-        !ChildNumber(instruction, "scope", scope) || !ChildNumber(instruction, "code", code))
+    if (!instruction->insType.bPresent || !instruction->elemType.bPresent || !instruction->scope.bPresent ||
+        !instruction->code.bPresent)
         return 0;
-    command->nInsType = insType;
-    command->nElemType = elemType;
-    command->nScope = scope;
-    command->nCode = code;
+    command->nInsType = instruction->insType.Unsigned();
+    command->nElemType = instruction->elemType.Unsigned();
+    command->nScope = instruction->scope.Unsigned();
+    command->nCode = instruction->code.Unsigned();
 
-    std::vector<XmlNode> operands = OperandChildren(instruction);
+    const std::vector<defs::structOperandFacts>& operands = instruction->vecOperands;
     for (unsigned i = 0; i < command->nOperandNum; ++i) {
         auto entry = command->mapOperand.find(i);
         // More operands than the definition has, or a record the caller did not supply.
         if (i >= operands.size() || entry == command->mapOperand.end() || !entry->second)
             return 0;
         structOperand* operand = entry->second;
-        unsigned input = 0;
-        unsigned inputZ = 0;
-        unsigned dataType = 0;
-        unsigned ioType = 0;
-        if (!ChildNumber(operands[i], "input_type", input) || !ChildNumber(operands[i], "input_type_Z", inputZ) ||
-            !ChildNumber(operands[i], "data_type", dataType) || !ChildNumber(operands[i], "io_type", ioType))
+        const defs::structOperandFacts& rule = operands[i];
+        if (!rule.inputType.bPresent || !rule.inputTypeZ.bPresent || !rule.dataType.bPresent ||
+            !rule.ioType.bPresent)
             return 0;
-        operand->nInputType = input;
-        operand->nInputTypeZ = inputZ;
-        operand->nDataType = dataType;
-        operand->nIoType = static_cast<int>(ioType);
+        operand->nInputType = rule.inputType.Unsigned();
+        operand->nInputTypeZ = rule.inputTypeZ.Unsigned();
+        operand->nDataType = rule.dataType.Unsigned();
+        operand->nIoType = static_cast<int>(rule.ioType.Unsigned());
     }
-    unsigned operandNum = 0;
-    if (!ChildNumber(instruction, "operand_num", operandNum))
+    if (!instruction->operandNum.bPresent)
         return 0;
-    command->nOperandNum = operandNum;
+    command->nOperandNum = instruction->operandNum.Unsigned();
     return 1;
 }
 
@@ -243,14 +214,14 @@ int CXInstLexer::GetInstructionDesc(structCommand* command)
 {
     if (!command)
         return 0;
-    XmlNode section = SelectSingleNode(nullptr, k_szInstructions);
-    if (!section)
+    const defs::CInstructionFacts* facts = Facts();
+    if (!facts || !facts->HasInstructions())
         return 0;
     const unsigned wanted = command->nCode;
-    for (XmlNode instruction : ChildElements(section)) {
-        unsigned code = 0;
-        if (!ChildNumber(instruction, "code", code))
+    for (const defs::structInstructionFacts& instruction : facts->Instructions()) {
+        if (!instruction.code.bPresent)
             continue;
+        const unsigned code = instruction.code.Unsigned();
         bool twoByte = wanted >= k_nFirstTwoByteCode;
         unsigned elementClass = 0;
         if (twoByte) {
@@ -262,23 +233,14 @@ int CXInstLexer::GetInstructionDesc(structCommand* command)
                 continue;
             elementClass = wanted - code;
         }
-        std::string name = CXmlDocument::NodeName(instruction);
-        std::string handled;
-        if (!ChildText(instruction, defs::k_szHandledNameChild, handled) &&
-            !ChildText(instruction, defs::k_szHandledNameShipped, handled))
-            handled = name;
-        unsigned insType = 0;
-        unsigned operandNum = 0;
-        unsigned scope = 0;
-        if (!ChildNumber(instruction, "ins_type", insType) || !ChildNumber(instruction, "operand_num", operandNum) ||
-            !ChildNumber(instruction, "scope", scope))
+        if (!instruction.insType.bPresent || !instruction.operandNum.bPresent || !instruction.scope.bPresent)
             return 0;
-        command->strName = handled;
-        command->nInsType = insType;
-        command->nOperandNum = operandNum;
-        command->nScope = scope;
+        command->strName = instruction.bHasHandled ? instruction.strHandled : instruction.strName;
+        command->nInsType = instruction.insType.Unsigned();
+        command->nOperandNum = instruction.operandNum.Unsigned();
+        command->nScope = instruction.scope.Unsigned();
         if (twoByte) {
-            command->strDefName = name;
+            command->strDefName = instruction.strName;
         } else {
             // M without a phase, S and the long forms of C and T take the two-word record.
             if (elementClass == 6 || elementClass == 7 || elementClass == 15)
@@ -294,40 +256,36 @@ int CXInstLexer::GetCastType(const char* className, structOperand* operand)
 {
     if (!className || !operand)
         return 0;
-    std::string name = platform::g_fAsciiUpper(className);
+    const defs::CInstructionFacts* facts = Facts();
+    if (!facts)
+        return 0;
+    const defs::CUpperName upper(className);
+    const std::string_view name = upper.View();
     if (!IsDefinitionName(name))
         return 0;
-    XmlNode section = SelectSingleNode(nullptr, k_szCastTypes);
-    XmlNode row = section ? CXmlDocument::ChildElement(section, name) : nullptr;
-    if (!row)
+    const defs::structCastFacts* row = facts->FindCast(name);
+    if (!row || !row->dataType.bPresent)
         return 0;
-    unsigned dataType = 0;
-    if (!ChildNumber(row, "data_type", dataType))
-        return 0;
+    unsigned dataType = row->dataType.Unsigned();
     // Counters from C200 count in 32 bits.
     if (name == "CV" || name == "CVZ")
         dataType = operand->nNumber < 200 ? 6 : 24;
     operand->nValueType = dataType;
 
-    unsigned code = 0;
-    unsigned classBit = 0;
-    unsigned rwAttr = 0;
-    if (!ChildNumber(row, "code", code))
+    if (!row->code.bPresent || !row->type.bPresent)
         return 0;
-    if (!ChildNumber(row, "type", classBit))
+    const unsigned code = row->code.Unsigned();
+    operand->nClass = row->type.Unsigned();
+    if (!row->rwAttr.bPresent)
         return 0;
-    operand->nClass = classBit;
-    if (!ChildNumber(row, "rwattr", rwAttr))
-        return 0;
-    operand->nRwAttr = static_cast<int>(rwAttr);
+    operand->nRwAttr = static_cast<int>(row->rwAttr.Unsigned());
     operand->SetCastByte(0);
-    unsigned cast = 0;
-    if (!ChildNumber(row, "cast", cast))
+    if (!row->cast.bPresent)
         return 0;
 
     const unsigned digits = static_cast<unsigned>(operand->nKn);
     const unsigned index = static_cast<unsigned>(operand->nIndex);
-    switch (cast) {
+    switch (row->cast.Unsigned()) {
     case 2: // bit group KnX
         operand->SetCastByte(static_cast<uint8_t>(digits));
         operand->nValueType = digits <= 4 ? 6 : 24;
@@ -359,21 +317,17 @@ unsigned CXInstLexer::GetElemType(const char* className)
 
 int CXInstLexer::GetCastByCode(int code, int& cast, std::string& elementLetters)
 {
-    XmlNode section = SelectSingleNode(nullptr, k_szCastTypes);
-    if (!section)
+    const defs::CInstructionFacts* facts = Facts();
+    if (!facts || !facts->HasCasts())
         return 0;
-    for (XmlNode row : ChildElements(section)) {
-        unsigned rowCode = 0;
-        if (!ChildNumber(row, "code", rowCode) || static_cast<long long>(rowCode) != code)
+    for (const defs::structCastFacts& row : facts->Casts()) {
+        if (!row.code.bPresent || static_cast<long long>(row.code.Unsigned()) != code)
             continue;
-        unsigned rowCast = 0;
-        if (!ChildNumber(row, "cast", rowCast))
+        if (!row.cast.bPresent)
             return 0;
-        cast = static_cast<int>(rowCast);
-        if (cast != 1 && cast != 9) {
-            if (!ChildText(row, "en", elementLetters))
-                elementLetters = CXmlDocument::NodeName(row);
-        }
+        cast = static_cast<int>(row.cast.Unsigned());
+        if (cast != 1 && cast != 9)
+            elementLetters = row.bHasLetters ? row.strLetters : row.strName;
         return 1;
     }
     return 0;
@@ -382,19 +336,19 @@ int CXInstLexer::GetCastByCode(int code, int& cast, std::string& elementLetters)
 int CXInstLexer::GetOperandRange(const char* mnemonic, unsigned operandId, unsigned& valueMax,
                                  unsigned& valueMin, unsigned& dataType)
 {
-    std::vector<XmlNode> operands;
-    if (!OperandNodes(mnemonic, operands))
+    const defs::structInstructionFacts* instruction = mnemonic ? Instruction(mnemonic) : nullptr;
+    if (!instruction)
         return 0;
-    for (XmlNode operand : operands) {
-        std::string id;
-        if (!CXmlDocument::Attribute(operand, "id", id))
+    for (const defs::structOperandFacts& operand : instruction->vecOperands) {
+        if (!operand.id.bPresent)
             return 0;
-        if (g_fParseLeadingNumber(id) != static_cast<long long>(operandId))
+        if (operand.id.nValue != static_cast<long long>(operandId))
             continue;
-        ChildNumber(operand, "nValueMax", valueMax);
-        ChildNumber(operand, "nValueMin", valueMin);
-        if (!ChildNumber(operand, "data_type", dataType))
-            dataType = 0;
+        if (operand.valueMax.bPresent)
+            valueMax = operand.valueMax.Unsigned();
+        if (operand.valueMin.bPresent)
+            valueMin = operand.valueMin.Unsigned();
+        dataType = operand.dataType.bPresent ? operand.dataType.Unsigned() : 0;
         return 1;
     }
     return 1;
@@ -403,26 +357,23 @@ int CXInstLexer::GetOperandRange(const char* mnemonic, unsigned operandId, unsig
 int CXInstLexer::GetPhaseOffset(const std::string& element, std::vector<structElemPhaseDiv>& phases)
 {
     phases.clear();
-    std::string name = platform::g_fAsciiUpper(element);
-    if (!HasContent())
+    const std::string name = platform::g_fAsciiUpper(element);
+    const defs::CInstructionFacts* facts = Facts();
+    if (!facts)
         return 0;
     if (!IsDefinitionName(name))
         return 1;
-    std::vector<XmlNode> sections;
-    if (!SelectNodes(nullptr, k_szPhaseDiv, sections))
-        return 0;
-    for (XmlNode section : sections) {
-        for (XmlNode node : ChildElements(section)) {
-            if (CXmlDocument::NodeName(node) != name)
-                continue;
-            structElemPhaseDiv phase;
-            unsigned offset = 0;
-            if (!ChildNumber(node, "Start", phase.nStart) || !ChildNumber(node, "End", phase.nEnd) ||
-                !ChildNumber(node, "Offset", offset))
-                return 0;
-            phase.byOffset = static_cast<uint8_t>(offset & 0xFF);
-            phases.push_back(phase);
-        }
+    const std::vector<defs::structPhaseFacts>* entries = facts->FindPhases(name);
+    if (!entries)
+        return 1;
+    for (const defs::structPhaseFacts& entry : *entries) {
+        if (!entry.start.bPresent || !entry.end.bPresent || !entry.offset.bPresent)
+            return 0;
+        structElemPhaseDiv phase;
+        phase.nStart = entry.start.Unsigned();
+        phase.nEnd = entry.end.Unsigned();
+        phase.byOffset = static_cast<uint8_t>(entry.offset.Unsigned() & 0xFF);
+        phases.push_back(phase);
     }
     return 1;
 }

@@ -1,9 +1,14 @@
 #pragma once
-// CXInstLexer: the reader of a model's instruction-set definition. It keeps
-// nothing beyond its document: every query is a selection from the top.
+// CXInstLexer: the reader of a model's instruction-set definition. The facts
+// the compiler asks for every line (instructions, operand classes, phase
+// divisions) are read from the document once into plain tables on the first
+// such query; the instruction-tree queries select from the document.
 
 #include "InstLexer.h"
+#include "InstructionFacts.h"
 #include "LexerEx.h"
+
+#include <memory>
 
 class CXInstLexer : public IInstLexer, public CLexerEx {
 public:
@@ -36,9 +41,18 @@ public:
 private:
     ~CXInstLexer() override = default;
 
-    // The definition node of an instruction (mnemonic upper-cased), or null. A
-    // name that is no plain XML name never reaches the XPath engine.
-    XmlNode InstructionNode(const char* mnemonic);
-    // The operand nodes of an instruction; false when it is not defined.
-    bool OperandNodes(const char* mnemonic, std::vector<XmlNode>& nodes);
+    void DocumentChanged() override
+    {
+        m_pLastInstruction = nullptr;
+        m_pFacts.reset();
+    }
+    // The tables of the document, read on the first call; null without a document.
+    const defs::CInstructionFacts* Facts();
+    // The definition of an instruction (mnemonic upper-cased), or null. A
+    // name that is no plain XML name names no instruction.
+    const defs::structInstructionFacts* Instruction(std::string_view mnemonic);
+
+    std::unique_ptr<defs::CInstructionFacts> m_pFacts;
+    // The instruction found last: a line asks for its instruction several times.
+    const defs::structInstructionFacts* m_pLastInstruction = nullptr;
 };

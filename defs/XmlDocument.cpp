@@ -356,6 +356,27 @@ XmlNode CXmlDocument::Root() const
     return m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
 }
 
+CXmlDocument::~CXmlDocument()
+{
+    Reset();
+    for (auto& [path, compiled] : m_mapCompiled)
+        xmlXPathFreeCompExpr(compiled);
+}
+
+xmlXPathCompExprPtr CXmlDocument::Compiled(std::string_view path)
+{
+    std::string expression(path);
+    auto found = m_mapCompiled.find(expression);
+    if (found != m_mapCompiled.end())
+        return found->second;
+    xmlXPathCompExprPtr compiled = xmlXPathCompile(X(expression));
+    // An expression that does not compile is compiled again next time, so
+    // that its message is caught again.
+    if (compiled)
+        m_mapCompiled.emplace(std::move(expression), compiled);
+    return compiled;
+}
+
 bool CXmlDocument::SelectNodes(XmlNode context, std::string_view path, std::vector<XmlNode>& nodes)
 {
     nodes.clear();
@@ -370,8 +391,8 @@ bool CXmlDocument::SelectNodes(XmlNode context, std::string_view path, std::vect
     if (!xpath)
         return false;
     xpath->node = context ? context : DocumentNode();
-    std::string expression(path);
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(X(expression), xpath);
+    xmlXPathCompExprPtr compiled = Compiled(path);
+    xmlXPathObjectPtr result = compiled ? xmlXPathCompiledEval(compiled, xpath) : nullptr;
     bool ok = false;
     if (result && result->type == XPATH_NODESET) {
         ok = true;
@@ -380,7 +401,7 @@ bool CXmlDocument::SelectNodes(XmlNode context, std::string_view path, std::vect
                 nodes.push_back(result->nodesetval->nodeTab[i]);
         }
     } else {
-        m_strError = trap.Message().empty() ? "invalid path " + expression : trap.Message();
+        m_strError = trap.Message().empty() ? "invalid path " + std::string(path) : trap.Message();
     }
     if (result)
         xmlXPathFreeObject(result);

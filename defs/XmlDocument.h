@@ -9,12 +9,14 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 struct _xmlDoc;
 struct _xmlNode;
 struct _xmlXPathContext;
+struct _xmlXPathCompExpr;
 
 namespace defs {
 
@@ -32,7 +34,7 @@ enum class EnumXmlFault {
 class CXmlDocument {
 public:
     CXmlDocument() = default;
-    ~CXmlDocument() { Reset(); }
+    ~CXmlDocument();
     CXmlDocument(const CXmlDocument&) = delete;
     CXmlDocument& operator=(const CXmlDocument&) = delete;
 
@@ -60,6 +62,7 @@ public:
 
     // Nodes selected by an XPath expression from context (the document when null),
     // in document order. False when the expression is invalid or is no node set.
+    // Each expression is compiled once and kept with the document object.
     bool SelectNodes(XmlNode context, std::string_view path, std::vector<XmlNode>& nodes);
     // The first selected node, or null.
     XmlNode SelectSingleNode(XmlNode context, std::string_view path);
@@ -93,8 +96,13 @@ public:
     static void RemoveNode(XmlNode node);
 
 private:
+    // The compiled form of an expression (null when it does not compile).
+    _xmlXPathCompExpr* Compiled(std::string_view path);
+
     _xmlDoc* m_doc = nullptr;
     _xmlXPathContext* m_xpath = nullptr; // made on the first selection, freed with the document
+    // Compiled expressions by their text; they do not depend on the document.
+    std::unordered_map<std::string, _xmlXPathCompExpr*> m_mapCompiled;
     std::string m_strEncoding;
     std::string m_strError;
     EnumXmlFault m_nFault = EnumXmlFault::None;

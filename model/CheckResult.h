@@ -21,6 +21,21 @@ struct structCheckResult {
     int nScope = 0;                           // the instruction's scope; 0xFFFF after an error
     uint16_t nElemType = 0;                   // ladder element kind of the instruction
 
-    void Clear() { *this = structCheckResult(); }
+    // Empties the record and keeps its storage for the next line.
+    void Clear()
+    {
+        lstOperandText.clear();
+        lstOperandName.clear();
+        lstDataType.clear();
+        arrConstFlag.clear();
+        strName.clear();
+        strComment.clear();
+        arrErrorCode.clear();
+        arrErrorText.clear();
+        arrErrorNumber.clear();
+        arrOperandIndex.clear();
+        nScope = 0;
+        nElemType = 0;
+    }
     bool HasErrors() const { return !arrErrorCode.empty(); }
 };

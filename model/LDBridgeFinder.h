@@ -17,34 +17,41 @@
 // left. The reduction is linear in the number of elements and connectors;
 // naming the bridge looks only at what stayed irreducible.
 
-#include <unordered_map>
+#include <cstddef>
+#include <unordered_set>
 #include <vector>
 
-class CLDConnector;
 class CLDElement;
+
+// A ladder's elements and connectors as plain arrays: element i (in key
+// order) runs from connector vecStart[i] to vecEnd[i] (-1 for an element
+// without connections); the elements that start at connector c are
+// vecHeads[vecHeadBegin[c]] .. vecHeads[vecHeadBegin[c + 1] - 1], in key
+// order. Connector 0 is the left rail.
+struct structLadderGraph {
+    int nConnectors = 0;
+    std::vector<CLDElement*> vecElements;
+    std::vector<int> vecStart;
+    std::vector<int> vecEnd;
+    std::vector<int> vecHeadBegin; // nConnectors + 1 entries
+    std::vector<int> vecHeads;
+
+    int HeadCount(int connector) const { return vecHeadBegin[connector + 1] - vecHeadBegin[connector]; }
+};
 
 class CLDBridgeFinder {
 public:
-    // conns: every connector of the ladder, connector 0 the left rail, each
-    // connector's number its index in the list. networkOf: the network number
-    // of an element (elements of one network share it).
-    // The result: one element per network that holds a bridge, in no particular order
-    // (the Find below keeps the first one named per network: the crossing one).
+    // networkOf: the network number of an element by its index (elements of
+    // one network share it). The result: one element per network that holds
+    // a bridge, in no particular order (the first one named per network: the crossing one).
     template <class NetworkOf>
-    static std::vector<CLDElement*> Find(const std::vector<CLDConnector*>& conns, NetworkOf networkOf)
+    static std::vector<CLDElement*> Find(const structLadderGraph& graph, NetworkOf networkOf)
     {
-        CLDBridgeFinder finder(conns);
+        CLDBridgeFinder finder(graph);
         std::vector<CLDElement*> found;
-        std::vector<int> networks;
-        for (CLDElement* e : finder.Reduce()) {
-            int n = networkOf(e);
-            bool seen = false;
-            for (int m : networks) seen = seen || m == n;
-            if (!seen) {
-                networks.push_back(n);
-                found.push_back(e);
-            }
-        }
+        std::unordered_set<int> networks;
+        for (int index : finder.Reduce())
+            if (networks.insert(networkOf(index)).second) found.push_back(graph.vecElements[static_cast<size_t>(index)]);
         return found;
     }
 
@@ -52,28 +59,51 @@ private:
     struct Edge {
         int nFrom;
         int nTo;
-        CLDElement* pFirst; // the element the edge stands for (the first one of a group)
+        int nFirst;   // the element the edge stands for (the first one of a group)
         bool bAlive;
+        int nNextOut; // the next edge leaving nFrom (-1: none), newest first
+        int nNextIn;  // the next edge entering nTo
     };
 
-    explicit CLDBridgeFinder(const std::vector<CLDConnector*>& conns);
+    explicit CLDBridgeFinder(const structLadderGraph& graph);
     // The first elements of the edges between inner connectors left after the reduction.
-    std::vector<CLDElement*> Reduce();
-    int AddEdge(int from, int to, CLDElement* first);
-    // The one live edge of the list (dead entries are dropped on the way), or -1.
-    int SingleLive(std::vector<int>& list);
+    std::vector<int> Reduce();
+    int AddEdge(int from, int to, int first);
+    // The one live edge of a vertex's list (dead edges are unlinked on the way), or -1.
+    int SingleLive(int& head, bool out);
     void Touch(int vertex);
-    // A path of live edges from one connector to another that does not pass avoid.
+    // A path of live edges from one connector to another that does not pass
+    // avoid. From the rail only the edges into the network of to are
+    // followed (FindNetworks must have run): no path leaves a network but
+    // through the sink, which is a dead end.
     bool Reaches(int from, int to, int avoid);
+    // The network of every connector and the rail's live edges by network.
+    void FindNetworks();
+    // The slot of the index for the pair of ends: the live edge there, or -1 (free).
+    size_t IndexSlot(int from, int to) const;
+    void GrowIndex();
 
+    const structLadderGraph& m_graph;
     int m_nSink;
     std::vector<Edge> m_vecEdges;
-    std::vector<std::vector<int>> m_vecIn;
-    std::vector<std::vector<int>> m_vecOut;
+    // Per vertex the newest edge leaving it and entering it (-1: none).
+    std::vector<int> m_vecOutHead;
+    std::vector<int> m_vecInHead;
     std::vector<int> m_vecLiveIn;
     std::vector<int> m_vecLiveOut;
     std::vector<int> m_vecTodo;
     std::vector<char> m_vecQueued;
-    // Live edges by their two ends, to merge parallel ones.
-    std::unordered_map<long long, int> m_mapIndex;
+    // Live edges by their two ends, to merge parallel ones: an open table of
+    // edge numbers (-1 free), a power of two in size.
+    std::vector<int> m_vecIndex;
+    size_t m_nIndexed = 0;
+    // Per vertex its network (a vertex standing for it); the rail's live
+    // edges into network n are m_vecRailEdges[m_vecRailBegin[n] .. m_vecRailBegin[n + 1]).
+    std::vector<int> m_vecNetwork;
+    std::vector<int> m_vecRailBegin;
+    std::vector<int> m_vecRailEdges;
+    // The searches' marks: a vertex is seen in the search whose round it holds.
+    std::vector<unsigned> m_vecSeen;
+    unsigned m_nSeenRound = 0;
+    std::vector<int> m_vecSearch;
 };

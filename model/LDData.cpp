@@ -10,35 +10,98 @@
 
 namespace {
 
-constexpr long k_lRailPoint = -1;
+// What the connection passes read of an element, copied once.
+struct structCell {
+    int nRow = 0;
+    int nStartX = 0; // the column edge it starts at
+    int nEndX = 0;   // and ends at
+    int nType = 0;
+    bool bConnected = false; // a comment row has no connections
+    bool bVisited = false;
+};
 
-long PointId(int row, int x) { return x == 0 ? k_lRailPoint : static_cast<long>(row) * 1024 + x; }
-
-class CUnionFind {
+// The points of the grid where elements meet, (row, x) with x a column edge,
+// grouped by the vertical lines that join them; x 0 is the left rail, one
+// point for every row. The rows in use are numbered densely, so that the
+// groups live in plain arrays whatever the rows' numbers are.
+class CPointGroups {
 public:
-    long Find(long p)
+    // cells: the elements with connections (row, first and end edge); lines: the vertical lines (row, col).
+    CPointGroups(const std::vector<structCell>& cells, const std::vector<std::pair<int, int>>& lines)
     {
-        auto it = m_parent.find(p);
-        if (it == m_parent.end()) {
-            m_parent[p] = p;
-            return p;
+        bool any = false;
+        auto extent = [&](int row, int lastRow, int x) {
+            if (!any) {
+                m_nFirstRow = row;
+                m_nLastRow = lastRow;
+                any = true;
+            }
+            m_nFirstRow = std::min(m_nFirstRow, row);
+            m_nLastRow = std::max(m_nLastRow, lastRow);
+            m_nFirstX = std::min(m_nFirstX, x);
+            m_nLastX = std::max(m_nLastX, x);
+        };
+        for (const structCell& cell : cells) {
+            if (!cell.bConnected) continue;
+            extent(cell.nRow, cell.nRow, cell.nStartX);
+            extent(cell.nRow, cell.nRow, cell.nEndX);
         }
-        if (it->second == p) return p;
-        long root = Find(it->second);
-        m_parent[p] = root;
-        return root;
+        for (const auto& [row, col] : lines) extent(row, row + 1, col + 1);
+        if (!any) {
+            m_vecParent.assign(1, -1); // the rail alone
+            return;
+        }
+        m_vecRowIndex.assign(static_cast<size_t>(m_nLastRow - m_nFirstRow) + 1, -1);
+        int rows = 0;
+        auto use = [&](int row) {
+            int& index = m_vecRowIndex[static_cast<size_t>(row - m_nFirstRow)];
+            if (index < 0) index = rows++;
+        };
+        for (const structCell& cell : cells)
+            if (cell.bConnected) use(cell.nRow);
+        for (const auto& [row, col] : lines) {
+            use(row);
+            use(row + 1);
+        }
+        m_nWidth = m_nLastX - m_nFirstX + 1;
+        // Point 0 is the rail; the others follow row by row.
+        m_vecParent.assign(static_cast<size_t>(rows) * static_cast<size_t>(m_nWidth) + 1, -1);
     }
-    void Join(long a, long b)
+
+    // The point of a cell edge that the constructor saw.
+    int Id(int row, int x) const
     {
-        long ra = Find(a), rb = Find(b);
+        if (x == 0) return 0;
+        const int dense = m_vecRowIndex[static_cast<size_t>(row - m_nFirstRow)];
+        return 1 + dense * m_nWidth + (x - m_nFirstX);
+    }
+    int Find(int p)
+    {
+        while (m_vecParent[p] >= 0) {
+            const int up = m_vecParent[p];
+            if (m_vecParent[up] >= 0) m_vecParent[p] = m_vecParent[up];
+            p = up;
+        }
+        return p;
+    }
+    void Join(int a, int b)
+    {
+        int ra = Find(a), rb = Find(b);
         if (ra == rb) return;
         // The rail stays its own root.
-        if (rb == k_lRailPoint) std::swap(ra, rb);
-        m_parent[rb] = ra;
+        if (rb == 0) std::swap(ra, rb);
+        m_vecParent[rb] = ra;
     }
+    size_t Count() const { return m_vecParent.size(); }
 
 private:
-    std::unordered_map<long, long> m_parent;
+    int m_nFirstRow = 0;
+    int m_nLastRow = 0;
+    int m_nFirstX = 0;
+    int m_nLastX = 0;
+    int m_nWidth = 1;
+    std::vector<int> m_vecRowIndex;
+    std::vector<int> m_vecParent; // -1 for a root
 };
 
 // Groups of connectors by number.
@@ -183,8 +246,7 @@ void CLDData::FindNetworks()
 {
     ClearNetworks();
     if (m_mapElems.empty()) return;
-    ClearVisitedFlags();
-    SetAllCommsConn();
+    SetAllCommsConn(true);
     for (LDElemPtr first = GetFirstLDElem(); first; first = GetFirstLDElem(first->GetMapKey())) {
         // A comment row is no network; it only separates them.
         if (first->GetType() != LD_BLOCK_COMMENT) AddNetwork(first->GetRow());
@@ -195,95 +257,200 @@ void CLDData::FindNetworks()
 
 void CLDData::ClearAllConnections()
 {
-    for (auto& [key, e] : m_mapElems) e->ClearConnections();
+    ReleaseConnections(false);
+    m_vecOrderKeys.clear();
+    m_vecOrderHandles.clear();
+    m_vecOrder.clear();
+    m_vecOrderVLines.clear();
+}
+
+void CLDData::ReleaseConnections(bool clearVisited)
+{
+    auto release = [clearVisited](CLDElement* e) {
+        e->ClearConnections();
+        // Without connectors the flag has no counts to keep.
+        if (clearVisited) e->SetVisited(false);
+    };
+    if (HasElemOrder())
+        for (CLDElement* e : m_vecOrder) release(e);
+    else
+        for (auto& [key, e] : m_mapElems) release(e.Get());
     m_vecConns.clear();
     m_pConvergeConn.Release();
     m_vecWireGroup.clear();
     m_vecShortedAt.clear();
+    m_vecNetworkOf.clear();
+    m_vecNetworkSize.clear();
 }
 
-void CLDData::SetAllCommsConn()
+void CLDData::SetAllCommsConn(bool clearVisited)
 {
-    ClearAllConnections();
-    CUnionFind points;
-    for (const auto& [key, v] : m_mapVLines)
-        points.Join(PointId(v->GetRow(), v->GetCol() + 1), PointId(v->GetRow() + 1, v->GetCol() + 1));
+    // The key order made with the last connections still holds when no
+    // element came in since (every other change drops it).
+    const bool keepOrder = HasElemOrder() && m_vecOrderVLines.size() == m_mapVLines.size();
+    if (keepOrder) {
+        ReleaseConnections(clearVisited);
+    } else {
+        ClearAllConnections();
+        if (clearVisited) ClearVisitedFlags();
+        // The elements in key order, walked below and looked up while the connections stand.
+        m_vecOrderKeys.reserve(m_mapElems.size());
+        m_vecOrderHandles.reserve(m_mapElems.size());
+        m_vecOrder.reserve(m_mapElems.size());
+        for (const auto& [key, e] : m_mapElems) {
+            m_vecOrderKeys.push_back(key);
+            m_vecOrderHandles.push_back(&e);
+            m_vecOrder.push_back(e.Get());
+        }
+        m_vecOrderVLines.reserve(m_mapVLines.size());
+        for (const auto& [key, v] : m_mapVLines) m_vecOrderVLines.push_back(v.Get());
+    }
+    std::vector<structCell> cells;
+    cells.reserve(m_vecOrder.size());
+    for (const CLDElement* e : m_vecOrder) {
+        structCell& cell = cells.emplace_back();
+        cell.nRow = e->GetRow();
+        cell.nStartX = e->GetCol();
+        cell.nEndX = e->GetCol() + e->GetWidth();
+        cell.nType = e->GetType();
+        cell.bConnected = cell.nType != LD_BLOCK_COMMENT;
+        cell.bVisited = e->IsVisited();
+    }
+    std::vector<std::pair<int, int>> lines;
+    lines.reserve(m_vecOrderVLines.size());
+    for (const CLDElement* v : m_vecOrderVLines) lines.emplace_back(v->GetRow(), v->GetCol());
+    CPointGroups points(cells, lines);
+    for (const auto& [row, col] : lines) points.Join(points.Id(row, col + 1), points.Id(row + 1, col + 1));
 
-    std::map<long, LDConnPtr> byRoot;
-    LDConnPtr rail(new CLDConnector(0));
-    byRoot[k_lRailPoint] = rail;
+    // The connector of each group by its root point (-1: none yet).
+    std::vector<int> connectorOf(points.Count(), -1);
+    LDConnPtr rail = LDConnPtr::Make(0);
+    connectorOf[0] = 0;
     m_vecConns.push_back(rail);
     auto connOf = [&](int row, int x) {
-        long root = points.Find(PointId(row, x));
-        auto it = byRoot.find(root);
-        if (it != byRoot.end()) return it->second;
-        LDConnPtr c(new CLDConnector(static_cast<int>(m_vecConns.size())));
-        byRoot[root] = c;
-        m_vecConns.push_back(c);
-        return c;
+        int& number = connectorOf[static_cast<size_t>(points.Find(points.Id(row, x)))];
+        if (number < 0) {
+            number = static_cast<int>(m_vecConns.size());
+            m_vecConns.push_back(LDConnPtr::Make(number));
+        }
+        return number;
     };
-    for (auto& [key, e] : m_mapElems) {
-        if (e->GetType() == LD_BLOCK_COMMENT) continue;
-        LDConnPtr start = connOf(e->GetRow(), e->GetCol());
-        LDConnPtr end = connOf(e->GetRow(), e->GetCol() + e->GetWidth());
+    // The connections as plain arrays, for the passes below.
+    structLadderGraph graph;
+    const size_t count = m_vecOrder.size();
+    graph.vecStart.assign(count, -1);
+    graph.vecEnd.assign(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        const structCell& cell = cells[i];
+        if (!cell.bConnected) continue;
+        graph.vecStart[i] = connOf(cell.nRow, cell.nStartX);
+        graph.vecEnd[i] = connOf(cell.nRow, cell.nEndX);
+    }
+    const int connectors = static_cast<int>(m_vecConns.size());
+    graph.nConnectors = connectors;
+    // The head lists by index, in key order as the connectors hold them.
+    graph.vecHeadBegin.assign(static_cast<size_t>(connectors) + 1, 0);
+    std::vector<int> tails(static_cast<size_t>(connectors), 0);
+    // The first element (in key order) starting at each connector: the second link of those ending there.
+    std::vector<CLDElement*> firstHead(static_cast<size_t>(connectors), nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        if (graph.vecStart[i] < 0) continue;
+        const size_t start = static_cast<size_t>(graph.vecStart[i]);
+        ++graph.vecHeadBegin[start + 1];
+        ++tails[static_cast<size_t>(graph.vecEnd[i])];
+        if (!firstHead[start]) firstHead[start] = m_vecOrder[i];
+    }
+    // Each connector's lists take their whole size at once.
+    for (int c = 0; c < connectors; ++c) {
+        CLDConnector& conn = *m_vecConns[static_cast<size_t>(c)];
+        conn.GetHeadList().reserve(static_cast<size_t>(graph.vecHeadBegin[static_cast<size_t>(c) + 1]));
+        conn.GetTailList().reserve(static_cast<size_t>(tails[static_cast<size_t>(c)]));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (graph.vecStart[i] < 0) continue;
+        CLDElement* e = m_vecOrder[i];
+        const LDConnPtr& start = m_vecConns[static_cast<size_t>(graph.vecStart[i])];
+        const LDConnPtr& end = m_vecConns[static_cast<size_t>(graph.vecEnd[i])];
         e->SetConnectors(start, end);
-        start->GetHeadList().push_back(e.Get());
-        end->GetTailList().push_back(e.Get());
+        e->SetSecondLink(firstHead[static_cast<size_t>(graph.vecEnd[i])]);
+        start->GetHeadList().push_back(e);
+        end->GetTailList().push_back(e);
     }
-    for (auto& [key, e] : m_mapElems) {
-        if (!e->GetEndConn()) continue;
-        const auto& next = e->GetEndConn()->GetHeadList();
-        e->SetSecondLink(next.empty() ? nullptr : next.front());
+    for (int c = 0; c < connectors; ++c) graph.vecHeadBegin[c + 1] += graph.vecHeadBegin[c];
+    graph.vecHeads.resize(static_cast<size_t>(graph.vecHeadBegin[connectors]));
+    {
+        std::vector<int> cursor(graph.vecHeadBegin.begin(), graph.vecHeadBegin.end() - 1);
+        for (size_t i = 0; i < count; ++i)
+            if (graph.vecStart[i] >= 0) graph.vecHeads[static_cast<size_t>(cursor[graph.vecStart[i]]++)] = static_cast<int>(i);
     }
-    for (auto& c : m_vecConns) c->RecountVisits();
+    {
+        std::vector<int> unvisitedHeads(static_cast<size_t>(connectors), 0);
+        std::vector<int> unvisitedTails(static_cast<size_t>(connectors), 0);
+        for (size_t i = 0; i < count; ++i) {
+            if (graph.vecStart[i] < 0 || cells[i].bVisited) continue;
+            ++unvisitedHeads[static_cast<size_t>(graph.vecStart[i])];
+            ++unvisitedTails[static_cast<size_t>(graph.vecEnd[i])];
+        }
+        for (int c = 0; c < connectors; ++c)
+            m_vecConns[static_cast<size_t>(c)]->SetVisitCounts(unvisitedHeads[static_cast<size_t>(c)],
+                                                                unvisitedTails[static_cast<size_t>(c)]);
+    }
 
     // Connectors joined by plain wires (a wire conducts both ways).
     CConnectorGroups wires(m_vecConns.size());
-    for (auto& [key, e] : m_mapElems)
-        if (e->GetType() == LD_HLINE && e->GetStartConn())
-            wires.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
+    for (size_t i = 0; i < count; ++i)
+        if (graph.vecStart[i] >= 0 && cells[i].nType == LD_HLINE) wires.Join(graph.vecStart[i], graph.vecEnd[i]);
     m_vecWireGroup.resize(m_vecConns.size());
     for (size_t i = 0; i < m_vecWireGroup.size(); ++i) m_vecWireGroup[i] = wires.Find(static_cast<int>(i));
-    // Per connector, the first element ending there that the wires short.
+    // An element whose two ends the wires join (FindSelf).
+    std::vector<char> shorted(count, 0);
+    for (size_t i = 0; i < count; ++i)
+        shorted[i] = graph.vecStart[i] >= 0 && cells[i].nType != LD_HLINE && cells[i].nType != LD_VLINE &&
+                     m_vecWireGroup[static_cast<size_t>(graph.vecStart[i])] == m_vecWireGroup[static_cast<size_t>(graph.vecEnd[i])];
+    // Per connector, the first element ending there (in key order, as its tail list) that the wires short.
     m_vecShortedAt.assign(m_vecConns.size(), nullptr);
-    for (auto& c : m_vecConns)
-        for (CLDElement* e : c->GetTailList())
-            if (FindSelf(e)) {
-                m_vecShortedAt[c->GetNumber()] = e;
-                break;
-            }
+    for (size_t i = 0; i < count; ++i) {
+        if (!shorted[i]) continue;
+        CLDElement*& first = m_vecShortedAt[static_cast<size_t>(graph.vecEnd[i])];
+        if (!first) first = m_vecOrder[i];
+    }
 
     // What collects at the ladder's own connector: shorted elements,
     // elements that current could pass only right to left, and bridges.
-    m_pConvergeConn = LDConnPtr(new CLDConnector(-1));
+    m_pConvergeConn = LDConnPtr::Make(-1);
     std::vector<char> reached(m_vecConns.size(), 0);
-    std::vector<const CLDConnector*> todo{rail.Get()};
+    std::vector<int> todo{0};
     reached[0] = 1;
     for (size_t i = 0; i < todo.size(); ++i)
-        for (const CLDElement* e : todo[i]->GetHeadList()) {
-            int n = e->GetEndConn()->GetNumber();
+        for (int h = graph.vecHeadBegin[todo[i]]; h < graph.vecHeadBegin[todo[i] + 1]; ++h) {
+            const int n = graph.vecEnd[static_cast<size_t>(graph.vecHeads[h])];
             if (!reached[n]) {
                 reached[n] = 1;
-                todo.push_back(e->GetEndConn().Get());
+                todo.push_back(n);
             }
         }
     // Networks: connectors joined through elements, the rail left out.
     CConnectorGroups networks(m_vecConns.size());
-    for (auto& [key, e] : m_mapElems)
-        if (e->GetStartConn() && !e->GetStartConn()->IsLeftRail())
-            networks.Join(e->GetStartConn()->GetNumber(), e->GetEndConn()->GetNumber());
-    std::vector<CLDConnector*> conns;
-    for (auto& c : m_vecConns) conns.push_back(c.Get());
+    for (size_t i = 0; i < count; ++i)
+        if (graph.vecStart[i] > 0) networks.Join(graph.vecStart[i], graph.vecEnd[i]);
+    // Each connector's network and the number of elements in it (an element
+    // belongs to the network of its end: that is never the rail).
+    m_vecNetworkOf.resize(m_vecConns.size());
+    for (size_t c = 0; c < m_vecNetworkOf.size(); ++c) m_vecNetworkOf[c] = networks.Find(static_cast<int>(c));
+    m_vecNetworkSize.assign(m_vecConns.size(), 0);
+    for (size_t i = 0; i < count; ++i)
+        if (graph.vecEnd[i] >= 0) ++m_vecNetworkSize[static_cast<size_t>(m_vecNetworkOf[static_cast<size_t>(graph.vecEnd[i])])];
+    graph.vecElements = m_vecOrder;
     std::vector<CLDElement*> bridges = CLDBridgeFinder::Find(
-        conns, [&](const CLDElement* e) { return networks.Find(e->GetEndConn()->GetNumber()); });
+        graph, [&](int index) { return networks.Find(graph.vecEnd[static_cast<size_t>(index)]); });
     std::set<const CLDElement*> bridgeSet(bridges.begin(), bridges.end());
-    for (auto& [key, e] : m_mapElems) {
-        if (!e->GetStartConn()) continue;
-        const CLDConnector* s = e->GetStartConn().Get();
-        bool backwards = !reached[s->GetNumber()] && reached[e->GetEndConn()->GetNumber()] &&
-                         s->GetNumOfTailList() == 0 && s->GetNumOfHeadList() > 1;
-        if (FindSelf(e.Get()) || backwards || bridgeSet.count(e.Get()))
-            m_pConvergeConn->GetTailList().push_back(e.Get());
+    for (size_t i = 0; i < count; ++i) {
+        const int s = graph.vecStart[i];
+        if (s < 0) continue;
+        CLDElement* e = m_vecOrder[i];
+        bool backwards = !reached[s] && reached[graph.vecEnd[i]] && tails[static_cast<size_t>(s)] == 0 &&
+                         graph.HeadCount(s) > 1;
+        if (shorted[i] || backwards || bridgeSet.count(e)) m_pConvergeConn->GetTailList().push_back(e);
     }
 }
 
@@ -312,6 +479,28 @@ LDConnPtr CLDData::GetConnector(int number) const
 LDElemPtr CLDData::HandleOf(const CLDElement* elem) const
 {
     if (!elem) return {};
+    // While the connections stand, the elements are found in their key order:
+    // first next to the one found last (a walk asks for its neighbours), else by halving.
+    if (elem->GetType() != LD_VLINE && !m_vecOrder.empty()) {
+        const long key = elem->GetMapKey();
+        const size_t count = m_vecOrderKeys.size();
+        size_t at = count;
+        const size_t near = std::min(m_nLastHandle, count - 1);
+        const size_t from = near >= 4 ? near - 4 : 0;
+        for (size_t i = from; i < count && i <= near + 4; ++i)
+            if (m_vecOrderKeys[i] == key) {
+                at = i;
+                break;
+            }
+        if (at == count) {
+            auto found = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), key);
+            if (found != m_vecOrderKeys.end() && *found == key) at = static_cast<size_t>(found - m_vecOrderKeys.begin());
+        }
+        if (at < count && m_vecOrder[at] == elem) {
+            m_nLastHandle = at;
+            return *m_vecOrderHandles[at];
+        }
+    }
     auto& map = elem->GetType() == LD_VLINE ? m_mapVLines : m_mapElems;
     auto it = map.find(elem->GetMapKey());
     return (it != map.end() && it->second.Get() == elem) ? it->second : LDElemPtr();
@@ -319,6 +508,16 @@ LDElemPtr CLDData::HandleOf(const CLDElement* elem) const
 
 LDElemPtr CLDData::GetFirstLDElem(long fromKey) const
 {
+    if (HasElemOrder()) {
+        const auto from = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), fromKey);
+        for (size_t i = static_cast<size_t>(from - m_vecOrderKeys.begin()); i < m_vecOrder.size(); ++i) {
+            const CLDElement* e = m_vecOrder[i];
+            if (e->IsVisited()) continue;
+            if (e->GetType() == LD_BLOCK_COMMENT || (e->GetStartConn() && e->GetStartConn()->IsLeftRail()))
+                return *m_vecOrderHandles[i];
+        }
+        return {};
+    }
     for (auto it = m_mapElems.lower_bound(fromKey); it != m_mapElems.end(); ++it) {
         const LDElemPtr& e = it->second;
         if (e->IsVisited()) continue;
@@ -361,11 +560,29 @@ int CLDData::SetVisitedFlag(CLDElement* elem)
     if (!elem) return 0;
     int marked = elem->IsVisited() ? 0 : 1;
     elem->SetVisited(true);
-    std::vector<CLDConnector*> todo;
-    std::unordered_set<const CLDConnector*> seen;
+    // The connectors met so far carry this walk's round; the walk's list and
+    // marks are kept, so that marking network after network stays linear.
+    std::vector<CLDConnector*>& todo = m_vecWalk;
+    todo.clear();
+    if (++m_nWalkRound == 0) {
+        std::fill(m_vecWalkRound.begin(), m_vecWalkRound.end(), 0u);
+        m_nWalkRound = 1;
+    }
+    auto firstMeeting = [&](const CLDConnector* c) {
+        const int number = c->GetNumber();
+        if (number < 0 || static_cast<size_t>(number) >= m_vecConns.size() ||
+            m_vecConns[static_cast<size_t>(number)].Get() != c)
+            return m_setWalkOthers.insert(c).second; // not one of the ladder's own
+        if (m_vecWalkRound.size() < m_vecConns.size()) m_vecWalkRound.resize(m_vecConns.size(), 0u);
+        unsigned& round = m_vecWalkRound[static_cast<size_t>(number)];
+        if (round == m_nWalkRound) return false;
+        round = m_nWalkRound;
+        return true;
+    };
+    m_setWalkOthers.clear();
     auto visitConn = [&](const LDConnPtr& c) {
         // The left rail joins every network: it is not followed.
-        if (c && !c->IsLeftRail() && seen.insert(c.Get()).second) todo.push_back(c.Get());
+        if (c && !c->IsLeftRail() && firstMeeting(c.Get())) todo.push_back(c.Get());
     };
     visitConn(elem->GetStartConn());
     visitConn(elem->GetEndConn());
@@ -384,7 +601,10 @@ int CLDData::SetVisitedFlag(CLDElement* elem)
 
 void CLDData::ClearVisitedFlags()
 {
-    for (auto& [key, e] : m_mapElems) e->SetVisited(false);
+    if (HasElemOrder())
+        for (CLDElement* e : m_vecOrder) e->SetVisited(false);
+    else
+        for (auto& [key, e] : m_mapElems) e->SetVisited(false);
 }
 
 LDElemPtr CLDData::FindNotVisitedFlag() const
@@ -392,6 +612,15 @@ LDElemPtr CLDData::FindNotVisitedFlag() const
     for (const auto& [key, e] : m_mapElems)
         if (!e->IsVisited()) return e;
     return {};
+}
+
+int CLDData::NetworkElementCount(const CLDElement* elem) const
+{
+    if (!elem || !elem->GetEndConn()) return 0;
+    const int end = elem->GetEndConn()->GetNumber();
+    if (end < 0 || static_cast<size_t>(end) >= m_vecNetworkOf.size() || m_vecConns[static_cast<size_t>(end)] != elem->GetEndConn())
+        return 0;
+    return m_vecNetworkSize[static_cast<size_t>(m_vecNetworkOf[static_cast<size_t>(end)])];
 }
 
 int CLDData::ConvergeConnector(const LDConnPtr& conn) const

@@ -38,6 +38,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct structCoordinate {
@@ -95,14 +96,18 @@ public:
     // elements that no rail reaches start none.
     void FindNetworks();
 
-    // Connections.
-    void SetAllCommsConn();
+    // Connections. clearVisited: every visited flag is cleared first.
+    void SetAllCommsConn(bool clearVisited = false);
     // Builds the connections after checking every element lies on the grid
     // and no two overlap; false (and no connections) otherwise.
     bool GenConnList();
     void ClearAllConnections();
     const std::vector<LDConnPtr>& GetConnectors() const { return m_vecConns; }
     LDConnPtr GetConnector(int number) const;
+    // True while the connections stand and no element came in since they
+    // were made: GetElemOrder then holds every element, in key order.
+    bool HasElemOrder() const { return !m_vecOrder.empty() && m_vecOrder.size() == m_mapElems.size(); }
+    const std::vector<CLDElement*>& GetElemOrder() const { return m_vecOrder; }
     const LDConnPtr& GetConvergeConnector() const { return m_pConvergeConn; }
 
     // Traversal (see above).
@@ -115,6 +120,9 @@ public:
     int SetVisitedFlag(CLDElement* elem);
     int SetVisitedFlag(const LDElemPtr& elem) { return SetVisitedFlag(elem.Get()); }
     void ClearVisitedFlags();
+    // The number of elements in the element's network (constant time after
+    // SetAllCommsConn); 0 for an element without connections.
+    int NetworkElementCount(const CLDElement* elem) const;
     // The first unvisited element in key order, or an empty handle.
     LDElemPtr FindNotVisitedFlag() const;
 
@@ -181,17 +189,33 @@ protected:
 private:
     // Drops the connections when any are built.
     void DropConnections();
+    // Drops the connectors and the elements' links to them, keeping the key order.
+    void ReleaseConnections(bool clearVisited);
     LDElemPtr HandleOf(const CLDElement* elem) const;
     void CopyFrom(const CLDData& other);
 
     std::map<long, LDElemPtr> m_mapElems;
     std::map<long, LDElemPtr> m_mapVLines;
     std::vector<LDConnPtr> m_vecConns;
+    // The elements in key order while the connections stand (made with them).
+    std::vector<long> m_vecOrderKeys;
+    std::vector<const LDElemPtr*> m_vecOrderHandles;
+    std::vector<CLDElement*> m_vecOrder;
+    std::vector<CLDElement*> m_vecOrderVLines;
+    mutable size_t m_nLastHandle = 0; // where HandleOf found the last element
     LDConnPtr m_pConvergeConn;
     // Per connector number: the group of connectors joined by horizontal lines.
     std::vector<int> m_vecWireGroup;
     std::vector<CLDElement*> m_vecShortedAt;
+    // Per connector number: its network (a connector standing for it), and per network its element count.
+    std::vector<int> m_vecNetworkOf;
+    std::vector<int> m_vecNetworkSize;
     std::vector<int> m_vecNetworks;
+    // The scratch of SetVisitedFlag's walk: its list, each connector's last round.
+    std::vector<CLDConnector*> m_vecWalk;
+    std::vector<unsigned> m_vecWalkRound;
+    unsigned m_nWalkRound = 0;
+    std::unordered_set<const CLDConnector*> m_setWalkOthers;
     int m_nMaxRow = 0;
     int m_nAddressWay = 0;
     CLVTList m_LVTList;

@@ -27,6 +27,14 @@ void CLDConnector::RecountVisits()
     m_pWalkHead = nullptr;
 }
 
+void CLDConnector::SetVisitCounts(int unvisitedHeads, int unvisitedTails)
+{
+    m_nNVstHead = unvisitedHeads;
+    m_nNVstTail = unvisitedTails;
+    m_nHeadCursor = m_nTailCursor = 0;
+    m_pWalkHead = nullptr;
+}
+
 void CLDConnector::OnVisitChange(bool head, bool visited)
 {
     int& count = head ? m_nNVstHead : m_nNVstTail;

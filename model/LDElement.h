@@ -68,6 +68,8 @@ public:
     CLDElement* FirstUnvisitedTail() const;
     // Counts the unvisited elements of both lists afresh (after the lists were filled).
     void RecountVisits();
+    // The same, with the unvisited elements of each list counted by the caller.
+    void SetVisitCounts(int unvisitedHeads, int unvisitedTails);
     // The outgoing element through which the traversal last walked back into
     // this connector (the branch it means to follow forward), or null.
     CLDElement* GetWalkHead() const { return m_pWalkHead; }
@@ -174,22 +176,24 @@ public:
     static CLDElement* Read(platform::CByteReader& r);
 
 protected:
+    // What the connection passes and the network walks read come first, so
+    // that they share the object's first cache line; the texts follow.
     int m_nType;
     int m_nRow = 0;
     int m_nCol = 0;
     int m_nWidth = 1;
-    long m_lMapKey = 0;
-    std::string m_strText;
-    std::string m_strComment;
-    int m_nCheckResult = 0;
     bool m_bVisited = false;
     bool m_bGenerated = false;
-    std::vector<std::string> m_vecAddr;
+    bool m_bChanged = true;
+    bool m_bAddrStale = true;
+    int m_nCheckResult = 0;
+    long m_lMapKey = 0;
     LDConnPtr m_pStartConn;
     LDConnPtr m_pEndConn;
     CLDElement* m_pSecondLink = nullptr;
-    bool m_bChanged = true;
-    bool m_bAddrStale = true;
+    std::string m_strText;
+    std::string m_strComment;
+    std::vector<std::string> m_vecAddr;
 };
 
 class CLDHLine : public CLDElement {

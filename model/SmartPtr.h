@@ -4,7 +4,8 @@
 // reference, destroying or resetting it releases one, and the last release
 // deletes the object. The deleter is fixed when the first handle is made, so a
 // handle may be released where the object's type is only declared. Counts are
-// plain integers: handles belong to one thread at a time.
+// plain integers: handles belong to one thread at a time. Make builds the
+// object and its record in one allocation, for objects made by the thousand.
 
 #include <cstddef>
 #include <utility>
@@ -18,7 +19,14 @@ public:
     // Takes over a newly made object (null gives an empty handle).
     explicit SmartPtr(T* object)
     {
-        if (object) m_pRecord = new Record{1, object, &DeleteObject};
+        if (object) m_pRecord = new Record{1, object, &DeleteSeparate};
+    }
+    // A new object of the arguments, held with its record in one block.
+    template <class... Args> static SmartPtr Make(Args&&... args)
+    {
+        SmartPtr handle;
+        handle.m_pRecord = new Block(std::forward<Args>(args)...);
+        return handle;
     }
     SmartPtr(const SmartPtr& other) : m_pRecord(other.m_pRecord) { AddRef(); }
     SmartPtr(SmartPtr&& other) noexcept : m_pRecord(std::exchange(other.m_pRecord, nullptr)) {}
@@ -69,15 +77,26 @@ private:
     struct Record {
         int nCount;
         T* pObject;
-        void (*pfnDelete)(T*);
+        void (*pfnDestroy)(Record*); // deletes the object and frees the record
     };
-    static void DeleteObject(T* object) { delete object; }
+    struct Block : Record {
+        template <class... Args> explicit Block(Args&&... args) : Record{1, nullptr, &DeleteBlock}, object(std::forward<Args>(args)...)
+        {
+            this->pObject = &object;
+        }
+        T object;
+    };
+    static void DeleteSeparate(Record* record)
+    {
+        delete record->pObject;
+        delete record;
+    }
+    static void DeleteBlock(Record* record) { delete static_cast<Block*>(record); }
     // Kept out of line: the last release is rare, and inlining it lets the
     // compiler see a deletion on paths where the count stays above zero.
     [[gnu::noinline]] static void Destroy(Record* record)
     {
-        record->pfnDelete(record->pObject);
-        delete record;
+        record->pfnDestroy(record);
     }
 
     Record* m_pRecord = nullptr;

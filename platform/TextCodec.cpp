@@ -192,6 +192,12 @@ std::string g_fAsciiUpper(std::string_view text)
     return out;
 }
 
+void g_fMakeAsciiUpper(std::string& text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
 std::string g_fAsciiLower(std::string_view text)
 {
     std::string out(text);

@@ -46,5 +46,7 @@ bool g_fIsValidUtf8(std::string_view bytes);
 std::string g_fAsciiUpper(std::string_view text);
 std::string g_fAsciiLower(std::string_view text);
 bool g_fEqualsNoCase(std::string_view a, std::string_view b);
+// The same folding in place, for texts the caller owns.
+void g_fMakeAsciiUpper(std::string& text);
 
 } // namespace platform

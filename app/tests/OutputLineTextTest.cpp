@@ -55,6 +55,10 @@ TEST(OutputLineText, EachLineSaysTheProgramAndTheCellOrLineCountedFromOne)
     structErrorMessage unfiled = message("W2003", ERROR_POS_NONE, "写入通讯命令超时");
     unfiled.strFile.clear();
     structErrorMessage banner = message("", ERROR_POS_NONE, "....编译结果(工程:Pump.tvp)....");
+    // A message that names its program itself is not told the program twice;
+    // one that only starts with the same letters is.
+    structErrorMessage named = message("E0066", ERROR_POS_NONE, "MAIN:主程序为空");
+    structErrorMessage longer = message("E0066", ERROR_POS_NONE, "MAIN2:主程序为空");
 
     struct Case {
         const structErrorMessage& record;
@@ -69,6 +73,8 @@ TEST(OutputLineText, EachLineSaysTheProgramAndTheCellOrLineCountedFromOne)
         {noCell, "E1049: MAIN: 网络缺少输出指令"},
         {unfiled, "W2003: 写入通讯命令超时"},
         {banner, "....编译结果(工程:Pump.tvp)...."},
+        {named, "E0066: MAIN:主程序为空"},
+        {longer, "E0066: MAIN: MAIN2:主程序为空"},
     };
     for (const Case& c : cases) EXPECT_EQ(g_fOutputLineText(c.record, captionOf), c.line);
 }

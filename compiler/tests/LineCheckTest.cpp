@@ -239,4 +239,35 @@ TEST_F(LineCheckTest, ErrorsOfAConvertedLineAreLocatedInTheDiagram)
     EXPECT_EQ(m.nPosKind, 0);
 }
 
+// A lexer keeps the records of a checked line for the next one: after many
+// lines of every shape (more and fewer operands, errors, the ASC string, a
+// call), each line is answered as a fresh lexer answers it.
+TEST_F(LineCheckTest, ALexerThatCheckedManyLinesAnswersAsAFreshOne)
+{
+    const std::vector<std::string> lines = {
+        "ASC \"ABCDEFGH\" D0", "LD X0", "MOV K4X0 K2M0Z1", "OUT Y999", "ADD D0 5 D2", "LD>= D0 D1",
+        "DMOV 16#12345678 D10", "CALL SUB1 D0 M1", "MOV 100", "LD X0 // a comment", "TON T5 100",
+        "MOV d010z3 D0", "SET S20", "LD X8", "MOV -32768 D0", "RST T5", "", "INV", "ASC \"AB\" D100"};
+    auto same = [](const structCheckResult& a, const structCheckResult& b) {
+        return a.lstOperandText == b.lstOperandText && a.lstOperandName == b.lstOperandName &&
+               a.lstDataType == b.lstDataType && a.arrConstFlag == b.arrConstFlag && a.strName == b.strName &&
+               a.strComment == b.strComment && a.arrErrorCode == b.arrErrorCode && a.arrErrorText == b.arrErrorText &&
+               a.arrErrorNumber == b.arrErrorNumber && a.arrOperandIndex == b.arrOperandIndex &&
+               a.nScope == b.nScope && a.nElemType == b.nElemType;
+    };
+    for (unsigned mode : {0u, 2u}) {
+        CLexer kept(0, &env.dc);
+        structCheckResult reused;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::string& line : lines) {
+                CLexer fresh(0, &env.dc);
+                structCheckResult expected;
+                const int expectedAnswer = fresh.ExecuteVerify(line.c_str(), &expected, mode);
+                EXPECT_EQ(kept.ExecuteVerify(line.c_str(), &reused, mode), expectedAnswer) << line;
+                EXPECT_TRUE(same(reused, expected)) << mode << ": " << line;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -93,6 +93,10 @@ TEST_F(OperandCheckTest, ElementNumbersAndTexts)
     EXPECT_EQ(x17[0].strText, "X17");
     EXPECT_EQ(Operands("LD x017")[0].strText, "x17");
     EXPECT_EQ(Operands("LD M007")[0].strText, "M7");
+    // A text already in its normal form stays as written; zeros alone become one.
+    EXPECT_EQ(Operands("LD X00")[0].strText, "X0");
+    EXPECT_EQ(Operands("LD y0")[0].strText, "y0");
+    EXPECT_EQ(Operands("LD M0")[0].strText, "M0");
 }
 
 TEST_F(OperandCheckTest, CountersAndTimersOnWordOperandsUseTheirCurrentValueClass)

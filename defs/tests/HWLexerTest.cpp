@@ -2,6 +2,7 @@
 // with gaps and faults.
 
 #include "defs/LexerCreater.h"
+#include "defs/LexerEx.h"
 #include "defs/ThreadLanguage.h"
 
 #include <gtest/gtest.h>
@@ -478,5 +479,35 @@ TEST(HWLexer, AnEmptyReaderAnswersNothing)
     EXPECT_EQ(hw->GetNodeTextByName("//HARDWAREDEF", text), 0);
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(hw->IsReadOnlyElem("SM0"), 0);
+    hw->ReleaseLexer();
+}
+
+// The areas and read-only registers are kept in tables: a document loaded in
+// the reader's place, or none, is what the next answers come from.
+TEST(HWLexer, AnswersFollowTheDocumentLoadedLast)
+{
+    ILexerCreater creater;
+    IHWLexer* hw = creater.CreateHardwareLexer("");
+    ASSERT_NE(hw, nullptr);
+    auto* document = dynamic_cast<CLexerEx*>(hw);
+    ASSERT_NE(document, nullptr);
+    auto definition = [](const char* end, const char* readOnly) {
+        return std::string("<HARDWAREDEF><SoftElement><D><StartAddr>0</StartAddr><EndAddr>") + end +
+               "</EndAddr><NumberSystem>10</NumberSystem></D></SoftElement><ReadOnlyElement><" + readOnly +
+               "/></ReadOnlyElement></HARDWAREDEF>";
+    };
+    ASSERT_EQ(document->LoadXML(definition("99", "SM0").c_str()), 1);
+    EXPECT_EQ(hw->IsElemAddrValid("D", 99), 1);
+    EXPECT_EQ(hw->IsElemAddrValid("D", 100), 0);
+    EXPECT_EQ(hw->IsReadOnlyElem("sm0"), 1);
+
+    ASSERT_EQ(document->LoadXML(definition("199", "SM1").c_str()), 1);
+    EXPECT_EQ(hw->IsElemAddrValid("D", 100), 1);
+    EXPECT_EQ(hw->IsReadOnlyElem("SM0"), 0);
+    EXPECT_EQ(hw->IsReadOnlyElem("SM", 1), 1);
+
+    document->Close();
+    EXPECT_EQ(hw->IsElemAddrValid("D", 0), 0);
+    EXPECT_EQ(hw->IsReadOnlyElem("SM1"), 0);
     hw->ReleaseLexer();
 }

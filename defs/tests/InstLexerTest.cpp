@@ -2,6 +2,7 @@
 // fixtures with extra operand classes and with faults.
 
 #include "defs/LexerCreater.h"
+#include "defs/LexerEx.h"
 #include "defs/ThreadLanguage.h"
 #include "defs/XmlDocument.h"
 #include "platform/AtomicFile.h"
@@ -510,6 +511,43 @@ TEST(InstructionSetFixtures, AnEmptyReaderAnswersNothing)
     structCommand command;
     command.nCode = 0x11;
     EXPECT_EQ(reader->GetInstructionDesc(&command), 0);
+}
+
+// The reader keeps the facts of its document in tables: a document loaded
+// in its place, or none, is what the next answers come from.
+TEST(InstructionSetFixtures, AnswersFollowTheDocumentLoadedLast)
+{
+    ILexerCreater creater;
+    InstPtr reader(creater.CreateInstructionLexer(""));
+    ASSERT_TRUE(reader);
+    auto* document = dynamic_cast<CLexerEx*>(reader.get());
+    ASSERT_NE(document, nullptr);
+    auto definition = [](const char* operands, const char* className, const char* code) {
+        return std::string("<INSTRUCTION_DESC><INSTRUCTION><MOV><ins_type>2</ins_type><elem_type>5</elem_type>"
+                           "<scope>3</scope><code>") +
+               code + "</code><operand_num>" + operands + "</operand_num></MOV></INSTRUCTION><CASTTYPE><" +
+               className + "><data_type>2</data_type><code>4</code><type>16</type><rwattr>2</rwattr>"
+                           "<cast>0</cast></" + className + "></CASTTYPE></INSTRUCTION_DESC>";
+    };
+    ASSERT_EQ(document->LoadXML(definition("2", "D", "61696").c_str()), 1);
+    structOperand operand;
+    EXPECT_EQ(reader->CheckArguNum("MOV", 2), 1);
+    EXPECT_EQ(reader->GetCastType("D", &operand), 1);
+    EXPECT_EQ(reader->GetCastType("R", &operand), 0);
+
+    ASSERT_EQ(document->LoadXML(definition("3", "R", "61697").c_str()), 1);
+    EXPECT_EQ(reader->CheckArguNum("MOV", 2), 0);
+    EXPECT_EQ(reader->CheckArguNum("MOV", 3), 1);
+    EXPECT_EQ(reader->GetCastType("D", &operand), 0);
+    EXPECT_EQ(reader->GetCastType("R", &operand), 1);
+    structCommand decoded;
+    decoded.nCode = 61697;
+    EXPECT_EQ(reader->GetInstructionDesc(&decoded), 1);
+    EXPECT_EQ(decoded.strDefName, "MOV");
+
+    document->Close();
+    EXPECT_EQ(reader->IsInstructionValid("MOV"), 0);
+    EXPECT_EQ(reader->GetCastType("R", &operand), 0);
 }
 
 } // namespace

@@ -138,3 +138,36 @@ TEST(XmlDocument, LeadingNumbersReadLikeTheCLibrary)
     EXPECT_EQ(defs::g_fParseLeadingInt("99999999999"), 2147483647);
     EXPECT_EQ(defs::g_fParseLeadingInt("-99999999999"), -2147483647 - 1);
 }
+
+// A compiled expression is kept and answers for any context and for a
+// document parsed later; one that does not compile fails every time.
+TEST(XmlDocument, KeptExpressionsAnswerForEveryContextAndLaterDocuments)
+{
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.Parse("<a><b><c>1</c></b><b><c>2</c><c>3</c></b></a>"));
+    std::vector<defs::XmlNode> sections;
+    ASSERT_TRUE(doc.SelectNodes(nullptr, "//a/b", sections));
+    ASSERT_EQ(sections.size(), 2u);
+    std::vector<defs::XmlNode> nodes;
+    ASSERT_TRUE(doc.SelectNodes(sections[0], "c", nodes));
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(CXmlDocument::NodeText(nodes[0]), "1");
+    ASSERT_TRUE(doc.SelectNodes(sections[1], "c", nodes));
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(CXmlDocument::NodeText(nodes[1]), "3");
+
+    ASSERT_TRUE(doc.Parse("<a><b><c>9</c></b></a>"));
+    ASSERT_TRUE(doc.SelectNodes(nullptr, "//a/b", sections));
+    ASSERT_EQ(sections.size(), 1u);
+    ASSERT_TRUE(doc.SelectNodes(sections[0], "c", nodes));
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(CXmlDocument::NodeText(nodes[0]), "9");
+
+    for (int pass = 0; pass < 2; ++pass) {
+        bool ok = true;
+        std::string printed = g_fCaptureStderr([&] { ok = doc.SelectNodes(nullptr, "//a[", nodes); });
+        EXPECT_FALSE(ok) << pass;
+        EXPECT_EQ(printed, "") << pass;
+        EXPECT_FALSE(doc.LastError().empty()) << pass;
+    }
+}

@@ -191,6 +191,12 @@ TEST(LadderTraversal, BridgesCollectAtTheElementCurrentWouldCrossBackwards)
          {"X4"}},
         // One per network: the second network is sound.
         {"two networks", "[X0]| [X1] [X5]| (Y0)\n.    [X4]| .|\n[X2] [X3] [X6]\n[X7] (Y7)\n", {"X4"}},
+        // Each bridged network names its own crossing element, also past a sound one.
+        {"bridges in two networks",
+         "[X0]| [X1] [X5]| (Y0)\n.    [X4]| .|\n[X2] [X3] [X6]\n"
+         "[X7] (Y7)\n"
+         "[X10]| [X11] [X15]| (Y1)\n.     [X14]| .|\n[X12] [X13] [X16]\n",
+         {"X4", "X14"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
