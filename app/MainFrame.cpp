@@ -120,6 +120,8 @@ CMainFrame::~CMainFrame()
     // The document area outlives this part of the object: its activation
     // signals must not reach the frame while it goes.
     if (m_pMdiArea) disconnect(m_pMdiArea, nullptr, this, nullptr);
+    // A project closed after the frame has nothing of the frame's to close.
+    if (CTarvikApp* app = CTarvikApp::Instance()) app->SetClosePort({});
     // The protocol version in use is remembered for the next run.
     if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("nPLCVersion", static_cast<int>(CComm::m_nPLCVersion.load()));
     CComm::Destroy();

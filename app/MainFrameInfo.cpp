@@ -130,16 +130,25 @@ void CMainFrame::registerInfoHandlers()
 
     // The TCP client link's notices go to the main window: connected (W2007) or closed by the host (W2009).
     g_fSetCommMainWindow(m_nCommTarget);
-    SetCommMessageHandler(comm_msg::kTcpClientLink,
-                          [this, showSimulating](platform::WPARAM connected, platform::LPARAM) -> platform::LRESULT {
-                              if (connected != 0 && connected != 1) return 0; // no notice of the link
-                              m_pInfoCommands->tools->OnTcpClientLink(static_cast<int>(connected), [this] {
-                                  if (CMonitorControl* monitor = MonitorControl()) monitor->DropOnlineState();
-                                  syncMonitorState();
-                                  UpdateCommandUI();
-                              });
-                              showSimulating();
-                              return 0;
-                          });
+    auto dropOnlineState = [this] {
+        if (CMonitorControl* monitor = MonitorControl()) monitor->DropOnlineState();
+        syncMonitorState();
+        UpdateCommandUI();
+    };
+    SetCommMessageHandler(comm_msg::kTcpClientLink, [this, showSimulating, dropOnlineState](
+                                                        platform::WPARAM connected, platform::LPARAM) -> platform::LRESULT {
+        if (connected != 0 && connected != 1) return 0; // no notice of the link
+        m_pInfoCommands->tools->OnTcpClientLink(static_cast<int>(connected), dropOnlineState);
+        showSimulating();
+        return 0;
+    });
     showSimulating();
+    // A closed project takes its simulation with it: the next project is
+    // simulated by a simulator of its own model and flash image.
+    if (CTarvikApp* app = CTarvikApp::Instance())
+        app->SetClosePort([this, showSimulating, dropOnlineState] {
+            m_pInfoCommands->tools->OnProjectClosed(dropOnlineState);
+            showSimulating();
+            UpdateCommandUI();
+        });
 }

@@ -62,6 +62,9 @@ bool CTarvikApp::ChangeProjectPLCType()
         m_pDCenter->SetModifyFlag(true);
     }
     if (m_pDocHost) m_pDocHost->ClearWorkspaceBars();
+    // The link so far went to a PLC of the old model (the simulator started
+    // for it): it goes, so the next command is not refused as of another model.
+    if (m_fnClosePort) m_fnClosePort();
     // 5. The system block starts over with the new model's defaults; it is
     // written by the next save of the project.
     if (m_pDCenter) m_pDCenter->RenewSysBlock();

@@ -8,6 +8,8 @@
 #include "wizards/host/BuildZhiLing.h"
 #include "wizards/host/ZhiLingSet.h"
 
+#include <QWidget>
+
 std::unique_ptr<CBuildZhiLing> g_fMakeWizardHost(QWidget* parent)
 {
     IEditorHost* host = g_fEditorHost();
@@ -16,6 +18,12 @@ std::unique_ptr<CBuildZhiLing> g_fMakeWizardHost(QWidget* parent)
     std::string folder = g_fGetConfigPath();
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     guide->SetConfigPath(folder);
+    // The wizard's dialogs belong to the main frame, never to whatever window
+    // happens to be active (none, right after a confirmation box closed).
+    QWidget* frame = nullptr;
+    if (CTarvikApp* app = CTarvikApp::Instance()) frame = dynamic_cast<QWidget*>(app->DocumentHost());
+    if (!frame && parent) frame = parent->window();
+    guide->SetDialogParent(frame);
     guide->SetSaveProject([] { return CTarvikApp::Instance() && CTarvikApp::Instance()->SaveCurrentProject(); });
     guide->SetRefresh([] {
         if (CTarvikApp* app = CTarvikApp::Instance())

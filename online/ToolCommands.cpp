@@ -150,14 +150,7 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
         if (m_frame.IsOnlineModify() && stopOnlineModify) stopOnlineModify();
         if (!m_frame.IsOnlineModify() && m_frame.IsMonitoring() && stopMonitoring) stopMonitoring();
         if (m_frame.IsOnlineModify() || m_frame.IsMonitoring()) return;
-        if (!m_link.CloseCPPSerialPort()) return;
-        // The simulator started for this session goes with it: no state is carried into the next.
-        endSim();
-        m_link.SetSimulatorPort(0);
-        state.m_nInterface = INTERFACE_SERIAL;
-        state.m_nProtocal = state.m_nSavedProtocal;
-        m_link.SetProtocal(state.m_nProtocal);
-        m_link.SetInterface(state.m_nInterface);
+        if (!quitSim(false)) return;
         // The link's own notice of the close comes later and says nothing more.
         m_frame.ReportCommResult(comm_report::kSimLeft, k_strSimOperation);
         return;
@@ -180,6 +173,27 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
     m_link.SetSimulatorPort(0);
     restoreSaved();
     m_frame.ReportCommResult(comm_report::kSimFailed, k_strSimOperation);
+}
+
+bool CToolCommands::quitSim(bool evenIfOpen)
+{
+    if (!m_link.CloseCPPSerialPort() && !evenIfOpen) return false;
+    // The simulator started for this session goes with it: no state is carried into the next.
+    endSim();
+    m_link.SetSimulatorPort(0);
+    structPCLinkState& state = m_frame.LinkState();
+    state.m_nInterface = INTERFACE_SERIAL;
+    state.m_nProtocal = state.m_nSavedProtocal;
+    m_link.SetProtocal(state.m_nProtocal);
+    m_link.SetInterface(state.m_nInterface);
+    return true;
+}
+
+void CToolCommands::OnProjectClosed(const std::function<void()>& dropOnlineState)
+{
+    if (!IsSimulating()) return;
+    if ((m_frame.IsOnlineModify() || m_frame.IsMonitoring()) && dropOnlineState) dropOnlineState();
+    quitSim(true);
 }
 
 bool CToolCommands::simulatorRuns(CDCenter& data, const std::string& module) const

@@ -46,6 +46,11 @@ public:
     void OnSimulate(const std::function<void()>& stopOnlineModify, const std::function<void()>& stopMonitoring);
     bool CanSimulate() const;
     bool IsSimulating() const;
+    // The project closes: the simulation made for it ends with it (its
+    // simulator runs that project's model and flash image), without a word
+    // in the output pane, which belongs to the next project. dropOnlineState
+    // ends monitoring and online modify without a word to the PLC.
+    void OnProjectClosed(const std::function<void()>& dropOnlineState);
     // The TCP client link's notice (WM_USER+500): 1 connected, 0 closed.
     // dropOnlineState ends monitoring and online modify without a word to
     // the PLC when the simulator link is lost.
@@ -87,6 +92,9 @@ public:
 private:
     void restoreSaved();
     void endSim();
+    // Closes the simulator link, ends the simulator and goes back to the serial
+    // link; false, and nothing changed, when the link did not close (unless evenIfOpen).
+    bool quitSim(bool evenIfOpen);
     // The port of the simulator these commands run, started when none runs; 0 when none could be had.
     int ownSimulator();
     // Starts Sim on the port and waits until it listens: its port, 0 when

@@ -451,6 +451,8 @@ TEST_F(CapabilityRoad, ThePositioningWizardOfQX310KCGeneratesASubroutineThatComp
             dialog->close();
             return;
         }
+        // The wizard belongs to the main frame, whatever window was active.
+        if (step == 0) EXPECT_EQ(dialog->parentWidget(), static_cast<QWidget*>(&Frame()));
         auto* pages = dialog->findChild<QStackedWidget*>();
         const QList<QPushButton*> frame = dialog->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
         if (!pages || frame.size() != 4) return;

@@ -93,7 +93,11 @@ TEST_F(CProjectPLCTypeTest, TheSameModelStoresOnlyTheOtherValues)
 {
     m_choose = m_current;
     IHWLexer* readers = m_app.GetHWLexer();
+    int linksClosed = 0;
+    m_app.SetClosePort([&linksClosed] { ++linksClosed; });
     EXPECT_FALSE(m_app.ChangeProjectPLCType());
+    m_app.SetClosePort({});
+    EXPECT_EQ(linksClosed, 0); // the PLC linked is still one of the project's model
     CProjCenter* centre = m_app.GetProjCenter();
     EXPECT_EQ(centre->GetPLCModel(), m_current);
     EXPECT_EQ(centre->GetDescription(), "pump station");
@@ -119,7 +123,12 @@ TEST_F(CProjectPLCTypeTest, AnotherModelTakesItsReadersRenewsTheSystemBlockAndWr
     m_app.GetDCenter()->m_nByteOrder = 0;
     m_app.GetDCenter()->m_nDBFormat = 0;
 
+    int linksClosed = 0;
+    m_app.SetClosePort([&linksClosed] { ++linksClosed; });
     ASSERT_TRUE(m_app.ChangeProjectPLCType()) << testing::PrintToString(m_prompter.MessageTexts());
+    m_app.SetClosePort({});
+    // The link to the old model's PLC (its simulator) went with it.
+    EXPECT_EQ(linksClosed, 1);
     EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{g_fLoadString(63245)});
     CProjCenter* centre = m_app.GetProjCenter();
     EXPECT_EQ(centre->GetPLCModel(), m_other);

@@ -258,3 +258,40 @@ TEST_F(SimFaultsRoad, AnUploadCutOffByTheSimulatorsDeathLeavesTheOpenProjectOpen
     EXPECT_EQ(App().GetProjectFilePath(), before);
     EXPECT_FALSE(Frame().HasPendingAction());
 }
+
+// The simulation belongs to the project it was entered for: closing that
+// project (here by a new project of another model) ends its simulator, and
+// the new project, simulated again, gets a simulator of its own model that
+// takes its download.
+TEST_F(SimFaultsRoad, ANewProjectOfAnotherModelIsNotLeftWithTheSimulatorOfTheOneBefore)
+{
+    const int first = m_nSimPid;
+    ASSERT_GT(first, 0);
+    std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KB.so",
+                               g_fGuiTestHome().Path() + "/Config/QX310KB.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    g_fAnswerNewILProject(App(), m_work.Path(), "QX310KF", "Other", 1);
+    Frame().UpdateCommandUI();
+    ASSERT_TRUE(Frame().ExecuteCommand(cmd::ID_FILE_NEW_PROJECT));
+    std::string model;
+    ASSERT_TRUE(App().GetPLCType(model));
+    ASSERT_EQ(model, "QX310KF") << Said();
+    g_fDrainComm();
+    EXPECT_FALSE(Frame().Action(33112)->isChecked());
+    EXPECT_TRUE(Until([&] { return !g_fProcessRunning(first); })) << "the first project's simulator still runs";
+
+    const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
+    ASSERT_NE(main, nullptr);
+    Frame().CloseFileWindow(main->nFileID);
+    CILData program;
+    program.SetText("LD SM0\nOUT Y0\n");
+    ASSERT_TRUE(program.SaveFile(main->FileName));
+    ASSERT_TRUE(App().SaveCurrentProject());
+    const std::string release = App().GetProjCenter()->GetSubFolderPath(62214);
+    ASSERT_EQ(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD"}), "") << Said();
+    ASSERT_NO_FATAL_FAILURE(EnterSimulation());
+    EXPECT_NE(m_nSimPid, first);
+    const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
+    EXPECT_EQ(seen.nProgressShown, 1) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+}

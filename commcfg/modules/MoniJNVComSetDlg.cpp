@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,8 +46,13 @@ CMoniJNVComSetDlg::CMoniJNVComSetDlg(CCommJNV& module, IHWLexer* hardware, QWidg
     dataRows->addWidget(m_pBlockFirst, 1, 3);
     dataRows->addWidget(new QLabel(QStringLiteral("个 数"), data), 2, 2);
     dataRows->addWidget(m_pBlockCount, 2, 3);
-    dataRows->addWidget(m_pEndLabel, 3, 1);
-    dataRows->addWidget(new QLabel(QStringLiteral("截 止  D"), data), 3, 2);
+    // The block's end row reads as its start row: the BFM address of the end, then "截 止  D".
+    auto* endRow = new QHBoxLayout;
+    endRow->setContentsMargins(0, 0, 0, 0);
+    endRow->addWidget(m_pEndLabel);
+    endRow->addWidget(new QLabel(QStringLiteral("截 止  D"), data));
+    endRow->addStretch();
+    dataRows->addLayout(endRow, 3, 2);
     dataRows->addWidget(m_pBlockLast, 3, 3);
     dataRows->addWidget(new QLabel(QStringLiteral("提示:连续数据定义,最大区间为#1010-1199.\n最多定义190个\n元件。"), data), 4,
                         2, 1, 2);

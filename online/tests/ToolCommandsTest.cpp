@@ -277,6 +277,32 @@ TEST_F(ToolCommandsTest, LeavingStopsMonitoringFirstAndStaysWhenOnlineModifyIsKe
     EXPECT_EQ(frame.reports[2].nResult, 10);
 }
 
+// A closed project ends the simulation made for it at once and quietly
+// (monitoring dropped without a word to the PLC); without a simulation the
+// close changes nothing of the link.
+TEST_F(ToolCommandsTest, AClosedProjectEndsItsSimulationQuietly)
+{
+    CRecordingLink link;
+    CToolCommands commands(frame, link, [](const std::string&, const std::vector<std::string>&, int*) { return false; });
+    int drops = 0;
+    commands.OnProjectClosed([&] { ++drops; });
+    EXPECT_TRUE(link.calls.empty());
+    EXPECT_EQ(drops, 0);
+
+    frame.linkState.m_nInterface = 1;
+    frame.linkState.m_nSavedProtocal = 0;
+    frame.nMonitoring = 1;
+    commands.OnProjectClosed([&] {
+        ++drops;
+        frame.nMonitoring = 0;
+    });
+    EXPECT_EQ(drops, 1);
+    EXPECT_FALSE(commands.IsSimulating());
+    ASSERT_FALSE(link.calls.empty());
+    EXPECT_EQ(link.calls.front(), "CloseCPP");
+    EXPECT_TRUE(frame.reports.empty());
+}
+
 TEST_F(ToolCommandsTest, EnablingAndTheOtherTools)
 {
     CRecordingLink link;

@@ -22,7 +22,7 @@
 #include <vector>
 
 // The layout of the records below; a host refuses a wizard built for another.
-constexpr int k_nGuideInterfaceVersion = 1;
+constexpr int k_nGuideInterfaceVersion = 2;
 
 // Kind masks a wizard returns from GetGuideID.
 constexpr int k_nGuideMaskPTO = 2;
@@ -36,6 +36,10 @@ struct structGuideContext {
     int nMFirst = 0;                   // M element numbers of the model
     int nMLast = 0;
     std::string PLCModel;              // the project's PLC model name
+    // The IDE's main window (a QWidget): the wizard's dialogs belong to it, so
+    // they stay in front of it whatever window was active when the command
+    // ran. Null without a window.
+    void* pParentWindow = nullptr;
 };
 
 // One generated program line.

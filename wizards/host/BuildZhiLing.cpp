@@ -152,6 +152,7 @@ bool CBuildZhiLing::RunGuide()
 
 bool CBuildZhiLing::BuildContext(structGuideContext& context)
 {
+    context.pParentWindow = m_pDialogParent;
     if (CProjCenter* pc = m_host.ProjectCenter()) {
         pc->GetCaptions(context.Captions);
         context.PLCModel = pc->GetPLCModel();

@@ -33,6 +33,8 @@ public:
     void SetSaveProject(std::function<bool()> save) { m_fnSaveProject = std::move(save); }
     // Refreshes the project tree after an insertion (none by default).
     void SetRefresh(std::function<void()> refresh) { m_fnRefresh = std::move(refresh); }
+    // The window the wizards' dialogs belong to (the main frame; a QWidget).
+    void SetDialogParent(void* window) { m_pDialogParent = window; }
     // The chooser: shows the names, returns false on Cancel, else the chosen name ("" for none).
     void SetChooser(std::function<bool(const std::vector<std::string>&, std::string&)> choose)
     {
@@ -80,6 +82,7 @@ private:
     std::function<bool()> m_fnSaveProject;
     std::function<void()> m_fnRefresh;
     std::function<bool(const std::vector<std::string>&, std::string&)> m_fnChoose;
+    void* m_pDialogParent = nullptr;
     int m_nModify = 0;
     int m_nPositioning = 0;
     int m_nModifyFileId = 0;

@@ -4,6 +4,7 @@
 #include "wizards/pos/POSWizardDlg.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace pos {
 
@@ -22,7 +23,7 @@ int run(structGuideContext* context, structPOSGuideData& config, structGuideResu
         finished = runner(config, *context, mode);
     } else {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-        CPOSWizardDlg dialog(config, *context, mode, QApplication::activeWindow());
+        CPOSWizardDlg dialog(config, *context, mode, static_cast<QWidget*>(context->pParentWindow));
         finished = dialog.exec() == QDialog::Accepted;
     }
     return finished ? Generate(result, &config) : 0;

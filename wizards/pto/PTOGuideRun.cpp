@@ -4,6 +4,7 @@
 #include "wizards/pto/PTOGuideDlg.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace pto {
 
@@ -16,7 +17,7 @@ int RunInstruction(structGuideContext* context, structGuideResult* result, const
         finished = run(config, *context);
     } else {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-        CPTOGuideDlg dialog(config, *context, QApplication::activeWindow());
+        CPTOGuideDlg dialog(config, *context, static_cast<QWidget*>(context->pParentWindow));
         finished = dialog.exec() == QDialog::Accepted;
     }
     if (!finished) return 0;

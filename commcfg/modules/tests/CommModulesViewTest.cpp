@@ -20,6 +20,7 @@
 #include "tables/gridview/GridTableWidget.h"
 #include "platform/tests/ShownPrompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -112,6 +113,29 @@ TEST(CommModulesView, TheJnvDialogShowsTheBlocksEndAsItIsTyped)
     ASSERT_TRUE(dialog.OnOK());
     EXPECT_EQ(module.m_Items[5].Value, 7000);
     EXPECT_EQ(module.m_Serial.wSecond, 20);
+}
+
+// The block's end address is the label of the end row ("#1199 截 止  D"
+// beside the last register), never drawn over a discrete entry's field.
+TEST(CommModulesView, TheJnvBlocksEndAddressLabelsItsOwnRow)
+{
+    CFakeEditorHost host;
+    CFakeEditorHost::CInstalled installed(host);
+    CRangeHWLexer hardware;
+    hardware.limits["D"] = {0, 7999};
+    CCommJNV module;
+    CMoniJNVComSetDlg dialog(module, &hardware);
+    dialog.show();
+    QApplication::processEvents();
+    auto inDialog = [&](QWidget* w) { return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size()); };
+    const QRect end = inDialog(dialog.m_pEndLabel);
+    ASSERT_FALSE(end.isEmpty());
+    for (QLineEdit* entry : dialog.m_pEntry)
+        if (entry) EXPECT_FALSE(end.intersects(inDialog(entry))) << entry->objectName().toStdString();
+    const QRect last = inDialog(dialog.m_pBlockLast);
+    EXPECT_LT(end.right(), last.left());
+    EXPECT_TRUE(last.contains(last.left(), end.center().y()));
+    EXPECT_TRUE(dialog.m_pEndLabel->isVisible());
 }
 
 TEST(CommModulesView, TheCanbusDialogFollowsItsModesAndAnnouncesTheBuffer)

@@ -4,7 +4,10 @@
 #include "model/ILData.h"
 #include "model/RefData.h"
 
+#include <QWidget>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST_F(CWizardHostFixture, AVersionRecordDifferingInOneLetterIsNeitherListedNorL
     Install("TWOSUB", "CaseComment", "Comments=Instruction Guide", "Comments=Instruction guide");
     Install("TWOSUB", "CaseCompany", "CompanyName=Halvex", "CompanyName=HalveX");
     Install("TWOSUB", "NoTable", "040904B0\\Comments", "040904B1\\Comments");
-    Install("TWOSUB", "OtherLayout", "InterfaceVersion=1", "InterfaceVersion=2");
+    Install("TWOSUB", "OtherLayout", "InterfaceVersion=2", "InterfaceVersion=1");
     EXPECT_TRUE(Scan(m_guide).empty());
     EXPECT_EQ(Loads(), "");
 }
@@ -77,6 +80,8 @@ TEST_F(CWizardHostFixture, TwoSubroutinesAreInsertedWithTheLowestFreeUnitsAndThe
     size_t subsBefore = Entries(k_nProgSubroutine).size();
     std::vector<std::string> captions;
     m_pc.GetCaptions(captions);
+    QWidget frame;
+    m_guide.SetDialogParent(&frame);
     ASSERT_TRUE(m_guide.RunInstruction("TWOSUB"));
     EXPECT_FALSE(m_guide.IsPositioning());
     ASSERT_EQ(Entries(k_nProgSubroutine).size(), subsBefore + 2);
@@ -92,8 +97,9 @@ TEST_F(CWizardHostFixture, TwoSubroutinesAreInsertedWithTheLowestFreeUnitsAndThe
     EXPECT_NE(a->POUID, b->POUID);
     std::string pathA = m_pc.GetFilePath(*a);
     EXPECT_EQ(pathA, m_root + "/Demo/POUS/GuideA.IL");
-    // The context told the wizard the model and the project's captions.
-    EXPECT_EQ(ProgramText(pathA), "// D0-0 M0-0 captions " + std::to_string(captions.size())
+    // The context told the wizard the model, the project's captions and the window its dialogs belong to.
+    EXPECT_EQ(ProgramText(pathA), "// D0-0 M0-0 captions " + std::to_string(captions.size()) + " window "
+                                      + std::to_string(reinterpret_cast<std::uintptr_t>(&frame))
                                       + "\nLD SM0\nMOV 0 D102\n");
     EXPECT_EQ(ProgramText(m_pc.GetFilePath(*b)), "LD X0\nOUT Y1\n");
 }

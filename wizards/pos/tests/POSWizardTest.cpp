@@ -11,6 +11,7 @@
 
 #include "model/StringTable.h"
 #include "tests/support/FieldLabels.h"
+#include "tests/support/ModalParent.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -236,4 +237,19 @@ TEST_F(POSPagesTest, InTheChineseUITheFieldsButtonsAndMessagesAreChinese)
     EXPECT_FALSE(step.CheckInputs());
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), "圆心/经过位置（X）为空，请输入整数");
+}
+
+// The wizard belongs to the window the IDE names (its main frame), not to
+// whichever window is active when the command runs: it stays in front of the
+// frame and is never left without an owner.
+TEST_F(POSPagesTest, TheWizardBelongsToTheWindowTheIdeNames)
+{
+    QWidget frame;
+    frame.show();
+    structGuideContext context;
+    context.nDLast = 7999;
+    context.pParentWindow = &frame;
+    structGuideResult result;
+    QWidget* parent = g_fModalParentWhileAnotherIsActive([&] { pos::RunInstruction(&context, &result); });
+    EXPECT_EQ(parent, &frame);
 }

@@ -1,9 +1,11 @@
 #include "wizards/pto/PTOAsk.h"
 #include "wizards/pto/PTOGuideDlg.h"
+#include "wizards/pto/PTOGuideRun.h"
 #include "wizards/pto/PTOOutlineDlg.h"
 
 #include "model/StringTable.h"
 #include "tests/support/FieldLabels.h"
+#include "tests/support/ModalParent.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -183,3 +185,22 @@ TEST_F(CPTODialogTest, EveryFieldIsNamedByALabelInTheUILanguage)
         }
     }
 }
+
+namespace {
+
+// The wizard belongs to the window the IDE names (its main frame), not to
+// whichever window is active when the command runs.
+TEST_F(CPTODialogTest, TheWizardBelongsToTheWindowTheIdeNames)
+{
+    QWidget frame;
+    frame.show();
+    structGuideContext context;
+    context.PLCModel = "QX310KA";
+    context.nDLast = 7999;
+    context.pParentWindow = &frame;
+    structGuideResult result;
+    QWidget* parent = g_fModalParentWhileAnotherIsActive([&] { pto::RunInstruction(&context, &result); });
+    EXPECT_EQ(parent, &frame);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "wizards/guide/GuideRecords.h"
 #include "wizards/guide/GuideVersion.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +20,7 @@
 TARVIK_VERSION_RECORD("040904B0\\CompanyName=Halvex\0"
                       "040904B0\\Comments=Instruction Guide\0"
                       "040904B0\\InternalName=" STR(TEST_GUIDE_NAME) "\0"
-                      "040904B0\\InterfaceVersion=1\0");
+                      "040904B0\\InterfaceVersion=2\0");
 
 namespace {
 
@@ -72,7 +73,8 @@ extern "C" __attribute__((visibility("default"))) int Instruction(structGuideCon
     // The context as the wizard saw it, for the test to check.
     std::string seen = "//" + context->PLCModel + " D" + std::to_string(context->nDFirst) + "-"
         + std::to_string(context->nDLast) + " M" + std::to_string(context->nMFirst) + "-"
-        + std::to_string(context->nMLast) + " captions " + std::to_string(context->Captions.size());
+        + std::to_string(context->nMLast) + " captions " + std::to_string(context->Captions.size())
+        + " window " + std::to_string(reinterpret_cast<std::uintptr_t>(context->pParentWindow));
     auto first = program<structChildProgramData>({"LD SM0", "MOV 0 D102"});
     first->lstLines.insert(first->lstLines.begin(), std::make_unique<structBaseData>());
     first->lstLines.front()->Text = seen;
