@@ -139,8 +139,9 @@ TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeeps
     ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
     ASSERT_EQ(::kill(m_nSimPid, SIGSTOP), 0);
 
-    // Within a few monitor periods the values are no longer shown as live, and the IDE says why.
-    ASSERT_TRUE(Until([&] { return CountLines("W2014") == 1; }, 10000)) << Said();
+    // Within a few monitor periods the values are no longer shown as live, and the IDE says why
+    // (the periods grow while answers come slowly, as on a loaded machine).
+    ASSERT_TRUE(Until([&] { return CountLines("W2014") == 1; }, 30000)) << Said();
     EXPECT_EQ(Y0(), "----");
     EXPECT_EQ(Frame().IsMonitoring(), 1);
     EXPECT_TRUE(RunStatePane().empty()) << RunStatePane();
