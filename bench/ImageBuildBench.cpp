@@ -119,6 +119,19 @@ std::string FirstMessage()
     return message.strCode + " " + message.strArgument + " " + message.strMessage;
 }
 
+// The benchmark's program for its model, or empty with the benchmark
+// skipped when the model library or the program is missing.
+std::string ProgramOrSkip(benchmark::State& state, const BenchModel& model)
+{
+    if (!model.inst) {
+        state.SkipWithError("model library not found");
+        return {};
+    }
+    std::string text = ProgramText(model, static_cast<int>(state.range(0)));
+    if (text.empty()) state.SkipWithError("no program");
+    return text;
+}
+
 void BuildImage(benchmark::State& state, int globals)
 {
     BenchModel model;
@@ -160,15 +173,8 @@ BENCHMARK(BM_BuildImageWithGlobals)->Arg(16000)->Unit(benchmark::kMillisecond);
 void BM_BuildImage_ReadModel(benchmark::State& state)
 {
     BenchModel model;
-    if (!model.inst) {
-        state.SkipWithError("model library not found");
-        return;
-    }
-    const std::string text = ProgramText(model, static_cast<int>(state.range(0)));
-    if (text.empty()) {
-        state.SkipWithError("no program");
-        return;
-    }
+    const std::string text = ProgramOrSkip(state, model);
+    if (text.empty()) return;
     CGrafcomp converter(0, &model.dc);
     converter.SetModelFile(model.dc.GetHardwareFile());
     converter.UseReaders(model.hw, model.inst);
@@ -189,15 +195,8 @@ BENCHMARK(BM_BuildImage_ReadModel)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(bench
 void BM_BuildImage_CompileLines(benchmark::State& state)
 {
     BenchModel model;
-    if (!model.inst) {
-        state.SkipWithError("model library not found");
-        return;
-    }
-    const std::string text = ProgramText(model, static_cast<int>(state.range(0)));
-    if (text.empty()) {
-        state.SkipWithError("no program");
-        return;
-    }
+    const std::string text = ProgramOrSkip(state, model);
+    if (text.empty()) return;
     std::vector<std::string> lines;
     for (size_t start = 0, end; start < text.size(); start = end + 1) {
         end = text.find('\n', start);

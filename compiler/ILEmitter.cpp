@@ -242,7 +242,7 @@ private:
             m_bBlockOpener = m_bBlockOpener || opener;
         }
         std::string text;
-        if (!(m_il ? ContactText(leaf, join, text) : CheckContact(leaf, join))) return false;
+        if (!ContactText(leaf, join, m_il ? &text : nullptr)) return false;
         if (m_nInputDepth > k_nMaxInputDepth && m_source != CONVERT_SRC_IL) {
             m_conv.ReportAtNode("E1012", m_source, &leaf, m_elem);
             return false;
@@ -251,58 +251,38 @@ private:
         return true;
     }
 
-    // What ContactText checks and counts of one leaf, without its text.
-    bool CheckContact(CTreeNode& leaf, Join join)
-    {
-        leaf.SetEmitted();
-        const CLDElement& e = *leaf.GetElement();
-        switch (e.GetType()) {
-        case LD_CONTACT_NO:
-        case LD_CONTACT_NC:
-            if (join == Join::Open) ++m_nInputDepth;
-            return true;
-        case LD_COMPARE:
-            // Joined by AND or OR a compare takes that form and opens no level.
-            if (join == Join::Open && (StartsWith(e.GetText(), "LD") || StartsWith(e.GetText(), "BLD")))
-                ++m_nInputDepth;
-            return true;
-        case LD_CONTACT_RISE:
-        case LD_CONTACT_FALL:
-        case LD_INVERT:
-            if (join != Join::And) {
-                m_conv.ReportAtNode("E1048", m_source, &leaf, m_elem);
-                return false;
-            }
-            return true;
-        default: return true;
-        }
-    }
-
-    // The instruction of one leaf.
-    bool ContactText(CTreeNode& leaf, Join join, std::string& text)
+    // The instruction of one leaf, checked and counted; with no text wanted
+    // (a check without IL) only checked and counted.
+    bool ContactText(CTreeNode& leaf, Join join, std::string* text)
     {
         leaf.SetEmitted();
         const CLDElement& e = *leaf.GetElement();
         const std::string& operand = e.GetText();
+        const auto give = [text](auto&& make) {
+            if (text) *text = make();
+        };
         switch (e.GetType()) {
         case LD_CONTACT_NO:
         case LD_CONTACT_NC: {
             bool closed = e.GetType() == LD_CONTACT_NC;
             if (join == Join::Open) {
-                text = (closed ? "LDI " : "LD ") + operand;
+                give([&] { return (closed ? "LDI " : "LD ") + operand; });
                 ++m_nInputDepth;
             } else if (join == Join::And) {
-                text = (closed ? "ANI " : "AND ") + operand;
+                give([&] { return (closed ? "ANI " : "AND ") + operand; });
             } else {
-                text = (closed ? "ORI " : "OR ") + operand;
+                give([&] { return (closed ? "ORI " : "OR ") + operand; });
             }
             return true;
         }
         case LD_COMPARE:
-            text = join == Join::Open ? e.GetText()
-                   : join == Join::And ? CGrafcomp::CompareAndForm(e.GetText())
-                                       : CGrafcomp::CompareOrForm(e.GetText());
-            if (StartsWith(text, "LD") || StartsWith(text, "BLD")) ++m_nInputDepth;
+            // Joined by AND or OR a compare takes that form and opens no level.
+            if (join == Join::Open && (StartsWith(operand, "LD") || StartsWith(operand, "BLD"))) ++m_nInputDepth;
+            give([&] {
+                return join == Join::Open  ? operand
+                       : join == Join::And ? CGrafcomp::CompareAndForm(operand)
+                                           : CGrafcomp::CompareOrForm(operand);
+            });
             return true;
         case LD_CONTACT_RISE:
         case LD_CONTACT_FALL:
@@ -312,12 +292,12 @@ private:
                 m_conv.ReportAtNode("E1048", m_source, &leaf, m_elem);
                 return false;
             }
-            text = e.GetType() == LD_INVERT ? "INV" : e.GetType() == LD_CONTACT_RISE ? "EU" : "ED";
+            give([&] { return std::string(e.GetType() == LD_INVERT ? "INV" : e.GetType() == LD_CONTACT_RISE ? "EU" : "ED"); });
             return true;
         case LD_COIL: // "OUT Y0", "SET M0" ...; the transition coil gives no line
-        case LD_BOX: text = e.IsTrans() ? std::string() : e.GetWholeInstruction(); return true;
-        case LD_BLOCK_COMMENT: text = "//" + e.GetText(); return true;
-        default: text.clear(); return true; // lines and step coils
+        case LD_BOX: give([&] { return e.IsTrans() ? std::string() : e.GetWholeInstruction(); }); return true;
+        case LD_BLOCK_COMMENT: give([&] { return "//" + operand; }); return true;
+        default: give([] { return std::string(); }); return true; // lines and step coils
         }
     }
 
