@@ -120,14 +120,7 @@ public:
     }
 
     // What the IDE said: message boxes, the communication page and the compile page.
-    std::string Said() const
-    {
-        std::string text = g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr);
-        structErrorMessage m;
-        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
-            text += m.strCode + " " + m.strMessage + "\n";
-        return text;
-    }
+    std::string Said() const { return g_fSaidWithCompile(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
     bool DownloadReported() const { return m_bDownloadDone; }
 
 private:
@@ -161,11 +154,7 @@ private:
         ASSERT_NE(block, nullptr);
         // The new project shows its empty main program: it is read again from the file written here.
         Frame().CloseFileWindow(main->nFileID);
-        std::string text;
-        for (const std::string& line : k_program) text += line + "\n";
-        CILData program;
-        program.SetText(text);
-        ASSERT_TRUE(program.SaveFile(main->FileName));
+        ASSERT_TRUE(g_fSaveILLines(main->FileName, k_program));
         CDBData data;
         data.SetText(k_strDataBlock);
         ASSERT_TRUE(data.SaveFile(block->FileName));

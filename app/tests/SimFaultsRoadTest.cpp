@@ -22,7 +22,6 @@
 #include "platform/qt/QtMessagePortBinding.h"
 #include "project/ProjCenter.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -48,11 +47,7 @@ protected:
         const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
         ASSERT_NE(main, nullptr);
         Frame().CloseFileWindow(main->nFileID);
-        std::string text;
-        for (const std::string& line : k_program) text += line + "\n";
-        CILData program;
-        program.SetText(text);
-        ASSERT_TRUE(program.SaveFile(main->FileName));
+        ASSERT_TRUE(g_fSaveILLines(main->FileName, k_program));
         ASSERT_TRUE(App().SaveCurrentProject());
         m_pDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(main->nFileID));
         ASSERT_NE(m_pDoc, nullptr);
@@ -105,17 +100,6 @@ protected:
         const std::string text = m_pDoc->GetILView()->WatchValueText(k_nLineY0);
         const size_t at = text.find("Y0=");
         return at == std::string::npos ? std::string() : text.substr(at + 3, text.find(' ', at) - at - 3);
-    }
-    // The program's events (the frame's own timers among them) until done holds, within a bound.
-    static bool Until(const std::function<bool()>& done, int limitMs = 20000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < limitMs) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            platform::CMessagePort::Instance().WaitAndProcess(5);
-        }
-        return done();
     }
     size_t CountLines(const std::string& text) const
     {

@@ -17,6 +17,7 @@
 #include "compiler/ExecThread.h"
 #include "docview/CommandIds.h"
 #include "model/ErrorCenter.h"
+#include "model/ILData.h"
 #include "app/FrameTransfer.h"
 #include "online/DebugSet.h"
 #include "online/DownLoadSetDlg.h"
@@ -140,6 +141,17 @@ inline std::string g_fSaid(const platform::CScriptedPrompter& prompter, CMainFra
 }
 
 // What the IDE said (g_fSaid), then the compile page's messages.
+// An instruction-list program file written with the given lines, as the IL
+// editor saves it.
+inline bool g_fSaveILLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    CILData program;
+    program.SetText(text);
+    return program.SaveFile(path);
+}
+
 inline std::string g_fSaidWithCompile(const platform::CScriptedPrompter& prompter, CMainFrame* frame)
 {
     std::string text = g_fSaid(prompter, frame);

@@ -8,6 +8,9 @@
 #include "app/EditorRegistration.h"
 #include "model/ErrorCenter.h"
 
+#include <QElapsedTimer>
+
+#include <functional>
 #include <thread>
 
 // Runs what is waiting for the UI thread: posted messages, then Qt's events.
@@ -33,13 +36,17 @@ protected:
     CTarvikApp& App() { return m_pStarted->App(); }
     CMainFrame& Frame() { return *m_pStarted->Frame(); }
     // What the IDE said: the message boxes, the communication page and the compile page.
-    std::string Said() const
+    std::string Said() const { return g_fSaidWithCompile(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr); }
+    // The program's events (the frame's own timers among them) until done holds, within a bound.
+    static bool Until(const std::function<bool()>& done, int limitMs = 20000)
     {
-        std::string text = g_fSaid(m_prompter, m_pStarted ? m_pStarted->Frame() : nullptr);
-        structErrorMessage m;
-        for (int i = 0; CErrorCenter::GetMessage(i, ERROR_PAGE_COMPILE, m); ++i)
-            text += m.strCode + " " + m.strMessage + "\n";
-        return text;
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < limitMs) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            platform::CMessagePort::Instance().WaitAndProcess(5);
+        }
+        return done();
     }
     // The first project entry of a file type and program kind (any kind for -1).
     const structFileProp* Entry(int type, int progType)

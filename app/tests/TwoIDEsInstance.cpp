@@ -21,7 +21,6 @@
 #include "platform/qt/QtMessagePortBinding.h"
 #include "project/ProjCenter.h"
 
-#include <QElapsedTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -41,17 +40,8 @@ protected:
     std::string Flag(const std::string& name) const { return env("TARVIK_TWO_IDE_DIR") + "/" + name; }
     void Raise(const std::string& name) const { std::ofstream(Flag(name)) << "1\n"; }
     void Report(const std::string& name, int value) const { std::ofstream(Flag(name)) << value << "\n"; }
-    // The program's events (its monitoring among them) until done holds, within a bound.
-    static bool Until(const std::function<bool()>& done, int limitMs = 60000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < limitMs) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            platform::CMessagePort::Instance().WaitAndProcess(5);
-        }
-        return done();
-    }
+    // Two IDEs and two simulators share the machine: each waits longer than a road test alone.
+    static constexpr int k_nBothAtOnceMs = 60000;
     bool WaitFor(const std::string& flag) const
     {
         return Until([&] { return std::filesystem::exists(Flag(flag)); }, 120000);
@@ -118,7 +108,7 @@ TEST_F(TwoIDEInstance, SimulatesItsOwnProgramWhileTheOtherDoesTheSame)
     Frame().UpdateCommandUI();
     ASSERT_TRUE(Frame().Action(33112)->isEnabled());
     Frame().Action(33112)->trigger();
-    ASSERT_TRUE(Until([&] { return Lines("W2007") == 1; })) << Said();
+    ASSERT_TRUE(Until([&] { return Lines("W2007") == 1; }, k_nBothAtOnceMs)) << Said();
     ASSERT_GT(m_nSimPid, 0);
     Report(role + ".pid", m_nSimPid);
     Report(role + ".port", g_fListeningPortOf(m_nSimPid));
@@ -131,7 +121,7 @@ TEST_F(TwoIDEInstance, SimulatesItsOwnProgramWhileTheOtherDoesTheSame)
     ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
     ASSERT_NO_FATAL_FAILURE(RunAndMonitor());
     m_pDoc->GetILView()->GetCtrl()->Send(S::SCI_SETFIRSTVISIBLELINE, 0);
-    ASSERT_TRUE(Until([&] { return OwnOutputs(); })) << Value(1, "Y0") << " " << Value(3, "Y1") << "\n" << Said();
+    ASSERT_TRUE(Until([&] { return OwnOutputs(); }, k_nBothAtOnceMs)) << Value(1, "Y0") << " " << Value(3, "Y1") << "\n" << Said();
     Raise(role + ".running");
 
     // Both run at once: the other one's download and run change nothing here.
@@ -139,7 +129,7 @@ TEST_F(TwoIDEInstance, SimulatesItsOwnProgramWhileTheOtherDoesTheSame)
     // A few more reads of this IDE's simulator after the other began to run.
     const std::shared_ptr<CMonitElemBuffer>& buffer = Frame().MonitorControl()->GetMonitBuffer();
     const unsigned reads = buffer->GetValueWrites();
-    ASSERT_TRUE(Until([&] { return buffer->GetValueWrites() >= reads + 5; })) << Said();
+    ASSERT_TRUE(Until([&] { return buffer->GetValueWrites() >= reads + 5; }, k_nBothAtOnceMs)) << Said();
     EXPECT_TRUE(OwnOutputs()) << Value(1, "Y0") << " " << Value(3, "Y1") << "\n" << Said();
     EXPECT_EQ(Frame().IsMonitoring(), 1);
     EXPECT_EQ(Lines("W2009"), 0u) << Said();
@@ -150,5 +140,5 @@ TEST_F(TwoIDEInstance, SimulatesItsOwnProgramWhileTheOtherDoesTheSame)
     Frame().StopMonitoring();
     Frame().UpdateCommandUI();
     Frame().Action(33112)->trigger();
-    EXPECT_TRUE(Until([&] { return Lines("W2013") == 1; })) << Said();
+    EXPECT_TRUE(Until([&] { return Lines("W2013") == 1; }, k_nBothAtOnceMs)) << Said();
 }
