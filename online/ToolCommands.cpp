@@ -104,16 +104,22 @@ int CToolCommands::startSim(const std::string& module, int port)
         listening = m_fnPortOf ? m_fnPortOf(pid) : 0;
         return listening > 0 || !g_fProcessRunning(pid);
     };
-    platform::g_fWaitUntil(settled, k_nSimListenWaitMs, [&](int limitMs) {
+    const platform::EnumWaitEnd end = platform::g_fWaitUntil(settled, k_nSimListenWaitMs, [&](int limitMs) {
         for (int waited = 0; waited < limitMs; waited += 10) {
             if (settled()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return settled();
     });
+    if (end == platform::EnumWaitEnd::Cancelled) {
+        endSim(); // the user gave the start up: no other port is tried
+        return -1;
+    }
     if (listening > 0 && (port == 0 || listening == port)) return listening;
-    endSim(); // ended, or never listening
-    return 0;
+    // Listening elsewhere, or ended while the port stood taken.
+    const bool taken = listening > 0 || !g_fProcessRunning(pid);
+    endSim();
+    return taken ? 0 : -1;
 }
 
 int CToolCommands::ownSimulator()

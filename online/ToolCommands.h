@@ -98,7 +98,8 @@ private:
     // The port of the simulator these commands run, started when none runs; 0 when none could be had.
     int ownSimulator();
     // Starts Sim on the port and waits until it listens: its port, 0 when
-    // it ended first (the port was taken), -1 when it could not be started.
+    // it ended first or listens on another (the port was taken), -1 when it
+    // could not be started, never listened or the user gave the wait up.
     int startSim(const std::string& module, int port);
     // False, after saying why, when the simulator cannot run the images of
     // the project's model (module: its module name).

@@ -42,6 +42,7 @@
 #include <memory>
 #include <thread>
 #include "platform/AtomicFile.h"
+#include "platform/BusyWait.h"
 #include "platform/tests/LastOf.h"
 #include "platform/tests/ShownPrompts.h"
 
@@ -417,6 +418,42 @@ TEST_F(ToolCommandsTest, AForeignHostOnTheConfiguredPortIsNeverJoined)
     commands.OnSimulate({}, {});
     EXPECT_FALSE(commands.IsSimulating());
     EXPECT_TRUE(EndsWithin(pids[1], 10000));
+    CComm::Destroy();
+    platform::CMessagePort::Instance().ProcessPending();
+}
+
+// A user who gives up the wait for the simulator to listen is not told the
+// port was taken, and no second simulator is started on another port.
+TEST_F(ToolCommandsTest, GivingUpTheSimulatorsStartTriesNoOtherPort)
+{
+    struct CCancellingWaiter : platform::IBusyWaiter {
+        platform::EnumWaitEnd Wait(const std::function<bool()>&, int) override
+        {
+            return platform::EnumWaitEnd::Cancelled;
+        }
+        void Wake() override {}
+        bool ServesThisThread() const override { return true; }
+    } waiter;
+    platform::g_fSetBusyWaiter(&waiter);
+    CComm::Destroy();
+    CTestTempDir dir;
+    platform::CRegistry registry(dir.File("registry.txt"));
+    UseOwnPort(frame, registry);
+    CCommLinkControl link;
+    // A program that starts and never listens stands for a simulator still loading.
+    std::vector<int> pids;
+    ProcessStarter neverListens = [&pids](const std::string&, const std::vector<std::string>&, int* pid) {
+        const bool ok = g_fStartChildProcess("/bin/sleep", {"30"}, pid);
+        if (ok && pid) pids.push_back(*pid);
+        return ok;
+    };
+    CToolCommands commands(frame, link, neverListens, TARVIK_BIN_DIR);
+    commands.OnSimulate({}, {});
+    platform::g_fSetBusyWaiter(nullptr);
+    EXPECT_FALSE(commands.IsSimulating());
+    ASSERT_EQ(pids.size(), 1u) << "a second simulator was started";
+    EXPECT_TRUE(EndsWithin(pids[0], 10000)) << "the abandoned simulator was left running";
+    for (const auto& report : frame.reports) EXPECT_NE(report.nResult, 16) << "the port was said to be taken";
     CComm::Destroy();
     platform::CMessagePort::Instance().ProcessPending();
 }
