@@ -37,7 +37,9 @@ int CClientSerial::Init(const structSerialInfo* settings)
     SetConfig(*settings);
 
     platform::CRegistry& registry = m_pRegistry ? *m_pRegistry : platform::CRegistry::CurrentUser();
-    uint32_t port = m_nFixedPort;
+    // One reading of the fixed port: the port and the host below must agree.
+    const uint32_t fixedPort = m_nFixedPort;
+    uint32_t port = fixedPort;
     if (port == 0 && !registry.QueryDWORD(kRegistryKey, kPortValue, port)) {
         port = static_cast<uint32_t>(settings->nTCPPort);
         registry.SetDWORD(kRegistryKey, kPortValue, port);
@@ -51,7 +53,7 @@ int CClientSerial::Init(const structSerialInfo* settings)
     if (port == 0 || port > 65535) return 0;
 
     // The simulator the IDE started listens on this machine's loopback address.
-    const std::string host = m_nFixedPort ? std::string("127.0.0.1") : g_fIPAddressToText(settings->nIPAddress);
+    const std::string host = fixedPort ? std::string("127.0.0.1") : g_fIPAddressToText(settings->nIPAddress);
     CFdHandle socket = tcp::Connect(host, static_cast<uint16_t>(port), m_nConnectTimeoutMs);
     if (!socket) return 0;
     m_stream.Attach(std::move(socket), [this] { peerClosed(); });

@@ -24,7 +24,7 @@ void CInfoCommands::OnPLCInfo(const PLCInfoRunner& run)
     {
         CModelLexer lexer(info.ProductCode(), m_strConfigFolder);
         model.emplace(info, lexer.Get(), lexer.ModelName(),
-                      m_frame.LinkState().m_nInterface == INTERFACE_TCP_CLIENT);
+                      m_frame.LinkState().GoesToSimulator());
     } // the reader is released before the dialog opens
     if (run) run(*model);
 }

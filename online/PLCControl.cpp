@@ -149,7 +149,7 @@ int CPLCControl::CheckRunError()
     std::string text;
     CDCenter* data = m_frame.DataCenter();
     IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
-    const bool simulated = m_frame.LinkState().m_nInterface == INTERFACE_TCP_CLIENT;
+    const bool simulated = m_frame.LinkState().GoesToSimulator();
     if (!g_fRunErrorDescription(hardware, simulated, code, text)) text = control_text::kUnknownError;
     if (m_hooks.fnShowRunState) m_hooks.fnShowRunState(false);
     std::string line = control_text::kRunErrorStop;

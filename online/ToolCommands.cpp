@@ -151,7 +151,7 @@ void CToolCommands::OnSimulate(const std::function<void()>& stopOnlineModify,
                                const std::function<void()>& stopMonitoring)
 {
     structPCLinkState& state = m_frame.LinkState();
-    if (state.m_nInterface == INTERFACE_TCP_CLIENT) {
+    if (state.GoesToSimulator()) {
         // Online modify is left first; monitoring that goes on after it is stopped as well.
         if (m_frame.IsOnlineModify() && stopOnlineModify) stopOnlineModify();
         if (!m_frame.IsOnlineModify() && m_frame.IsMonitoring() && stopMonitoring) stopMonitoring();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,12 +77,14 @@ int g_fRemoveWriteTemporaries(const std::string& folder)
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
     int removed = 0;
+    const time_t staleBefore = ::time(nullptr) - k_nStaleWriteSeconds;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!g_fIsWriteTemporary(name)) continue;
         const std::string path = folder + "/" + name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_mtime > staleBefore) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
     }
     ::closedir(dir);
     return removed;

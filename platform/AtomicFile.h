@@ -21,7 +21,10 @@ void g_fClearLastWriteErrno();
 // target ("<name>.tmp" and six letters or digits).
 bool g_fIsWriteTemporary(const std::string& fileName);
 // Removes the temporaries that writes of a process that died left in the
-// folder (not its sub-folders); the number removed.
+// folder (not its sub-folders); the number removed. A temporary written in
+// the last k_nStaleWriteSeconds may belong to a write under way (another IDE
+// saving the same project) and stays.
+constexpr int k_nStaleWriteSeconds = 600;
 int g_fRemoveWriteTemporaries(const std::string& folder);
 
 } // namespace platform

@@ -16,6 +16,8 @@
 #include "model/RefData.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <sys/stat.h>
 #include "platform/tests/LastOf.h"
 #include "platform/tests/ShownPrompts.h"
@@ -74,6 +76,11 @@ TEST_F(CProjectCommandTest, ASaveCutOffBetweenItsFilesLeavesAProjectThatOpensCon
         changed.SetText("LD M77\nOUT Y3\n");
         ASSERT_TRUE(changed.SaveFile(program));
         ASSERT_TRUE(platform::g_fWriteFileAtomic(variables + ".tmpK1lL3d", "half a table"));
+        // Left by a run that died a while ago; one written just now may be another IDE's save under way.
+        ASSERT_TRUE(platform::g_fWriteFileAtomic(variables + ".tmpN0wW1p", "a save under way"));
+        const auto longAgo = std::filesystem::file_time_type::clock::now()
+                             - std::chrono::seconds(platform::k_nStaleWriteSeconds + 60);
+        std::filesystem::last_write_time(variables + ".tmpK1lL3d", longAgo);
         throw CCutOff{};
     };
     m_app.GetProjCenter()->SetModified(true);
@@ -84,6 +91,7 @@ TEST_F(CProjectCommandTest, ASaveCutOffBetweenItsFilesLeavesAProjectThatOpensCon
     // The next run opens it: the stray file goes, the cross reference agrees with the program.
     ASSERT_NE(m_app.OpenProject(project), nullptr) << testing::PrintToString(m_prompter.MessageTexts());
     EXPECT_FALSE(Exists(variables + ".tmpK1lL3d"));
+    EXPECT_TRUE(Exists(variables + ".tmpN0wW1p")) << "a write under way lost its temporary file";
     EXPECT_TRUE(Exists(variables));
     auto uses = [](const CRefData& refs, const std::string& element) {
         for (int i = 0; i < refs.GetCount(); ++i)
