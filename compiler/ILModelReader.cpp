@@ -879,6 +879,8 @@ bool CGrafcomp::BuildModelFromIL(const std::string& text, CSFCElemMap& map)
     if (given) verifier.UseReaders(m_pHWReader, m_pInstReader);
     if (own) verifier.UseOwnReaders(hardware, instructions);
     if (m_pGlobals) verifier.UseGlobalList(m_pGlobals);
+    // The unit's own variables, as the job set them for its compile or conversion.
+    if (m_pDCenter) verifier.UseLocalList(m_pDCenter->GetLVTListForCompile());
     m_bLineFault = false;
     // The job's own globals stay as they are while the text is read.
     struct CLookupScope {

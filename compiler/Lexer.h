@@ -147,6 +147,9 @@ public:
         m_pGlobalList = globals;
         m_GlobalLookup.Index(globals);
     }
+    // The local variables of the unit whose lines are checked, in place of
+    // the data centre's (a check that has readers of its own has no centre); null: the centre's.
+    void UseLocalList(CLVTList* locals) { m_pLocalList = locals; }
     // Results of ImportMitsProgram.
     enum EnumMitsImport {
         MITS_IMPORT_WRITTEN = 0,
@@ -281,6 +284,7 @@ protected:
     structCommand* m_pCurCommand = nullptr;
     CDCenter* m_pDCenter = nullptr;
     CGVTList* m_pGlobalList = nullptr;
+    CLVTList* m_pLocalList = nullptr;
     CVariableLookup m_GlobalLookup; // of m_pGlobalList
     int m_nEdgeCount = 0;
     bool m_bOwnLexers = false;

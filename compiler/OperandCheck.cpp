@@ -158,6 +158,7 @@ int CLexer::FindGlobalName(const std::string& address, std::string& name) const
 
 CLVTList* CLexer::LocalList() const
 {
+    if (m_pLocalList) return m_pLocalList;
     if (!m_pDCenter)
         return nullptr;
     return m_nMode != 0 ? m_pDCenter->GetLVTListForCompile() : m_pDCenter->GetLVTList();

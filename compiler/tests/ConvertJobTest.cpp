@@ -142,6 +142,23 @@ TEST_F(ConvertJobTest, LocalVariablesGoWithTheProgramEveryWay)
     EXPECT_EQ(names(chart.GetLVTList()), expected);
 }
 
+// A subroutine's IL that names its own variables reads into the other
+// languages: the check of each line knows the unit's variables.
+TEST_F(ConvertJobTest, AnILSubroutineNamingItsVariablesConverts)
+{
+    const std::string path = dir.File("POUS/SUB.IL");
+    {
+        CILData il;
+        il.SetText("LD #start\nOUT #done\n");
+        il.GetLVTList().Add({"start", "LM0", "", LVT_IN, 1, 0});
+        il.GetLVTList().Add({"done", "LM1", "", LVT_OUT, 1, 0});
+        ASSERT_TRUE(il.SaveFile(path));
+    }
+    for (int target : {CONVERT_TO_LD, CONVERT_TO_SFC})
+        EXPECT_EQ(Convert(FileEntry(k_nFileIL, k_nProgSubroutine, 1, "SUB", path), target), 0)
+            << target << ": " << testing::PrintToString(Page3());
+}
+
 TEST_F(ConvertJobTest, TheSameLanguageConvertsNothingAndSaysSo)
 {
     const structFileProp file = ILFile("LD X0\nOUT Y0");
