@@ -44,8 +44,7 @@ void CMainFrame::ReportCommResult(int result, const std::string& operation, cons
 {
     // After a lost simulator link nothing is open because the simulator is gone, not a serial port
     // (until a link is chosen again, which lifts the library's hold).
-    CXThread* worker = result == comm_result::kNotOpen && m_link.m_bSimLinkLost ? CComm::GetCommThread() : nullptr;
-    if (worker && worker->IsReopenHeld()) {
+    if (result == comm_result::kNotOpen && g_fSimLinkStillLost(m_link)) {
         g_fReportCommResult(comm_report::kSimLost, operation, {}, {}, 0);
         return;
     }

@@ -1,5 +1,7 @@
 #include "online/PCLinkCommands.h"
 
+#include "comm/Comm.h"
+#include "comm/XThread.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "online/CommSet.h"
@@ -19,6 +21,13 @@ std::string formatNumber(unsigned id, int value)
     return text;
 }
 } // namespace
+
+bool g_fSimLinkStillLost(const structPCLinkState& state)
+{
+    if (!state.m_bSimLinkLost) return false;
+    CXThread* worker = CComm::GetCommThread();
+    return worker && worker->IsReopenHeld();
+}
 
 CPCLinkCommands::CPCLinkCommands(IOnlineFrame& frame, ILinkControl& link) : m_frame(frame), m_link(link) {}
 

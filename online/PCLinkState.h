@@ -18,3 +18,7 @@ struct structPCLinkState {
     // The IDE works in simulation: its link is the TCP client to Sim.
     bool GoesToSimulator() const { return m_nInterface == INTERFACE_TCP_CLIENT; }
 };
+
+// The simulator link was lost and no link has been opened since: the flag
+// and the library's hold on reopening together (any open of a link lifts the hold).
+bool g_fSimLinkStillLost(const structPCLinkState& state);

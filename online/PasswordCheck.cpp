@@ -79,7 +79,7 @@ bool CPasswordCheck::CheckFrame(IOnlineFrame& frame)
     const int first = send(std::string());
     if (first == comm_result::kSuccess) return true;
     if (first == comm_result::kFailed || first == comm_result::kTimeout || first == comm_result::kNotOpen) {
-        showFirstFailure(first, frame.LinkState().m_bSimLinkLost != 0);
+        showFirstFailure(first, g_fSimLinkStillLost(frame.LinkState()));
         return false;
     }
     if (first != comm_result::kPasswordRefused) {

@@ -114,6 +114,22 @@ TEST_F(CommConfigTest, AfterALostSimulatorLinkOnlyAConfirmedChoiceLetsCommandsOp
     EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "Release"), 1);
 }
 
+// A lost simulator link stays lost only while no link was opened since: the
+// library lifts its hold on any open, whoever opened it.
+TEST(SimLinkLost, LastsUntilALinkIsOpenedAgain)
+{
+    structPCLinkState state;
+    CXThread* worker = CComm::GetCommThread();
+    ASSERT_NE(worker, nullptr);
+    worker->HoldReopen(true);
+    EXPECT_FALSE(g_fSimLinkStillLost(state));
+    state.m_bSimLinkLost = 1;
+    EXPECT_TRUE(g_fSimLinkStillLost(state));
+    worker->HoldReopen(false); // a dialog opened a serial port
+    EXPECT_FALSE(g_fSimLinkStillLost(state));
+    CComm::Destroy();
+}
+
 TEST_F(CommConfigTest, QXNRDisablesTheModbusRadioAndClickingSwitchesTheHint)
 {
     openProject("qxnr-4410kg", true);
