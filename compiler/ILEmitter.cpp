@@ -222,7 +222,7 @@ private:
         } else {
             --m_nInputDepth; // ANB, ORB
         }
-        if (m_il) AddLine(std::string(text), at.LastElement());
+        if (m_il) AddLine(std::string(text), at.LastElement()); // no text is made for a check alone
         return true;
     }
 

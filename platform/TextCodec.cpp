@@ -184,18 +184,17 @@ bool g_fIsValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::string g_fAsciiUpper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 void g_fMakeAsciiUpper(std::string& text)
 {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+std::string g_fAsciiUpper(std::string_view text)
+{
+    std::string out(text);
+    g_fMakeAsciiUpper(out);
+    return out;
 }
 
 std::string g_fAsciiLower(std::string_view text)

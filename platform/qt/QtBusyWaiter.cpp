@@ -62,11 +62,7 @@ EnumWaitEnd CQtBusyWaiter::Wait(const std::function<bool()>& isDone, int limitMs
     QTimer poll;
     poll.setInterval(k_nPollMs);
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (isDone()) {
-            loop.quit();
-        } else if (clock.elapsed() >= limitMs) {
-            loop.quit();
-        }
+        if (isDone() || clock.elapsed() >= limitMs) loop.quit();
     });
     poll.start();
     QTimer show;
