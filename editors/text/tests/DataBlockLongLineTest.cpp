@@ -285,3 +285,39 @@ TEST(DBLineFormat, TheValueAtTheBreakStaysWhole)
     const int firstValue = std::stoi(wideNext.substr(8));
     EXPECT_EQ(head, "DD" + std::to_string(100 + 2 * firstValue));
 }
+
+// A digit typed into the middle of a full line: the value it lands in grows,
+// the line gives its last value to a continued line, and the caret stays
+// behind the digit.
+TEST(DataBlockLongLine, TypingInsideAFullLineMovesItsLastValueOn)
+{
+    CSettings settings;
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    IExecuter* verifier = ICreater().CreateDBVerifier(0, k_nLastD, 0);
+    ASSERT_NE(verifier, nullptr);
+    {
+        CDBDoc doc;
+        CDBView view(&doc, [verifier] { return verifier; });
+        view.show();
+        view.GetCtrl()->setFocus();
+        std::vector<std::string> values = Numbers(199, [](int i) { return std::to_string(1000 + i); });
+        std::string line = "D10 " + Join(values, ", ");
+        while (g_fDBByteWidth(line) < k_nDBMaxLineBytes) line += " ";
+        setText(view, line, 4 + 6 * 50 + 2); // inside the 51st value, after "10"
+        QTest::keyClick(view.GetCtrl(), Qt::Key_7);
+        settle();
+        EXPECT_EQ(view.GetCtrl()->LineCount(), 2);
+        EXPECT_LE(g_fDBByteWidth(view.GetLineText(0)), k_nDBMaxLineBytes);
+        const long caret = view.GetCtrl()->CurrentPos();
+        EXPECT_EQ(view.GetCtrl()->LineFromPosition(caret), 0);
+        EXPECT_EQ(view.GetCtrl()->GetTextRange(caret - 3, caret), "107");
+        values[50] = "107" + values[50].substr(2);
+        std::string why;
+        const std::string expected = CompiledBlock("D10 " + Join(values, ", ") + "\n", why);
+        ASSERT_FALSE(expected.empty()) << why;
+        EXPECT_EQ(Difference(CompiledBlock(view.GetCtrl()->GetText(), why), expected), "") << why;
+    }
+    verifier->ReleaseVerifier();
+    platform::g_fSetPrompter(nullptr);
+}

@@ -222,6 +222,20 @@ TEST_F(DataBlockRealVerifierTest, LinesAreCheckedAndWrittenInNormalForm)
     EXPECT_EQ(view.GetLineText(4), "        -7, 8");
 }
 
+// A register written with leading zeros fills its 8 columns: its normal form
+// keeps a blank before the first value, which would else become part of the
+// register's number.
+TEST_F(DataBlockRealVerifierTest, ALongRegisterKeepsABlankBeforeItsFirstValue)
+{
+    setText(view, "d00000001 5,6\nd0000001 7\n", 0);
+    caretTo(1);
+    caretTo(2);
+    EXPECT_EQ(view.GetLineText(0), "D00000001 5, 6");
+    EXPECT_EQ(view.GetLineText(1), "D0000001 7");
+    EXPECT_FALSE(view.HasErrorMarker(0));
+    EXPECT_FALSE(view.HasErrorMarker(1));
+}
+
 TEST_F(DataBlockRealVerifierTest, TheViewDrawsAsTheReference)
 {
     setText(view, "d0 1,2,3 // speeds\nD1 xx\n// the end\n", 0);
