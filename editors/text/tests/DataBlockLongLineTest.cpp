@@ -321,3 +321,53 @@ TEST(DataBlockLongLine, TypingInsideAFullLineMovesItsLastValueOn)
     verifier->ReleaseVerifier();
     platform::g_fSetPrompter(nullptr);
 }
+
+// Lines made of every kind of item and separator, broken at many widths (a
+// fixed sequence of pseudo-random choices): breaking them as they stand and
+// writing them in normal form give the compiled values of the unbroken
+// line, and each normal-form piece is its own normal form.
+TEST(DBLineFormat, LinesOfEveryFormKeepTheirValuesAtAnyWidth)
+{
+    unsigned seed = 12345;
+    const auto pick = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const char* const items[] = {"1",   "22",   "333",     "-7", "65536",   "16#FF", "16#12345678",
+                                 "2#101", "1.5", "-2.5E+3", "70000", "+5", "D5", "abc"};
+    const char* const separators[] = {" ", ",", ", ", "\t", "  ,  "};
+    const char* const registers[] = {"D10", "DD20", "d30", "dd40", ""};
+    IExecuter* verifier = ICreater().CreateDBVerifier(0, k_nLastD, 0);
+    ASSERT_NE(verifier, nullptr);
+    int valid = 0;
+    for (int round = 0; round < 6000; ++round) {
+        std::string line = registers[pick(5)];
+        for (unsigned i = 0, n = pick(30); i < n; ++i) {
+            line += separators[pick(5)];
+            line += items[pick(pick(10) == 0 ? 14 : 12)]; // now and then an item the compiler refuses
+        }
+        if (pick(3) == 0) line += std::string(separators[pick(5)]) + "// note 中文 " + std::string(pick(40), 'c');
+        if (pick(4) == 0) line += separators[pick(5)];
+        const size_t width = 8 + pick(60);
+        std::string why;
+        const std::string expected = CompiledBlock(line + "\n", why);
+        if (expected.empty()) continue; // refused as it stands: nothing to keep
+        ++valid;
+        const std::string broken = g_fBreakDBLines(line, width);
+        ASSERT_EQ(Difference(CompiledBlock(broken + "\n", why), expected), "")
+            << why << "\nwidth " << width << "\n" << line << "\n" << broken;
+        structCheckResult result;
+        if (verifier->ExecuteVerify(line.c_str(), &result, 0) == 0) continue;
+        const std::string normal = g_fFormatDBLine(result.lstOperandText, result.strComment, width);
+        ASSERT_EQ(Difference(CompiledBlock(normal + "\n", why), expected), "")
+            << why << "\nwidth " << width << "\n" << line << "\n" << normal;
+        std::istringstream pieces(normal);
+        for (std::string piece; std::getline(pieces, piece);) {
+            structCheckResult again;
+            ASSERT_NE(verifier->ExecuteVerify(piece.c_str(), &again, 0), 0) << piece;
+            ASSERT_EQ(g_fFormatDBLine(again.lstOperandText, again.strComment, width), piece) << line;
+        }
+    }
+    verifier->ReleaseVerifier();
+    EXPECT_GT(valid, 3000);
+}
