@@ -184,8 +184,8 @@ void CDBView::BreakLongLine(int line)
     const std::string text = GetLineText(line);
     const std::vector<structDBLineBreak> breaks = g_fDBLineBreaks(text);
     if (breaks.empty()) return;
-    // The caret keeps its place in the text: after a break when it stood
-    // at or behind it, at the continued line's start when it stood among
+    // The caret keeps its place in the text: it moves with the text after a
+    // break, and to the continued line's first value when it stood among
     // the separators the break took.
     const long start = m_pCtrl->PositionFromLine(line);
     const long caret = m_pCtrl->CurrentPos() - start;
