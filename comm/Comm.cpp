@@ -87,7 +87,8 @@ int32_t CComm::RunCommThread(std::shared_ptr<CVirtualCmd> command)
     thread->Resume();
     if (command->GetMode() == EXECUTE_POST) return 0;
     if (inserted == EnumInsertResult::Dropped) return comm_result::kRefused;
-    if (!command->WaitDone(GetTimings().nWaitLimitMs)) return comm_result::kRefused;
+    if (!command->WaitDone(GetTimings().nWaitLimitMs))
+        return command->IsCancelled() ? comm_result::kCancelled : comm_result::kRefused;
     return command->Result().GetResult();
 }
 

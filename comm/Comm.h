@@ -4,7 +4,8 @@
 // the link, queue commands for the one worker thread and end the library.
 // Every command operation creates its command object and ends in
 // RunCommThread: in wait mode it returns the command's result (or 62352
-// when refused or when the wait ran out), in post mode 0 once queued.
+// when refused or when the wait ran out, 62353 when the user gave the wait
+// up), in post mode 0 once queued.
 
 #include <atomic>
 #include <cstdint>

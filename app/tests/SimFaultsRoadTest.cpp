@@ -3,7 +3,8 @@
 // the IDE monitors it and while a command waits for it; a program that
 // trips the simulator's scan watchdog; an upload cut off by the simulator's
 // death. Offscreen, with the frame's own timers: a timer of the test keeps
-// firing while a command waits, so the UI thread is seen to go on.
+// firing while a command waits, so the UI thread is seen to go on. The
+// user's clicks on Cancel come as the window system delivers them.
 
 #include "SimRoadTest.h"
 
@@ -146,7 +147,9 @@ TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeeps
     EXPECT_TRUE(seen.bBusyShown);
     EXPECT_GE(seen.nTicks, 10) << "the UI thread stopped while the command waited";
     EXPECT_FALSE(infoShown);
-    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2002", "读取PLC信息")) << Said();
+    // Given up, and said so: not a failure of the command.
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2017", "读取PLC信息")) << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "W2002", "读取PLC信息")) << Said();
 
     // Thawed: the values are live again, and the IDE says that too. (The
     // simulated PLC may have stopped on its watchdog meanwhile: its clock ran on.)

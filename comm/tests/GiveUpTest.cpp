@@ -53,7 +53,7 @@ TEST_P(GiveUpTest, AGivenUpCommandEndsItsExchangeWithACancelAndTheNextOneRuns)
     {
         CGivingUpWaiter waiter(20);
         structPLCInfo info;
-        EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kRefused);
+        EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kCancelled);
     }
     // The worker does not sit out the line's time-outs: it cancels the exchange.
     WaitForQueueEmpty();
@@ -81,7 +81,7 @@ TEST_P(GiveUpTest, ACommandGivenUpBeforeTheWorkerTookItIsNeverSent)
     // ... when a waiting command is queued behind it and given up at once.
     {
         CGivingUpWaiter waiter(0);
-        EXPECT_EQ(CComm::SingleCommand(85, 0, EXECUTE_WAIT, LEVEL_NORMAL), comm_result::kRefused);
+        EXPECT_EQ(CComm::SingleCommand(85, 0, EXECUTE_WAIT, LEVEL_NORMAL), comm_result::kCancelled);
     }
     WaitForQueueEmpty();
     for (const fakeplc::structFakeFrame& f : requests()) EXPECT_NE(f.nCmd, 85) << "the given-up command was sent";
