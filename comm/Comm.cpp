@@ -159,6 +159,11 @@ void CComm::HoldLinkReopen(bool hold)
     if (CXThread* thread = GetCommThread()) thread->HoldReopen(hold);
 }
 
+void CComm::GiveUpTransfers(platform::TargetId window)
+{
+    if (CTaskPool* pool = GetTaskPool()) pool->GiveUpTransfers(window);
+}
+
 BOOL CComm::ClearWatchCommand()
 {
     CXThread* thread = GetCommThread();

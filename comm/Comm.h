@@ -48,6 +48,10 @@ public:
     static BOOL OpenModbusSerialPort(const structMSerialInfo* settings);
     static BOOL CloseModbusSerialPort();
     static BOOL ClearWatchCommand();
+    // The transfers queued for the window are given up (the user cancelled
+    // them): none of those still waiting is sent, the running one ends at its
+    // next step, and none of them answers any more.
+    static void GiveUpTransfers(platform::TargetId window);
     // While held, commands do not reopen a closed link and fail at once with
     // 4 (not open); an explicit open lifts the hold.
     static void HoldLinkReopen(bool hold);

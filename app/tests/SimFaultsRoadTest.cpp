@@ -1,10 +1,11 @@
 // When the simulated PLC fails under the IDE's own commands: the real Sim,
 // started by the IDE's simulator command, frozen (SIGSTOP) and killed while
-// the IDE monitors it and while a command waits for it; a program that
-// trips the simulator's scan watchdog; an upload cut off by the simulator's
-// death. Offscreen, with the frame's own timers: a timer of the test keeps
-// firing while a command waits, so the UI thread is seen to go on. The
-// user's clicks on Cancel come as the window system delivers them.
+// the IDE monitors it, while a command waits for it and while a download
+// goes; a program that trips the simulator's scan watchdog; an upload cut
+// off by the simulator's death. Offscreen, with the frame's own timers: a
+// timer of the test keeps firing while a command waits, so the UI thread is
+// seen to go on. The user's clicks on Cancel come as the window system
+// delivers them.
 
 #include "SimRoadTest.h"
 
@@ -22,6 +23,7 @@
 #include "platform/qt/QtBusyWaiter.h"
 #include "platform/qt/QtMessagePortBinding.h"
 #include "project/ProjCenter.h"
+#include "tests/support/WindowClick.h"
 
 #include <QLabel>
 #include <QProgressDialog>
@@ -41,6 +43,8 @@ constexpr int k_nLineY0 = 4;
 
 class SimFaultsRoad : public CSimRoadTest {
 protected:
+    // The project's main program (Y0 on its line k_nLineY0).
+    virtual const std::vector<std::string>& Program() const { return k_program; }
     void SetUp() override
     {
         CSimRoadTest::SetUp();
@@ -48,7 +52,7 @@ protected:
         const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
         ASSERT_NE(main, nullptr);
         Frame().CloseFileWindow(main->nFileID);
-        ASSERT_TRUE(g_fSaveILLines(main->FileName, k_program));
+        ASSERT_TRUE(g_fSaveILLines(main->FileName, Program()));
         ASSERT_TRUE(App().SaveCurrentProject());
         m_pDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(main->nFileID));
         ASSERT_NE(m_pDoc, nullptr);
@@ -110,6 +114,22 @@ protected:
         }));
     }
     std::string RunStatePane() { return Frame().StatusPane(2)->text().toStdString(); }
+    // Whether a message box said all of the texts.
+    bool BoxSaid(std::initializer_list<std::string> texts) const
+    {
+        for (const std::string& box : m_prompter.MessageTexts())
+            if (std::all_of(texts.begin(), texts.end(), [&](const std::string& t) { return box.find(t) != std::string::npos; }))
+                return true;
+        return false;
+    }
+    // M5 on: the scan loops on its jump until the watchdog stops the PLC.
+    static void TripTheWatchdog()
+    {
+        auto flag = std::make_unique<CSoftAddrMap>();
+        flag->AddElem({"M5", "ON", softaddr::kBool});
+        ASSERT_EQ(CComm::WriteElemValue(std::move(flag), 0, nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    }
+    std::string WatchdogStop() const { return "错误61"; }
 
     // The library's results reach the UI thread inside the dialogs' and waits' event loops.
     platform::CQtMessagePortBinding m_binding;
@@ -162,10 +182,7 @@ TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeeps
 TEST_F(SimFaultsRoad, AWatchdogStopOfTheSimulatedPLCShowsTheSimulatorsTextWithItsLine)
 {
     ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
-    // M5 on: the scan loops on its jump until the watchdog stops the PLC.
-    auto flag = std::make_unique<CSoftAddrMap>();
-    flag->AddElem({"M5", "ON", softaddr::kBool});
-    ASSERT_EQ(CComm::WriteElemValue(std::move(flag), 0, nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    ASSERT_NO_FATAL_FAILURE(TripTheWatchdog());
     ASSERT_TRUE(Until([&] { return g_fAnyLineHas(g_fCommLines(Frame()), "错误61", "扫描时间超过看门狗定时"); }, 30000))
         << Said();
     EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "错误61", "操作数超出范围"));
@@ -281,5 +298,62 @@ TEST_F(SimFaultsRoad, ANewProjectOfAnotherModelIsNotLeftWithTheSimulatorOfTheOne
     EXPECT_NE(m_nSimPid, first);
     const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
     EXPECT_EQ(seen.nProgressShown, 1) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+}
+
+// The simulator killed while a download goes: one line says the link is
+// lost, the box says why the download failed and what the PLC holds now.
+TEST_F(SimFaultsRoad, ADownloadCutByTheSimulatorsDeathSaysOnceThatTheLinkIsLost)
+{
+    const size_t lost = CountLines("W2009");
+    const int pid = m_nSimPid;
+    const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame(), [pid](CProgressDlg& dialog) {
+        // Frozen before the first file goes, so that it is under way when the simulator dies.
+        ::kill(pid, SIGSTOP);
+        auto* death = new QTimer(&dialog);
+        QObject::connect(death, &QTimer::timeout, &dialog, [&dialog, death, pid] {
+            if (!dialog.isVisible()) return;
+            death->stop();
+            ::kill(pid, SIGKILL);
+        });
+        death->start(50);
+    });
+    m_nSimPid = 0;
+    EXPECT_EQ(seen.nProgressShown, 1);
+    ASSERT_TRUE(Until([&] { return !Frame().HasPendingAction() && CountLines("W2009") > lost; })) << Said();
+    g_fDrainComm();
+    EXPECT_EQ(CountLines("W2009"), lost + 1) << Said();
+    EXPECT_EQ(CountLines("W2004"), 0u) << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+    EXPECT_TRUE(BoxSaid({"下载失败", "仿真连接已断开", "PLC中的程序可能已不完整，请重新下载"})) << Said();
+    EXPECT_FALSE(BoxSaid({"串口不能打开"})) << Said();
+}
+
+// A download to a frozen simulator: its progress is cancelled with the
+// mouse, the IDE says the PLC's program is incomplete, and once the
+// simulator goes on a new download goes through.
+TEST_F(SimFaultsRoad, ADownloadToAFrozenSimulatorIsCancelledFromItsProgress)
+{
+    const int pid = m_nSimPid;
+    const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame(), [pid](CProgressDlg& dialog) {
+        ::kill(pid, SIGSTOP);
+        auto* press = new QTimer(&dialog);
+        QObject::connect(press, &QTimer::timeout, &dialog, [&dialog, press] {
+            if (!dialog.isVisible()) return;
+            press->stop();
+            g_fClickThroughWindow(dialog.CancelButton());
+        });
+        press->start(50);
+    });
+    EXPECT_EQ(seen.nProgressShown, 1);
+    EXPECT_FALSE(Frame().HasPendingAction());
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2017", "下载")) << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+    EXPECT_TRUE(BoxSaid({"下载已取消", "PLC中的程序可能已不完整，请重新下载"})) << Said();
+    EXPECT_FALSE(BoxSaid({"下载失败"})) << Said();
+
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    const structDownloadSeen again = g_fDownloadThroughDialogs(Frame());
+    EXPECT_EQ(again.nProgressShown, 1) << Said();
     EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
 }
