@@ -1,11 +1,11 @@
 // When the simulated PLC fails under the IDE's own commands: the real Sim,
 // started by the IDE's simulator command, frozen (SIGSTOP) and killed while
 // the IDE monitors it, while a command waits for it and while a download
-// goes; a program that trips the simulator's scan watchdog; an upload cut
-// off by the simulator's death. Offscreen, with the frame's own timers: a
-// timer of the test keeps firing while a command waits, so the UI thread is
-// seen to go on. The user's clicks on Cancel come as the window system
-// delivers them.
+// goes; a program that trips the simulator's scan watchdog and one that
+// raises a run error the PLC runs on with; an upload cut off by the
+// simulator's death. Offscreen, with the frame's own timers: a timer of the
+// test keeps firing while a command waits, so the UI thread is seen to go on.
+// The user's clicks on Cancel come as the window system delivers them.
 
 #include "SimRoadTest.h"
 
@@ -301,6 +301,84 @@ TEST_F(SimFaultsRoad, ANewProjectOfAnotherModelIsNotLeftWithTheSimulatorOfTheOne
     EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
 }
 
+// A freeze that outlasts the line's time-out does not end monitoring: the
+// values come back with the PLC, and a stop after it is shown with its line
+// and its state, so that the next download does not ask to stop it.
+TEST_F(SimFaultsRoad, MonitoringOutlastsAFreezeLongerThanTheTimeOutAndAStopAfterItIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
+    // Short waits for an answer, so that the freeze outlasts them soon.
+    auto useFrameTimings = [](int polls) {
+        structFrameTimings timings;
+        timings.nControlPolls = timings.nLongControlPolls = timings.nReplyPolls = polls;
+        CXThread* worker = CComm::GetCommThread();
+        worker->BetweenCommands([&] {
+            worker->GetProCPP()->SetTimings(timings);
+            return 1;
+        });
+    };
+    useFrameTimings(60);
+    ASSERT_EQ(::kill(m_nSimPid, SIGSTOP), 0);
+    ASSERT_TRUE(Until([&] { return CountLines("W2014") == 1; }, 30000)) << Said();
+    // A command of the test's own, queued behind the watch reads: once it has
+    // timed out, so has the read in front of it.
+    std::atomic<int> probe{0};
+    std::thread prober([&] {
+        structPLCInfo info;
+        probe = CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_NORMAL);
+    });
+    const bool probed = Until([&] { return probe != 0; }, 120000);
+    prober.join();
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(probe, comm_result::kTimeout);
+    EXPECT_EQ(Frame().IsMonitoring(), 1) << Said();
+    EXPECT_EQ(CountLines("W2003"), 0u) << Said();
+
+    ASSERT_EQ(::kill(m_nSimPid, SIGCONT), 0);
+    useFrameTimings(structFrameTimings{}.nReplyPolls);
+    ASSERT_TRUE(Until([&] { return CountLines("W2015") == 1 && (Y0() == "ON" || Y0() == "OFF"); })) << Said();
+    EXPECT_EQ(Frame().IsMonitoring(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(TripTheWatchdog());
+    ASSERT_TRUE(Until([&] { return CountLines(WatchdogStop()) == 1; }, 30000)) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), WatchdogStop(), "已停止")) << Said();
+    EXPECT_EQ(RunStatePane(), control_text::kStopped);
+    // The download reads the PLC stopped: nothing to ask.
+    Frame().UpdateCommandUI();
+    Frame().Action(32893)->trigger();
+    g_fDrainComm();
+    const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
+    EXPECT_EQ(seen.nProgressShown, 1) << Said();
+    EXPECT_FALSE(BoxSaid({control_text::kStopRunning})) << Said();
+    EXPECT_EQ(CountLines(WatchdogStop()), 1u) << Said();
+}
+
+// A PLC that stops on an error while nothing watches it: the next contact
+// that reads its state (here monitoring started again) finds the stop and says why.
+TEST_F(SimFaultsRoad, AnErrorStopWhileNothingWatchesIsShownAtTheNextContact)
+{
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
+    Frame().UpdateCommandUI();
+    Frame().Action(32893)->trigger();
+    g_fDrainComm();
+    ASSERT_EQ(Frame().IsMonitoring(), 0);
+    ASSERT_NO_FATAL_FAILURE(TripTheWatchdog());
+    // The simulated PLC stops; the test asks it directly, which the IDE does not see.
+    ASSERT_TRUE(Until([] {
+        EnumPLCState state = PLC_RUN;
+        return CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT) == comm_result::kSuccess && state == PLC_STOP;
+    }, 30000));
+    EXPECT_EQ(CountLines(WatchdogStop()), 0u);
+
+    Frame().UpdateCommandUI();
+    Frame().Action(32893)->trigger();
+    g_fDrainComm();
+    ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+    EXPECT_EQ(CountLines(WatchdogStop()), 1u) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), WatchdogStop(), "扫描时间超过看门狗定时")) << Said();
+    EXPECT_EQ(RunStatePane(), control_text::kStopped);
+}
+
 // The simulator killed while a download goes: one line says the link is
 // lost, the box says why the download failed and what the PLC holds now.
 TEST_F(SimFaultsRoad, ADownloadCutByTheSimulatorsDeathSaysOnceThatTheLinkIsLost)
@@ -356,4 +434,28 @@ TEST_F(SimFaultsRoad, ADownloadToAFrozenSimulatorIsCancelledFromItsProgress)
     const structDownloadSeen again = g_fDownloadThroughDialogs(Frame());
     EXPECT_EQ(again.nProgressShown, 1) << Said();
     EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+}
+
+namespace {
+
+// Its second line raises a run error the PLC runs on with: an operand out of range.
+const std::vector<std::string> k_runsOnProgram = {"LD SM0", "MOV 16#8000 D0", "NEG D0 D1", "LD SM0", "OUT Y0"};
+
+class SimRunErrorRoad : public SimFaultsRoad {
+protected:
+    const std::vector<std::string>& Program() const override { return k_runsOnProgram; }
+};
+
+} // namespace
+
+// The run error after RUN is shown with its text, and says the PLC runs on:
+// the run state shown is the one the PLC gives, and the next download asks to stop it.
+TEST_F(SimRunErrorRoad, ARunErrorThePLCRunsOnWithIsShownAsSuchAndTheStateFollowsThePLC)
+{
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
+    EXPECT_EQ(CountLines("错误64"), 1u) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "错误64", "操作数数值超出范围")) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "错误64", "仍在运行")) << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "错误64", "已停止")) << Said();
+    EXPECT_EQ(RunStatePane(), control_text::kRunning);
 }
