@@ -164,6 +164,7 @@ public:
                           const std::string& secondList, int variant) override;
     bool StopPLCIfRunning(bool ask) override;
     bool RunPLCIfStopped() override;
+    void RunStateFound(int state, bool byCommand) override;
     bool CheckDownloadPassword() override;
     bool CheckMonitorPassword() override;
     // A handler of a communication result message (WM_USER+106, +203, +204 ...) posted to CommTarget().
