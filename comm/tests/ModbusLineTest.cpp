@@ -325,25 +325,17 @@ TEST_F(ModbusLine, AReplyThatComesAfterTheTimeOutIsNeverTakenForALaterRequest)
 // it is read whole, for it never pauses for that long.
 TEST_F(ModbusLine, ALongReplyOnASlowLineIsReadWhole)
 {
-    struct Case {
-        int baud;
-        uint16_t words;
-    };
-    for (const Case c : {Case{2400, 125}, Case{1200, 60}}) {
-        SCOPED_TRACE(c.baud);
+    for (const mbtest::structSlowRead c : mbtest::k_SlowReads) {
+        SCOPED_TRACE(c.nBaud);
         mbtest::CLibModbusSlave slave;
         ASSERT_TRUE(slave.Valid());
-        std::vector<uint16_t> values(c.words);
-        for (size_t i = 0; i < values.size(); ++i) {
-            values[i] = static_cast<uint16_t>(0x1111 * (i % 15) + i);
-            slave.SetRegister(500 + static_cast<int>(i), values[i]);
-        }
-        slave.Line().SetBaud(c.baud);
-        settings.nBaudRate = c.baud;
+        const std::vector<uint16_t> values = slave.FillRegisters(500, c.nWords);
+        slave.Line().SetBaud(c.nBaud);
+        settings.nBaudRate = c.nBaud;
         settings.nTimeOut = 1000; // the whole reply takes more than a second
         ASSERT_TRUE(open(slave.SlavePath()));
-        std::vector<uint16_t> words(c.words, 7);
-        ASSERT_EQ(CComm::RdMultiWord("D500", c.words, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kSuccess);
+        std::vector<uint16_t> words(c.nWords, 7);
+        ASSERT_EQ(CComm::RdMultiWord("D500", c.nWords, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kSuccess);
         EXPECT_EQ(words, values);
         EXPECT_EQ(CComm::CloseModbusSerialPort(), 1);
     }

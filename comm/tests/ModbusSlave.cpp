@@ -98,6 +98,16 @@ void CLibModbusSlave::SetRegister(int address, uint16_t value)
     m_map->tab_registers[address] = value;
 }
 
+std::vector<uint16_t> CLibModbusSlave::FillRegisters(int start, int count)
+{
+    std::vector<uint16_t> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(static_cast<uint16_t>(0x1111 * (i % 15) + i));
+        SetRegister(start + i, values.back());
+    }
+    return values;
+}
+
 // --- scripted ---
 
 CScriptedModbusSlave::CScriptedModbusSlave()

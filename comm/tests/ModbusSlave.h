@@ -44,6 +44,9 @@ public:
     CSlowLine& Line() { return m_line; }
     uint16_t Register(int address) const;
     void SetRegister(int address, uint16_t value);
+    // Fills count registers from start with values that differ from their
+    // neighbours' and returns them.
+    std::vector<uint16_t> FillRegisters(int start, int count);
     int Indications() const { return m_nIndications; } // requests received for this station
 
 private:
@@ -57,6 +60,14 @@ private:
     mutable std::mutex m_mutex;
     std::thread m_thread;
 };
+
+// Register reads that take more than a second on their line: as many words
+// as one reply carries at 2400 baud, 60 at 1200.
+struct structSlowRead {
+    int nBaud;
+    uint16_t nWords;
+};
+inline constexpr structSlowRead k_SlowReads[] = {{2400, 125}, {1200, 60}};
 
 struct structRequest {
     std::vector<uint8_t> raw;

@@ -137,20 +137,12 @@ TEST_F(ModbusLinkTest, TheSettingsDialogOpensTheMasterOnThePortAndRegistersReadT
 // carries takes longer than the reply time-out on the line, and comes whole.
 TEST_F(ModbusLinkTest, AtTheSlowRatesTheDialogOffersALongRegisterReadComesWhole)
 {
-    struct Case {
-        int baud;
-        uint16_t words;
-    };
-    for (const Case c : {Case{2400, 125}, Case{1200, 60}}) {
-        SCOPED_TRACE(c.baud);
+    for (const mbtest::structSlowRead c : mbtest::k_SlowReads) {
+        SCOPED_TRACE(c.nBaud);
         mbtest::CLibModbusSlave slave;
         ASSERT_TRUE(slave.Valid());
-        slave.Line().SetBaud(c.baud);
-        std::vector<uint16_t> values(c.words);
-        for (size_t i = 0; i < values.size(); ++i) {
-            values[i] = static_cast<uint16_t>(i * 517 + 3);
-            slave.SetRegister(static_cast<int>(i), values[i]);
-        }
+        slave.Line().SetBaud(c.nBaud);
+        const std::vector<uint16_t> values = slave.FillRegisters(0, c.nWords);
         useDevices({slave.SlavePath()});
         structMSerialInfo record;
         int changed = -1;
@@ -158,17 +150,17 @@ TEST_F(ModbusLinkTest, AtTheSlowRatesTheDialogOffersALongRegisterReadComesWhole)
         dialog.Init();
         fillForPty(dialog);
         const auto& bauds = CCommMSet::k_aBauds;
-        const auto offered = std::find(bauds.begin(), bauds.end(), c.baud);
+        const auto offered = std::find(bauds.begin(), bauds.end(), c.nBaud);
         ASSERT_NE(offered, bauds.end());
         dialog.m_nBaudIndex = static_cast<int>(offered - bauds.begin());
         dialog.m_nRetry = 0;
         dialog.m_nTimeout = 500;
         prompter.Push(EnumPromptAnswer::No); // libmodbus does not answer the link test
         ASSERT_EQ(dialog.OnOK(), CCommMSet::EnumEnd::Ok);
-        EXPECT_EQ(record.nBaudRate, c.baud);
+        EXPECT_EQ(record.nBaudRate, c.nBaud);
         letTheSlaveResync();
-        std::vector<uint16_t> words(c.words, 9);
-        ASSERT_EQ(CComm::RdMultiWord("D0", c.words, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kSuccess);
+        std::vector<uint16_t> words(c.nWords, 9);
+        ASSERT_EQ(CComm::RdMultiWord("D0", c.nWords, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kSuccess);
         EXPECT_EQ(words, values);
         EXPECT_EQ(CComm::CloseModbusSerialPort(), 1);
     }
