@@ -7,6 +7,7 @@
 // them; adding a rule to an instruction means adding a row here.
 
 #include "defs/InstructionTable.h"
+#include "defs/PulseOutputs.h"
 
 #include <cstdint>
 #include <span>
@@ -122,8 +123,8 @@ inline constexpr structOperandRule k_arrOperandRules[] = {
     {op::SPD, K::SpdInput, 1, W::I32, k_nNotPlainQX310, 0, 0, "E1140", A::Operand, Stop},
 
     // Pulse and positioning instructions.
-    {op::PLSY, K::Value, 1, W::I32, CO | k_nQX380, 1, 200000, "E0120", A::Operand, GoOn},
-    {op::PLSY, K::Value, 1, W::I32, CO | k_nNotQX380, 1, 100000, "E0046", A::Operand, GoOn},
+    {op::PLSY, K::Value, 1, W::I32, CO | k_nQX380, 1, defs::k_nPulseOutputMaxHzQX380, "E0120", A::Operand, GoOn},
+    {op::PLSY, K::Value, 1, W::I32, CO | k_nNotQX380, 1, defs::k_nPulseOutputMaxHz, "E0046", A::Operand, GoOn},
     {op::PLSY, K::Value, 2, W::I32, CO, 0, k_nNoLimit, "E0047", A::Operand, GoOn},
     {op::PLSY, K::Output, 3, W::I32, 0, 11, 0, "E1140", A::Operand, Stop},
     {op::PLSR, K::Value, 1, W::I32, CO, 10, 40000, "E0049", A::Operand, GoOn},
@@ -133,16 +134,16 @@ inline constexpr structOperandRule k_arrOperandRules[] = {
     {op::PWM, K::Value, 2, W::S16, CO | k_nNotQXNW, 1, k_nNoLimit, "E0054", A::Operand, GoOn},
     {op::PWM, K::NotAboveOther, 1, W::S16, k_nNotQXNW, 0, 0, "E0086", A::Mnemonic, GoOn, 2},
     {op::PWM, K::Output, 3, W::I32, k_nNotQXNW, 7, 0, "E1140", A::Operand, GoOn},
-    {op::ZRN, K::Value, 1, W::I32, CO, 10, 100000, "E1136", A::Operand, GoOn},
+    {op::ZRN, K::Value, 1, W::I32, CO, 10, defs::k_nPulseOutputMaxHz, "E1136", A::Operand, GoOn},
     {op::ZRN, K::Output, 4, W::I32, 0, 7, 0, "E1140", A::Operand, Stop},
-    {op::PLSV, K::Value, 1, W::I32, CO | k_nAbsolute | k_nQX380, 10, 200000, "E1145", A::Operand, GoOn},
-    {op::PLSV, K::Value, 1, W::I32, CO | k_nAbsolute | k_nNotQX380, 10, 100000, "E1136", A::Operand, GoOn},
+    {op::PLSV, K::Value, 1, W::I32, CO | k_nAbsolute | k_nQX380, 10, defs::k_nPulseOutputMaxHzQX380, "E1145", A::Operand, GoOn},
+    {op::PLSV, K::Value, 1, W::I32, CO | k_nAbsolute | k_nNotQX380, 10, defs::k_nPulseOutputMaxHz, "E1136", A::Operand, GoOn},
     {op::PLSV, K::Output, 2, W::I32, 0, 7, 0, "E1140", A::Operand, Stop},
-    {op::DRVI, K::Value, 2, W::I32, CO | k_nQX380, 10, 200000, "E0119", A::Operand, GoOn},
-    {op::DRVI, K::Value, 2, W::I32, CO | k_nNotQX380, 10, 100000, "E1136", A::Operand, GoOn},
+    {op::DRVI, K::Value, 2, W::I32, CO | k_nQX380, 10, defs::k_nPulseOutputMaxHzQX380, "E0119", A::Operand, GoOn},
+    {op::DRVI, K::Value, 2, W::I32, CO | k_nNotQX380, 10, defs::k_nPulseOutputMaxHz, "E1136", A::Operand, GoOn},
     {op::DRVI, K::Output, 3, W::I32, 0, 11, 0, "E1140", A::Operand, Stop},
-    {op::DRVA, K::Value, 2, W::I32, CO | k_nQX380, 10, 200000, "E0119", A::Operand, GoOn},
-    {op::DRVA, K::Value, 2, W::I32, CO | k_nNotQX380, 10, 100000, "E1136", A::Operand, GoOn},
+    {op::DRVA, K::Value, 2, W::I32, CO | k_nQX380, 10, defs::k_nPulseOutputMaxHzQX380, "E0119", A::Operand, GoOn},
+    {op::DRVA, K::Value, 2, W::I32, CO | k_nNotQX380, 10, defs::k_nPulseOutputMaxHz, "E1136", A::Operand, GoOn},
     {op::DRVA, K::Output, 3, W::I32, 0, 11, 0, "E1140", A::Operand, Stop},
     {op::PLS, K::Value, 2, W::S16, CO, 0, 255, "E0068", A::Operand, GoOn},
     {op::PLS, K::Output, 3, W::I32, 0, 7, 0, "E1140", A::Operand, Stop},
