@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>

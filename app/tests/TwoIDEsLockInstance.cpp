@@ -6,8 +6,8 @@
 // through flag files (TwoIDEsFlags.h): "project" (its file), "HOLDER.pid",
 // "HOLDER.open".
 
-#include "GuiTestSupport.h"
 #include "ProjectDiskSupport.h"
+#include "SimRoadTest.h"
 #include "TwoIDEsFlags.h"
 
 #include "app/WorkSpaceTreeCtrl.h"
@@ -16,45 +16,18 @@
 #include "docview/CommandIds.h"
 #include "model/LDData.h"
 #include "model/LDElement.h"
-#include "platform/MessagePort.h"
 #include "project/ProjCenter.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using Answer = platform::EnumPromptAnswer;
 
-class ProjectLockInstance : public ::testing::Test {
+class ProjectLockInstance : public CSimRoadTest {
 protected:
-    void SetUp() override { platform::CMessagePort::Instance().SetUIThread(std::this_thread::get_id()); }
-    void TearDown() override
-    {
-        m_pStarted.reset();
-        platform::g_fSetPrompter(nullptr);
-    }
-    CTarvikApp& App() { return m_pStarted->App(); }
-    CMainFrame& Frame() { return *m_pStarted->Frame(); }
-    std::string Said() const
-    {
-        std::string text;
-        for (const std::string& line : m_prompter.MessageTexts()) text += line + "\n";
-        return text;
-    }
-    static bool Until(const std::function<bool()>& done, int limitMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < limitMs) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            platform::CMessagePort::Instance().WaitAndProcess(5);
-        }
-        return done();
-    }
     // The IDE started with no project, its window active, the user's answers scripted.
     void Start()
     {
@@ -100,9 +73,6 @@ protected:
         platform::g_fReadWholeFile(CProjectLock::LockPathOf(project), text);
         return text;
     }
-
-    platform::CScriptedPrompter m_prompter;
-    std::unique_ptr<CStartedApp> m_pStarted;
 };
 
 } // namespace
