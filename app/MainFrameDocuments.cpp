@@ -307,9 +307,9 @@ void CMainFrame::registerProjectHandlers()
     m_router.SetHandler(cmd::ID_FILE_CLOSE_PROJECT, [app](int) {
         if (app() && app()->SaveModifiedProject()) app()->CloseProject(false, true);
     });
-    m_router.SetHandler(cmd::ID_CHANGE_PLC_TYPE, [app](int) {
-        if (app()) app()->ChangeProjectPLCType();
-    });
+    m_router.SetHandler(
+        cmd::ID_CHANGE_PLC_TYPE, [app](int) { if (app()) app()->ChangeProjectPLCType(); },
+        [app] { return !(app() && app()->IsProjectReadOnly()); });
     m_router.SetHandler(
         cmd::ID_FILE_SAVE,
         [this](int) {

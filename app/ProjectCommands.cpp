@@ -320,8 +320,10 @@ bool CTarvikApp::SaveProject(int mode)
 {
     if (!m_pProjCenter) return false;
     platform::IPrompter& prompter = platform::g_fPrompter();
-    // A project opened read-only is saved only under a new name.
+    // A project opened read-only is saved only under a new name, and only
+    // when this IDE changed something of it (a download saves first).
     if (mode != 1 && IsProjectReadOnly()) {
+        if (!m_pProjCenter->IsModified()) return true;
         if (!prompter.AskYesNo(g_fLoadString(64604))) return false;
         mode = 1;
     }
