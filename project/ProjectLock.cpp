@@ -156,13 +156,19 @@ EnumProjectLock CProjectLock::Take(const std::string& projectFile)
     const std::string path = LockPathOf(projectFile);
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        // A folder this user cannot write: a lock file already there still tells whether another IDE has it.
+        // A lock file this user cannot write (another user's, a folder not
+        // the user's): it is still locked, and tells who has the project,
+        // only without this IDE's name in it.
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return EnumProjectLock::Unavailable;
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (locked) m_holder = holderOfLockedFile(fd);
-        ::close(fd);
-        return locked ? EnumProjectLock::HeldElsewhere : EnumProjectLock::Unavailable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            if (held) m_holder = holderOfLockedFile(fd);
+            ::close(fd);
+            return held ? EnumProjectLock::HeldElsewhere : EnumProjectLock::Unavailable;
+        }
+        adopt(fd, projectFile);
+        return EnumProjectLock::Taken;
     }
     structProjectHolder previous;
     const bool named = ParseHolder(readLockFile(fd), previous);
@@ -179,19 +185,25 @@ EnumProjectLock CProjectLock::Take(const std::string& projectFile)
             return EnumProjectLock::HeldElsewhere;
         }
     }
-    Release();
-    m_nFd = fd;
-    m_strProject = projectFile;
+    adopt(fd, projectFile);
     m_bTookOverStale = named;
     writeSelf();
     return EnumProjectLock::Taken;
+}
+
+void CProjectLock::adopt(int fd, const std::string& projectFile)
+{
+    Release();
+    m_nFd = fd;
+    m_strProject = projectFile;
 }
 
 void CProjectLock::Release()
 {
     if (m_nFd < 0) return;
     // Emptied first: the file names nobody once the lock is gone (the lock
-    // itself goes with the descriptor, whatever the file says).
+    // itself goes with the descriptor, whatever the file says; a lock file
+    // taken for reading only is not this IDE's to empty).
     [[maybe_unused]] const int emptied = ::ftruncate(m_nFd, 0);
     ::flock(m_nFd, LOCK_UN);
     ::close(m_nFd);

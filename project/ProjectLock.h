@@ -59,6 +59,8 @@ public:
 
 private:
     bool writeSelf();
+    // The lock just taken on fd becomes the one held, in place of the old.
+    void adopt(int fd, const std::string& projectFile);
 
     int m_nFd = -1;
     std::string m_strProject;

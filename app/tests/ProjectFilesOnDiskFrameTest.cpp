@@ -130,7 +130,9 @@ TEST_P(AProgramChangedBehindTheIDEsBack, IsAskedAboutBeforeAnythingIsWritten)
     EXPECT_EQ(StoredContact(), c.stored);
     EXPECT_EQ(ShownContact(), c.shown);
     EXPECT_EQ(Doc().IsModified(), c.modified);
-    if (c.nothingWritten) EXPECT_EQ(g_fFolderBytes(Folder()), before);
+    if (c.nothingWritten) {
+        EXPECT_EQ(g_fFolderBytes(Folder()), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
