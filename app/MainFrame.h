@@ -102,6 +102,7 @@ public:
     bool RebaseDocumentPaths() override;
     void CloseFileWindow(int fileId) override;
     bool AnyDocumentModified() override;
+    std::vector<CMDIDocBase*> OpenDocuments() override;
     void RefreshWorkspaceBars() override;
     void ClearWorkspaceBars() override;
     void FocusActiveChildFrame() override;
