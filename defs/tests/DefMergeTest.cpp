@@ -143,6 +143,7 @@ TEST_F(MergeFixture, CopiesThatDisagreeInShapeAreRefusedAndNothingIsWritten)
         {"another layout", "\t<Count>", "  <Count>"},
         {"text where an element stands", "<Code>7</Code>", "7"},
         {"an attribute the source uses for itself", "id=\"1\"", "models=\"1\"", true},
+        {"a comment that reads as one for some copies only", "<!-- Definition", "<!--en: Definition", true},
     };
     for (const Case& c : cases) {
         Put("source.xml", "before");

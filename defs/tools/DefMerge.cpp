@@ -357,8 +357,31 @@ private:
                     node.vecAttributes.emplace_back("models", Joined(models));
                 if (!everyModel && node.nKind == structBiNode::Comment && m_vecFamily.size() > 1)
                     node.strName = Joined(models) + (node.strName.empty() ? "" : " " + node.strName);
+                if (node.nKind == structBiNode::Comment && node.strName.empty() && ReadsAsSelectors(node.strEn))
+                    return Fail(path, "the comment \"" + node.strEn + "\" would read as one for some copies only");
                 out.push_back(std::move(node));
             }
+        }
+        return true;
+    }
+
+    // Whether a plain comment starts as one for some copies only does
+    // ("en: ...", "QX310KB: ..."), which DefDerive would take it for.
+    bool ReadsAsSelectors(const std::string& text) const
+    {
+        const size_t colon = text.find(':');
+        if (text.empty() || text[0] == ' ' || colon == std::string::npos || colon == 0)
+            return false;
+        std::string words = text.substr(0, colon);
+        for (size_t start = 0; start <= words.size();) {
+            size_t end = words.find(' ', start);
+            const std::string word = words.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!word.empty() && word != "en" && word != "cn" &&
+                std::find(m_vecFamily.begin(), m_vecFamily.end(), word) == m_vecFamily.end())
+                return false;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
         }
         return true;
     }
