@@ -291,10 +291,11 @@ void CHelpViewer::linkClicked(const QUrl& url)
     ShowPage(target);
 }
 
-void CHelpViewer::sourceChanged(const QUrl&)
+void CHelpViewer::sourceChanged(const QUrl& url)
 {
     // The contents follow the page shown (also after back and forward).
-    const int index = m_catalogue.PageIndex(CurrentPage());
+    if (!url.isLocalFile()) return;
+    const int index = m_catalogue.PageIndex(QFileInfo(url.toLocalFile()).fileName().toStdString());
     if (index < 0 || static_cast<size_t>(index) >= m_vecItems.size()) return;
     QTreeWidgetItem* item = m_vecItems[static_cast<size_t>(index)];
     const QSignalBlocker block(m_pContents);
