@@ -145,13 +145,9 @@ bool CHelpCatalogue::Parse(std::string_view text, std::string& error)
         return false;
     };
     std::vector<std::pair<int, std::vector<std::string>>> later; // keywords and contexts, checked after the pages
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+    std::string_view line;
+    while (platform::g_fNextLine(text, pos, line)) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (lineNo == 1) {
             if (line != k_strSignature) return fail("不是帮助索引文件（缺少文件头）");
             continue;

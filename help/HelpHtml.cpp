@@ -1,5 +1,7 @@
 #include "help/HelpHtml.h"
 
+#include "platform/TextCodec.h"
+
 namespace {
 
 constexpr std::string_view k_strStyle =
@@ -13,21 +15,7 @@ constexpr std::string_view k_strStyle =
 
 } // namespace
 
-std::string g_fHtmlEscape(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string g_fHtmlEscape(std::string_view text) { return platform::g_fEscapeMarkup(text); }
 
 std::string g_fHtmlPage(std::string_view title, std::string_view body)
 {

@@ -123,16 +123,16 @@ bool CHelpModel::read(const std::string& instructionXml, std::string& error)
         m_pInstructions->GetOperandDesc(("//INSTRUCTION_DESC/INSTRUCTION/" + entry.strName + "/operand").c_str(),
                                         descriptions);
         for (size_t i = 0; i < entry.vecOperands.size(); ++i) {
-            const defs::structOperandFacts& facts = entry.vecOperands[i];
+            const defs::structOperandFacts& given = entry.vecOperands[i];
             structHelpOperand operand;
             if (i < descriptions.size()) operand.strDesc = descriptions[i];
-            operand.nDataType = number(facts.dataType);
-            operand.nIoType = static_cast<int>(number(facts.ioType));
-            operand.nInputType = number(facts.inputType);
-            operand.nInputTypeZ = number(facts.inputTypeZ);
-            operand.bHasRange = facts.valueMax.bPresent && facts.valueMin.bPresent;
-            operand.nMin = facts.valueMin.nValue;
-            operand.nMax = facts.valueMax.nValue;
+            operand.nDataType = number(given.dataType);
+            operand.nIoType = static_cast<int>(number(given.ioType));
+            operand.nInputType = number(given.inputType);
+            operand.nInputTypeZ = number(given.inputTypeZ);
+            operand.bHasRange = given.valueMax.bPresent && given.valueMin.bPresent;
+            operand.nMin = given.valueMin.nValue;
+            operand.nMax = given.valueMax.nValue;
             instruction.vecOperands.push_back(std::move(operand));
         }
         m_pInstructions->GetInsDescByName(entry.strName.c_str(), instruction.strDescription);

@@ -44,6 +44,25 @@ void g_fLinkHelpBesideTheProgram()
     std::filesystem::create_directory_symlink(TARVIK_HELP_DIR, bin + "/Help");
 }
 
+// Puts a conversion message with a code on the output pane, as a compile
+// does, and selects its line with the mouse; the pane's list.
+QListWidget* g_fSelectOutputLine(CMainFrame* frame, const char* code)
+{
+    auto* record = new structErrorMessage;
+    record->strCode = code;
+    record->nDisplayPage = ERROR_PAGE_CONVERT;
+    CErrorCenter::AddMessage(record, "X2");
+    QApplication::processEvents();
+    QListWidget* list = frame->OutputBar()->ListOf(ERROR_PAGE_CONVERT);
+    if (!list || list->count() == 0) return nullptr;
+    frame->OutputBar()->show();
+    frame->OutputBar()->Pages()->setCurrentWidget(list);
+    QApplication::processEvents();
+    QListWidgetItem* line = list->item(list->count() - 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(line).center());
+    return list;
+}
+
 class HelpFrameTest : public ::testing::Test {
 protected:
     void start(int defaultEditor = 0, int uiLanguage = 2052)
@@ -205,20 +224,9 @@ TEST_F(HelpFrameTest, F1OnAnInstructionOfTheInstructionTreeOpensItsPage)
 TEST_F(HelpFrameTest, F1OnAMessageOfTheOutputPaneOpensThePageOfItsCode)
 {
     start();
-    auto* record = new structErrorMessage;
-    record->strCode = "E1003";
-    record->nDisplayPage = ERROR_PAGE_CONVERT;
-    CErrorCenter::AddMessage(record, "X2");
-    QApplication::processEvents();
-    QListWidget* list = frame->OutputBar()->ListOf(ERROR_PAGE_CONVERT);
+    QListWidget* list = g_fSelectOutputLine(frame, "E1003");
     ASSERT_NE(list, nullptr);
-    ASSERT_GE(list->count(), 1);
-    QListWidgetItem* line = list->item(list->count() - 1);
-    ASSERT_TRUE(line->text().startsWith("E1003")) << line->text().toStdString();
-    frame->OutputBar()->show();
-    frame->OutputBar()->Pages()->setCurrentWidget(list);
-    QApplication::processEvents();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(line).center());
+    ASSERT_TRUE(list->currentItem()->text().startsWith("E1003")) << list->currentItem()->text().toStdString();
     QTest::keyClick(list, Qt::Key_F1);
     QApplication::processEvents();
     EXPECT_EQ(shownPage(), "E1003.html");
@@ -267,17 +275,8 @@ TEST(HelpFrameEnglish, InTheEnglishUIF1DoesNothingAndHelpTopicsSayWhereHelpIs)
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     // F1 on a message with a code, and F1 that reaches the frame.
-    auto* record = new structErrorMessage;
-    record->strCode = "E1003";
-    record->nDisplayPage = ERROR_PAGE_CONVERT;
-    CErrorCenter::AddMessage(record, "X2");
-    QApplication::processEvents();
-    QListWidget* list = frame->OutputBar()->ListOf(ERROR_PAGE_CONVERT);
-    ASSERT_GE(list->count(), 1);
-    frame->OutputBar()->show();
-    frame->OutputBar()->Pages()->setCurrentWidget(list);
-    QApplication::processEvents();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(list->count() - 1)).center());
+    QListWidget* list = g_fSelectOutputLine(frame, "E1003");
+    ASSERT_NE(list, nullptr);
     QTest::keyClick(list, Qt::Key_F1);
     QTest::keyClick(frame, Qt::Key_F1);
     QApplication::processEvents();
