@@ -459,7 +459,7 @@ std::string CHelpBuilder::operandTable(const structHelpInstruction& definition, 
 }
 
 std::string CHelpBuilder::areaTable(const structHelpInstruction& definition,
-                                    const std::vector<const CHelpModel*>& models) const
+                                    const std::vector<CHelpModel*>& models) const
 {
     // The element letters the operands take, in the class table's order.
     std::vector<std::string> letters;
@@ -529,10 +529,10 @@ std::string CHelpBuilder::exampleSection(const std::string& name, const structEn
     if (!text.bCompiled || text.vecExample.empty()) return out;
     int steps = 0;
     bool first = true;
-    for (const CHelpModel* model : entry.vecModels) {
+    for (CHelpModel* model : entry.vecModels) {
         int modelSteps = 0;
         std::string messages;
-        const bool compiled = const_cast<CHelpModel*>(model)->CompileExample(text.vecExample, name, modelSteps, messages);
+        const bool compiled = model->CompileExample(text.vecExample, name, modelSteps, messages);
         if (!compiled) m_vecFaults.push_back("the example of " + name + " does not compile on " + model->Name() + ": " + messages);
         if (first) steps = modelSteps;
         first = false;

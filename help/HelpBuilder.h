@@ -69,7 +69,7 @@ private:
     };
     struct structEntry {
         const structHelpInstruction* pDefinition = nullptr; // of the first model that has it
-        std::vector<const CHelpModel*> vecModels;
+        std::vector<CHelpModel*> vecModels;
         std::vector<std::string> vecGroups;               // captions of the groups that list it
     };
 
@@ -82,7 +82,7 @@ private:
     std::string instructionTitle(const std::string& name) const;
     std::string instructionPage(const std::string& name, const structEntry& entry);
     std::string operandTable(const structHelpInstruction& definition, const CHelpModel& model) const;
-    std::string areaTable(const structHelpInstruction& definition, const std::vector<const CHelpModel*>& models) const;
+    std::string areaTable(const structHelpInstruction& definition, const std::vector<CHelpModel*>& models) const;
     std::string exampleSection(const std::string& name, const structEntry& entry, const structInstructionText& text);
     std::string messagePage(const structHelpMessage& message);
 

@@ -204,10 +204,11 @@ bool CHelpViewer::ShowKeyword(const std::string& keyword)
     m_pTabs->setCurrentIndex(k_nIndexTab);
     m_pIndexEdit->setText(QString::fromStdString(keyword));
     indexTextChanged(m_pIndexEdit->text());
-    const structHelpPage* page = m_bOpen ? m_catalogue.Lookup(keyword) : nullptr;
-    if (!page) return false;
-    ShowPage(page->strFile);
-    return true;
+    if (!m_bOpen || m_catalogue.Pages().empty()) return false;
+    // The page of the keyword; without one the start page stays beside the index.
+    const structHelpPage* page = m_catalogue.Lookup(keyword);
+    ShowPage(page ? page->strFile : m_catalogue.Pages().front().strFile);
+    return page != nullptr;
 }
 
 void CHelpViewer::indexTextChanged(const QString& typed)

@@ -48,8 +48,9 @@ public:
     // The window with the contents on the page of a context number (the
     // start page for a number the help does not know).
     void ShowContext(unsigned context);
-    // The window with the index at the keyword; its page when the index has
-    // it, else the index stays shown at the nearest keyword. True when found.
+    // The window with the index at the keyword and the keyword's page; when
+    // the index lacks it, the start page beside the index standing at the
+    // nearest keyword. True when found.
     bool ShowKeyword(const std::string& keyword);
     // Shows a page of the help ("MOV.html", with an optional "#anchor").
     bool ShowPage(const std::string& file);

@@ -73,7 +73,7 @@ TEST_F(HelpViewerTest, AKeywordTheIndexLacksShowsTheIndexAtTheNearestEntry)
     EXPECT_EQ(viewer.Tabs()->currentIndex(), CHelpViewer::k_nIndexTab);
     ASSERT_NE(viewer.IndexList()->currentItem(), nullptr);
     EXPECT_EQ(viewer.IndexList()->currentItem()->text(), "TON"); // MOVE sorts between MOV and TON
-    EXPECT_EQ(viewer.CurrentPage(), "TON.html");                // the page shown stays
+    EXPECT_EQ(viewer.CurrentPage(), "index.html");              // the start page beside the index
 }
 
 TEST_F(HelpViewerTest, TypingInTheIndexFindsTheEntryAndEnterOpensIt)
