@@ -1,12 +1,13 @@
 // The help as a user reaches it in the running program, over the help the
 // build wrote: F1 on a ladder box, on a block comment, on an IL line, on an
-// instruction of the instruction tree, on a message of the output pane and
-// in the ladder's instruction dialog, and Help > Help topics, each open the
-// help window on their page; in the English UI F1 does nothing and the Help
-// menu says where help is to be had.
+// instruction of the instruction tree, on a message of the output pane, in
+// the ladder's instruction dialog and on the find sheet, and Help > Help
+// topics, each open the help window on their page; in the English UI F1
+// does nothing and the Help menu says where help is to be had.
 
 #include "GuiTestSupport.h"
 
+#include "app/FindSheet.h"
 #include "app/OutputBar.h"
 #include "app/ZhiLingBar.h"
 #include "docview/ChildFrame.h"
@@ -230,6 +231,18 @@ TEST_F(HelpFrameTest, F1OnAMessageOfTheOutputPaneOpensThePageOfItsCode)
     QTest::keyClick(list, Qt::Key_F1);
     QApplication::processEvents();
     EXPECT_EQ(shownPage(), "E1003.html");
+}
+
+TEST_F(HelpFrameTest, F1OnTheFindSheetOpensTheTopicOfTheWindowItSearches)
+{
+    start();
+    frame->ShowFindReplaceDlg(0);
+    QApplication::processEvents();
+    ASSERT_NE(frame->FindSheet(), nullptr);
+    ASSERT_TRUE(frame->FindSheet()->isVisible());
+    QTest::keyClick(frame->FindSheet(), Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_EQ(shownPage(), "editor-ladder.html");
 }
 
 TEST_F(HelpFrameTest, HelpTopicsOfTheHelpMenuOpenTheContents)
