@@ -214,7 +214,8 @@ bool CHelpModel::CompileExample(const std::vector<structExampleUnit>& units, con
         if (lexer.GetErrorCount() == 0) lexer.CheckProgramEnd(unit.nKind);
     }
     lexer.LinkProgram();
-    for (int page : {ERROR_PAGE_COMPILE, ERROR_PAGE_CONVERT, ERROR_PAGE_COMM}) {
+    // The conversion's messages stand in the compile page's list.
+    for (int page : {ERROR_PAGE_COMPILE, ERROR_PAGE_COMM}) {
         structErrorMessage message;
         for (int i = 0; CErrorCenter::GetMessage(i, page, message); ++i) {
             if (message.strCode.empty()) continue;

@@ -343,7 +343,10 @@ TEST_F(ChangedDefinition, AnExampleTheModelRefusesIsNamedWithTheCompilersMessage
     ASSERT_EQ(builder.Faults().size(), 1u);
     EXPECT_NE(builder.Faults()[0].find("MOV"), std::string::npos) << builder.Faults()[0];
     EXPECT_NE(builder.Faults()[0].find("QXTEST"), std::string::npos);
-    EXPECT_NE(builder.Faults()[0].find("E0004"), std::string::npos) << builder.Faults()[0];
+    // The compiler's message, once.
+    const std::string& fault = builder.Faults()[0];
+    ASSERT_NE(fault.find("E0004"), std::string::npos) << fault;
+    EXPECT_EQ(fault.find("E0004", fault.find("E0004") + 1), std::string::npos) << fault;
 }
 
 TEST(HelpGenerator, AModelLibraryThatCannotBeReadStopsTheBuildWithAMessage)
