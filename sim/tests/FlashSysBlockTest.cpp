@@ -319,6 +319,22 @@ TEST(SystemBlock, InterruptPrioritiesAndCommunicationTable)
     EXPECT_EQ(plc.engine->SysBlock().comm_table[0].length, 1);
 }
 
+namespace {
+
+// Starts the engine, stores a system block of these records and walks it
+// once: the report the host got of that walk, which left records unapplied.
+sim::structSysBlockReport WalkOnce(CSimHarness& plc, const std::vector<uint16_t>& records)
+{
+    plc.Begin();
+    plc.host.reports.clear();
+    plc.buffers.Store(2, SystemBlock(records));
+    EXPECT_FALSE(plc.engine->SysBlock().Parse());
+    EXPECT_EQ(plc.host.reports.size(), 1u);
+    return plc.host.reports.empty() ? sim::structSysBlockReport{} : plc.host.reports.back();
+}
+
+} // namespace
+
 // A record the simulated model's layout has no use for (or holds more than
 // the engine reads) is stepped over by its size: the records after it are
 // applied, and the walk's report, handed to the host, names it.
@@ -342,16 +358,12 @@ TEST(SystemBlock, ARecordTheLayoutDoesNotApplyIsSteppedOverAndReported)
              {"filler in layout A", 10, {0xFFFF, 3, 321, 4, 30}, 0xFFFF, Report::SKIP_NOT_USED},
              {"nine words of record 11", 10, {11, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 3, 321, 4, 30}, 11,
               Report::SKIP_TOO_LONG}}) {
+        SCOPED_TRACE(c.name);
         CSimHarness plc(c.model, 1);
-        plc.Begin();
-        plc.host.reports.clear();
-        plc.buffers.Store(2, SystemBlock(c.records));
-        EXPECT_FALSE(plc.engine->SysBlock().Parse()) << c.name;
+        const Report report = WalkOnce(plc, c.records);
         EXPECT_EQ(plc.Elems().Get_SD(34), 321) << c.name;
         EXPECT_EQ(plc.Elems().Get_SD(33), 30) << c.name;
         EXPECT_TRUE(plc.engine->SysBlock().record11.empty()) << c.name;
-        ASSERT_EQ(plc.host.reports.size(), 1u) << c.name;
-        const Report& report = plc.host.reports[0];
         ASSERT_EQ(report.skipped.size(), 1u) << c.name;
         EXPECT_EQ(report.skipped[0].wType, c.skippedType) << c.name;
         EXPECT_EQ(report.skipped[0].nOffset, 24u) << c.name;
@@ -394,15 +406,11 @@ TEST(SystemBlock, AWalkThatCannotGoOnReportsTheBytesItDidNotRead)
               "the 6 bytes from byte 28 on not read (record 13 runs past the end of the block)"},
              {"communication entry past the end", {3, 321, 14, 2, 1, 2, 1, 7}, Report::STOP_PAST_END, 14, 12,
               "the 12 bytes from byte 28 on not read (record 14 runs past the end of the block)"}}) {
+        SCOPED_TRACE(c.name);
         CSimHarness plc(10, 1);
-        plc.Begin();
-        plc.host.reports.clear();
-        plc.buffers.Store(2, SystemBlock(c.records));
-        EXPECT_FALSE(plc.engine->SysBlock().Parse()) << c.name;
+        const Report report = WalkOnce(plc, c.records);
         EXPECT_EQ(plc.Elems().Get_SD(34), 321) << c.name;
         EXPECT_EQ(plc.Elems().Get_SD(33), 0) << c.name;
-        ASSERT_EQ(plc.host.reports.size(), 1u) << c.name;
-        const Report& report = plc.host.reports[0];
         EXPECT_EQ(report.eStop, c.stop) << c.name;
         EXPECT_EQ(report.wStopType, c.stopType) << c.name;
         EXPECT_EQ(report.nStopOffset, 28u) << c.name;
