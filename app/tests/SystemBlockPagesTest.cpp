@@ -1,22 +1,18 @@
 // The pages of the system-block sheet as the IDE registers them: every page
 // described once, whole, under a caption of its own; and for each shipped
 // model exactly the pages its features give, in the tab order of the sheet
-// and the project tree, checked and stored on OK in the sheet's OK order.
+// and the project tree, checked and stored on OK in the sheet's OK order,
+// writing the project's system block byte for byte as the IDE always has.
+
+#include "ModelSystemBlock.h"
 
 #include "app/EditorRegistration.h"
-#include "defs/LexerCreater.h"
-#include "docview/tests/FakeEditorHost.h"
-#include "model/DCenter.h"
-#include "model/ModCharacter.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "sysblock/SBSet.h"
+#include "platform/AtomicFile.h"
 #include "sysblock/SysBlockPageRegistry.h"
-#include "sysblock/SysBlockPageView.h"
 #include "sysblock/SysBlockPages.h"
 #include "sysblock/SysBlockSheet.h"
-
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -26,41 +22,6 @@
 #include <sstream>
 
 namespace {
-
-// A data centre on a shipped model library, as the IDE opens a project of it.
-class CModelCentre {
-public:
-    explicit CModelCentre(const std::string& model)
-        : strLibrary(std::string(TARVIK_MODEL_CONFIG_DIR) + "/" + model + ".so")
-    {
-        ILexerCreater creater;
-        if (!creater.CreateVKRLexer(strLibrary, m_pHardware, m_pInstructions))
-            return;
-        centre.SetHardwareFile(strLibrary, m_pHardware);
-        centre.SetLexer(m_pHardware, m_pInstructions, nullptr);
-        bLoaded = m_pHardware->GetModCharacter(&features) == 1;
-        centre.SetModCharacter(features);
-        host.pDataCenter = &centre;
-    }
-    ~CModelCentre()
-    {
-        if (m_pInstructions)
-            m_pInstructions->ReleaseLexer();
-        if (m_pHardware)
-            m_pHardware->ReleaseLexer();
-    }
-
-    std::string strLibrary;
-    bool bLoaded = false;
-    structModCharacter features{};
-    CDCenter centre;
-    CFakeEditorHost host;
-    CFakeEditorHost::CInstalled installed{host};
-
-private:
-    IHWLexer* m_pHardware = nullptr;
-    IInstLexer* m_pInstructions = nullptr;
-};
 
 std::vector<std::string> ShippedModels()
 {
@@ -249,4 +210,23 @@ TEST_F(SystemBlockPages, TheModelsWordsChooseThePages)
     EXPECT_EQ(Captions(g_fSystemBlockPages(can, "")).back(), "Can口设置");
     EXPECT_EQ(Captions(g_fSystemBlockPages(all, "")),
               (std::vector<std::string>{"保存范围", "输出表", "设置时间", "输入过滤器", "输入点", "高级设置", "通讯口"}));
+}
+
+// What the sheet writes into a fresh project of each shipped model, records
+// and image, is what the IDE has always written (the files under
+// data/sysblock were written by the IDE before its pages were registered as
+// descriptors).
+TEST_F(SystemBlockPages, TheSheetWritesEachShippedModelsSystemBlockAsAlways)
+{
+    for (const std::string& name : ShippedModels()) {
+        CModelCentre model(name);
+        ASSERT_TRUE(model.bLoaded) << name;
+        std::string expected;
+        ASSERT_TRUE(platform::g_fReadWholeFile(std::string(TARVIK_APP_TEST_DATA) + "/sysblock/" + name + ".sysblock",
+                                               expected))
+            << name;
+        const std::string written = model.WrittenBySheet();
+        EXPECT_TRUE(written == expected) << name << ": " << written.size() << " bytes written, " << expected.size()
+                                         << " expected";
+    }
 }
