@@ -2,7 +2,6 @@
 
 #include "commcfg/can/CCPSPageView.h"
 #include "model/DCenter.h"
-#include "model/FileHelpers.h"
 #include "model/ModCharacter.h"
 #include "model/StringIds.h"
 #include "sysblock/SysBlockPageRegistry.h"
@@ -20,7 +19,7 @@ void g_fRegisterCanPortsPage()
         .fnMakePage =
             [](CDCenter& centre) {
                 return std::make_unique<CCPSPage>(centre.GetModCharacter(), centre.GetSysBlockInfoPtr(),
-                                                  g_fGetConfigPath());
+                                                  structEdsFolders::OfThisUser());
             },
         .fnMakeView = g_fSysBlockPageView<CCPSPage, CCPSPageView>(),
     });

@@ -2,7 +2,6 @@
 
 #include "commcfg/modules/CCMCPageView.h"
 #include "model/DCenter.h"
-#include "model/FileHelpers.h"
 #include "model/ModCharacter.h"
 #include "model/StringIds.h"
 #include "sysblock/SysBlockPageRegistry.h"
@@ -18,7 +17,7 @@ void g_fRegisterCommModulesPage()
         .fnMakePage =
             [](CDCenter& centre) {
                 return std::make_unique<CCMCPage>(centre.GetModCharacter(), centre.GetSysBlockInfoPtr(),
-                                                  centre.GetHardwareLexer(), g_fGetConfigPath());
+                                                  centre.GetHardwareLexer(), structEdsFolders::OfThisUser());
             },
         .fnMakeView = g_fSysBlockPageView<CCMCPage, CCMCPageView>(),
     });
