@@ -39,6 +39,19 @@ public:
     CModelCentre(const CModelCentre&) = delete;
     CModelCentre& operator=(const CModelCentre&) = delete;
 
+    // The model's features with every word that offers a page set.
+    void OfferEveryPage()
+    {
+        structModCharacter& f = features;
+        f.SupportsaveArea = f.SupportinputFilter = f.SupportinputPoint = f.SupportadvanceSetting = 1;
+        f.SpecModSupport = f.SupportMODLINK = f.IntPriSupport = f.CommModalSupport = f.MDIConfigSupport = 1;
+        f.NumberOfCanPort = 1;
+        f.SerialQXNW = 1;
+        if (f.MaxModalCount == 0)
+            f.MaxModalCount = 4;
+        centre.SetModCharacter(f);
+    }
+
     // The sheet on the project, twice: every tab shown and OK, then every
     // tab shown, each page's "默认值" pressed and OK. What each OK did: the
     // project's records (name, length, bytes) and the image "PLCAPP.SSC"

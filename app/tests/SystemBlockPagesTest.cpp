@@ -104,14 +104,8 @@ TEST_F(SystemBlockPages, EveryRegisteredPageIsDescribedWhole)
     // A model that offers every page.
     CModelCentre model("QX310KA");
     ASSERT_TRUE(model.bLoaded);
-    structModCharacter f = model.features;
-    f.SupportsaveArea = f.SupportinputFilter = f.SupportinputPoint = f.SupportadvanceSetting = 1;
-    f.SpecModSupport = f.SupportMODLINK = f.IntPriSupport = f.CommModalSupport = f.MDIConfigSupport = 1;
-    f.NumberOfCanPort = 1;
-    f.SerialQXNW = 1;
-    if (f.MaxModalCount == 0)
-        f.MaxModalCount = 4;
-    model.centre.SetModCharacter(f);
+    model.OfferEveryPage();
+    const structModCharacter& f = model.features;
 
     const std::vector<structSysBlockPageDescriptor> pages = g_fSysBlockPageDescriptors();
     std::set<unsigned> captions;
