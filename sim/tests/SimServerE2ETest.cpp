@@ -26,6 +26,7 @@
 #include "sim/PLCElems.h"
 #include "sim/host/SimHostApp.h"
 #include "sim/host/SocketComm.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -505,7 +506,8 @@ const std::map<std::string, uint32_t> k_qx310kaRanges = {
 TEST(SimHost, TheFactorySystemBlockIsTheOneTheModelDefinitionStates)
 {
     const std::string builtIn = sim::CDefaultBlocks::SystemBlock('A');
-    for (const char* model : {"QX310KA", "QX310KB", "QX310KC", "QX310KAN", "QX310KAT"}) {
+    for (const shipped::structShippedModel& shippedModel : shipped::k_models) {
+        const char* model = shippedModel.library;
         sim::CDefinitionQueryer queryer;
         std::string why;
         ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << model << ": " << why;
@@ -582,7 +584,8 @@ TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
 // PLC goes from STOP to RUN are cleared, not kept as a QX308 keeps them.
 TEST(SimHost, EveryShippedModelClearsItsFamilysSystemRegistersWhenItRuns)
 {
-    for (const char* model : {"QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN", "QXNR"}) {
+    for (const shipped::structShippedModel& shippedModel : shipped::k_models) {
+        const char* model = shippedModel.library;
         SCOPED_TRACE(model);
         sim::CDefinitionQueryer queryer;
         std::string why;
@@ -642,31 +645,31 @@ TEST_F(SimServerE2E, TheSimProgramIsTheModelOfItsLibrary)
 TEST_F(SimServerE2E, EveryShippedModelIsSimulatedAsItself)
 {
     struct structCase {
-        const char* model; // as the IDE names it: the module name of its hardware definition
-        int code;
         const char* lastCounter; // the QXNW member counts up to C319
         const char* pastCounters;
     };
-    for (const structCase& c : {structCase{"QX310KE", 108, "C255", "C256"}, structCase{"QX310KF", 17, "C255", "C256"},
-                                structCase{"QX310KH", 109, "C255", "C256"}, structCase{"QX310KET", 111, "C255", "C256"},
-                                structCase{"QX310KEN", 113, "C319", "C320"},
-                                structCase{"QXNR-4410KG", 112, "C255", "C256"}}) {
-        const std::string errors = dir.File(std::string(c.model) + ".err");
-        CSimProcess sim({"--port", "0", "--model", c.model, "--data", dir.File(std::string("data-") + c.model)},
-                        TARVIK_CONFIG_DIR, errors);
-        ASSERT_NE(sim.Port(), 0) << c.model;
+    const std::map<std::string, structCase> cases = {
+        {"QX310KA", {"C255", "C256"}},  {"QX310KB", {"C255", "C256"}}, {"QX310KC", {"C255", "C256"}},
+        {"QX310KAT", {"C255", "C256"}}, {"QX310KAN", {"C319", "C320"}}, {"QXNR", {"C255", "C256"}}};
+    shipped::g_fForEachShippedModel(cases, [this](const shipped::structShippedModel& model, const structCase& c) {
+        // Started as the IDE starts it: with the module name of the model's definition.
+        const std::string module = model.moduleName;
+        const std::string errors = dir.File(module + ".err");
+        CSimProcess sim({"--port", "0", "--model", module, "--data", dir.File("data-" + module)}, TARVIK_CONFIG_DIR,
+                        errors);
+        ASSERT_NE(sim.Port(), 0);
         ASSERT_NO_FATAL_FAILURE(Connect(sim.Port()));
         structPLCInfo info;
-        ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1) << c.model;
-        EXPECT_EQ(info.ProductCode(), c.code) << c.model;
-        EXPECT_EQ(ServedElements({c.lastCounter, c.pastCounters}), (std::set<std::string>{c.lastCounter})) << c.model;
-        EXPECT_TRUE(ReadsD("D7999")) << c.model;
+        ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
+        EXPECT_EQ(info.ProductCode(), model.productCode);
+        EXPECT_EQ(ServedElements({c.lastCounter, c.pastCounters}), (std::set<std::string>{c.lastCounter}));
+        EXPECT_TRUE(ReadsD("D7999"));
         CComm::Destroy();
-        EXPECT_TRUE(sim.End()) << c.model;
+        EXPECT_TRUE(sim.End());
         std::string said;
         platform::g_fReadWholeFile(errors, said);
-        EXPECT_EQ(said.find("built-in"), std::string::npos) << c.model << ": " << said;
-    }
+        EXPECT_EQ(said.find("built-in"), std::string::npos) << said;
+    });
 }
 
 // A model whose images the engine would misread is not simulated: Sim says
