@@ -132,7 +132,7 @@ bool CWorkSpaceTreeCtrl::BuildSkeleton()
     m_nodes[k_nDataBlock] = root->Append(g_fLoadString(62186), k_nImgDataBlock, -1);
     m_nodes[k_nSysBlock] = root->Append(g_fLoadString(62187), k_nImgSysBlock, -1);
     if (CDCenter* center = m_app.GetDCenter())
-        for (unsigned page : g_fSystemBlockPages(center->GetModCharacter(), center->GetHardwareFile()))
+        for (unsigned page : g_fSystemBlockPages(center->GetModCharacter(), center->GetHardwareLexer()))
             m_nodes[k_nSysBlock]->Append(g_fLoadString(page), k_nImgPage, 0);
     m_nodes[k_nXRefGroup] = root->Append(g_fLoadString(62836), k_nImgXRefGroup, -1);
     m_nodes[k_nXRefTable] = m_nodes[k_nXRefGroup]->Append(g_fLoadString(62188), k_nImgXRef, -1);

@@ -1,26 +1,20 @@
 #include "sysblock/SysBlockPages.h"
 
+#include "defs/ModelFacts.h"
 #include "model/ModCharacter.h"
-#include "platform/PathUtil.h"
 
 namespace {
 
-// The model libraries whose system block holds the built-in analog module.
-bool HasBuiltInAnalog(const std::string& hardwareFile)
+// Whether the model's system block holds the built-in analog module.
+bool HasBuiltInAnalog(IHWLexer* hardware)
 {
-    std::string name = platform::g_fFileNameOf(hardwareFile);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    for (const char* library : {"QX310KA", "QX310KD", "QX310KAN", "QX310KAT"})
-        if (name == library)
-            return true;
-    return false;
+    defs::structBuiltInAnalog analog;
+    return hardware && defs::g_fReadBuiltInAnalog(*hardware, analog);
 }
 
 } // namespace
 
-std::vector<unsigned> g_fSystemBlockPages(const structModCharacter& f, const std::string& hardwareFile)
+std::vector<unsigned> g_fSystemBlockPages(const structModCharacter& f, IHWLexer* hardware)
 {
     std::vector<unsigned> pages;
     auto add = [&pages](bool shown, unsigned id) {
@@ -42,6 +36,6 @@ std::vector<unsigned> g_fSystemBlockPages(const structModCharacter& f, const std
     add(static_cast<int16_t>(f.NumberOfCanPort) > 0, 63365); // CAN ports (a signed count)
     add(f.SerialQXNW != 0, 63400);            // input terminals
     add(f.SerialQXNW != 0, 63401);            // output terminals
-    add(HasBuiltInAnalog(hardwareFile), 63462);
+    add(HasBuiltInAnalog(hardware), 63462);
     return pages;
 }

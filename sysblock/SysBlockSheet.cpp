@@ -51,7 +51,7 @@ int OkRank(unsigned id)
 CSysBlockSheet::CSysBlockSheet(CDCenter& centre) : m_centre(centre)
 {
     g_fLoadSysBlockInfo(*centre.GetSysBlockInfoPtr(), m_info);
-    m_vecOffered = g_fSystemBlockPages(centre.GetModCharacter(), centre.GetHardwareFile());
+    m_vecOffered = g_fSystemBlockPages(centre.GetModCharacter(), centre.GetHardwareLexer());
     for (unsigned id : m_vecOffered)
         if (std::unique_ptr<CSysBlockPage> page = MakePage(id, centre))
             m_vecPages.push_back(std::move(page));

@@ -579,29 +579,35 @@ TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
     }
 }
 
-// Every shipped model belongs to the QX310 family: the simulator runs it with
-// that family's tables, so the system registers the family clears when the
-// PLC goes from STOP to RUN are cleared, not kept as a QX308 keeps them.
+// Every shipped model states the QX310 family as its series: the simulator
+// runs it with that family's tables, so the system registers the family
+// clears when the PLC goes from STOP to RUN are cleared, not kept as a QX308
+// keeps them; whether the simulator is given the model's library name or,
+// as the IDE gives it, its module name.
 TEST(SimHost, EveryShippedModelClearsItsFamilysSystemRegistersWhenItRuns)
 {
-    for (const shipped::structShippedModel& shippedModel : shipped::k_models) {
-        const char* model = shippedModel.library;
-        SCOPED_TRACE(model);
-        sim::CDefinitionQueryer queryer;
-        std::string why;
-        ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << why;
-        EXPECT_FALSE(sim::g_fIsLayoutCode(queryer.ProductCode())) << queryer.ProductCode();
-        sim::CPLCElems elems;
-        elems.init(model, &queryer);
-        for (unsigned sd = 0; sd <= 255; ++sd)
-            elems.Set_SD(sd, 0x5A5A);
-        elems.sm_sd_initial();
-        EXPECT_EQ(elems.LayoutCode(), 10);
-        EXPECT_EQ(elems.Get_SD(0), queryer.ProductCode());
-        for (unsigned sd : {3u, 6u, 20u, 30u, 56u, 99u, 108u})
-            EXPECT_EQ(elems.Get_SD(sd), 0) << "SD" << sd;
-        EXPECT_EQ(elems.Get_SD(7), 0x5A5A);
-    }
+    for (const shipped::structShippedModel& shippedModel : shipped::k_models)
+        for (const char* model : {shippedModel.library, shippedModel.moduleName}) {
+            SCOPED_TRACE(model);
+            sim::CDefinitionQueryer queryer;
+            std::string why;
+            ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << why;
+            EXPECT_FALSE(sim::g_fIsLayoutCode(queryer.ProductCode())) << queryer.ProductCode();
+            EXPECT_EQ(queryer.SeriesCode(), 10);
+            int series = 0;
+            EXPECT_TRUE(queryer.GetSeriesCode(model, series));
+            EXPECT_EQ(series, 10);
+            sim::CPLCElems elems;
+            elems.init(model, &queryer);
+            for (unsigned sd = 0; sd <= 255; ++sd)
+                elems.Set_SD(sd, 0x5A5A);
+            elems.sm_sd_initial();
+            EXPECT_EQ(elems.LayoutCode(), 10);
+            EXPECT_EQ(elems.Get_SD(0), queryer.ProductCode());
+            for (unsigned sd : {3u, 6u, 20u, 30u, 56u, 99u, 108u})
+                EXPECT_EQ(elems.Get_SD(sd), 0) << "SD" << sd;
+            EXPECT_EQ(elems.Get_SD(7), 0x5A5A);
+        }
 }
 
 namespace {
@@ -717,19 +723,22 @@ TEST(ModelLayout, TheEngineRunsImagesOfItsByteOrderAndItsSeriesDataBlockForm)
 {
     struct structCase {
         int code;
-        const char* model;
+        int series; // as the model's definition states it; 0: none
         bool mostSignificantFirst, bitmap;
         sim::EnumImageRefusal expected;
     };
-    for (const structCase& c : {structCase{108, "QX310KE", true, true, sim::IMAGE_RUNS},
-                                structCase{112, "QXNR-4410KG", true, true, sim::IMAGE_RUNS},
-                                structCase{108, "QX310KE", false, true, sim::IMAGE_BYTE_ORDER},
-                                structCase{108, "QX310KE", true, false, sim::IMAGE_DATA_BLOCK_FORM},
-                                structCase{20, "QX310KE", true, false, sim::IMAGE_RUNS},
-                                structCase{20, "QX310KE", true, true, sim::IMAGE_DATA_BLOCK_FORM},
-                                structCase{205, "QX320S", true, true, sim::IMAGE_RUNS}}) {
-        EXPECT_EQ(sim::g_fImageRefusal(c.code, c.model, c.mostSignificantFirst, c.bitmap), c.expected)
-            << c.code << " " << c.model;
+    for (const structCase& c : {structCase{108, 10, true, true, sim::IMAGE_RUNS},
+                                structCase{112, 10, true, true, sim::IMAGE_RUNS},
+                                structCase{108, 10, false, true, sim::IMAGE_BYTE_ORDER},
+                                structCase{108, 10, true, false, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{20, 10, true, false, sim::IMAGE_RUNS},
+                                structCase{20, 10, true, true, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{205, 20, true, false, sim::IMAGE_RUNS},
+                                structCase{205, 20, true, true, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{205, 201, true, true, sim::IMAGE_RUNS},
+                                structCase{205, 0, true, false, sim::IMAGE_DATA_BLOCK_FORM}}) {
+        EXPECT_EQ(sim::g_fImageRefusal(c.code, c.series, c.mostSignificantFirst, c.bitmap), c.expected)
+            << c.code << " " << c.series;
     }
 }
 

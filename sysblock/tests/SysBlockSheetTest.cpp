@@ -1,6 +1,7 @@
 // The sheet's pages by model and its OK sequence: every shown page checked
 // before any stores, the project's block written only by a whole OK.
 
+#include "defs/XHWLexer.h"
 #include "model/DCenter.h"
 #include "model/ModCharacter.h"
 #include "model/StringTable.h"
@@ -53,21 +54,53 @@ template <class T> T& PageOf(CSysBlockSheet& sheet, unsigned id, size_t* index =
 TEST(SysBlockPages, TheModelsWordsChooseThePages)
 {
     const structModCharacter none{};
-    EXPECT_EQ(Captions(g_fSystemBlockPages(none, "/cfg/QX310KB.so")),
-              (std::vector<std::string>{"输出表", "设置时间", "通讯口"}));
-    for (const char* library : {"/cfg/QX310KA.so", "/cfg/QX310KD.so", "/cfg/QX310KAN.so", "/cfg/QX310KAT.dll"})
-        EXPECT_EQ(Captions(g_fSystemBlockPages(none, library)).back(), "模拟量及温控配置") << library;
-    // Names that merely contain a library's name carry no built-in module.
-    EXPECT_EQ(g_fSystemBlockPages(none, "/cfg/QX310KAX.so").size(), 3u);
+    EXPECT_EQ(Captions(g_fSystemBlockPages(none, nullptr)), (std::vector<std::string>{"输出表", "设置时间", "通讯口"}));
     structModCharacter can{};
     for (uint16_t count : {uint16_t{0}, uint16_t{0xFFFF}}) {
         can.NumberOfCanPort = count;
-        EXPECT_EQ(g_fSystemBlockPages(can, "").size(), 3u) << count;
+        EXPECT_EQ(g_fSystemBlockPages(can, nullptr).size(), 3u) << count;
     }
     can.NumberOfCanPort = 2;
-    EXPECT_EQ(Captions(g_fSystemBlockPages(can, "")).back(), "Can口设置");
-    EXPECT_EQ(Captions(g_fSystemBlockPages(AllPages(), "")),
+    EXPECT_EQ(Captions(g_fSystemBlockPages(can, nullptr)).back(), "Can口设置");
+    EXPECT_EQ(Captions(g_fSystemBlockPages(AllPages(), nullptr)),
               (std::vector<std::string>{"保存范围", "输出表", "设置时间", "输入过滤器", "输入点", "高级设置", "通讯口"}));
+}
+
+// The built-in analog page is offered by what the model's hardware
+// definition states, whatever the model's library is called.
+TEST(SysBlockPages, TheBuiltInAnalogPageIsOfferedWhereTheDefinitionStatesTheChannels)
+{
+    auto channels = [](const std::string& inputs, const std::string& sensor) {
+        return "<HARDWAREDEF><BuiltInAnalog><InputChannels>" + inputs +
+               "</InputChannels><OutputChannels>2</OutputChannels><TemperatureChannels>2</TemperatureChannels>"
+               "<TemperatureSensor>" +
+               sensor + "</TemperatureSensor></BuiltInAnalog></HARDWAREDEF>";
+    };
+    struct structCase {
+        std::string definition;
+        bool offered;
+    };
+    const structCase cases[] = {
+        {channels("6", "resistance"), true},
+        {channels("0", "thermocouple"), true},
+        {"<HARDWAREDEF><ModuleName>QX310KE</ModuleName></HARDWAREDEF>", false},
+        {channels("six", "resistance"), false},
+        {channels("-1", "resistance"), false},
+        {channels("256", "resistance"), false},
+        {channels("", "resistance"), false},
+        {channels("6", "infrared"), false},
+        {"<HARDWAREDEF><BuiltInAnalog><InputChannels>6</InputChannels></BuiltInAnalog></HARDWAREDEF>", false},
+    };
+    const structModCharacter none{};
+    for (const structCase& c : cases) {
+        CXHWLexer* hardware = new CXHWLexer;
+        ASSERT_TRUE(hardware->CreateDocument());
+        ASSERT_TRUE(hardware->LoadXML(c.definition));
+        const std::vector<std::string> pages = Captions(g_fSystemBlockPages(none, hardware));
+        hardware->ReleaseLexer();
+        EXPECT_EQ(pages.back() == "模拟量及温控配置", c.offered) << c.definition;
+        EXPECT_EQ(pages.size(), c.offered ? 4u : 3u) << c.definition;
+    }
 }
 
 class SysBlockSheetTest : public ::testing::Test {

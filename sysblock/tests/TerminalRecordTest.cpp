@@ -55,7 +55,7 @@ TEST(TerminalRecords, OfferedOnlyForTheQxnwSeriesInputFirst)
     // Any non-zero word marks the series.
     structModCharacter other = Qxnw();
     other.SerialQXNW = 0x8000;
-    EXPECT_EQ(g_fSystemBlockPages(other, "").back(), 63401u);
+    EXPECT_EQ(g_fSystemBlockPages(other, nullptr).back(), 63401u);
 }
 
 TEST(TerminalRecords, TheSheetStoresTheBlocksAndTheyOutliveSavingAndReopening)
