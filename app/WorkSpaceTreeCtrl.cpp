@@ -6,6 +6,7 @@
 #include "TarvikApp.h"
 
 #include "model/DCenter.h"
+#include "model/DisplayModel.h"
 #include "model/FileProp.h"
 #include "model/StringTable.h"
 #include "model/VarTable.h"
@@ -17,8 +18,6 @@
 #include <cctype>
 
 namespace {
-
-constexpr const char* k_strLcdModel = "QXNR-4410KG";
 
 bool isProgram(const structFileProp& entry)
 {
@@ -97,7 +96,7 @@ int CWorkSpaceTreeCtrl::ProgramImage(const structFileProp& entry)
 bool CWorkSpaceTreeCtrl::isLcdModel() const
 {
     std::string model;
-    return m_app.GetPLCType(model) && platform::g_fEqualsNoCase(model, k_strLcdModel);
+    return m_app.GetPLCType(model) && g_fIsDisplayModel(model);
 }
 
 void CWorkSpaceTreeCtrl::RefreshTree()
