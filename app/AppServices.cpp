@@ -15,6 +15,7 @@
 #include "model/CrossRef.h"
 #include "model/DCenter.h"
 #include "model/DataObjectFactory.h"
+#include "model/DisplayModel.h"
 #include "model/ElemMonData.h"
 #include "model/FileHelpers.h"
 #include "model/ILData.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr const char* k_strLcdModel = "QXNR-4410KG";
-constexpr const char* k_strOldLcdModel = "RVNR-4410KG";
 
 } // namespace
 
@@ -69,9 +68,9 @@ std::string CTarvikApp::GetHardwareFile() const
 bool CTarvikApp::GetPLCType(std::string& out)
 {
     if (!m_pProjCenter) return false;
-    if (m_pProjCenter->GetPLCModel() == k_strOldLcdModel) {
+    if (m_pProjCenter->GetPLCModel() == k_strDisplayModelTwin) {
         // The old name of the LCD model becomes the current one; the next save writes it.
-        m_pProjCenter->SetProjectInfo(k_strLcdModel, m_pProjCenter->GetDescription(),
+        m_pProjCenter->SetProjectInfo(k_strDisplayModel, m_pProjCenter->GetDescription(),
                                       m_pProjCenter->GetModelLibraryPath(), m_pProjCenter->GetDefaultEditor());
     }
     out = m_pProjCenter->GetPLCModel();

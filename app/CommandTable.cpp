@@ -1,10 +1,10 @@
 #include "CommandTable.h"
 
 #include "docview/CommandIds.h"
+#include "model/DisplayModel.h"
 #include "model/StringTable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <set>
 
@@ -18,16 +18,6 @@ structMenuItem P(int captionId, std::vector<structMenuItem> children) { return {
 
 bool inRange(int id, int first, int last) { return id >= first && id <= last; }
 bool contains(std::initializer_list<int> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-bool equalsNoCase(const std::string& a, const char* b)
-{
-    const std::string other = b;
-    if (a.size() != other.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(other[i])))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -202,7 +192,7 @@ bool g_fIsCommandAllowed(int id, const structFrameState& s)
     if (contains({32885, 32886, 32978, 32887, 33009, 33131}, id)) return !pending && !s.bMonitoring;
     if (contains({32843, 32844, 33071, 33134, 33133, 33121, 33122}, id)) return !pending;
     if (id == 32888) return !pending && s.bHasDataCenter && !s.bQXNWSeries;
-    if (id == 33144) return !pending && s.bProjectOpen && equalsNoCase(s.strPLCModel, "QXNR-4410KG");
+    if (id == 33144) return !pending && s.bProjectOpen && g_fIsDisplayModel(s.strPLCModel);
     if (contains({33116, 33118}, id)) return !pending && (!s.bHasDataCenter || s.bInverterMenu);
     if (id == 32890) return !pending && s.bProjectOpen && s.strPLCModel != "QXNW";
     if (id == 33115) return false; // the card transfer is kept off

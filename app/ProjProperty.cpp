@@ -3,6 +3,7 @@
 #include "defs/HWLexer.h"
 #include "defs/InstLexer.h"
 #include "defs/LexerCreater.h"
+#include "model/DisplayModel.h"
 #include "model/FileHelpers.h"
 #include "model/ModCharacter.h"
 #include "model/SimpleDatas.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr const char* k_strLcdModel = "QXNR-4410KG";
 
 std::string withSlash(std::string folder)
 {
@@ -80,8 +79,8 @@ void CProjProperty::OnInitDialog()
     m_libraries.clear();
     ILexerCreater().SupportedQuery(g_fGetConfigPath(), m_libraries);
     for (const structPLCLib& library : m_libraries) {
-        if (m_nMode == k_nModeProperties && !platform::g_fEqualsNoCase(m_strPLCModel, k_strLcdModel)
-            && platform::g_fEqualsNoCase(library.strModuleName, k_strLcdModel))
+        if (m_nMode == k_nModeProperties && !g_fIsDisplayModel(m_strPLCModel)
+            && g_fIsDisplayModel(library.strModuleName))
             continue; // a project cannot be switched to the LCD model
         m_modelNames.push_back(library.strModuleName);
     }

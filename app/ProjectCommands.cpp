@@ -16,6 +16,7 @@
 #include "defs/HWLexer.h"
 #include "defs/InstLexer.h"
 #include "model/DCenter.h"
+#include "model/DisplayModel.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/SFCElem.h"
@@ -140,7 +141,7 @@ bool CTarvikApp::LoadProjectData()
         != 0;
     std::string model;
     if (loaded && GetPLCType(model)
-        && (platform::g_fEqualsNoCase(model, "QXNR-4410KG") || platform::g_fEqualsNoCase(model, "RVNR-4410KG")))
+        && g_fIsDisplayModelOrTwin(model))
         m_pDCenter->LoadLcdCfg(GetFileNameByType(k_nFileLcdConfig));
     return loaded;
 }
@@ -398,7 +399,7 @@ bool CTarvikApp::SaveProject(int mode)
     std::string model;
     GetPLCType(model);
     bool dataSaved = true;
-    if (platform::g_fEqualsNoCase(model, "QXNR-4410KG"))
+    if (g_fIsDisplayModel(model))
         dataSaved = m_pDCenter->SaveLcdCfg(GetFileNameByType(k_nFileLcdConfig)) != 0;
     if (!m_pDCenter->SaveAll(GetFileNameByType(k_nFileSysBlock))) dataSaved = false;
     // 5. The project file last.

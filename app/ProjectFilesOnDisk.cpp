@@ -9,6 +9,7 @@
 
 #include "docview/MDIDocBase.h"
 #include "model/DCenter.h"
+#include "model/DisplayModel.h"
 #include "model/StringTable.h"
 #include "platform/HeldFiles.h"
 #include "platform/PathUtil.h"
@@ -30,7 +31,7 @@ enum : unsigned {
 
 bool isLcdModel(const std::string& model)
 {
-    return platform::g_fEqualsNoCase(model, "QXNR-4410KG");
+    return g_fIsDisplayModel(model);
 }
 
 } // namespace

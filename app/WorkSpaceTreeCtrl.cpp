@@ -6,6 +6,7 @@
 #include "TarvikApp.h"
 
 #include "model/DCenter.h"
+#include "model/DisplayModel.h"
 #include "model/FileProp.h"
 #include "model/StringTable.h"
 #include "model/VarTable.h"
@@ -17,8 +18,6 @@
 #include <cctype>
 
 namespace {
-
-constexpr const char* k_strLcdModel = "QXNR-4410KG";
 
 bool isProgram(const structFileProp& entry)
 {
@@ -97,7 +96,7 @@ int CWorkSpaceTreeCtrl::ProgramImage(const structFileProp& entry)
 bool CWorkSpaceTreeCtrl::isLcdModel() const
 {
     std::string model;
-    return m_app.GetPLCType(model) && platform::g_fEqualsNoCase(model, k_strLcdModel);
+    return m_app.GetPLCType(model) && g_fIsDisplayModel(model);
 }
 
 void CWorkSpaceTreeCtrl::RefreshTree()
@@ -132,7 +131,7 @@ bool CWorkSpaceTreeCtrl::BuildSkeleton()
     m_nodes[k_nDataBlock] = root->Append(g_fLoadString(62186), k_nImgDataBlock, -1);
     m_nodes[k_nSysBlock] = root->Append(g_fLoadString(62187), k_nImgSysBlock, -1);
     if (CDCenter* center = m_app.GetDCenter())
-        for (unsigned page : g_fSystemBlockPages(center->GetModCharacter(), center->GetHardwareFile()))
+        for (unsigned page : g_fSystemBlockPages(center->GetModCharacter(), center->GetHardwareLexer()))
             m_nodes[k_nSysBlock]->Append(g_fLoadString(page), k_nImgPage, 0);
     m_nodes[k_nXRefGroup] = root->Append(g_fLoadString(62836), k_nImgXRefGroup, -1);
     m_nodes[k_nXRefTable] = m_nodes[k_nXRefGroup]->Append(g_fLoadString(62188), k_nImgXRef, -1);

@@ -10,6 +10,7 @@
 #include "compiler/LCDCompile.h"
 #include "compiler/UCodeStream.h"
 #include "model/DCenter.h"
+#include "model/DisplayModel.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/LCDData.h"
@@ -43,8 +44,6 @@ constexpr unsigned k_nTextProgramFailed = 63192;
 constexpr unsigned k_nTextLcdSummary = 63471;
 constexpr unsigned k_nTextNoLcdCompiler = 63472;
 
-// The one model with a built-in display, by the module name of its hardware definition.
-constexpr const char* k_strDisplayModel = "QXNR-4410KG";
 // The capacity the LCD summary line shows: the limit the LCD compile applies.
 constexpr unsigned k_nLcdSummaryCapacity = CLCDCompile::k_nMaxImageSize;
 
@@ -71,7 +70,7 @@ std::string CCompiler::ImageFile(unsigned folderId, unsigned fileId) const
 
 bool CCompiler::IsDisplayModel() const
 {
-    return platform::g_fEqualsNoCase(ModelName(), k_strDisplayModel);
+    return g_fIsDisplayModel(ModelName());
 }
 
 std::unique_ptr<CLCDCompile> CCompiler::CreateLCDCompile() { return std::make_unique<CLCDCompile>(); }

@@ -2,6 +2,7 @@
 
 #include "comm/CommTypes.h"
 #include "model/DCenter.h"
+#include "model/DisplayModel.h"
 #include "model/StringTable.h"
 #include "online/CommMSet.h"
 #include "online/CommSet.h"
@@ -29,8 +30,8 @@ void CCommConfig::Init()
     m_bCppRadioEnabled = ModelHasProgrammingPort(m_frame);
     CProjCenter* project = m_frame.ProjectCenter();
     std::string model = project ? project->GetPLCModel() : std::string();
-    if (model == "RVNR-4410KG") model = "QXNR-4410KG";
-    m_bModbusRadioEnabled = !(project && platform::g_fEqualsNoCase(model, "QXNR-4410KG"));
+    if (model == k_strDisplayModelTwin) model = k_strDisplayModel;
+    m_bModbusRadioEnabled = !(project && g_fIsDisplayModel(model));
 }
 
 void CCommConfig::SelectProtocol(int protocol)

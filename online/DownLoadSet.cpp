@@ -1,5 +1,7 @@
 #include "DownLoadSet.h"
 
+#include "model/DisplayModel.h"
+
 CDownLoadSet::CDownLoadSet(std::string releaseFolder, std::string model, const structModCharacter& features,
                            PasswordEntryRunner runner)
     : CDownLoadOptions(std::move(releaseFolder), features, std::move(runner), 1, 1), m_strModel(std::move(model))
@@ -15,7 +17,7 @@ void CDownLoadSet::OnInitDialog()
 {
     // The Download button is evaluated before the LCD box takes its state.
     initOptions();
-    if (m_strModel == "QXNR-4410KG" && releaseHas("PLCAPP.LCD")) {
+    if (m_strModel == k_strDisplayModel && releaseHas("PLCAPP.LCD")) {
         m_bLCD = 1;
     } else {
         m_bLCD = 0;

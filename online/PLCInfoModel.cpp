@@ -1,6 +1,7 @@
 #include "online/PLCInfoModel.h"
 
 #include "defs/HWLexer.h"
+#include "model/DisplayModel.h"
 #include "online/PLCInfoDecode.h"
 #include "online/RunErrorText.h"
 
@@ -35,7 +36,7 @@ std::string CPLCInfoModel::runErrorText(int code, const char* none) const
 void CPLCInfoModel::fillGroups()
 {
     const auto& w = m_info.wData;
-    const bool qxnr = m_strModelName == "QXNR-4410KG";
+    const bool qxnr = m_strModelName == k_strDisplayModel;
     auto text = [this](int (IHWLexer::*query)(int, std::string&), int code) {
         std::string out;
         if (m_pHWLexer && (m_pHWLexer->*query)(code, out)) return out;

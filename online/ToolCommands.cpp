@@ -2,6 +2,7 @@
 
 #include "comm/CommTypes.h"
 #include "defs/HWLexer.h"
+#include "defs/ModelFacts.h"
 #include "model/CompileResultFile.h"
 #include "model/DCenter.h"
 #include "model/RefData.h"
@@ -205,8 +206,11 @@ void CToolCommands::OnProjectClosed(const std::function<void()>& dropOnlineState
 bool CToolCommands::simulatorRuns(CDCenter& data, const std::string& module) const
 {
     const structModCharacter& f = data.GetModCharacter();
+    int series = 0;
+    if (IHWLexer* hardware = data.GetHardwareLexer(); !hardware || !defs::g_fReadSeriesCode(*hardware, series))
+        series = 0;
     const sim::EnumImageRefusal refusal = sim::g_fImageRefusal(
-        static_cast<int>(g_fGetModelProductCode(data.GetHardwareFile())), module, f.Reverse != 0, f.DBCompress != 0);
+        static_cast<int>(g_fGetModelProductCode(data.GetHardwareFile())), series, f.Reverse != 0, f.DBCompress != 0);
     if (refusal == sim::IMAGE_RUNS) return true;
     const char* why = refusal == sim::IMAGE_BYTE_ORDER ? "它的程序映像以低字节在前存放多字节数值"
                                                        : "它的数据块格式不是该系列仿真器读取的格式";

@@ -8,6 +8,7 @@
 #include "defs/XmlDocument.h"
 #include "model/Crypter.h"
 #include "model/DCenter.h"
+#include "model/DisplayModel.h"
 #include "model/FileHelpers.h"
 #include "model/StringTable.h"
 #include "platform/AtomicFile.h"
@@ -85,8 +86,6 @@ enum : unsigned {
     k_idProjectFileGone = 64616,
     k_idProjectFileChanged = 64617,
 };
-
-const char* const k_strLcdModel = "QXNR-4410KG";
 
 // Format versions that must be brought up to date after they are read.
 bool IsUpgradeVersion(int version)
@@ -501,7 +500,7 @@ bool CProjCenter::CreateDefaultFiles(bool withSubprograms)
     for (int type : {k_nFileGVT, k_nFileMonitor, k_nFileDataBlock, k_nFileSysBlock, k_nFileCrossRef, k_nFileUsage,
                      k_nFileInverter})
         AddFile(type, k_nProgNone);
-    if (platform::g_fEqualsNoCase(m_strPLCModel, k_strLcdModel)) {
+    if (g_fIsDisplayModel(m_strPLCModel)) {
         AddFile(k_nFileLcdScreen, k_nProgNone);
         AddFile(k_nFileLcdConfig, k_nProgNone);
     }

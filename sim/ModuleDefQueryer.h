@@ -1,9 +1,10 @@
 #pragma once
 // The module-definition queryer the simulator receives from its host. The
-// engine asks it for the soft-element ranges of a model, the model's code
-// its program capacity and, where the model's definition states them, its
-// factory system block and the event numbers of its timed interrupts. The host owns the object; the engine never
-// releases it.
+// engine asks it for the soft-element ranges of a model, the model's code,
+// its program capacity and, where the model's definition states them, the
+// number of its series, its factory system block and the event numbers of
+// its timed interrupts. The host owns the object; the engine never releases
+// it.
 
 #include <cstdint>
 #include <map>
@@ -19,6 +20,15 @@ public:
     virtual int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) = 0;
     // The model code of `series` ("ModuleID"); false, `id` untouched, when missing.
     virtual bool GetModuleID(const std::string& series, int& id) = 0;
+    // The number of the series the model belongs to (10, 110, 201 ...), by
+    // which the engine chooses its tables when the model code is not one of
+    // its own; false, `code` untouched, when the definition states none.
+    virtual bool GetSeriesCode(const std::string& series, int& code)
+    {
+        (void)series;
+        (void)code;
+        return false;
+    }
     // The program capacity of `series` in steps (what its programs are
     // compiled against); false, `steps` untouched, when unknown.
     virtual bool GetProgramCapacity(const std::string& /*series*/, uint32_t& /*steps*/) { return false; }

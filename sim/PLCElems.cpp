@@ -95,7 +95,10 @@ void CPLCElems::sm_sd_initial()
         id = 10;
     // SD0 is what the PLC reports; the engine's tables follow the layout.
     Set_SD(0, static_cast<uint16_t>(id));
-    m_nLayout = g_fLayoutCode(id, m_strModel);
+    int series = 0;
+    if (m_pQueryer && !m_pQueryer->GetSeriesCode(m_strModel, series))
+        series = 0;
+    m_nLayout = g_fLayoutCode(id, series);
     Set_SD(1, 2001);
     // SD2: the program capacity in K steps, the model's own when its definition gives it.
     uint32_t steps = 0;

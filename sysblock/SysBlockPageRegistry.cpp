@@ -18,12 +18,12 @@ std::map<unsigned, structSysBlockPageDescriptor>& Pages()
 
 SysBlockPageOffer g_fOfferedAlways()
 {
-    return [](const structModCharacter&, const std::string&) { return true; };
+    return [](const structModCharacter&, IHWLexer*) { return true; };
 }
 
 SysBlockPageOffer g_fOfferedBy(uint16_t structModCharacter::*word)
 {
-    return [word](const structModCharacter& features, const std::string&) { return features.*word != 0; };
+    return [word](const structModCharacter& features, IHWLexer*) { return features.*word != 0; };
 }
 
 void g_fRegisterSysBlockPage(structSysBlockPageDescriptor descriptor)

@@ -14,12 +14,13 @@
 class CDCenter;
 class CSysBlockPage;
 class CSysBlockPageView;
+class IHWLexer;
 class QWidget;
 struct structModCharacter;
 
-// Whether a model offers the page: its feature record and its model
-// library's path.
-using SysBlockPageOffer = std::function<bool(const structModCharacter& features, const std::string& hardwareFile)>;
+// Whether a model offers the page: its feature record and its hardware
+// definition (null: none).
+using SysBlockPageOffer = std::function<bool(const structModCharacter& features, IHWLexer* hardware)>;
 // The page's logic over the data centre's model and system block.
 using SysBlockPageMaker = std::function<std::unique_ptr<CSysBlockPage>(CDCenter&)>;
 // The page's widget (SysBlockPageView.h) for a page the maker made.

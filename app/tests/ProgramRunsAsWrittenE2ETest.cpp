@@ -30,6 +30,7 @@
 #include "project/ProjCenter.h"
 #include "sysblock/GaojishezhiPage.h"
 #include "sysblock/SysBlockRecords.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -357,14 +358,17 @@ TEST_P(ProgramRunsAsWritten, ForcedInputsGiveTheOutputsTheLogicSays)
     EXPECT_NE(said.find("下载失败"), std::string::npos) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedModels, ProgramRunsAsWritten,
-                         ::testing::Values(structRoadCase{"QX310KA", "QX310KA", "QX310KE", false},
-                                           structRoadCase{"QX310KB", "QX310KB", "QX310KF", false},
-                                           structRoadCase{"QX310KC", "QX310KC", "QX310KH", false},
-                                           structRoadCase{"QX310KAT", "QX310KAT", "QX310KET", false},
-                                           structRoadCase{"QX310KAN", "QX310KAN", "QX310KEN", false},
-                                           structRoadCase{"QXNR", "QXNR", "QXNR-4410KG", false},
-                                           structRoadCase{"QX310KAWrongByteOrder", "QX310KA", "QX310KE", true}),
+// Every model the build ships, and one of them with the byte order of the other kind.
+std::vector<structRoadCase> RoadCases()
+{
+    std::vector<structRoadCase> cases;
+    for (const shipped::structShippedModel& model : shipped::k_models)
+        cases.push_back({model.library, model.library, model.moduleName, false});
+    cases.push_back({"QX310KAWrongByteOrder", "QX310KA", "QX310KE", true});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModels, ProgramRunsAsWritten, ::testing::ValuesIn(RoadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "app/WorkSpaceTreeCtrl.h"
 #include "app/ZhiLingTreeModel.h"
 #include "defs/HWLexer.h"
+#include "defs/InstLexer.h"
+#include "defs/LexerCreater.h"
 #include "defs/ThreadLanguage.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
@@ -72,11 +74,26 @@ protected:
         m_tree = std::make_unique<CWorkSpaceTreeCtrl>(m_app, &m_treeHost);
         m_prompter.Clear();
     }
-    // The model without any optional feature, from a library whose name has no analog page.
+    void TearDown() override
+    {
+        if (m_pOtherModel) {
+            m_app.GetDCenter()->SetHardwareFile(m_strProjectHardware, m_pProjectModel);
+            m_pOtherModel->ReleaseLexer();
+        }
+        CProjectCommandTest::TearDown();
+    }
+    // The model without any optional feature, of a library whose definition states no built-in analog module.
     void NoFeatures()
     {
+        ILexerCreater creater;
+        IInstLexer* instructions = nullptr;
+        ASSERT_EQ(creater.CreateVKRLexer(std::string(TARVIK_CONFIG_DIR) + "/QX310KB.so", m_pOtherModel, instructions), 1)
+            << creater.LastError();
+        instructions->ReleaseLexer();
+        m_strProjectHardware = m_app.GetDCenter()->GetHardwareFile();
+        m_pProjectModel = m_app.GetDCenter()->GetHardwareLexer();
         m_app.GetDCenter()->SetModCharacter(structModCharacter{});
-        m_app.GetDCenter()->SetHardwareFile(m_dir.File("Config/QX310KB.so"), m_app.GetHWLexer());
+        m_app.GetDCenter()->SetHardwareFile(m_dir.File("Config/QX310KB.so"), m_pOtherModel);
     }
     void SetModel(const std::string& model)
     {
@@ -105,6 +122,9 @@ protected:
 
     CRecordingTreeHost m_treeHost;
     std::unique_ptr<CWorkSpaceTreeCtrl> m_tree;
+    IHWLexer* m_pOtherModel = nullptr;
+    std::string m_strProjectHardware;
+    IHWLexer* m_pProjectModel = nullptr;
 };
 
 } // namespace

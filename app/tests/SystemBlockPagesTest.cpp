@@ -7,30 +7,22 @@
 #include "ModelSystemBlock.h"
 
 #include "app/EditorRegistration.h"
+#include "defs/XHWLexer.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "platform/AtomicFile.h"
 #include "sysblock/SysBlockPageRegistry.h"
 #include "sysblock/SysBlockPages.h"
 #include "sysblock/SysBlockSheet.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 namespace {
-
-std::vector<std::string> ShippedModels()
-{
-    std::vector<std::string> models;
-    std::stringstream list(TARVIK_SHIPPED_MODELS);
-    for (std::string model; std::getline(list, model, ',');)
-        models.push_back(model);
-    return models;
-}
 
 std::vector<std::string> Captions(const std::vector<unsigned>& ids)
 {
@@ -117,7 +109,7 @@ TEST_F(SystemBlockPages, EveryRegisteredPageIsDescribedWhole)
         EXPECT_TRUE(tabRanks.insert(page.nTabRank).second) << caption;
         EXPECT_TRUE(okRanks.insert(page.nOkRank).second) << caption;
         ASSERT_TRUE(page.fnOffered) << caption;
-        EXPECT_TRUE(page.fnOffered(f, model.strLibrary)) << caption;
+        EXPECT_TRUE(page.fnOffered(f, model.centre.GetHardwareLexer())) << caption;
         ASSERT_TRUE(page.fnMakePage) << caption;
         ASSERT_TRUE(page.fnMakeView) << caption;
         std::unique_ptr<CSysBlockPage> made = page.fnMakePage(model.centre);
@@ -147,16 +139,12 @@ TEST_F(SystemBlockPages, EveryRegisteredPageIsDescribedWhole)
 // the order the IDE has always shown them, and OK in its own order.
 TEST_F(SystemBlockPages, EachShippedModelOffersThePagesOfItsFeaturesInTabAndOkOrder)
 {
-    std::set<std::string> covered;
-    for (const std::string& name : ShippedModels()) {
-        SCOPED_TRACE(name);
-        covered.insert(name);
-        const auto expected = ShippedPages().find(name);
-        ASSERT_NE(expected, ShippedPages().end()) << "no pages written down for the shipped model " << name;
-        CModelCentre model(name);
+    shipped::g_fForEachShippedModel(ShippedPages(), [](const shipped::structShippedModel& shippedModel,
+                                                       const structModelPages& expected) {
+        CModelCentre model(shippedModel.library);
         ASSERT_TRUE(model.bLoaded);
-        EXPECT_EQ(Captions(g_fSystemBlockPages(model.features, model.strLibrary)),
-                  Captions(expected->second.tabs));
+        EXPECT_EQ(Captions(g_fSystemBlockPages(model.features, model.centre.GetHardwareLexer())),
+                  Captions(expected.tabs));
 
         CSysBlockSheet sheet(model.centre);
         std::vector<unsigned> tabs, ok;
@@ -164,8 +152,8 @@ TEST_F(SystemBlockPages, EachShippedModelOffersThePagesOfItsFeaturesInTabAndOkOr
             tabs.push_back(sheet.Page(i).CaptionId());
         for (size_t i : sheet.OkOrder())
             ok.push_back(sheet.Page(i).CaptionId());
-        EXPECT_EQ(Captions(tabs), Captions(expected->second.tabs));
-        EXPECT_EQ(Captions(ok), Captions(expected->second.ok));
+        EXPECT_EQ(Captions(tabs), Captions(expected.tabs));
+        EXPECT_EQ(Captions(ok), Captions(expected.ok));
         // A tree item opens its own page.
         for (size_t i = 0; i < tabs.size(); ++i)
             EXPECT_EQ(sheet.StartPage(static_cast<int>(i)), i);
@@ -177,33 +165,62 @@ TEST_F(SystemBlockPages, EachShippedModelOffersThePagesOfItsFeaturesInTabAndOkOr
             EXPECT_EQ(dialog.Sheet().Page(i).CaptionId(), tabs[i]);
             EXPECT_NE(dialog.View(i), nullptr);
         }
-    }
-    // Every model written down above is shipped.
-    for (const auto& [name, pages] : ShippedPages())
-        EXPECT_TRUE(covered.count(name)) << name;
+    });
 }
 
-// The offers by the words of the feature record and the library's name.
+// The offers by the words of the feature record.
 TEST_F(SystemBlockPages, TheModelsWordsChooseThePages)
 {
     structModCharacter all{};
     all.SupportsaveArea = all.SupportinputFilter = all.SupportinputPoint = all.SupportadvanceSetting = 1;
     const structModCharacter none{};
-    EXPECT_EQ(Captions(g_fSystemBlockPages(none, "/cfg/QX310KB.so")),
-              (std::vector<std::string>{"输出表", "设置时间", "通讯口"}));
-    for (const char* library : {"/cfg/QX310KA.so", "/cfg/QX310KD.so", "/cfg/QX310KAN.so", "/cfg/QX310KAT.dll"})
-        EXPECT_EQ(Captions(g_fSystemBlockPages(none, library)).back(), "模拟量及温控配置") << library;
-    // Names that merely contain a library's name carry no built-in module.
-    EXPECT_EQ(g_fSystemBlockPages(none, "/cfg/QX310KAX.so").size(), 3u);
+    EXPECT_EQ(Captions(g_fSystemBlockPages(none, nullptr)), (std::vector<std::string>{"输出表", "设置时间", "通讯口"}));
     structModCharacter can{};
     for (uint16_t count : {uint16_t{0}, uint16_t{0xFFFF}}) {
         can.NumberOfCanPort = count;
-        EXPECT_EQ(g_fSystemBlockPages(can, "").size(), 3u) << count;
+        EXPECT_EQ(g_fSystemBlockPages(can, nullptr).size(), 3u) << count;
     }
     can.NumberOfCanPort = 2;
-    EXPECT_EQ(Captions(g_fSystemBlockPages(can, "")).back(), "Can口设置");
-    EXPECT_EQ(Captions(g_fSystemBlockPages(all, "")),
+    EXPECT_EQ(Captions(g_fSystemBlockPages(can, nullptr)).back(), "Can口设置");
+    EXPECT_EQ(Captions(g_fSystemBlockPages(all, nullptr)),
               (std::vector<std::string>{"保存范围", "输出表", "设置时间", "输入过滤器", "输入点", "高级设置", "通讯口"}));
+}
+
+// The built-in analog page is offered by what the model's hardware
+// definition states, whatever the model's library is called.
+TEST_F(SystemBlockPages, TheBuiltInAnalogPageIsOfferedWhereTheDefinitionStatesTheChannels)
+{
+    auto channels = [](const std::string& inputs, const std::string& sensor) {
+        return "<HARDWAREDEF><BuiltInAnalog><InputChannels>" + inputs +
+               "</InputChannels><OutputChannels>2</OutputChannels><TemperatureChannels>2</TemperatureChannels>"
+               "<TemperatureSensor>" +
+               sensor + "</TemperatureSensor></BuiltInAnalog></HARDWAREDEF>";
+    };
+    struct structCase {
+        std::string definition;
+        bool offered;
+    };
+    const structCase cases[] = {
+        {channels("6", "resistance"), true},
+        {channels("0", "thermocouple"), true},
+        {"<HARDWAREDEF><ModuleName>QX310KE</ModuleName></HARDWAREDEF>", false},
+        {channels("six", "resistance"), false},
+        {channels("-1", "resistance"), false},
+        {channels("256", "resistance"), false},
+        {channels("", "resistance"), false},
+        {channels("6", "infrared"), false},
+        {"<HARDWAREDEF><BuiltInAnalog><InputChannels>6</InputChannels></BuiltInAnalog></HARDWAREDEF>", false},
+    };
+    const structModCharacter none{};
+    for (const structCase& c : cases) {
+        CXHWLexer* hardware = new CXHWLexer;
+        ASSERT_TRUE(hardware->CreateDocument());
+        ASSERT_TRUE(hardware->LoadXML(c.definition));
+        const std::vector<std::string> pages = Captions(g_fSystemBlockPages(none, hardware));
+        hardware->ReleaseLexer();
+        EXPECT_EQ(pages.back() == "模拟量及温控配置", c.offered) << c.definition;
+        EXPECT_EQ(pages.size(), c.offered ? 4u : 3u) << c.definition;
+    }
 }
 
 // What the sheet writes into a fresh project of each shipped model, records
@@ -212,7 +229,7 @@ TEST_F(SystemBlockPages, TheModelsWordsChooseThePages)
 // descriptors).
 TEST_F(SystemBlockPages, TheSheetWritesEachShippedModelsSystemBlockAsAlways)
 {
-    for (const std::string& name : ShippedModels()) {
+    for (const std::string& name : shipped::g_fLibraries()) {
         CModelCentre model(name);
         ASSERT_TRUE(model.bLoaded) << name;
         std::string expected;

@@ -13,7 +13,7 @@ void g_fRegisterCanPortsPage()
         .nCaptionId = k_nIdsPageCanPorts,
         // The number of CAN ports is a signed word.
         .fnOffered = [](const structModCharacter& features,
-                        const std::string&) { return static_cast<int16_t>(features.NumberOfCanPort) > 0; },
+                        IHWLexer*) { return static_cast<int16_t>(features.NumberOfCanPort) > 0; },
         .nTabRank = 130,
         .nOkRank = 130,
         .fnMakePage =

@@ -1,12 +1,12 @@
 #include "commcfg/ports/CommPSPage.h"
 
-#include <strings.h>
+#include "model/DisplayModel.h"
 
 namespace {
 
 bool IsProgramOnlyModel(const std::string& name)
 {
-    return strcasecmp(name.c_str(), "QXNR-4410KG") == 0 || strcasecmp(name.c_str(), "RVNR-4410KG") == 0;
+    return g_fIsDisplayModelOrTwin(name);
 }
 
 // The settings button of a protocol (-1 for protocol 0, which has none).

@@ -4,6 +4,7 @@
 #include "defs/LexerCreater.h"
 #include "defs/LexerEx.h"
 #include "defs/ThreadLanguage.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,6 @@ public:
 private:
     IHWLexer* m_reader = nullptr;
 };
-
-const char* const k_models[] = {"QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN", "QXNR"};
 
 } // namespace
 
@@ -188,7 +187,8 @@ TEST(HWLexer, EveryModelHasTextsForEveryListedCode)
 {
     const int errors[] = {0, 10, 11, 12, 13, 14, 16, 20, 21, 22, 23, 24, 25, 26, 40, 41, 42, 43, 44, 45,
                           60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 72, 75, 76, 77, 79, 80, 83};
-    for (const char* model : k_models) {
+    for (const shipped::structShippedModel& shippedModel : shipped::k_models) {
+        const char* model = shippedModel.library;
         for (unsigned short lang : {defs::k_nLangIdEnglish, defs::k_nLangIdChinese}) {
             DeliveredHardware hw(model, lang);
             ASSERT_TRUE(hw) << model << ": " << hw.Error();
@@ -275,7 +275,8 @@ TEST(HWLexer, LimitsCapacitiesAndNames)
 
 TEST(HWLexer, FeatureRecordIsFilledCompletely)
 {
-    for (const char* model : k_models) {
+    for (const shipped::structShippedModel& shippedModel : shipped::k_models) {
+        const char* model = shippedModel.library;
         DeliveredHardware hw(model, defs::k_nLangIdEnglish);
         ASSERT_TRUE(hw) << model << ": " << hw.Error();
         structModCharacter record;
@@ -358,48 +359,47 @@ TEST(HWLexer, QX310KAKeepsItsFeatureValues)
 TEST(HWLexer, EachModelsPortsAgreeWithWhatItOffers)
 {
     struct structCase {
-        const char* model;
         unsigned comm, com2, can, guide, qxnw, xEnd, yEnd;
     };
-    const structCase cases[] = {
-        {"QX310KA", 3, 1, 1, 3, 0, 127, 127}, {"QX310KB", 2, 0, 0, 3, 0, 127, 127},
-        {"QX310KC", 3, 1, 1, 7, 0, 127, 127}, {"QX310KAT", 3, 1, 1, 3, 0, 127, 127},
-        {"QX310KAN", 2, 0, 2, 3, 1, 15, 21},  {"QXNR", 2, 0, 0, 3, 0, 15, 11},
+    const std::map<std::string, structCase> cases = {
+        {"QX310KA", {3, 1, 1, 3, 0, 127, 127}}, {"QX310KB", {2, 0, 0, 3, 0, 127, 127}},
+        {"QX310KC", {3, 1, 1, 7, 0, 127, 127}}, {"QX310KAT", {3, 1, 1, 3, 0, 127, 127}},
+        {"QX310KAN", {2, 0, 2, 3, 1, 15, 21}}, {"QXNR", {2, 0, 0, 3, 0, 15, 11}},
     };
-    for (const structCase& c : cases) {
-        DeliveredHardware hw(c.model, defs::k_nLangIdEnglish);
-        ASSERT_TRUE(hw) << c.model << ": " << hw.Error();
+    shipped::g_fForEachShippedModel(cases, [](const shipped::structShippedModel& model, const structCase& c) {
+        DeliveredHardware hw(model.library, defs::k_nLangIdEnglish);
+        ASSERT_TRUE(hw) << model.library << ": " << hw.Error();
         structModCharacter f;
         std::memset(&f, 0, sizeof f);
-        ASSERT_EQ(hw->GetModCharacter(&f), 1) << c.model;
-        EXPECT_EQ(f.CommCount, c.comm) << c.model;
-        EXPECT_EQ(f.SelfHasCom2, c.com2) << c.model;
-        EXPECT_EQ(f.NumberOfCanPort, c.can) << c.model;
-        EXPECT_EQ(f.SupportedGuide, c.guide) << c.model;
-        EXPECT_EQ(f.SerialQXNW, c.qxnw) << c.model;
+        ASSERT_EQ(hw->GetModCharacter(&f), 1) << model.library;
+        EXPECT_EQ(f.CommCount, c.comm) << model.library;
+        EXPECT_EQ(f.SelfHasCom2, c.com2) << model.library;
+        EXPECT_EQ(f.NumberOfCanPort, c.can) << model.library;
+        EXPECT_EQ(f.SupportedGuide, c.guide) << model.library;
+        EXPECT_EQ(f.SerialQXNW, c.qxnw) << model.library;
         if (f.CanHaveJ1399 || f.CanHaveMaster || f.CanHaveSlave) {
-            EXPECT_GT(f.NumberOfCanPort, 0) << c.model;
+            EXPECT_GT(f.NumberOfCanPort, 0) << model.library;
         }
         unsigned start = 0, end = 0, base = 0;
         ASSERT_EQ(hw->GetAddressLimitByName("X", 10, start, end, base), 1);
-        EXPECT_EQ(end, c.xEnd) << c.model;
+        EXPECT_EQ(end, c.xEnd) << model.library;
         ASSERT_EQ(hw->GetAddressLimitByName("Y", 10, start, end, base), 1);
-        EXPECT_EQ(end, c.yEnd) << c.model;
+        EXPECT_EQ(end, c.yEnd) << model.library;
         // Interrupts of a third port only where there is one.
         std::map<unsigned, std::string> interrupts;
         ASSERT_EQ(hw->GetIntList(interrupts), 1);
-        EXPECT_EQ(interrupts.count(8), c.com2) << c.model;
+        EXPECT_EQ(interrupts.count(8), c.com2) << model.library;
         int count = 0;
         ASSERT_EQ(hw->GetIntLimit(count), 1);
-        EXPECT_EQ(count, 40) << c.model;
+        EXPECT_EQ(count, 40) << model.library;
         if (c.qxnw) {
             ASSERT_EQ(hw->GetAddressLimitByName("C", 10, start, end, base), 1);
-            EXPECT_GE(end, 296u) << c.model;
+            EXPECT_GE(end, 296u) << model.library;
             // Events 20-27 and 28-35 are the two edges of X10-X17.
             EXPECT_EQ(interrupts[20], "X10 rising edge interrupt");
             EXPECT_EQ(interrupts[35], "X17 trailing edge interrupt");
         }
-    }
+    });
 }
 
 TEST(HWLexer, GapsAndFaultsInTheDefinition)

@@ -6,6 +6,7 @@
 #include "defs/ThreadLanguage.h"
 
 #include "TestTempDir.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ std::string DefinitionName(std::string mnemonic)
     return mnemonic;
 }
 
-class TableAgreesWithModel : public ::testing::TestWithParam<std::tuple<const char*, unsigned short>> {};
+class TableAgreesWithModel : public ::testing::TestWithParam<std::tuple<std::string, unsigned short>> {};
 
 TEST_P(TableAgreesWithModel, EveryInstructionOfTheModelIsInTheTableWithTheSameFacts)
 {
@@ -106,10 +107,10 @@ TEST_P(TableAgreesWithModel, EveryInstructionOfTheModelIsInTheTableWithTheSameFa
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, TableAgreesWithModel,
-                         ::testing::Combine(::testing::Values("QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN", "QXNR"),
+                         ::testing::Combine(::testing::ValuesIn(shipped::g_fLibraries()),
                                             ::testing::Values(defs::k_nLangIdEnglish, defs::k_nLangIdChinese)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
+                             return std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param));
                          });
 
 TEST(InstructionTable, ClassCodesAgreeWithTheReader)

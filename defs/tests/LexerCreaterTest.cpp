@@ -8,6 +8,7 @@
 #include "platform/DynamicLibrary.h"
 
 #include "TestTempDir.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,9 @@ TEST(SupportedQuery, TheDeliveredConfigurationFolderListsEveryShippedModel)
     std::map<std::string, int> found;
     for (const structPLCLib& lib : list)
         found[lib.strModuleName] = lib.nProductCode;
-    const std::map<std::string, int> expected = {
-        {"QX310KE", 108}, {"QX310KF", 17}, {"QX310KH", 109}, {"QX310KET", 111}, {"QX310KEN", 113},
-        {"QXNR-4410KG", 112}};
+    std::map<std::string, int> expected;
+    for (const shipped::structShippedModel& model : shipped::k_models)
+        expected[model.moduleName] = model.productCode;
     EXPECT_EQ(found, expected);
 }
 

@@ -5,6 +5,7 @@
 #include "defs/XmlDocument.h"
 
 #include "platform/DynamicLibrary.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@ namespace {
 
 using ProductFn = const char* (*)(int*);
 using TextFn = const char* (*)();
-
-struct ModelCase {
-    const char* library;
-    int productCode;
-    const char* identifier;
-};
-
-const ModelCase k_models[] = {
-    {"QX310KA", 108, "QX310KE"}, {"QX310KB", 17, "QX310KF"},   {"QX310KC", 109, "QX310KH"},
-    {"QX310KAT", 111, "QX310KET"}, {"QX310KAN", 113, "QX310KEN"},
-};
 
 std::string LibraryPath(const char* model)
 {
@@ -42,7 +32,7 @@ public:
 
 TEST(ModelLibrary, EachBuildCarriesItsProductCodeAndIdentifierInBothLanguages)
 {
-    for (const ModelCase& model : k_models) {
+    for (const shipped::structShippedModel& model : shipped::k_models) {
         platform::CDynamicLibrary library;
         ASSERT_TRUE(library.Open(LibraryPath(model.library))) << library.LastError();
         auto getProduct = library.Function<ProductFn>("GetProduct");
@@ -53,7 +43,7 @@ TEST(ModelLibrary, EachBuildCarriesItsProductCodeAndIdentifierInBothLanguages)
             const char* text = getProduct(&code);
             EXPECT_EQ(code, model.productCode) << model.library << " " << lang;
             ASSERT_NE(text, nullptr) << model.library;
-            EXPECT_STREQ(text, model.identifier) << model.library << " " << lang;
+            EXPECT_STREQ(text, model.moduleName) << model.library << " " << lang;
         }
         EXPECT_EQ(getProduct(nullptr) != nullptr, true) << "a null code pointer is not written";
     }
@@ -118,7 +108,7 @@ TEST(ModelLibrary, EveryCallGivesItsOwnCopyOfEqualText)
 // (nothing before it), names the encoding of its language, and parses.
 TEST(ModelLibrary, EveryShippedDocumentStartsWithItsDeclarationAndParses)
 {
-    for (const ModelCase& model : k_models) {
+    for (const shipped::structShippedModel& model : shipped::k_models) {
         platform::CDynamicLibrary library;
         ASSERT_TRUE(library.Open(LibraryPath(model.library))) << library.LastError();
         for (unsigned short lang : {defs::k_nLangIdEnglish, defs::k_nLangIdChinese}) {
@@ -141,7 +131,7 @@ TEST(ModelLibrary, EveryShippedDocumentStartsWithItsDeclarationAndParses)
 // The model name in the hardware definition is the library's identification text.
 TEST(ModelLibrary, HardwareModuleNameIsTheIdentifier)
 {
-    for (const ModelCase& model : k_models) {
+    for (const shipped::structShippedModel& model : shipped::k_models) {
         for (unsigned short lang : {defs::k_nLangIdEnglish, defs::k_nLangIdChinese}) {
             ThreadLanguage language(lang);
             ILexerCreater creater;
@@ -151,7 +141,7 @@ TEST(ModelLibrary, HardwareModuleNameIsTheIdentifier)
                 << creater.LastError();
             std::string name;
             EXPECT_EQ(hardware->GetModuleName(name), 1);
-            EXPECT_EQ(name, model.identifier);
+            EXPECT_EQ(name, model.moduleName);
             hardware->ReleaseLexer();
             instructions->ReleaseLexer();
         }

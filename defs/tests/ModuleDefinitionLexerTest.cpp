@@ -6,9 +6,11 @@
 #include "defs/XSMLexer.h"
 
 #include "ReaderPtr.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -46,8 +48,6 @@ SpecReader FromText(const std::string& text)
 const char* const k_externalModules =
     "QX310-2AD|QX310-4AD|QX310-2DA|QX310-4DA|QX310-5AM|QX310-2TC|QX310-4TC|QX310-2PT|QX310-4PT|QX310-4FV";
 
-const char* const k_models[] = {"QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN"};
-
 // One channel of a module, as the fixtures write it.
 std::string Channel(int index, int input, const std::string& extra = "")
 {
@@ -80,35 +80,31 @@ std::string ModuleDocument(const char* name, int type, const std::string& channe
 TEST(SpecModalLexer, ExternalModulesOfEveryModelAndLanguage)
 {
     struct Case {
-        const char* model;
-        unsigned short lang;
-        std::string expected;
+        std::string english, chinese;
     };
-    const Case cases[] = {
-        {"QX310KA", defs::k_nLangIdEnglish, k_externalModules},
-        {"QX310KA", defs::k_nLangIdChinese, k_externalModules},
-        {"QX310KAN", defs::k_nLangIdEnglish, k_externalModules},
-        // The English copy of QX310KB loads (nothing before its declaration).
-        {"QX310KB", defs::k_nLangIdEnglish, k_externalModules},
-        // Its Chinese copy also offers the GPRS communication module.
-        {"QX310KB", defs::k_nLangIdChinese, std::string(k_externalModules) + "|QX320-JNV"},
+    const std::string all = k_externalModules;
+    const std::map<std::string, Case> cases = {
+        {"QX310KA", {all, all}},
+        {"QX310KAN", {all, all}},
+        // The English copy of QX310KB loads (nothing before its declaration);
+        // its Chinese copy also offers the GPRS communication module.
+        {"QX310KB", {all, all + "|QX320-JNV"}},
         // The high-speed counter module belongs to QX310KC, the temperature-control
         // and the weighing module to QX310KAT; the display model takes none.
-        {"QX310KC", defs::k_nLangIdEnglish, std::string(k_externalModules) + "|QX310-2HC"},
-        {"QX310KC", defs::k_nLangIdChinese, std::string(k_externalModules) + "|QX310-2HC"},
-        {"QX310KAT", defs::k_nLangIdEnglish, std::string(k_externalModules) + "|QX310-4LC|QX310-2WT"},
-        {"QX310KAT", defs::k_nLangIdChinese, std::string(k_externalModules) + "|QX310-4LC|QX310-2WT"},
-        {"QXNR", defs::k_nLangIdEnglish, ""},
-        {"QXNR", defs::k_nLangIdChinese, ""},
+        {"QX310KC", {all + "|QX310-2HC", all + "|QX310-2HC"}},
+        {"QX310KAT", {all + "|QX310-4LC|QX310-2WT", all + "|QX310-4LC|QX310-2WT"}},
+        {"QXNR", {"", ""}},
     };
-    for (const Case& c : cases) {
-        std::string why;
-        SpecReader reader = Delivered(c.model, c.lang, &why);
-        ASSERT_TRUE(reader) << c.model << " " << c.lang << ": " << why;
-        std::string names = "untouched";
-        EXPECT_EQ(reader->GetExtModuleList(names), 1);
-        EXPECT_EQ(names, c.expected) << c.model << " " << c.lang;
-    }
+    shipped::g_fForEachShippedModel(cases, [](const shipped::structShippedModel& model, const Case& c) {
+        for (unsigned short lang : {defs::k_nLangIdEnglish, defs::k_nLangIdChinese}) {
+            std::string why;
+            SpecReader reader = Delivered(model.library, lang, &why);
+            ASSERT_TRUE(reader) << lang << ": " << why;
+            std::string names = "untouched";
+            EXPECT_EQ(reader->GetExtModuleList(names), 1);
+            EXPECT_EQ(names, lang == defs::k_nLangIdEnglish ? c.english : c.chinese) << lang;
+        }
+    });
 }
 
 // The modules of particular models are read whole, with what their dialogs need.
@@ -170,25 +166,28 @@ TEST(SpecModalLexer, TheTemperatureControlCounterAndWeighingModulesAreReadWhole)
     }
 }
 
-TEST(SpecModalLexer, BuiltInModuleIsInEveryModelButQX310KB)
+TEST(SpecModalLexer, TheBuiltInModuleIsInTheModelsThatCarryIt)
 {
-    for (const char* model : k_models) {
+    // QX310KB has no built-in analog module, the display model no modules at all.
+    const std::map<std::string, bool> carries = {{"QX310KA", true}, {"QX310KB", false}, {"QX310KC", true},
+                                                 {"QX310KAT", true}, {"QX310KAN", true}, {"QXNR", false}};
+    shipped::g_fForEachShippedModel(carries, [](const shipped::structShippedModel& model, bool builtIn) {
         for (unsigned short lang : {defs::k_nLangIdEnglish, defs::k_nLangIdChinese}) {
-            SpecReader reader = Delivered(model, lang);
-            ASSERT_TRUE(reader) << model;
+            SpecReader reader = Delivered(model.library, lang);
+            ASSERT_TRUE(reader) << lang;
             std::string name = "none";
             int type = -1;
             int channels = -1;
             EXPECT_EQ(reader->GetModuleByIdent(47297, name, type, channels), 1);
-            if (std::string(model) == "QX310KB") {
+            if (!builtIn) {
                 EXPECT_EQ(name, "none") << lang;
             } else {
-                EXPECT_EQ(name, "KE-Inner") << model << " " << lang;
+                EXPECT_EQ(name, "KE-Inner") << lang;
                 EXPECT_EQ(type, 9);
                 EXPECT_EQ(channels, 10);
             }
         }
-    }
+    });
 }
 
 TEST(SpecModalLexer, IdentifiersOfTheShippedModules)

@@ -10,6 +10,7 @@
 class CFakeHWLexer final : public IHWLexer {
 public:
     std::map<int, std::string> runErrors, mdiErrors, expTypes, commTypes, runStates, batteryStates;
+    std::map<std::string, std::string> nodes; // text by path, for GetNodeTextByName
     structModCharacter features{};
     std::vector<int> expAsked, commAsked;
     bool released = false;
@@ -32,7 +33,13 @@ public:
     int IsReadOnlyElem(const char*) override { return 0; }
     int IsReadOnlyElem(const char*, int) override { return 0; }
     int IsElemAddrValid(const char*, unsigned) override { return 0; }
-    int GetNodeTextByName(const char*, std::string&) override { return 0; }
+    int GetNodeTextByName(const char* path, std::string& text) override
+    {
+        const auto found = nodes.find(path ? path : "");
+        if (found == nodes.end()) return 0;
+        text = found->second;
+        return 1;
+    }
     int GetSpecRegisterRange(const char*, int&, int&) override { return 0; }
     int GetAddressLimitByName(const char*, unsigned, unsigned&, unsigned&, unsigned&) override { return 0; }
     int GetModCharacter(structModCharacter* record) override { *record = features; return 1; }

@@ -239,6 +239,35 @@ TEST_F(ToolCommandsTest, AModelWhoseImagesTheSimulatorCannotRunIsRefusedWithTheR
     platform::g_fSetPrompter(nullptr);
 }
 
+// The data-block form the simulator reads is its series': the series the
+// project's model definition states, not the model's name.
+TEST_F(ToolCommandsTest, TheSeriesTheModelsDefinitionStatesDecidesWhetherTheSimulatorRunsIt)
+{
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    structModCharacter pairs{};
+    pairs.Reverse = 1;
+    pairs.DBCompress = 0; // address/value pairs, the form of the series 20
+    data.SetModCharacter(pairs);
+    struct structCase {
+        const char* series; // null: the definition states none
+        int starts;
+    };
+    for (const structCase& c : {structCase{"20", 1}, structCase{"10", 0}, structCase{nullptr, 0}, structCase{"x", 0}}) {
+        lexer.nodes.clear();
+        if (c.series) lexer.nodes["//HARDWAREDEF/SeriesCode"] = c.series;
+        CRecordingLink link;
+        int starts = 0;
+        CToolCommands commands(frame, link, [&](const std::string&, const std::vector<std::string>&, int*) {
+            ++starts;
+            return false;
+        });
+        commands.OnSimulate({}, {});
+        EXPECT_EQ(starts, c.starts) << (c.series ? c.series : "none");
+    }
+    platform::g_fSetPrompter(nullptr);
+}
+
 TEST_F(ToolCommandsTest, LeavingStopsMonitoringFirstAndStaysWhenOnlineModifyIsKept)
 {
     CRecordingLink link;

@@ -1,6 +1,7 @@
 #include "sim/host/DefinitionQueryer.h"
 
 #include "defs/LexerCreater.h"
+#include "defs/ModelFacts.h"
 #include "model/ModCharacter.h"
 #include "platform/PathUtil.h"
 #include "platform/TextCodec.h"
@@ -113,7 +114,10 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
             return false;
         }
     }
-    // The image format and the numbering of the timed interrupts.
+    // The series, the image format and the numbering of the timed interrupts.
+    int seriesCode = 0;
+    if (!defs::g_fReadSeriesCode(*hardware, seriesCode))
+        seriesCode = 0;
     structModCharacter features{};
     hardware->GetModCharacter(&features);
     int timedBase = -1;
@@ -130,6 +134,7 @@ bool CDefinitionQueryer::Load(const std::string& folder, const std::string& mode
     m_strModuleName = found->strModuleName;
     m_strLibrary = found->strLibraryPath;
     m_nProductCode = found->nProductCode;
+    m_nSeriesCode = seriesCode;
     m_nProgramCapacity = programCapacity;
     m_ranges = std::move(ranges);
     m_strSysRecords = std::move(records);
@@ -174,6 +179,14 @@ bool CDefinitionQueryer::GetTimedInterruptBase(const std::string& series, uint8_
     if (!Names(series) || m_nTimedInterruptBase < 0 || m_nTimedInterruptBase > 255)
         return false;
     first = static_cast<uint8_t>(m_nTimedInterruptBase);
+    return true;
+}
+
+bool CDefinitionQueryer::GetSeriesCode(const std::string& series, int& code)
+{
+    if (!Names(series) || m_nSeriesCode == 0)
+        return false;
+    code = m_nSeriesCode;
     return true;
 }
 

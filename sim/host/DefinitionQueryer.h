@@ -33,6 +33,8 @@ public:
     int GetSoftElementRange(const std::string& series, std::map<std::string, uint32_t>& ranges) override;
     // The library's product code for the loaded model; false otherwise.
     bool GetModuleID(const std::string& series, int& id) override;
+    // "SeriesCode" of the hardware definition, when it states one.
+    bool GetSeriesCode(const std::string& series, int& code) override;
     // The capacity of the program area of the library's hardware definition
     // (the one the compiler checks a program against).
     bool GetProgramCapacity(const std::string& series, uint32_t& steps) override;
@@ -42,10 +44,11 @@ public:
     // "TimedIntBase" of the hardware definition's interrupt table, when it
     // states one.
     bool GetTimedInterruptBase(const std::string& series, uint8_t& first) override;
-    // The module name and the image format the model's definition states:
-    // what sim::g_fImageRefusal (ModelLayout.h) decides on.
-    const std::string& ModuleName() const { return m_strModuleName; }
+    // The product code, and the series and image format the model's
+    // definition states (the series 0 when it states none): what
+    // sim::g_fImageRefusal (ModelLayout.h) decides on.
     int ProductCode() const { return m_nProductCode; }
+    int SeriesCode() const { return m_nSeriesCode; }
     bool MostSignificantFirst() const { return m_bMostSignificantFirst; }
     bool BitmapDataBlock() const { return m_bBitmapDataBlock; }
 
@@ -57,6 +60,7 @@ private:
     std::string m_strModuleName;
     std::string m_strLibrary;
     int m_nProductCode = 0;
+    int m_nSeriesCode = 0;
     uint32_t m_nProgramCapacity = 0;
     std::map<std::string, uint32_t> m_ranges;
     std::string m_strSysRecords;

@@ -67,7 +67,7 @@ bool CSimHostApp::Start(const structSimOptions& options, std::string* error)
     if (m_definitions.Load(config, options.strModel, &why)) {
         // A model whose images the engine would misread is not simulated at all.
         const EnumImageRefusal refusal =
-            g_fImageRefusal(m_definitions.ProductCode(), m_definitions.ModuleName(),
+            g_fImageRefusal(m_definitions.ProductCode(), m_definitions.SeriesCode(),
                             m_definitions.MostSignificantFirst(), m_definitions.BitmapDataBlock());
         if (refusal != IMAGE_RUNS) {
             if (error)

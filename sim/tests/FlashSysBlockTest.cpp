@@ -81,27 +81,35 @@ TEST(DefaultBlocks, TheModelsOwnFactorySystemBlockReplacesTheBuiltInOne)
 
 TEST(ModelLayout, AProductCodeRunsWithItsSeriesLayoutAndIsReportedUnchanged)
 {
+    // The series is what the model's definition states (0: none); the
+    // model's name plays no part.
     struct structCase {
         int code;
+        int series;
         const char* model;
         uint16_t layout;
         char systemLayout;
     };
-    for (const structCase& c : std::vector<structCase>{{108, "QX310KA", 10, 'A'},
-                                                       {17, "QX310KB", 10, 'A'},
-                                                       {111, "qx310ket", 10, 'A'},
-                                                       {113, "QX310KEN", 10, 'A'},
-                                                       {110, "QX308", 110, 'A'},
-                                                       {20, "QX310KA", 20, 'B'},
-                                                       {205, "QX320S", 201, 'C'},
-                                                       {150, "QX308R", 110, 'A'},
-                                                       {999, "ZX100", 10, 'A'},
-                                                       {0, "", 10, 'A'}}) {
-        EXPECT_EQ(sim::g_fLayoutCode(c.code, c.model), c.layout) << c.code << " " << c.model;
+    for (const structCase& c : std::vector<structCase>{{108, 10, "QX310KA", 10, 'A'},
+                                                       {17, 10, "QX310KB", 10, 'A'},
+                                                       {111, 10, "qx310ket", 10, 'A'},
+                                                       {113, 10, "QX310KEN", 10, 'A'},
+                                                       {112, 10, "QXNR-4410KG", 10, 'A'},
+                                                       {110, 0, "QX308", 110, 'A'},
+                                                       {20, 10, "QX310KA", 20, 'B'},
+                                                       {205, 201, "QX320S", 201, 'C'},
+                                                       {205, 0, "QX320S", 10, 'A'},
+                                                       {150, 110, "QX308R", 110, 'A'},
+                                                       {150, 110, "ZX100", 110, 'A'},
+                                                       {999, 0, "ZX100", 10, 'A'},
+                                                       {999, 150, "ZX100", 10, 'A'},
+                                                       {0, 0, "", 10, 'A'}}) {
+        EXPECT_EQ(sim::g_fLayoutCode(c.code, c.series), c.layout) << c.code << " " << c.series;
         CSimHarness plc(c.code, 1);
+        plc.queryer.seriesCode = c.series > 0 ? c.series : -1;
         plc.Begin(c.model);
         EXPECT_EQ(plc.Elems().Get_SD(0), c.code) << c.model;
-        EXPECT_EQ(plc.Elems().LayoutCode(), c.layout) << c.model;
+        EXPECT_EQ(plc.Elems().LayoutCode(), c.layout) << c.code << " " << c.series;
         // The factory system block of the layout is the one written and walked.
         const std::string expected = sim::CDefaultBlocks::SystemBlock(c.systemLayout);
         const uint8_t* stored = plc.buffers.flash.block2;

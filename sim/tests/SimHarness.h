@@ -39,6 +39,13 @@ public:
         id = moduleId;
         return true;
     }
+    bool GetSeriesCode(const std::string&, int& code) override
+    {
+        if (seriesCode < 0)
+            return false;
+        code = seriesCode;
+        return true;
+    }
     bool GetDefaultSysBlock(const std::string&, std::string& records) override
     {
         if (sysRecords.empty())
@@ -57,6 +64,7 @@ public:
     std::map<std::string, uint32_t> ranges;
     int answerRanges = 1;
     int moduleId = 10;
+    int seriesCode = -1;    // the series the model's definition states; negative: none stated
     std::string sysRecords; // the model's factory system block; empty: none stated
     int timedBase = -1;     // the model's event of timed interrupt 0; negative: none stated
     int rangeCalls = 0;

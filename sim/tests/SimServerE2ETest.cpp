@@ -26,6 +26,7 @@
 #include "sim/PLCElems.h"
 #include "sim/host/SimHostApp.h"
 #include "sim/host/SocketComm.h"
+#include "tests/support/ShippedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -505,7 +506,8 @@ const std::map<std::string, uint32_t> k_qx310kaRanges = {
 TEST(SimHost, TheFactorySystemBlockIsTheOneTheModelDefinitionStates)
 {
     const std::string builtIn = sim::CDefaultBlocks::SystemBlock('A');
-    for (const char* model : {"QX310KA", "QX310KB", "QX310KC", "QX310KAN", "QX310KAT"}) {
+    for (const shipped::structShippedModel& shippedModel : shipped::k_models) {
+        const char* model = shippedModel.library;
         sim::CDefinitionQueryer queryer;
         std::string why;
         ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << model << ": " << why;
@@ -577,28 +579,35 @@ TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
     }
 }
 
-// Every shipped model belongs to the QX310 family: the simulator runs it with
-// that family's tables, so the system registers the family clears when the
-// PLC goes from STOP to RUN are cleared, not kept as a QX308 keeps them.
+// Every shipped model states the QX310 family as its series: the simulator
+// runs it with that family's tables, so the system registers the family
+// clears when the PLC goes from STOP to RUN are cleared, not kept as a QX308
+// keeps them; whether the simulator is given the model's library name or,
+// as the IDE gives it, its module name.
 TEST(SimHost, EveryShippedModelClearsItsFamilysSystemRegistersWhenItRuns)
 {
-    for (const char* model : {"QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN", "QXNR"}) {
-        SCOPED_TRACE(model);
-        sim::CDefinitionQueryer queryer;
-        std::string why;
-        ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << why;
-        EXPECT_FALSE(sim::g_fIsLayoutCode(queryer.ProductCode())) << queryer.ProductCode();
-        sim::CPLCElems elems;
-        elems.init(model, &queryer);
-        for (unsigned sd = 0; sd <= 255; ++sd)
-            elems.Set_SD(sd, 0x5A5A);
-        elems.sm_sd_initial();
-        EXPECT_EQ(elems.LayoutCode(), 10);
-        EXPECT_EQ(elems.Get_SD(0), queryer.ProductCode());
-        for (unsigned sd : {3u, 6u, 20u, 30u, 56u, 99u, 108u})
-            EXPECT_EQ(elems.Get_SD(sd), 0) << "SD" << sd;
-        EXPECT_EQ(elems.Get_SD(7), 0x5A5A);
-    }
+    for (const shipped::structShippedModel& shippedModel : shipped::k_models)
+        for (const char* model : {shippedModel.library, shippedModel.moduleName}) {
+            SCOPED_TRACE(model);
+            sim::CDefinitionQueryer queryer;
+            std::string why;
+            ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << why;
+            EXPECT_FALSE(sim::g_fIsLayoutCode(queryer.ProductCode())) << queryer.ProductCode();
+            EXPECT_EQ(queryer.SeriesCode(), 10);
+            int series = 0;
+            EXPECT_TRUE(queryer.GetSeriesCode(model, series));
+            EXPECT_EQ(series, 10);
+            sim::CPLCElems elems;
+            elems.init(model, &queryer);
+            for (unsigned sd = 0; sd <= 255; ++sd)
+                elems.Set_SD(sd, 0x5A5A);
+            elems.sm_sd_initial();
+            EXPECT_EQ(elems.LayoutCode(), 10);
+            EXPECT_EQ(elems.Get_SD(0), queryer.ProductCode());
+            for (unsigned sd : {3u, 6u, 20u, 30u, 56u, 99u, 108u})
+                EXPECT_EQ(elems.Get_SD(sd), 0) << "SD" << sd;
+            EXPECT_EQ(elems.Get_SD(7), 0x5A5A);
+        }
 }
 
 namespace {
@@ -642,31 +651,31 @@ TEST_F(SimServerE2E, TheSimProgramIsTheModelOfItsLibrary)
 TEST_F(SimServerE2E, EveryShippedModelIsSimulatedAsItself)
 {
     struct structCase {
-        const char* model; // as the IDE names it: the module name of its hardware definition
-        int code;
         const char* lastCounter; // the QXNW member counts up to C319
         const char* pastCounters;
     };
-    for (const structCase& c : {structCase{"QX310KE", 108, "C255", "C256"}, structCase{"QX310KF", 17, "C255", "C256"},
-                                structCase{"QX310KH", 109, "C255", "C256"}, structCase{"QX310KET", 111, "C255", "C256"},
-                                structCase{"QX310KEN", 113, "C319", "C320"},
-                                structCase{"QXNR-4410KG", 112, "C255", "C256"}}) {
-        const std::string errors = dir.File(std::string(c.model) + ".err");
-        CSimProcess sim({"--port", "0", "--model", c.model, "--data", dir.File(std::string("data-") + c.model)},
-                        TARVIK_CONFIG_DIR, errors);
-        ASSERT_NE(sim.Port(), 0) << c.model;
+    const std::map<std::string, structCase> cases = {
+        {"QX310KA", {"C255", "C256"}},  {"QX310KB", {"C255", "C256"}}, {"QX310KC", {"C255", "C256"}},
+        {"QX310KAT", {"C255", "C256"}}, {"QX310KAN", {"C319", "C320"}}, {"QXNR", {"C255", "C256"}}};
+    shipped::g_fForEachShippedModel(cases, [this](const shipped::structShippedModel& model, const structCase& c) {
+        // Started as the IDE starts it: with the module name of the model's definition.
+        const std::string module = model.moduleName;
+        const std::string errors = dir.File(module + ".err");
+        CSimProcess sim({"--port", "0", "--model", module, "--data", dir.File("data-" + module)}, TARVIK_CONFIG_DIR,
+                        errors);
+        ASSERT_NE(sim.Port(), 0);
         ASSERT_NO_FATAL_FAILURE(Connect(sim.Port()));
         structPLCInfo info;
-        ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1) << c.model;
-        EXPECT_EQ(info.ProductCode(), c.code) << c.model;
-        EXPECT_EQ(ServedElements({c.lastCounter, c.pastCounters}), (std::set<std::string>{c.lastCounter})) << c.model;
-        EXPECT_TRUE(ReadsD("D7999")) << c.model;
+        ASSERT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), 1);
+        EXPECT_EQ(info.ProductCode(), model.productCode);
+        EXPECT_EQ(ServedElements({c.lastCounter, c.pastCounters}), (std::set<std::string>{c.lastCounter}));
+        EXPECT_TRUE(ReadsD("D7999"));
         CComm::Destroy();
-        EXPECT_TRUE(sim.End()) << c.model;
+        EXPECT_TRUE(sim.End());
         std::string said;
         platform::g_fReadWholeFile(errors, said);
-        EXPECT_EQ(said.find("built-in"), std::string::npos) << c.model << ": " << said;
-    }
+        EXPECT_EQ(said.find("built-in"), std::string::npos) << said;
+    });
 }
 
 // A model whose images the engine would misread is not simulated: Sim says
@@ -714,19 +723,22 @@ TEST(ModelLayout, TheEngineRunsImagesOfItsByteOrderAndItsSeriesDataBlockForm)
 {
     struct structCase {
         int code;
-        const char* model;
+        int series; // as the model's definition states it; 0: none
         bool mostSignificantFirst, bitmap;
         sim::EnumImageRefusal expected;
     };
-    for (const structCase& c : {structCase{108, "QX310KE", true, true, sim::IMAGE_RUNS},
-                                structCase{112, "QXNR-4410KG", true, true, sim::IMAGE_RUNS},
-                                structCase{108, "QX310KE", false, true, sim::IMAGE_BYTE_ORDER},
-                                structCase{108, "QX310KE", true, false, sim::IMAGE_DATA_BLOCK_FORM},
-                                structCase{20, "QX310KE", true, false, sim::IMAGE_RUNS},
-                                structCase{20, "QX310KE", true, true, sim::IMAGE_DATA_BLOCK_FORM},
-                                structCase{205, "QX320S", true, true, sim::IMAGE_RUNS}}) {
-        EXPECT_EQ(sim::g_fImageRefusal(c.code, c.model, c.mostSignificantFirst, c.bitmap), c.expected)
-            << c.code << " " << c.model;
+    for (const structCase& c : {structCase{108, 10, true, true, sim::IMAGE_RUNS},
+                                structCase{112, 10, true, true, sim::IMAGE_RUNS},
+                                structCase{108, 10, false, true, sim::IMAGE_BYTE_ORDER},
+                                structCase{108, 10, true, false, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{20, 10, true, false, sim::IMAGE_RUNS},
+                                structCase{20, 10, true, true, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{205, 20, true, false, sim::IMAGE_RUNS},
+                                structCase{205, 20, true, true, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{205, 201, true, true, sim::IMAGE_RUNS},
+                                structCase{205, 0, true, false, sim::IMAGE_DATA_BLOCK_FORM}}) {
+        EXPECT_EQ(sim::g_fImageRefusal(c.code, c.series, c.mostSignificantFirst, c.bitmap), c.expected)
+            << c.code << " " << c.series;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "sysblock/modules/InnerADModel.h"
 
 #include "model/StringTable.h"
-#include "platform/PathUtil.h"
 #include "sysblock/modules/MoniADDASet.h"
 #include "sysblock/modules/MoniTCSet.h"
 
@@ -13,38 +12,28 @@ struct structLayout {
     size_t inFirst, inCount, outFirst, outCount, tempFirst, tempCount;
 };
 
-structLayout Channels(CInnerADModel::EnumLayout layout)
+// The record's channels in order: the inputs, the outputs, the temperatures.
+structLayout Layout(const defs::structBuiltInAnalog& channels)
 {
-    switch (layout) {
-    case CInnerADModel::LAYOUT_KA: return {0, 6, 6, 2, 8, 2};
-    case CInnerADModel::LAYOUT_KAN: return {0, 8, 8, 2, 0, 0};
-    case CInnerADModel::LAYOUT_KAT: return {0, 0, 0, 2, 2, 8};
-    case CInnerADModel::LAYOUT_NONE: break;
-    }
-    return {0, 0, 0, 0, 0, 0};
+    const size_t outFirst = channels.nInputs;
+    const size_t tempFirst = outFirst + channels.nOutputs;
+    return {0, channels.nInputs, outFirst, channels.nOutputs, tempFirst, channels.nTemperatures};
+}
+
+defs::structBuiltInAnalog StatedChannels(IHWLexer* hardware)
+{
+    defs::structBuiltInAnalog channels;
+    if (hardware && !defs::g_fReadBuiltInAnalog(*hardware, channels))
+        channels = {};
+    return channels;
 }
 
 } // namespace
 
-CInnerADModel::EnumLayout CInnerADModel::LayoutOf(const std::string& libraryFile)
+CInnerADModel::CInnerADModel(const SpecModal* record, ISpecModalLexer* reader, IHWLexer* hardware)
+    : CModuleDlg(record, reader, hardware), m_channels(StatedChannels(hardware))
 {
-    std::string name = platform::g_fFileNameOf(libraryFile);
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos)
-        name.erase(dot);
-    if (name == "QX310KA" || name == "QX310KD")
-        return LAYOUT_KA;
-    if (name == "QX310KAN")
-        return LAYOUT_KAN;
-    if (name == "QX310KAT")
-        return LAYOUT_KAT;
-    return LAYOUT_NONE;
-}
-
-CInnerADModel::CInnerADModel(const SpecModal* record, ISpecModalLexer* reader, IHWLexer* hardware,
-                             const std::string& libraryFile)
-    : CModuleDlg(record, reader, hardware), m_eLayout(LayoutOf(libraryFile))
-{
-    structLayout layout = Channels(m_eLayout);
+    structLayout layout = Layout(m_channels);
     // A record with fewer channels than the model has shows only those it holds.
     const size_t held = m_pRecord ? m_pRecord->Channels.size() : 0;
     auto fit = [held](size_t first, size_t& count) { count = first >= held ? 0 : std::min(count, held - first); };
@@ -78,7 +67,7 @@ CInnerADModel::CInnerADModel(const SpecModal* record, ISpecModalLexer* reader, I
 
     structSection t = ChannelSection(1351, g_fLoadString(63463), 1344, 1057, 1062, MODES_INPUT, layout.tempFirst,
                                      layout.tempCount);
-    if (m_eLayout != LAYOUT_KAT) {
+    if (!m_channels.bThermocouples) {
         t.eModes = MODES_OWN;
         for (int id = 0; id <= 6; ++id)
             t.ownModes.emplace_back(id, g_fLoadString(63464 + static_cast<unsigned>(id)));

@@ -1,26 +1,25 @@
 #pragma once
-// CInnerADModel: the built-in analog module of QX310KA, KD, KAN and KAT
-// (the record "KE-Inner" at address 16) as the built-in analog page edits
-// it: the analog input and output areas of the analog module dialog and a
-// temperature area with the thermocouple dialog's calibration. The model
-// library's name tells which channels are which.
+// CInnerADModel: the built-in analog module of a model (the record
+// "KE-Inner" at address 16) as the built-in analog page edits it: the analog
+// input and output areas of the analog module dialog and a temperature area
+// with the thermocouple dialog's calibration. The model's hardware
+// definition tells which channels are which ("BuiltInAnalog"); a model whose
+// definition states none has no channels here.
 
+#include "defs/ModelFacts.h"
 #include "sysblock/modules/ModuleDlg.h"
-
-#include <string>
 
 class CInnerADModel : public CModuleDlg {
 public:
-    enum EnumLayout { LAYOUT_NONE, LAYOUT_KA, LAYOUT_KAN, LAYOUT_KAT };
+    CInnerADModel(const SpecModal* record, ISpecModalLexer* reader, IHWLexer* hardware);
 
-    CInnerADModel(const SpecModal* record, ISpecModalLexer* reader, IHWLexer* hardware, const std::string& libraryFile);
-
-    // The layout of a model library's file name.
-    static EnumLayout LayoutOf(const std::string& libraryFile);
-    EnumLayout Layout() const { return m_eLayout; }
-    // The temperature area's defaults: standard points and sample count.
+    // The channels as the model's definition states them.
+    const defs::structBuiltInAnalog& Channels() const { return m_channels; }
+    // The temperature area's defaults: standard points and sample count
+    // (thermocouples measure up to 1200.0 degrees, resistance thermometers
+    // up to 600.0).
     int TempLow() const { return 0; }
-    int TempHigh() const { return m_eLayout == LAYOUT_KAT ? 12000 : 6000; }
+    int TempHigh() const { return m_channels.bThermocouples ? 12000 : 6000; }
     static constexpr int k_nTempSamples = 8;
 
 protected:
@@ -30,6 +29,6 @@ protected:
     Error CheckChannelExtra(const structSection& section) override;
 
 private:
-    EnumLayout m_eLayout;
+    defs::structBuiltInAnalog m_channels;
     size_t m_nInputs = 0;
 };

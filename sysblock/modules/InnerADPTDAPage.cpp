@@ -16,7 +16,7 @@ void CInnerADPTDAPage::Load(const structSysBlockInfo& info)
         if (m_pReader->GetModuleDefine(made.get()))
             record = made.get();
     }
-    m_pModel = std::make_unique<CInnerADModel>(record, m_pReader.get(), m_pHardware, m_strLibraryFile);
+    m_pModel = std::make_unique<CInnerADModel>(record, m_pReader.get(), m_pHardware);
     m_openError = m_pModel->Open();
 }
 

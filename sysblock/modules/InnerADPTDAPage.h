@@ -1,9 +1,10 @@
 #pragma once
-// CInnerADPTDAPage: the built-in analog page "模拟量及温控配置" of QX310KA, KD,
-// KAN and KAT. It edits a copy of the built-in module at address 16 of the
-// special-module map; when the map has none, the page makes it from the
-// model's "KE-Inner" definition. Without such a record (the definitions lack
-// it) the page stays disabled and OK leaves the map as it was.
+// CInnerADPTDAPage: the built-in analog page "模拟量及温控配置" of the models
+// whose hardware definition states built-in analog channels. It edits a copy
+// of the built-in module at address 16 of the special-module map; when the
+// map has none, the page makes it from the model's "KE-Inner" definition.
+// Without such a record (the definitions lack it) the page stays disabled
+// and OK leaves the map as it was.
 
 #include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"

@@ -1,5 +1,6 @@
 #include "sysblock/modules/ModulesPageRegistration.h"
 
+#include "defs/ModelFacts.h"
 #include "model/DCenter.h"
 #include "model/ModCharacter.h"
 #include "model/StringIds.h"
@@ -25,12 +26,12 @@ void g_fRegisterSpecialModules()
             },
         .fnMakeView = g_fSysBlockPageView<CTeshuMoKuaiPage, CTeshuMoKuaiPageView>(),
     });
-    // Offered for the model libraries that carry the built-in analog module.
+    // Offered for the models whose definition states built-in analog channels.
     g_fRegisterSysBlockPage({
         .nCaptionId = k_nIdsPageBuiltInAnalog,
-        .fnOffered = [](const structModCharacter&,
-                        const std::string& hardwareFile) {
-            return CInnerADModel::LayoutOf(hardwareFile) != CInnerADModel::LAYOUT_NONE;
+        .fnOffered = [](const structModCharacter&, IHWLexer* hardware) {
+            defs::structBuiltInAnalog analog;
+            return hardware && defs::g_fReadBuiltInAnalog(*hardware, analog);
         },
         .nTabRank = 160,
         .nOkRank = 160,

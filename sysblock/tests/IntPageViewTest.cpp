@@ -41,7 +41,7 @@ TEST(IntPageView, AChoiceReachesThePriorityRecord)
     CFakeEditorHost::CInstalled installed{host};
     {
         // The project tree's item of the page.
-        const std::vector<unsigned> items = g_fSystemBlockPages(f, "");
+        const std::vector<unsigned> items = g_fSystemBlockPages(f, nullptr);
         const auto item = std::find(items.begin(), items.end(), k_nIdsPageIntPriority) - items.begin();
         CSBSet sheet(centre, static_cast<int>(item), true);
         auto* view = dynamic_cast<CintPageView*>(sheet.View(sheet.Tabs()->currentIndex()));

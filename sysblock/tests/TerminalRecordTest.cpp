@@ -58,7 +58,7 @@ TEST(TerminalRecords, OfferedOnlyForTheQxnwSeriesInputFirst)
     // Any non-zero word marks the series.
     structModCharacter other = Qxnw();
     other.SerialQXNW = 0x8000;
-    EXPECT_EQ(g_fSystemBlockPages(other, "").back(), k_nIdsPageTerminalOut);
+    EXPECT_EQ(g_fSystemBlockPages(other, nullptr).back(), k_nIdsPageTerminalOut);
 }
 
 TEST(TerminalRecords, TheSheetStoresTheBlocksAndTheyOutliveSavingAndReopening)

@@ -25,13 +25,22 @@ struct structReleaseHW {
 };
 using HardwarePtr = std::unique_ptr<IHWLexer, structReleaseHW>;
 
-inline HardwarePtr Hardware(int dHigh = 7999)
+// `extra`: more elements of the definition.
+inline HardwarePtr Hardware(int dHigh = 7999, const std::string& extra = "")
 {
     auto* lexer = new CXHWLexer;
     lexer->CreateDocument();
     lexer->LoadXML("<HARDWAREDEF><SoftElement><D><StartAddr>0</StartAddr><EndAddr>" + std::to_string(dHigh) +
-                   "</EndAddr><NumberSystem>10</NumberSystem></D></SoftElement></HARDWAREDEF>");
+                   "</EndAddr><NumberSystem>10</NumberSystem></D></SoftElement>" + extra + "</HARDWAREDEF>");
     return HardwarePtr(lexer);
+}
+
+// The definition's statement of the built-in analog channels.
+inline std::string BuiltInAnalog(unsigned inputs, unsigned outputs, unsigned temperatures, const char* sensor)
+{
+    return "<BuiltInAnalog><InputChannels>" + std::to_string(inputs) + "</InputChannels><OutputChannels>" +
+           std::to_string(outputs) + "</OutputChannels><TemperatureChannels>" + std::to_string(temperatures) +
+           "</TemperatureChannels><TemperatureSensor>" + sensor + "</TemperatureSensor></BuiltInAnalog>";
 }
 
 // One module of a document.

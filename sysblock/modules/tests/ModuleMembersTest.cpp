@@ -211,12 +211,25 @@ TEST_F(ModuleMembersTest, TemperatureControlMapsRegistersWithoutRequiredFields)
 
 namespace {
 
+// The channels of the three kinds of built-in module: six inputs, two
+// outputs and two resistance thermometers; eight inputs and two outputs; two
+// outputs and eight thermocouples.
+const std::string k_sixInputsTwoRtd = BuiltInAnalog(6, 2, 2, "resistance");
+const std::string k_eightInputs = BuiltInAnalog(8, 2, 0, "resistance");
+const std::string k_eightThermocouples = BuiltInAnalog(0, 2, 8, "thermocouple");
+
 class InnerPageTest : public ModuleMembersTest {
 protected:
-    CInnerADPTDAPage Page(const std::string& library, const std::string& xml = AllModules())
+    // The page of a model whose definition states these built-in channels.
+    CInnerADPTDAPage Page(const std::string& builtIn, const std::string& xml = AllModules())
     {
-        return CInnerADPTDAPage(library, hardware.get(), [xml](const std::string&) { return Reader(xml); });
+        m_models.push_back(Hardware(7999, builtIn));
+        return CInnerADPTDAPage("/cfg/model.so", m_models.back().get(),
+                                [xml](const std::string&) { return Reader(xml); });
     }
+
+private:
+    std::vector<HardwarePtr> m_models;
 };
 
 } // namespace
@@ -224,7 +237,7 @@ protected:
 TEST_F(InnerPageTest, TheModelsChannelLayout)
 {
     structSysBlockInfo info;
-    CInnerADPTDAPage ka = Page("/cfg/QX310KA.so");
+    CInnerADPTDAPage ka = Page(k_sixInputsTwoRtd);
     ka.Load(info);
     CInnerADModel& m = *ka.Model();
     ASSERT_TRUE(m.IsLoaded());
@@ -256,11 +269,11 @@ TEST_F(InnerPageTest, TheModelsChannelLayout)
     EXPECT_EQ(stored->Channels[8].BFMModeIn.Value, 0);
     EXPECT_EQ(stored->BFMOverflow, (BFMNode{52, 300, 2, 1}));
 
-    // QX310KAT: no inputs, eight temperature channels with the definition's modes.
+    // No inputs, eight thermocouples with the module definition's modes.
     structModule katModule = Inner();
     katModule.channels = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
     const std::string katXml = Document({katModule});
-    CInnerADPTDAPage kat = Page("/cfg/QX310KAT.so", katXml);
+    CInnerADPTDAPage kat = Page(k_eightThermocouples, katXml);
     structSysBlockInfo katInfo;
     auto katReader = SpecReaderPtr(Reader(katXml));
     katInfo.SpecModals.SetAt(16, std::make_unique<SpecModal>(Record(*katReader, "KE-Inner")));
@@ -279,9 +292,9 @@ TEST_F(InnerPageTest, TheModelsChannelLayout)
     EXPECT_EQ(katInfo.SpecModals.Lookup(16)->BFMTransSpeed, (BFMNode{50, 1, 2, 1}));
     EXPECT_EQ(katInfo.SpecModals.Lookup(16)->Channels[2].BFMX1.Value, 12000);
 
-    // QX310KAN: no temperature channels; the over-temperature field is off
-    // and its emptiness is written.
-    CInnerADPTDAPage kan = Page("/cfg/QX310KAN.so");
+    // No temperature channels: the over-temperature field is off and its
+    // emptiness is written.
+    CInnerADPTDAPage kan = Page(k_eightInputs);
     kan.Load(info);
     EXPECT_FALSE(kan.Model()->Control(1546).bEnabled);
     EXPECT_FALSE(kan.Model()->Control(1344).bEnabled);
@@ -291,10 +304,24 @@ TEST_F(InnerPageTest, TheModelsChannelLayout)
     EXPECT_EQ(info.SpecModals.Lookup(16)->BFMOverflow.Used, 0);
 }
 
+TEST_F(InnerPageTest, AModelWhoseDefinitionStatesNoChannelsHasNoneToEdit)
+{
+    for (const std::string& definition : {std::string(), BuiltInAnalog(6, 2, 2, "infrared")}) {
+        structSysBlockInfo info;
+        CInnerADPTDAPage page = Page(definition);
+        page.Load(info);
+        CInnerADModel& m = *page.Model();
+        ASSERT_TRUE(m.IsLoaded()) << definition;
+        for (int id : {1045, 1338, 1340, 1344, 1546})
+            EXPECT_FALSE(m.Control(id).bEnabled) << definition << " " << id;
+        EXPECT_EQ(m.TempHigh(), 6000);
+    }
+}
+
 TEST_F(InnerPageTest, WithoutTheBuiltInDefinitionThePageStoresNothing)
 {
     structSysBlockInfo info;
-    CInnerADPTDAPage page = Page("/cfg/QX310KA.so", Document({Analog()}));
+    CInnerADPTDAPage page = Page(k_sixInputsTwoRtd, Document({Analog()}));
     page.Load(info);
     ASSERT_TRUE(page.Model());
     EXPECT_FALSE(page.Model()->IsLoaded());

@@ -97,7 +97,10 @@ TEST_F(SpecModulesView, ThePagesConfirmModulesIntoTheProject)
     f.SpecModSupport = 1;
     f.MaxModalCount = 4;
     centre.SetModCharacter(f);
-    centre.SetHardwareFile(std::string(TARVIK_CONFIG_DIR) + "/QX310KA.so", hardware.get());
+    // The model's definition states the built-in channels (six inputs, two
+    // outputs, two resistance thermometers), so the sheet offers their page.
+    HardwarePtr withBuiltIn = Hardware(7999, BuiltInAnalog(6, 2, 2, "resistance"));
+    centre.SetHardwareFile(std::string(TARVIK_CONFIG_DIR) + "/QX310KA.so", withBuiltIn.get());
     host.pDataCenter = &centre;
 
     auto tabOf = [](CSBSet& sheet, const char* caption) {

@@ -1,0 +1,99 @@
+// The built-in analog module of every shipped model, as its own library
+// states it: the system-block sheet offers the page of the module for the
+// models that carry one, and the page lays the record's channels out as the
+// model has them, in both languages' definitions.
+
+#include "defs/LexerCreater.h"
+#include "defs/ThreadLanguage.h"
+#include "sysblock/SysBlockInfo.h"
+#include "sysblock/SysBlockPages.h"
+#include "model/StringIds.h"
+#include "sysblock/modules/InnerADPTDAPage.h"
+#include "sysblock/modules/ModulesPageRegistration.h"
+#include "tests/support/ShippedModels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+struct structExpected {
+    bool offered; // the sheet offers the page "模拟量及温控配置"
+    unsigned inputs, outputs, temperatures;
+    bool thermocouples;
+};
+
+// QX310KC carries the module too ("KE-Inner" is among its special modules),
+// but is offered no page for it.
+const std::map<std::string, structExpected> k_expected = {
+    {"QX310KA", {true, 6, 2, 2, false}},  {"QX310KB", {false, 0, 0, 0, false}},
+    {"QX310KC", {false, 0, 0, 0, false}}, {"QX310KAT", {true, 0, 2, 8, true}},
+    {"QX310KAN", {true, 8, 2, 0, false}}, {"QXNR", {false, 0, 0, 0, false}},
+};
+
+class ThreadLanguage {
+public:
+    explicit ThreadLanguage(unsigned short lang) { defs::g_fSetThreadLangID(lang); }
+    ~ThreadLanguage() { defs::g_fSetThreadLangID(0); }
+};
+
+void CheckPage(const std::string& library, IHWLexer* hardware, const structExpected& e)
+{
+    CInnerADPTDAPage page(library, hardware);
+    structSysBlockInfo info;
+    page.Load(info);
+    ASSERT_TRUE(page.Model());
+    const CInnerADModel& m = *page.Model();
+    ASSERT_TRUE(m.IsLoaded());
+    EXPECT_EQ(m.Channels().nInputs, e.inputs);
+    EXPECT_EQ(m.Channels().nOutputs, e.outputs);
+    EXPECT_EQ(m.Channels().nTemperatures, e.temperatures);
+    EXPECT_EQ(m.Channels().bThermocouples, e.thermocouples);
+    EXPECT_EQ(m.TempHigh(), e.thermocouples ? 12000 : 6000);
+    // The areas of the kinds the model has are the ones open to editing.
+    EXPECT_EQ(m.Control(1045).bEnabled, e.inputs > 0);
+    EXPECT_EQ(m.Control(1338).bEnabled, e.inputs > 0);
+    EXPECT_EQ(m.Control(1340).bEnabled, e.outputs > 0);
+    EXPECT_EQ(m.Control(1344).bEnabled, e.temperatures > 0);
+    EXPECT_EQ(m.Control(1546).bEnabled, e.temperatures > 0);
+    if (e.temperatures > 0) {
+        // Thermocouples take the module definition's input modes, resistance
+        // thermometers the page's own list.
+        const auto& modes = m.Control(1344).items;
+        if (e.thermocouples) {
+            EXPECT_EQ(modes, m.Control(1338).items);
+        } else {
+            ASSERT_EQ(modes.size(), 7u);
+            EXPECT_EQ(modes.front().second, "Pt100型，摄氏度");
+        }
+    }
+}
+
+} // namespace
+
+TEST(ShippedBuiltInAnalog, EachModelsLibrarySaysWhetherAndHowItCarriesTheModule)
+{
+    g_fRegisterSpecialModules();
+    shipped::g_fForEachShippedModel(k_expected, [](const shipped::structShippedModel& model,
+                                                   const structExpected& e) {
+        const std::string library = std::string(TARVIK_CONFIG_DIR) + "/" + model.library + ".so";
+        for (unsigned short lang : {defs::k_nLangIdEnglish, defs::k_nLangIdChinese}) {
+            SCOPED_TRACE(lang);
+            ThreadLanguage language(lang);
+            ILexerCreater creater;
+            IHWLexer* hardware = nullptr;
+            IInstLexer* instructions = nullptr;
+            ASSERT_EQ(creater.CreateVKRLexer(library, hardware, instructions), 1) << creater.LastError();
+            instructions->ReleaseLexer();
+            structModCharacter features{};
+            hardware->GetModCharacter(&features);
+            const std::vector<unsigned> pages = g_fSystemBlockPages(features, hardware);
+            EXPECT_EQ(std::count(pages.begin(), pages.end(), k_nIdsPageBuiltInAnalog), e.offered ? 1 : 0);
+            if (e.offered)
+                CheckPage(library, hardware, e);
+            hardware->ReleaseLexer();
+        }
+    });
+}
