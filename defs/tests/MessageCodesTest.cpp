@@ -2,8 +2,7 @@
 // no source of the system writing a code out instead of naming it from the
 // list, so that no message can be raised without being listed (and so held
 // to its catalogue entry by the catalogue test). Read from the source tree,
-// so a new file that writes a code fails here. Tests may write codes: they
-// assert what the user sees.
+// so a new file that writes a code fails here.
 
 #include "defs/MessageCodes.h"
 
@@ -157,14 +156,18 @@ TEST(MessageCodes, EachCodeIsListedOnceAndWellFormed)
     EXPECT_STREQ(msgcode::CommDone, "W2001");
 }
 
-bool IsTestSource(const std::string& path)
+// The sources that may write codes out: the tests, which assert what the
+// user sees, and the help (help/), whose pages are written about every code
+// of the catalogue, those nothing raises included, and which raises none.
+bool MayWriteCodes(const std::string& path)
 {
     const fs::path p(path);
+    if (!p.empty() && *p.begin() == "help") return true;
     return std::any_of(p.begin(), p.end(), [](const fs::path& part) { return part == "tests"; });
 }
 
-// Every source of the system but the tests: a message it raises is named
-// from the list, so a code written out is one the list may lack.
+// Every other source of the system: a message it raises is named from the
+// list, so a code written out is one the list may lack.
 TEST(MessageCodes, NoSourceWritesACodeOutsideTheList)
 {
     std::map<std::string, std::string> listed;
@@ -179,7 +182,7 @@ TEST(MessageCodes, NoSourceWritesACodeOutsideTheList)
     size_t scanned = 0;
     for (const std::string& folder : folders)
         for (const source_tree::structSourceFile& file : source_tree::FilesUnder(root, folder)) {
-            if (IsTestSource(file.strPath)) continue;
+            if (MayWriteCodes(file.strPath)) continue;
             ++scanned;
             std::ifstream in(file.full, std::ios::binary);
             std::stringstream text;
