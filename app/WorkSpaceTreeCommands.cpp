@@ -7,6 +7,7 @@
 #include "editors/lcd/LCDFilePropDlg.h"
 #include "TarvikApp.h"
 
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"
@@ -526,7 +527,7 @@ void CWorkSpaceTreeCtrl::OnCrypt()
         std::string model;
         m_app.GetPLCType(model);
         auto* record = new structErrorMessage;
-        record->strCode = "E1132";
+        record->strCode = msgcode::EncryptionUnsupported;
         record->nKind = 1;
         record->nDisplayPage = ERROR_PAGE_COMPILE;
         record->nPosKind = ERROR_POS_NONE;

@@ -1,6 +1,7 @@
 #include "compiler/CallTree.h"
 
 #include "compiler/CompileMessages.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ void CCallTree::CheckNode(structCallTreeNode* node)
             for (auto it = start; it != m_lstPath.end(); ++it)
                 text += (*it)->strName + "->";
             text += callee->strName;
-            g_fReportCompileError("", -1, -1, -1, -1, ERROR_POS_NONE, "E0023", text, ERROR_PAGE_COMPILE);
+            g_fReportCompileError("", -1, -1, -1, -1, ERROR_POS_NONE, msgcode::RecursiveCall, text, ERROR_PAGE_COMPILE);
             ++m_nErrors;
         } else if (mark == MARK_NEW) {
             CheckNode(callee);
@@ -126,7 +127,7 @@ int CCallTree::CheckAll()
     for (auto it = m_lstFinished.rbegin(); it != m_lstFinished.rend(); ++it) {
         const unsigned d = depth[(*it)->nNumber];
         if (d != k_nUnreached && d > m_nDepthLimit) {
-            g_fReportCompileError("", -1, -1, -1, -1, ERROR_POS_NONE, "E0024", (*it)->strName, ERROR_PAGE_COMPILE);
+            g_fReportCompileError("", -1, -1, -1, -1, ERROR_POS_NONE, msgcode::NestingTooDeep, (*it)->strName, ERROR_PAGE_COMPILE);
             ++m_nErrors;
         }
     }

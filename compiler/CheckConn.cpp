@@ -1,27 +1,28 @@
 #include "compiler/CheckConn.h"
 
 #include "compiler/ConvertMessages.h"
+#include "defs/MessageCodes.h"
 
 namespace {
 
 constexpr const char* OK = "true";
 // An element the run cannot have there, which the link rules normally
 // reject first (below a run no element leads into, for instance).
-constexpr const char* UNHANDLED = "E1110";
+constexpr const char* UNHANDLED = msgcode::UnhandledLine;
 
 // By role (row) and kind of the element above the run (column).
 constexpr Conn::RuleTable k_aHeadRules = {{
-    {OK, OK, UNHANDLED, "E1094", UNHANDLED, UNHANDLED},      // selection divergence
-    {"E1092", "E1092", UNHANDLED, OK, UNHANDLED, UNHANDLED}, // selection merge
-    {"E1093", "E1093", UNHANDLED, OK, UNHANDLED, UNHANDLED}, // parallel divergence
-    {OK, OK, UNHANDLED, "E1095", UNHANDLED, UNHANDLED},      // parallel merge
+    {OK, OK, UNHANDLED, msgcode::SelectionBranchAfterTransition, UNHANDLED, UNHANDLED},      // selection divergence
+    {msgcode::SelectionMergeAfterStep, msgcode::SelectionMergeAfterStep, UNHANDLED, OK, UNHANDLED, UNHANDLED}, // selection merge
+    {msgcode::ParallelBranchAfterStep, msgcode::ParallelBranchAfterStep, UNHANDLED, OK, UNHANDLED, UNHANDLED}, // parallel divergence
+    {OK, OK, UNHANDLED, msgcode::ParallelMergeAfterTransition, UNHANDLED, UNHANDLED},      // parallel merge
 }};
 // By role (row) and kind of the element below the run (column).
 constexpr Conn::RuleTable k_aTailRules = {{
-    {UNHANDLED, "E1096", UNHANDLED, OK, OK, OK}, // selection divergence
-    {UNHANDLED, OK, UNHANDLED, "E1097", OK, OK}, // selection merge
-    {UNHANDLED, OK, UNHANDLED, "E1098", OK, OK}, // parallel divergence
-    {UNHANDLED, "E1099", UNHANDLED, OK, OK, OK}, // parallel merge
+    {UNHANDLED, msgcode::SelectionBranchBeforeStep, UNHANDLED, OK, OK, OK}, // selection divergence
+    {UNHANDLED, OK, UNHANDLED, msgcode::SelectionMergeBeforeTransition, OK, OK}, // selection merge
+    {UNHANDLED, OK, UNHANDLED, msgcode::ParallelBranchBeforeTransition, OK, OK}, // parallel divergence
+    {UNHANDLED, msgcode::ParallelMergeBeforeStep, UNHANDLED, OK, OK, OK}, // parallel merge
 }};
 
 const char* Rule(const Conn::RuleTable& table, int role, int kind)

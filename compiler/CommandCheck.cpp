@@ -6,6 +6,7 @@
 
 #include "compiler/Lexer.h"
 
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ILData.h"
 #include "platform/TextCodec.h"
@@ -152,24 +153,24 @@ int CLexer::ParseLine()
     m_nCurOperand = -1;
 
     if (!isMitsu && (!m_pInstLexer || !m_pInstLexer->IsInstructionValid(command->strDefName.c_str()))) {
-        ReportError(IsCompilerOnlyDefinition(*command) ? "E1150" : "E0001", name);
+        ReportError(IsCompilerOnlyDefinition(*command) ? msgcode::CompilerOnlyInstruction : msgcode::WrongInstruction, name);
         return 0;
     }
     command->nOperandNum = m_nOperandCount;
     if (!isMitsu && !isCall && !m_pInstLexer->CheckArguNum(command->strDefName.c_str(), m_nOperandCount)) {
-        ReportError("E0002", name);
+        ReportError(msgcode::OperandCountWrong, name);
         return 0;
     }
     if (isMitsu || isCall) {
         command->nOperandNum = 1;
         if (m_nOperandCount == 0) {
-            ReportError("E0002", name);
+            ReportError(msgcode::OperandCountWrong, name);
             return 0;
         }
         if (isMitsu) {
             // Placeholders of an imported foreign program are shown, never compiled.
             if (m_nMode == 1) {
-                ReportError("E0003", name);
+                ReportError(msgcode::InstructionLookupFailed, name);
                 return 0;
             }
             command->nScope = 3;
@@ -178,7 +179,7 @@ int CLexer::ParseLine()
         }
     }
     if (!m_pInstLexer->ParseCommand(command)) {
-        ReportError("E0003", name);
+        ReportError(msgcode::InstructionLookupFailed, name);
         return 0;
     }
     command->nOperandNum = m_nOperandCount;
@@ -224,19 +225,19 @@ int CLexer::ParseLine()
         bool skipRest = false;
         if ((operand->nValueType & operand->nDataType) == 0) {
             if (isAsc && i < 8) {
-                ReportError("E0004", AscStringOf(command));
+                ReportError(msgcode::OperandKindWrong, AscStringOf(command));
                 skipRest = true;
             } else {
-                ReportError("E0004", operand->strText);
+                ReportError(msgcode::OperandKindWrong, operand->strText);
             }
             failed = true;
         } else if ((operand->nClass & operand->nInputType) == 0) {
-            ReportError("E0064", operand->strText);
+            ReportError(msgcode::RegisterUnsupported, operand->strText);
             failed = true;
         } else if ((operand->nIoType == 1 || operand->nIoType == 2) && !operand->strElement.empty() && m_pHWLexer &&
                    m_pHWLexer->IsReadOnlyElem(platform::g_fAsciiUpper(operand->strElement).c_str(),
                                               static_cast<int>(operand->nNumber))) {
-            ReportError("E0005", operand->strText);
+            ReportError(msgcode::OperandAccessWrong, operand->strText);
             failed = true;
         }
         if (failed) {
@@ -261,9 +262,9 @@ int CLexer::ParseLine()
             label->strLabel = operand->strText;
             label->nLabel = operand->nValue & 0xFFFF;
             if (label->nLabel >= m_ProgLimit[k_nMaxProgLbl])
-                ReportError("E0027", operand->strText);
+                ReportError(msgcode::LabelOutOfRange, operand->strText);
             if (m_mapLable.count(label->nLabel)) {
-                ReportError("E0067", operand->strText);
+                ReportError(msgcode::LabelRepeated, operand->strText);
                 delete label;
             } else {
                 m_mapLable[label->nLabel] = label;
@@ -272,7 +273,7 @@ int CLexer::ParseLine()
             command->nLine = m_nLine;
         } else if (name == "EU" || name == "ED") {
             if (static_cast<unsigned>(m_nEdgeCount) >= m_ProgLimit[k_nMaxEnEu]) {
-                ReportError("E0035", name);
+                ReportError(msgcode::TooManyEdgeInstructions, name);
             } else {
                 structOperand*& slot = command->mapOperand[0];
                 delete slot;
@@ -285,7 +286,7 @@ int CLexer::ParseLine()
         auto entry = command->mapOperand.find(0);
         if (entry != command->mapOperand.end() && entry->second &&
             (entry->second->nValue & 0xFFFF) >= m_ProgLimit[k_nMaxProgLbl]) {
-            ReportError("E0027", entry->second->strText);
+            ReportError(msgcode::LabelOutOfRange, entry->second->strText);
             return 0;
         }
     }

@@ -5,6 +5,7 @@
 #include "compiler/Grafcomp.h"
 #include "compiler/MitsUCodeStream.h"
 #include "defs/LexerCreater.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/Crypter.h"
@@ -176,7 +177,7 @@ bool CCompiler::CompileProgram(CUCodeStream& stream)
         for (const structFileProp& file : m_lstFile)
             if (file.ProgType == k_nProgMain)
                 main = file;
-        g_fReportCompileError(main.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0066", main.Caption,
+        g_fReportCompileError(main.FileName, -1, -1, -1, -1, ERROR_POS_NONE, msgcode::MainProgramEmpty, main.Caption,
                               ERROR_PAGE_COMPILE);
         ++m_nCompileErrors;
         return false;
@@ -209,7 +210,7 @@ bool CCompiler::CompileFile()
         IHWLexer* hardware = m_pLexer->GetHWLexer();
         if (hardware && hardware->GetIntList(sources) &&
             !sources.count(static_cast<unsigned>(m_CurFile.POUID))) {
-            fail("E1137", std::to_string(m_CurFile.POUID));
+            fail(msgcode::InterruptEventUnsupported, std::to_string(m_CurFile.POUID));
             return false;
         }
     }
@@ -217,11 +218,11 @@ bool CCompiler::CompileFile()
     case k_nFileIL: {
         CILData unit;
         if (!unit.OpenFile(m_CurFile.FileName)) {
-            fail("E0039", m_CurFile.Caption);
+            fail(msgcode::FileOpenFailed, m_CurFile.Caption);
             return true;
         }
         if (unit.IsEncrypted() && m_pDCenter && m_nPrgEncrypt == 0) {
-            fail("E1132", ModelName());
+            fail(msgcode::EncryptionUnsupported, ModelName());
             return false;
         }
         return CompileProgramUnit(unit);
@@ -277,7 +278,7 @@ bool CCompiler::CompileProgramUnit(CILData& unit)
     const bool noSource = kind == k_nProgInterrupt && m_CurFile.POUID == -1;
     if (unit.GetText().find_first_not_of(" \t\r\n") == std::string::npos) {
         if (kind == k_nProgMain) {
-            g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0066", m_CurFile.Caption,
+            g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, msgcode::MainProgramEmpty, m_CurFile.Caption,
                                   ERROR_PAGE_COMPILE);
             ++m_nCompileErrors;
             return false;
@@ -285,7 +286,7 @@ bool CCompiler::CompileProgramUnit(CILData& unit)
         if (noSource)
             return true;
     } else if (noSource) {
-        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "W0000", m_CurFile.Caption,
+        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, msgcode::InterruptWithoutNumber, m_CurFile.Caption,
                               ERROR_PAGE_COMPILE);
         return true;
     }
@@ -345,7 +346,7 @@ bool CCompiler::CompileILText(const std::string& text)
     }
     if (i == text.size()) {
         if (m_CurFile.ProgType == k_nProgMain) {
-            g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0066", m_CurFile.Caption,
+            g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, msgcode::MainProgramEmpty, m_CurFile.Caption,
                                   ERROR_PAGE_COMPILE);
             ++m_nCompileErrors;
             return false;

@@ -8,6 +8,7 @@
 #include "compiler/Grafcomp.h"
 
 #include "compiler/CompileMessages.h"
+#include "defs/MessageCodes.h"
 #include "model/BaseData.h"
 #include "model/ErrorCenter.h"
 #include "model/StringTable.h"
@@ -37,7 +38,7 @@ bool SameFile(const std::string& a, const std::string& b)
 bool CGrafcomp::ReadSourceFile(CBaseData& source, const std::string& path)
 {
     if (!path.empty() && source.OpenFile(path)) return true;
-    ReportError("E0039", k_nNoPosition, nullptr, nullptr, "", -1, -1, FileNameOf(path));
+    ReportError(msgcode::FileOpenFailed, k_nNoPosition, nullptr, nullptr, "", -1, -1, FileNameOf(path));
     return false;
 }
 

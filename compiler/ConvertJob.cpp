@@ -13,6 +13,7 @@
 
 #include "compiler/CompileMessages.h"
 #include "compiler/ExecThread.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/ILData.h"
@@ -130,7 +131,7 @@ bool CGrafcomp::RunConversion()
 
     std::string path = file.FileName;
     if (!ChangeExtension(path, extension)) {
-        ReportError("E0039", 5, nullptr, nullptr, "", -1, -1, FileNameOf(file.FileName));
+        ReportError(msgcode::FileOpenFailed, 5, nullptr, nullptr, "", -1, -1, FileNameOf(file.FileName));
         return false;
     }
     // The result keeps the source's local variables and shows the editors' mode.

@@ -4,6 +4,7 @@
 #include "compiler/DBLineSyntax.h"
 #include "compiler/UCodeStream.h"
 #include "defs/HWLexer.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 #include "model/StringTable.h"
 #include "model/TextBaseData.h"
@@ -93,13 +94,13 @@ bool CDBParser::CheckAddress(const std::string& token, std::string& code, unsign
     }
     const std::string digits = token.substr(start);
     if ((area == 1 && m_nLastR == 0) || !AllOf(digits, "0123456789")) {
-        code = "E0015";
+        code = msgcode::SymbolUndefined;
         return false;
     }
     const unsigned last = area == 1 ? m_nLastR : m_nLastD;
     if (!NotAbove(digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1)),
                   std::to_string(last).c_str())) {
-        code = "E0006";
+        code = msgcode::AddressOutOfRange;
         return false;
     }
     number = static_cast<unsigned>(std::strtoul(digits.c_str(), nullptr, 10));
@@ -115,7 +116,7 @@ bool CDBParser::CheckValue(const std::string& token, structDBValue& value, std::
             return -1;
         const std::string digits = token.substr(n);
         if (!AllOf(digits, allowed)) {
-            code = "E0015";
+            code = msgcode::SymbolUndefined;
             return 0;
         }
         bool narrow = false;
@@ -150,8 +151,8 @@ bool CDBParser::CheckValue(const std::string& token, structDBValue& value, std::
         return 1;
     };
     for (auto [prefix, base, allowed, overflow] :
-         {std::tuple{"16#", 16, "0123456789abcdefABCDEF", "E0008"}, std::tuple{"8#", 8, "01234567", "E0010"},
-          std::tuple{"2#", 2, "01", "E0011"}}) {
+         {std::tuple{"16#", 16, "0123456789abcdefABCDEF", msgcode::HexOverflow}, std::tuple{"8#", 8, "01234567", msgcode::OctalOverflow},
+          std::tuple{"2#", 2, "01", msgcode::BinaryOverflow}}) {
         const int r = radix(prefix, base, allowed, overflow);
         if (r >= 0)
             return r == 1;
@@ -165,12 +166,12 @@ bool CDBParser::CheckValue(const std::string& token, structDBValue& value, std::
     }
     const std::string body = token.substr(i);
     if (body.empty()) {
-        code = "E0015";
+        code = msgcode::SymbolUndefined;
         return false;
     }
     if (body.find('.') == std::string::npos) {
         if (!AllOf(body, "0123456789")) {
-            code = "E0015";
+            code = msgcode::SymbolUndefined;
             return false;
         }
         const char* narrowLimit = sign == '+' ? "32767" : sign == '-' ? "32768" : "65535";
@@ -178,7 +179,7 @@ bool CDBParser::CheckValue(const std::string& token, structDBValue& value, std::
         // Leading zeros make a number longer.
         const std::string& compared = body;
         if (!NotAbove(compared, wideLimit)) {
-            code = "E0009";
+            code = msgcode::IntegerOverflow;
             return false;
         }
         const unsigned long long magnitude = std::strtoull(body.c_str(), nullptr, 10);
@@ -209,12 +210,12 @@ bool CDBParser::CheckValue(const std::string& token, structDBValue& value, std::
             ++k;
             continue;
         }
-        code = "E0015";
+        code = msgcode::SymbolUndefined;
         return false;
     }
     const double real = std::strtod(token.c_str(), nullptr);
     if (!std::isfinite(real) || std::fabs(real) > 3.402823466e38) {
-        code = "E0009";
+        code = msgcode::IntegerOverflow;
         return false;
     }
     const float single = static_cast<float>(real);
@@ -251,18 +252,18 @@ bool CDBParser::Claim(structDBValue& value)
     value.nArea = m_nCurArea;
     current += count;
     if (static_cast<unsigned long long>(first) + count - 1 > last) {
-        ReportError("E0074", value.strText);
+        ReportError(msgcode::DoubleWordPastD, value.strText);
         return false;
     }
     for (unsigned r = 0; r < count; ++r) {
         ++m_nClaimed;
         if (m_pCapability && m_nClaimed > m_pCapability[k_nDbkWordCount]) {
-            ReportError("E0081", std::to_string(m_pCapability[k_nDbkWordCount]));
+            ReportError(msgcode::DataBlockTooManyElements, std::to_string(m_pCapability[k_nDbkWordCount]));
             m_bStopped = true;
             return false;
         }
         if (used[first + r]) {
-            ReportError("E0037", value.strText);
+            ReportError(msgcode::DataBlockAddressRepeated, value.strText);
             return false;
         }
     }
@@ -292,7 +293,7 @@ int CDBParser::ParseLine(const char* line)
                 continue;
             }
             if (i != 0)
-                code = "E0015";
+                code = msgcode::SymbolUndefined;
             ReportError(code, token);
             ++m_nErrorCount;
             continue;
@@ -333,7 +334,7 @@ int CDBParser::VerifyText(const std::string& text)
         m_pCheckResult->strComment = comment;
     for (size_t i = 1; i < tokens.size(); ++i) {
         if (tokens[i].bLineFeedAfter) {
-            ReportError("E0001", "");
+            ReportError(msgcode::WrongInstruction, "");
             ++m_nErrorCount;
             return 0;
         }
@@ -347,7 +348,7 @@ int CDBParser::VerifyText(const std::string& text)
             int area = 0;
             accepted = i == 0 && CheckAddress(token, code, number, area);
             if (!accepted && i != 0)
-                code = "E0015";
+                code = msgcode::SymbolUndefined;
         } else {
             structDBValue value;
             accepted = CheckValue(token, value, code);
@@ -384,7 +385,7 @@ bool CDBParser::DecodeText(CUCodeStream& stream, uint16_t formatWord, unsigned d
     const bool ok = formatWord == 0x200 ? stream.ReadBitmapBlock(values, dCount, rCount)
                                         : stream.ReadRecordBlock(values);
     if (!ok) {
-        g_fReportCompileError("", -1, -1, -1, -1, ERROR_POS_NONE, "E0090", "", ERROR_PAGE_COMPILE);
+        g_fReportCompileError("", -1, -1, -1, -1, ERROR_POS_NONE, msgcode::DataBlockDecompileFailed, "", ERROR_PAGE_COMPILE);
         return false;
     }
     text.clear();

@@ -7,6 +7,7 @@
 #include "compiler/Compiler.h"
 #include "compiler/DBParser.h"
 #include "compiler/UCodeStream.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
@@ -50,7 +51,7 @@ bool CCompiler::CompileDataBlockFile()
 {
     CDBData block;
     if (!block.OpenFile(m_CurFile.FileName)) {
-        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0039", m_CurFile.Caption,
+        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, msgcode::FileOpenFailed, m_CurFile.Caption,
                               ERROR_PAGE_COMPILE);
         ++m_nCompileErrors;
         return false;
@@ -69,7 +70,7 @@ bool CCompiler::CompileDataBlockFile()
                 g_fReportCompileInfo(g_fLoadString(k_nTextCannotWrite) + ": " + sourcePath, ERROR_PAGE_COMPILE);
                 ++m_nDataBlockErrors;
             } else if (sourceSize > sourceCapacity) {
-                g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0116",
+                g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, msgcode::DataBlockSourceTooLarge,
                                       std::to_string(sourceCapacity / 1024), ERROR_PAGE_COMPILE);
                 ++m_nDataBlockErrors;
             }
@@ -77,7 +78,7 @@ bool CCompiler::CompileDataBlockFile()
         // The PLC holds the plain block: that is what must fit.
         const unsigned capacity = m_VkrCapability[k_nDbkCapability];
         if (size > capacity) {
-            g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0117",
+            g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, msgcode::DataBlockTooLarge,
                                   std::to_string(capacity / 1024), ERROR_PAGE_COMPILE);
             ++m_nDataBlockErrors;
         }
@@ -152,7 +153,7 @@ bool CCompiler::ReadUploadedDataBlock(const std::string& uploadFolder, std::stri
 {
     present = false;
     auto refuse = [](const std::string& file, const std::string& why) {
-        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0090", file + " (" + why + ")",
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, msgcode::DataBlockDecompileFailed, file + " (" + why + ")",
                               ERROR_PAGE_COMPILE);
         return false;
     };

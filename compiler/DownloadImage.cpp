@@ -9,6 +9,7 @@
 #include "compiler/ImageFiles.h"
 #include "compiler/LCDCompile.h"
 #include "compiler/UCodeStream.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/DisplayModel.h"
 #include "model/ErrorCenter.h"
@@ -201,7 +202,7 @@ bool CCompiler::BuildDownloadImage()
     }
 
     if (static_cast<unsigned>(steps) > capacity) {
-        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0113", std::string(),
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, msgcode::ProgramTooLarge, std::string(),
                               ERROR_PAGE_COMPILE);
         removeBoth(k_nTextUcdFile);
         ++m_nCompileErrors;
@@ -226,7 +227,7 @@ bool CCompiler::BuildDownloadImage()
     if (gvtSize == 0) {
         cannotWrite(k_nTextGvtFile);
     } else if (gvtSize > gvtCapacity) {
-        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "W2010",
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, msgcode::GlobalTableTooLarge,
                               std::to_string(gvtCapacity / 1024), ERROR_PAGE_COMPILE);
         removeBoth(k_nTextGvtFile);
     } else {
@@ -241,7 +242,7 @@ bool CCompiler::BuildDownloadImage()
     if (pouSize == 0) {
         cannotWrite(k_nTextPouFile);
     } else if (pouSize > pouCapacity) {
-        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0115",
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, msgcode::PouTableTooLarge,
                               std::to_string(pouCapacity / 1024), ERROR_PAGE_COMPILE);
         removeBoth(k_nTextPouFile);
         ++m_nCompileErrors;

@@ -18,6 +18,7 @@
 #include "compiler/Grafcomp.h"
 #include "compiler/OutputBranchPlan.h"
 
+#include "defs/MessageCodes.h"
 #include "model/ILData.h"
 #include "model/SFCData.h"
 
@@ -204,7 +205,7 @@ private:
         if (text == "MPS") {
             if (++m_nOutputStack > k_nMaxOutputStack && m_source != CONVERT_SRC_IL) {
                 const TreeNodePtr& root = m_tree.GetRoot();
-                m_conv.ReportAtNode("E1015", m_source, root.get(), m_elem);
+                m_conv.ReportAtNode(msgcode::OutputStackFull, m_source, root.get(), m_elem);
                 return false;
             }
         } else if (text == "MPP") {
@@ -225,7 +226,7 @@ private:
         if (IsOutputElement(e)) {
             bool opener = IsBlockOpener(e);
             if ((opener && m_nOutputs > 0) || (!opener && m_bBlockOpener)) {
-                m_conv.ReportAtNode("E1083", m_source, &leaf, m_elem);
+                m_conv.ReportAtNode(msgcode::ForMcWithOutputs, m_source, &leaf, m_elem);
                 return false;
             }
             ++m_nOutputs;
@@ -234,7 +235,7 @@ private:
         std::string text;
         if (!ContactText(leaf, join, m_il ? &text : nullptr)) return false;
         if (m_nInputDepth > k_nMaxInputDepth && m_source != CONVERT_SRC_IL) {
-            m_conv.ReportAtNode("E1012", m_source, &leaf, m_elem);
+            m_conv.ReportAtNode(msgcode::InputStackFull, m_source, &leaf, m_elem);
             return false;
         }
         if (!text.empty()) AddLine(text, e);
@@ -279,7 +280,7 @@ private:
         case LD_INVERT:
             // They act on the power flow before them: never in parallel, never first.
             if (join != Join::And) {
-                m_conv.ReportAtNode("E1048", m_source, &leaf, m_elem);
+                m_conv.ReportAtNode(msgcode::EdgeInParallel, m_source, &leaf, m_elem);
                 return false;
             }
             give([&] { return std::string(e.GetType() == LD_INVERT ? "INV" : e.GetType() == LD_CONTACT_RISE ? "EU" : "ED"); });

@@ -18,6 +18,7 @@
 #include "compiler/SFCLinkChecker.h"
 #include "compiler/StepAddress.h"
 #include "defs/LexerCreater.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/LDData.h"
 #include "model/StringHelpers.h"
@@ -348,9 +349,9 @@ bool CILModelReader::CheckParallelBranch(const BNode* earlier, const BNode* late
     for (const BNode* b : {earlier, later}) {
         const CLDElement* e = LeafElement(b);
         if (e && (e->GetType() == LD_CONTACT_RISE || e->GetType() == LD_CONTACT_FALL || e->GetType() == LD_INVERT))
-            return Fail("E1048", "", b->line);
+            return Fail(msgcode::EdgeInParallel, "", b->line);
     }
-    if (SubtreeHasMC(earlier)) return Fail("E1083");
+    if (SubtreeHasMC(earlier)) return Fail(msgcode::ForMcWithOutputs);
     return true;
 }
 
@@ -396,7 +397,7 @@ bool CILModelReader::Run(const std::string& text)
                 ok = false;
                 break;
             }
-            if (!r.HasErrors()) Fail("E0001", line);
+            if (!r.HasErrors()) Fail(msgcode::WrongInstruction, line);
             for (size_t i = 0; i < r.arrErrorCode.size(); ++i)
                 Fail(r.arrErrorCode[i], i < r.arrErrorText.size() ? r.arrErrorText[i] : "", m_nLine,
                      i < r.arrErrorNumber.size() ? r.arrErrorNumber[i] : -1);
@@ -413,7 +414,7 @@ bool CILModelReader::Run(const std::string& text)
         m_pCur = NewLadderBlock();
         MovePending(m_pCur, false);
     }
-    if (ok && m_bInSFC) ok = Fail("E1078", "", m_nLine < 0 ? 0 : m_nLine);
+    if (ok && m_bInSFC) ok = Fail(msgcode::ChartWithoutRet, "", m_nLine < 0 ? 0 : m_nLine);
     Materialise();
     if (!ok) return false;
     if (!m_gc.CheckNetworks(&m_map, CONVERT_SRC_IL)) return false;
@@ -425,21 +426,21 @@ bool CILModelReader::Line(const structCheckResult& r, const std::string& text)
     const int kind = m_gc.GetProgramKind();
     switch (r.nScope) {
     case 0:
-        if (kind != 0) return Fail("E1112", text);
+        if (kind != 0) return Fail(msgcode::MainProgramOnly, text);
         break;
     case 1:
-        if (kind != 1) return Fail("E1113", text);
+        if (kind != 1) return Fail(msgcode::SubroutineOnly, text);
         break;
     case 2:
-        if (kind != 2) return Fail("E1114", text);
+        if (kind != 2) return Fail(msgcode::InterruptOnly, text);
         break;
     case 5:
-        if (kind == 2) return Fail("E1118");
+        if (kind == 2) return Fail(msgcode::CallInInterrupt);
         break;
     // A transition's own box, and what only the compiler writes, never
     // stand in an instruction list.
-    case 4: return Fail("E1119", r.strName);
-    case k_nCompilerOnlyScope: return Fail("E1150", r.strName);
+    case 4: return Fail(msgcode::TransitionLadderOnly, r.strName);
+    case k_nCompilerOnlyScope: return Fail(msgcode::CompilerOnlyInstruction, r.strName);
     default: break;
     }
     AddComments(r.strComment);
@@ -451,7 +452,7 @@ bool CILModelReader::Line(const structCheckResult& r, const std::string& text)
     int cls = CGrafcomp::ClassifyILInstruction(r.strName, mayTarget && m_gc.IsStepOperand(operand));
     if (!m_bInSFC && cls >= CGrafcomp::IL_CLASS_SET_STEP && cls <= CGrafcomp::IL_CLASS_RST_STEP)
         cls = CGrafcomp::IL_CLASS_OTHER;
-    if (m_bReopen && cls != CGrafcomp::IL_CLASS_STL) return Fail("E1084", m_strReopen, m_nReopenLine);
+    if (m_bReopen && cls != CGrafcomp::IL_CLASS_STL) return Fail(msgcode::StepRepeated, m_strReopen, m_nReopenLine);
     m_bReopen = false;
     bool ok = false;
     switch (cls) {
@@ -470,12 +471,12 @@ bool CILModelReader::Line(const structCheckResult& r, const std::string& text)
     case CGrafcomp::IL_CLASS_ANB: ok = Block(cls); break;
     case CGrafcomp::IL_CLASS_MPS: ok = Mps(); break;
     case CGrafcomp::IL_CLASS_MRD:
-        if (m_outStack.empty()) return Fail("E1016");
+        if (m_outStack.empty()) return Fail(msgcode::MrdWithoutMps);
         m_point = m_outStack.back();
         ok = true;
         break;
     case CGrafcomp::IL_CLASS_MPP:
-        if (m_outStack.empty()) return Fail("E1017");
+        if (m_outStack.empty()) return Fail(msgcode::MppWithoutMps);
         m_point = m_outStack.back();
         m_outStack.pop_back();
         ok = true;
@@ -498,17 +499,17 @@ bool CILModelReader::Stl(const std::string& step)
     if (!found) {
         SFCElemPtr made = CGrafcomp::CreateStepFor(step);
         if (!m_bInSFC) {
-            if (made->GetType() == SFC_STEP) return Fail("E1085", step);
+            if (made->GetType() == SFC_STEP) return Fail(msgcode::PlainStepStartsChart, step);
             ++m_nSFCNet;
             m_bInSFC = true;
         } else if (made->GetType() == SFC_INIT_STEP) {
-            return Fail("E1008");
+            return Fail(msgcode::OneInitialStep);
         }
         Enter(made, true);
         e = made.Get();
     } else {
         e = found.Get();
-        if (!m_bInSFC || e->GetNetworkID() != m_nSFCNet) return Fail("E1084", step);
+        if (!m_bInSFC || e->GetNetworkID() != m_nSFCNet) return Fail(msgcode::StepRepeated, step);
         if (m_nPrevClass != CGrafcomp::IL_CLASS_STL && (e->GetType() == SFC_INIT_STEP || !NetsOf(e).empty())) {
             m_bReopen = true;
             m_nReopenLine = m_nLine;
@@ -553,14 +554,14 @@ bool CILModelReader::StepTarget(int cls, const std::string& step)
     if (cls == CGrafcomp::IL_CLASS_SET_STEP) {
         SFCElemPtr found = CGrafcomp::FindElement(m_map, step, SFC_INIT_STEP, -1);
         if (!found) found = CGrafcomp::FindElement(m_map, step, SFC_STEP, -1);
-        if (found && found->GetNetworkID() != m_nSFCNet) return Fail("E1084", step);
+        if (found && found->GetNetworkID() != m_nSFCNet) return Fail(msgcode::StepRepeated, step);
         SFCElemPtr made;
         if (found) {
             made = SFCElemPtr(new CSFCJump());
             made->SetSoftAddr(step);
         } else {
             made = CGrafcomp::CreateStepFor(step);
-            if (made->GetType() == SFC_INIT_STEP) return Fail("E1008");
+            if (made->GetType() == SFC_INIT_STEP) return Fail(msgcode::OneInitialStep);
         }
         Enter(made, true);
         target = made.Get();
@@ -585,7 +586,7 @@ bool CILModelReader::StepTarget(int cls, const std::string& step)
         for (CSFCElemBase* h : heads)
             if (!Link(h, m_pTrans)) return false;
     } else if (!m_pCur || !m_pCur->IsStep()) {
-        return Fail("E1009");
+        return Fail(msgcode::TransitionWithoutStep);
     } else if (!Link(m_pCur, m_pTrans)) {
         return false;
     }
@@ -599,7 +600,7 @@ bool CILModelReader::StepTarget(int cls, const std::string& step)
                                       (e->GetType() == LD_BOX && (e->GetText().find("LBL") != std::string::npos ||
                                                                   e->GetText().find("MCR") != std::string::npos ||
                                                                   e->GetText().find("NEXT") != std::string::npos))));
-        if (standalone) return Fail("E1068");
+        if (standalone) return Fail(msgcode::TransitionInStepLadder);
         BNodePtr joined = Join(m_arena, m_curNet->root, coil, TREE_SERIES, m_nLine);
         joined->transJoin = true;
         m_curNet->root = joined;
@@ -625,7 +626,7 @@ bool CILModelReader::StepTarget(int cls, const std::string& step)
 
 bool CILModelReader::Ret()
 {
-    if (!m_bInSFC) return Fail("E1056");
+    if (!m_bInSFC) return Fail(msgcode::RetWithoutChart);
     m_bInSFC = false;
     if (m_pCur && !m_pCur->IsJumpOrReset()) MovePending(m_pCur, false);
     m_pCur = nullptr;
@@ -639,10 +640,10 @@ bool CILModelReader::Ret()
 
 bool CILModelReader::Load(const structCheckResult& r)
 {
-    if (m_inStack.size() >= k_nMaxInputBlocks) return Fail("E1012");
+    if (m_inStack.size() >= k_nMaxInputBlocks) return Fail(msgcode::InputStackFull);
     if (m_point) m_inStack.push_back(m_point);
     BNodePtr leaf = LeafOf(r);
-    if (!leaf) return Fail("E1007");
+    if (!leaf) return Fail(msgcode::NetworkTooComplex);
     m_point = leaf;
     m_curNet = m_arena.Net(leaf, false);
     if (!m_pCur) {
@@ -657,12 +658,12 @@ bool CILModelReader::Load(const structCheckResult& r)
 bool CILModelReader::Contact(int cls, const structCheckResult& r)
 {
     BNodePtr leaf = LeafOf(r);
-    if (!leaf) return Fail("E1007");
-    if (!m_point) return Fail("E1020", r.strName);
+    if (!leaf) return Fail(msgcode::NetworkTooComplex);
+    if (!m_point) return Fail(msgcode::NoPowerFlowPoint, r.strName);
     if (!m_point->output) {
         return JoinAtPoint(m_point, leaf, cls == CGrafcomp::IL_CLASS_OR ? TREE_PARALLEL : TREE_SERIES, false);
     }
-    if (cls == CGrafcomp::IL_CLASS_OR) return Fail("E1021");
+    if (cls == CGrafcomp::IL_CLASS_OR) return Fail(msgcode::OrAfterOutput);
     if (!AttachRight(m_point, leaf)) return false;
     m_point = leaf;
     return true;
@@ -670,7 +671,7 @@ bool CILModelReader::Contact(int cls, const structCheckResult& r)
 
 bool CILModelReader::Block(int cls)
 {
-    if (m_inStack.empty()) return Fail("E1018");
+    if (m_inStack.empty()) return Fail(msgcode::BlockWithoutInput);
     BNodePtr popped = m_inStack.back();
     m_inStack.pop_back();
     NetList& list = NetsOf(m_pCur);
@@ -682,13 +683,13 @@ bool CILModelReader::Block(int cls)
             before = *it;
             break;
         }
-    if (!current || !before) return Fail("E1018");
+    if (!current || !before) return Fail(msgcode::BlockWithoutInput);
     m_curNet = before;
     BNodePtr block = current->root;
     if (!popped->output) {
         return JoinAtPoint(popped, block, cls == CGrafcomp::IL_CLASS_ORB ? TREE_PARALLEL : TREE_SERIES, false);
     }
-    if (cls == CGrafcomp::IL_CLASS_ORB) return Fail("E1021");
+    if (cls == CGrafcomp::IL_CLASS_ORB) return Fail(msgcode::OrAfterOutput);
     if (!AttachRight(popped, block)) return false;
     m_point = block;
     return true;
@@ -696,30 +697,30 @@ bool CILModelReader::Block(int cls)
 
 bool CILModelReader::Mps()
 {
-    if (IsChartTarget()) return Fail("E1022");
+    if (IsChartTarget()) return Fail(msgcode::LadderAfterChartTarget);
     m_inStack.clear();
-    if (!m_point) return Fail("E1014");
+    if (!m_point) return Fail(msgcode::MpsWithoutLd);
     if (!m_point->output) JoinAtPoint(m_point, nullptr, TREE_SERIES, true);
-    if (m_outStack.size() >= k_nMaxOutputPoints) return Fail("E1015");
+    if (m_outStack.size() >= k_nMaxOutputPoints) return Fail(msgcode::OutputStackFull);
     m_outStack.push_back(m_point);
     return true;
 }
 
 bool CILModelReader::Output(int cls, const structCheckResult& r)
 {
-    if (IsChartTarget()) return Fail("E1022");
+    if (IsChartTarget()) return Fail(msgcode::LadderAfterChartTarget);
     if (m_pCur) MovePending(m_pCur, true);
     m_inStack.clear();
     if (cls == CGrafcomp::IL_CLASS_MC) {
         const std::string label = ConvertToDEC(r.lstOperandText.empty() ? std::string() : r.lstOperandText.front());
         for (const std::string& open : m_openMC)
-            if (open == label) return Fail("E1023");
+            if (open == label) return Fail(msgcode::McLabelRepeated);
         m_openMC.push_front(label);
     }
     BNodePtr leaf = LeafOf(r);
-    if (!leaf) return Fail("E1007");
+    if (!leaf) return Fail(msgcode::NetworkTooComplex);
     if (!m_point) {
-        if (!m_pCur || !m_pCur->IsStep()) return Fail("E1025");
+        if (!m_pCur || !m_pCur->IsStep()) return Fail(msgcode::OutputWithoutLd);
         // On the step's rail: a network of its own.
         NetsOf(m_pCur).push_back(m_arena.Net(leaf, false));
         m_curNet = nullptr;
@@ -736,14 +737,14 @@ bool CILModelReader::Standalone(int cls, const structCheckResult& r)
     m_inStack.clear();
     m_point = nullptr;
     if (cls == CGrafcomp::IL_CLASS_MCR) {
-        if (m_openMC.empty()) return Fail("E1026");
+        if (m_openMC.empty()) return Fail(msgcode::McrWithoutMc);
         const std::string label = ConvertToDEC(r.lstOperandText.empty() ? std::string() : r.lstOperandText.front());
-        if (label != m_openMC.front()) return Fail("E1027");
+        if (label != m_openMC.front()) return Fail(msgcode::McrLabelMismatch);
         m_openMC.pop_front();
     }
     if (!m_pCur) m_pCur = NewLadderBlock();
     BNodePtr leaf = LeafOf(r);
-    if (!leaf) return Fail("E1007");
+    if (!leaf) return Fail(msgcode::NetworkTooComplex);
     MovePending(m_pCur, false);
     NetsOf(m_pCur).push_back(m_arena.Net(leaf, false));
     m_curNet = nullptr;
@@ -843,12 +844,12 @@ bool CGrafcomp::LinkElements(CSFCElemBase* before, CSFCElemBase* after)
     if (after->GetType() == SFC_TRANS) {
         const auto& heads = after->GetHeadList();
         if (heads.size() >= static_cast<size_t>(CSFCLinkChecker::k_nMaxMergeBranches)) {
-            ReportError("E1038", CONVERT_SRC_IL, nullptr, nullptr, "", line);
+            ReportError(msgcode::TooManyParallelBranches, CONVERT_SRC_IL, nullptr, nullptr, "", line);
             return false;
         }
         for (const CSFCElemBase* h : heads)
             if (h == before) {
-                ReportError("E1074", CONVERT_SRC_IL, nullptr, nullptr, before->GetText(), line);
+                ReportError(msgcode::MergeStepRepeated, CONVERT_SRC_IL, nullptr, nullptr, before->GetText(), line);
                 return false;
             }
     }

@@ -11,6 +11,7 @@
 #include "compiler/InstructionRules.h"
 #include "compiler/Lexer.h"
 
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 
 #include <cmath>
@@ -168,14 +169,14 @@ EnumOutcome Evaluate(const structOperandRule& rule, const structCommand& command
     case EnumRuleKind::XchPair:
         if (IsBitGroup(operand)) {
             if (!IsBitGroup(other)) {
-                failure.strCode = "E0072";
+                failure.strCode = msgcode::BitGroupBothOrNeither;
                 failure.strArgument = other->strText;
                 return EnumOutcome::Fail;
             }
-            failure.strCode = "E0071";
+            failure.strCode = msgcode::BitGroupSizesDiffer;
             return passIf(operand->nKn == other->nKn);
         }
-        failure.strCode = "E0072";
+        failure.strCode = msgcode::BitGroupBothOrNeither;
         return passIf(!IsBitGroup(other));
     case EnumRuleKind::NotAboveOther:
         return passIf(!IsConstant(operand) || !IsConstant(other) || value <= ReadValue(other, rule.eWidth));
@@ -222,26 +223,26 @@ EnumOutcome Evaluate(const structOperandRule& rule, const structCommand& command
         return passIf(value < static_cast<int64_t>(facts.nCanPorts));
     case EnumRuleKind::ModrwPort:
         if (facts.bMODRWOnlyPort1) {
-            failure.strCode = "E0091";
+            failure.strCode = msgcode::FirstOnlyOne;
             return passIf(value == 1);
         }
         [[fallthrough]];
     case EnumRuleKind::ModbusPort:
         if (facts.bModbusSupport0) {
-            failure.strCode = "E1143";
+            failure.strCode = msgcode::FirstZeroOrOne;
             return passIf(0 <= value && value <= 2);
         }
-        failure.strCode = "E0087";
+        failure.strCode = msgcode::FirstOneOrTwo;
         return passIf(1 <= value && value <= 2);
     case EnumRuleKind::EromArea:
         failure.nNumber = static_cast<int>(facts.nEROMLowLimit);
         return passIf(facts.nEROMLowLimit <= operand->nNumber && operand->nNumber <= rule.nHigh);
     case EnumRuleKind::EromCount:
         if (facts.nEROMLowLimit == 1000) {
-            failure.strCode = "E1146";
+            failure.strCode = msgcode::OperandRange0To200;
             return passIf(0 <= value && value <= 400);
         }
-        failure.strCode = "E1138";
+        failure.strCode = msgcode::OperandRange0To16;
         return passIf(0 <= value && value <= 16);
     case EnumRuleKind::EromSum:
         return passIf(static_cast<int64_t>(other->nNumber) + value <= rule.nHigh);
@@ -390,7 +391,7 @@ int CLexer::GiveInstanceNumber()
             return 1;
         const unsigned next = m_Usage.nHighSpeed + 1;
         if (next > m_ProgLimit[k_nMaxHcnt]) {
-            ReportError("E0082", command->strName);
+            ReportError(msgcode::TooManyHighSpeedCounters, command->strName);
             return 0;
         }
         m_Usage.nHighSpeed = next;
@@ -400,7 +401,7 @@ int CLexer::GiveInstanceNumber()
     case rules::EnumCounter::Communication:
         command->nLine = static_cast<int>(m_Usage.nCommunication++);
         if (compiling && ++m_Usage.nCommCount > m_ProgLimit[k_nMaxModbusIns]) {
-            ReportError("E1123", command->strName, -1, 3, static_cast<int>(m_ProgLimit[k_nMaxModbusIns]));
+            ReportError(msgcode::TooManyCommInstructions, command->strName, -1, 3, static_cast<int>(m_ProgLimit[k_nMaxModbusIns]));
             return 0;
         }
         return 1;
@@ -413,20 +414,20 @@ int CLexer::GiveInstanceNumber()
             return 1;
         const bool over = m_Usage.nHour >= rules::k_nHourLimit;
         if (over)
-            ReportError("E0075", command->strName);
+            ReportError(msgcode::TooManyHour, command->strName);
         command->nLine = static_cast<int>(m_Usage.nHour++);
         return over ? 0 : 1;
     }
     case rules::EnumCounter::ERom:
-        return compiling ? takeBelow(m_Usage.nERom, m_ProgLimit[k_nMaxERom], "E1130",
+        return compiling ? takeBelow(m_Usage.nERom, m_ProgLimit[k_nMaxERom], msgcode::InstructionLimit,
                                      static_cast<int>(m_ProgLimit[k_nMaxERom]))
                          : 1;
     case rules::EnumCounter::Waveform:
-        return compiling ? takeBelow(m_Usage.nWaveform, m_ProgLimit[k_nMaxFGen], "E0036", -1) : 1;
+        return compiling ? takeBelow(m_Usage.nWaveform, m_ProgLimit[k_nMaxFGen], msgcode::TooManyWaveformInstructions, -1) : 1;
     case rules::EnumCounter::Can:
-        return compiling ? takeBelow(m_Usage.nCan, rule->nLimit, "E1130", static_cast<int>(rule->nLimit)) : 1;
+        return compiling ? takeBelow(m_Usage.nCan, rule->nLimit, msgcode::InstructionLimit, static_cast<int>(rule->nLimit)) : 1;
     case rules::EnumCounter::OwnCode:
-        return compiling ? takeBelow(m_Usage.mapOwnCode[command->nCode], rule->nLimit, "E1130",
+        return compiling ? takeBelow(m_Usage.mapOwnCode[command->nCode], rule->nLimit, msgcode::InstructionLimit,
                                      static_cast<int>(rule->nLimit))
                          : 1;
     }
@@ -455,7 +456,7 @@ int CLexer::CheckHighSpeedResource(bool heading)
             return 1;
         const unsigned slot = number - rules::k_nFirstFastCounter;
         if (m_Usage.bsCounter.test(slot))
-            ReportError("E1134", "C" + std::to_string(number));
+            ReportError(msgcode::HcntCounterShared, "C" + std::to_string(number));
         m_Usage.bsCounter.set(slot);
         resource = rules::C(number);
     } else if (isSpd) {
@@ -463,7 +464,7 @@ int CLexer::CheckHighSpeedResource(bool heading)
         if (number >= rules::k_nFastInputCount)
             return 1;
         if (m_Usage.bsInput.test(number))
-            ReportError("E1133", "X" + std::to_string(number));
+            ReportError(msgcode::SpdInputShared, "X" + std::to_string(number));
         m_Usage.bsInput.set(number);
         resource = rules::S(number);
     } else {
@@ -489,9 +490,9 @@ int CLexer::CheckHighSpeedResource(bool heading)
     if (input >= 0) {
         // A heading has no line of its own.
         if (heading)
-            ReportError("E0077", "X" + std::to_string(input), 0, 5);
+            ReportError(msgcode::FastInputConflict, "X" + std::to_string(input), 0, 5);
         else
-            ReportError("E0077", "X" + std::to_string(input));
+            ReportError(msgcode::FastInputConflict, "X" + std::to_string(input));
     }
     return 1;
 }

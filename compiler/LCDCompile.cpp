@@ -2,6 +2,7 @@
 
 #include "compiler/CompileMessages.h"
 #include "compiler/LCDImageLayout.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 #include "model/PLCFile.h"
 #include "platform/AtomicFile.h"
@@ -13,15 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-// The messages of the LCD compile.
-constexpr const char* k_szNoStartScreen = "E0123";
-constexpr const char* k_szNoDefaultScreen = "E0124";
-constexpr const char* k_szNoJumpScreen = "E0125";
-constexpr const char* k_szBadCharacter = "E0126";
-constexpr const char* k_szTooLarge = "E0127";
-constexpr const char* k_szNoPassword = "E0121";
-constexpr const char* k_szScreenFailed = "E0122";
 
 constexpr const char* k_aszKeyNames[9] = {"UP", "SHIFT", "DOWN", "ESC", "SET", "ENT", "F1", "F2", "F3"};
 constexpr size_t k_nOffsetsAt = 182;
@@ -105,22 +97,22 @@ bool CLCDCompile::CheckPages()
 {
     const int before = m_nErrors;
     if (!HasScreen(m_Config.m_byStartScreen))
-        error(k_szNoStartScreen, std::to_string(m_Config.m_byStartScreen));
+        error(msgcode::LcdStartScreenMissing, std::to_string(m_Config.m_byStartScreen));
     if (!HasScreen(m_Config.m_byDefaultScreen))
-        error(k_szNoDefaultScreen, std::to_string(m_Config.m_byDefaultScreen));
+        error(msgcode::LcdDefaultScreenMissing, std::to_string(m_Config.m_byDefaultScreen));
     std::array<bool, 4> reported{};
     for (const auto& screen : m_vecScreens) {
         const std::array<uint16_t, 9> keys = keyWords(*screen, m_Config);
         for (size_t k = 0; k < keys.size(); ++k)
             if (g_fLCDKeyFunction(keys[k]) == LCD_KEY_JUMP && !HasScreen(keys[k] & 0xFF))
-                error(k_szNoJumpScreen, std::to_string(screen->m_byScreenID) + " " + k_aszKeyNames[k]);
+                error(msgcode::LcdJumpScreenMissing, std::to_string(screen->m_byScreenID) + " " + k_aszKeyNames[k]);
         for (const auto& box : screen->m_arrCtrl) {
             const int level = passwordLevel(*box);
             if (level < 0 || reported[static_cast<size_t>(level)] || m_Config.IsPasswordSet(level))
                 continue;
             // Each missing level once per run.
             reported[static_cast<size_t>(level)] = true;
-            error(k_szNoPassword, std::to_string(level));
+            error(msgcode::LcdPasswordNotSet, std::to_string(level));
         }
     }
     return m_nErrors == before;
@@ -134,7 +126,7 @@ void CLCDCompile::AddLattices(const std::string& gbk)
         if (b <= 0x80) {
             found = m_CharLib.AddLattice(b);
             if (!found) {
-                error(k_szBadCharacter, hexBytes(gbk, i, 1));
+                error(msgcode::LcdInvalidCharacter, hexBytes(gbk, i, 1));
                 continue;
             }
         } else if (isLead(b) && i + 1 < gbk.size() && isTrail(static_cast<uint8_t>(gbk[i + 1]))) {
@@ -142,7 +134,7 @@ void CLCDCompile::AddLattices(const std::string& gbk)
         }
         if (!found) {
             // The two bytes from here, and the walk goes on behind them.
-            error(k_szBadCharacter, hexBytes(gbk, i, 2));
+            error(msgcode::LcdInvalidCharacter, hexBytes(gbk, i, 2));
         }
         if (b > 0x80)
             ++i;
@@ -153,7 +145,7 @@ void CLCDCompile::AddText(const std::string& utf8)
 {
     const std::optional<std::string> gbk = platform::g_fUtf8ToGbk(utf8);
     if (!gbk) {
-        error(k_szBadCharacter, utf8);
+        error(msgcode::LcdInvalidCharacter, utf8);
         return;
     }
     AddLattices(*gbk);
@@ -200,7 +192,7 @@ bool CLCDCompile::LoadLibraries()
                     const int number = m_PicLib.AddToPicLib(p == 0 ? picture.m_byBmp1 : picture.m_byBmp2);
                     if (number < 0) {
                         // A 256th picture would not fit the image's one-byte count.
-                        error(k_szScreenFailed, std::to_string(screen->m_byScreenID));
+                        error(msgcode::LcdScreenFailed, std::to_string(screen->m_byScreenID));
                         break;
                     }
                     numbers[p] = static_cast<uint8_t>(number);
@@ -257,7 +249,7 @@ bool CLCDCompile::Serialize(std::string& file)
         starts.push_back(file.size());
         if (!g_fLCDScreenBlock(*screen, keyWords(*screen, m_Config), texts, m_vecPicNumbers, block)) {
             // A screen that could not be written is not in the image: the build fails.
-            error(k_szScreenFailed, std::to_string(screen->m_byScreenID));
+            error(msgcode::LcdScreenFailed, std::to_string(screen->m_byScreenID));
             written = false;
         }
         file += block;
@@ -298,7 +290,7 @@ int CLCDCompile::Compile(const std::string& path, unsigned& size)
     // refused before it is framed.
     if (file.size() + CPLCFile::k_nTailSize > k_nMaxImageSize) {
         size = static_cast<unsigned>(file.size() + CPLCFile::k_nTailSize);
-        error(k_szTooLarge, std::string());
+        error(msgcode::LcdTooLarge, std::string());
         return m_nErrors;
     }
     if (!written || !CPLCFile::WriteVKRFileTail(file, 2))

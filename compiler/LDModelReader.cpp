@@ -23,6 +23,7 @@
 
 #include "compiler/Grafcomp.h"
 
+#include "defs/MessageCodes.h"
 #include "model/LDData.h"
 #include "model/SFCData.h"
 #include "platform/TextCodec.h"
@@ -91,7 +92,7 @@ private:
         if (!m_ladder.ConvergeConnector(end)) return false;
         LDElemPtr found = m_ladder.FindSelf(end);
         if (!found) return false;
-        Fail("E1004", found.Get());
+        Fail(msgcode::ShortCircuit, found.Get());
         return true;
     }
     // Enters a new element made at the ladder element.
@@ -168,7 +169,7 @@ bool CLDModelReader::Finish()
 {
     if (!m_bResult) return false;
     if (m_gc.CheckLeftRailConnection(&m_ladder, nullptr, CONVERT_SRC_LD) != 0) return false;
-    if (m_bInitSeen) return Fail("E1078", m_pLastFirst.Get());
+    if (m_bInitSeen) return Fail(msgcode::ChartWithoutRet, m_pLastFirst.Get());
     if (!m_gc.CheckModel(&m_map, CONVERT_SRC_LD)) return false;
     if (!m_gc.CheckNetworks(&m_map, CONVERT_SRC_LD)) return false;
     if (!m_lstPending.empty()) {
@@ -234,7 +235,7 @@ CLDModelReader::Pass CLDModelReader::Reduce()
                             !(type == LD_STEP_COIL && m_pCur->StartsAtRail());
         const LDConnPtr& end = m_pCur->GetEndConn();
         if (tested && end && end->IsZeroOfNVstNumOfHeadList() && end->GetNumOfTailList() < 2) {
-            Fail("E1003", e);
+            Fail(msgcode::OpenCircuit, e);
             return Pass::Failed;
         }
     }
@@ -248,7 +249,7 @@ CLDModelReader::Pass CLDModelReader::Reduce()
         if (IsCurrentTransition()) {
             if (n > 1 || (n == 1 && !m_pCurrent->GetInnerLDTreeList().empty())) {
                 // Two conditions of one transition cannot be written as one.
-                Fail("E1031", m_pCur->FirstElement());
+                Fail(msgcode::TransitionTooComplex, m_pCur->FirstElement());
                 return Pass::Failed;
             }
             if (n == 1) AppendTree(m_pCurrent.Get(), m_pCur);
@@ -311,15 +312,15 @@ CLDModelReader::Pass CLDModelReader::Decide()
     if (m_gc.IsSetStep(*e)) return InChartElement() ? Target(*e, true) : Pass::Advance;
     if (m_gc.IsJumpOrResetTarget(*e)) return InChartElement() ? Target(*e, false) : Pass::Advance;
     if (IsRetBox(e)) {
-        if (!atRail) return Refuse("E1057", e);
-        if (!m_bInitSeen) return Refuse("E1056", e);
+        if (!atRail) return Refuse(msgcode::MustTouchLeftRail, e);
+        if (!m_bInitSeen) return Refuse(msgcode::RetWithoutChart, e);
         if (m_bResult && m_pCurrent) CGrafcomp::AttachPendingNetworks(*m_pCurrent, m_lstPending);
         m_bInitSeen = false;
         ++m_nSFCNet;
         return Pass::Advance;
     }
     if (atRail && m_pCur->GetClass() != TREE_CLASS_STEP && e->GetType() != LD_HLINE) {
-        if (m_bInitSeen) return Refuse("E1061", e);
+        if (m_bInitSeen) return Refuse(msgcode::LadderBlockInsideChart, e);
         if (!IsCurrent(SFC_LAD_BLOCK)) {
             SFCElemPtr block = CGrafcomp::CreateLadderBlock(m_nBlockCounter++);
             Enter(block, *e, false);
@@ -338,16 +339,16 @@ CLDModelReader::Pass CLDModelReader::StepOnRail(const CLDElement& coil)
         // A step read again must continue into a merge.
         if (!step->GetInnerLDTreeList().empty() && step != m_pLastStep && !CGrafcomp::LeadsToStep(coil)) {
             if (initial) m_bInitSeen = true;
-            return Refuse("E1084", &coil);
+            return Refuse(msgcode::StepRepeated, &coil);
         }
     } else {
-        if (UsedAnywhere(address)) return Refuse("E1084", &coil);
+        if (UsedAnywhere(address)) return Refuse(msgcode::StepRepeated, &coil);
         if (initial) {
-            if (m_bInitSeen) return Refuse("E1008", &coil);
+            if (m_bInitSeen) return Refuse(msgcode::OneInitialStep, &coil);
             m_bInitSeen = true;
             step = CGrafcomp::CreateInitialStep(address);
         } else {
-            if (!m_bInitSeen) return Refuse("E1085", &coil);
+            if (!m_bInitSeen) return Refuse(msgcode::PlainStepStartsChart, &coil);
             step = CGrafcomp::CreateStep(address);
         }
         Enter(step, coil);
@@ -411,11 +412,11 @@ CLDModelReader::Pass CLDModelReader::Target(CLDElement& elem, bool set)
                 Enter(next, elem);
             }
         } else if (CGrafcomp::IsInitialStepAddress(target)) {
-            if (!initial) return Refuse("E1008", &elem);
+            if (!initial) return Refuse(msgcode::OneInitialStep, &elem);
             next = initial;
         } else {
             if (!step) {
-                if (UsedAnywhere(target)) return Refuse("E1084", &elem);
+                if (UsedAnywhere(target)) return Refuse(msgcode::StepRepeated, &elem);
                 next = CGrafcomp::CreateStep(target);
                 Enter(next, elem);
             } else {
@@ -462,7 +463,7 @@ bool CLDModelReader::Advance(bool& finished)
     bool backflow = false;
     LDElemPtr next = m_ladder.GetNextLDElem(m_pCur->GetEndConn(), m_pCur->GetStartConn(), backflow);
     if (backflow) {
-        if (!m_gc.CheckOpenCircuit(&m_ladder, next, nullptr, CONVERT_SRC_LD)) Fail("E1006", next.Get());
+        if (!m_gc.CheckOpenCircuit(&m_ladder, next, nullptr, CONVERT_SRC_LD)) Fail(msgcode::Backflow, next.Get());
         return false;
     }
     if (next) {
@@ -485,12 +486,12 @@ bool CLDModelReader::Advance(bool& finished)
     const int cls = m_pCur->GetClass();
     if (cls != TREE_CLASS_OUTPUT && cls != TREE_CLASS_STEP && end->GetNumOfHeadList() == 0 &&
         end->GetNumOfTailList() < 2)
-        return Fail("E1003", end->GetTailList().empty() ? m_pFirst.Get() : end->GetTailList().front());
-    if (!m_bOutput) return Fail("E1005", m_pFirst.Get());
+        return Fail(msgcode::OpenCircuit, end->GetTailList().empty() ? m_pFirst.Get() : end->GetTailList().front());
+    if (!m_bOutput) return Fail(msgcode::NetworkWithoutOutput, m_pFirst.Get());
     // What the stack still holds, or a part of the network the walk never
     // reached, cannot be written as one tree.
     if (!CGrafcomp::IsStackReduced(m_stack) || m_ladder.SetVisitedFlag(m_pFirst) != 0)
-        return Fail("E1007", m_pFirst.Get());
+        return Fail(msgcode::NetworkTooComplex, m_pFirst.Get());
     if (cls == TREE_CLASS_OUTPUT && m_pCur->StartsAtRail() && end->GetNumOfHeadList() == 0 &&
         !IsRetBox(m_pCur->GetElement().Get()) && m_pCurrent)
         AppendTree(m_pCurrent.Get(), m_pCur);

@@ -3,6 +3,7 @@
 
 #include "compiler/Grafcomp.h"
 
+#include "defs/MessageCodes.h"
 #include "model/LDData.h"
 
 #include <set>
@@ -51,12 +52,12 @@ bool CGrafcomp::CheckShortAndBackflow(CLDData* ladder, const CSFCElemBase* sfcEl
     std::vector<CLDElement*> found = collect->GetTailList();
     for (CLDElement* e : found)
         if (ladder->FindSelf(e)) {
-            ReportError("E1004", source, e, sfcElem);
+            ReportError(msgcode::ShortCircuit, source, e, sfcElem);
             ladder->SetVisitedFlag(e);
         }
     for (CLDElement* e : found)
         if (!ladder->FindSelf(e)) {
-            ReportError("E1006", source, e, sfcElem);
+            ReportError(msgcode::Backflow, source, e, sfcElem);
             ladder->SetVisitedFlag(e);
         }
     return false;
@@ -71,7 +72,7 @@ int CGrafcomp::CheckLeftRailConnection(CLDData* ladder, const CSFCElemBase* sfcE
             e->SetVisited(true);
             return false;
         }
-        ReportError("E1010", source, e, sfcElem);
+        ReportError(msgcode::NetworkOffLeftRail, source, e, sfcElem);
         return true;
     };
     // The elements in key order, from the ladder's kept order while it stands.
@@ -113,7 +114,7 @@ bool CGrafcomp::CheckOpenCircuit(CLDData* ladder, const LDElemPtr& elem, const C
         // A dangling wire is left as drawn; any other element has an open left end.
         if (e->GetType() == LD_HLINE) continue;
         if (start->GetNumOfHeadList() < 2) {
-            ReportError("E1003", source, e, sfcElem);
+            ReportError(msgcode::OpenCircuit, source, e, sfcElem);
             open = true;
         }
     }
@@ -127,22 +128,22 @@ bool CGrafcomp::CheckParallelJoin(const CTreeNode& left, const CTreeNode& right,
     for (const CTreeNode* n : {&left, &right}) {
         CLDElement* first = n->FirstElement();
         if (n->GetClass() == TREE_CLASS_INPUT && IsEdgeOrInvert(first)) {
-            ReportError("E1048", source, first, sfcElem);
+            ReportError(msgcode::EdgeInParallel, source, first, sfcElem);
             ok = false;
         }
     }
     CLDElement* firstRight = right.FirstElement();
     CLDElement* lastRight = right.LastElement();
     if (IsMasterControl(firstRight)) {
-        ReportError("E1083", source, firstRight, sfcElem);
+        ReportError(msgcode::ForMcWithOutputs, source, firstRight, sfcElem);
         ok = false;
     } else if (IsMasterControl(lastRight)) {
-        ReportError("E1083", source, lastRight, sfcElem);
+        ReportError(msgcode::ForMcWithOutputs, source, lastRight, sfcElem);
         ok = false;
     }
     for (CLDElement* first : {firstRight, left.FirstElement()})
         if (first && first->IsTrans()) {
-            ReportError("E1031", source, first, sfcElem);
+            ReportError(msgcode::TransitionTooComplex, source, first, sfcElem);
             return false;
         }
     return ok;
@@ -153,7 +154,7 @@ bool CGrafcomp::CheckSeriesJoin(const CTreeNode& left, const CTreeNode& right, c
 {
     const LDElemPtr& step = left.GetElement();
     if (step && step->GetType() == LD_STEP_COIL && right.GetClass() != TREE_CLASS_STEP) {
-        ReportError("E1055", source, step.Get(), sfcElem);
+        ReportError(msgcode::ElementMisplaced, source, step.Get(), sfcElem);
         return false;
     }
     // No condition follows an output in its row: the IL of such a row
@@ -161,7 +162,7 @@ bool CGrafcomp::CheckSeriesJoin(const CTreeNode& left, const CTreeNode& right, c
     if (left.GetClass() == TREE_CLASS_OUTPUT) {
         const CLDElement* after = FirstNonLine(right);
         if (after && !after->IsOutput() && after->GetType() != LD_STEP_COIL) {
-            ReportError("E1055", source, after, sfcElem);
+            ReportError(msgcode::ElementMisplaced, source, after, sfcElem);
             return false;
         }
     }
@@ -173,9 +174,9 @@ bool CGrafcomp::CheckLeafPosition(const CTreeNode& node, int source)
     const CLDElement* e = node.GetElement().Get();
     if (!e) return true;
     const char* code = nullptr;
-    if (node.StartsAtRail() && !CanStartAtRail(*e)) code = "E1002";
-    else if (node.HasStepLink() && !CanFollowStep(*e)) code = "E1019";
-    else if (!node.StartsAtRail() && !node.HasStepLink() && NeedsRail(*e)) code = "E1057";
+    if (node.StartsAtRail() && !CanStartAtRail(*e)) code = msgcode::NotOnLeftRail;
+    else if (node.HasStepLink() && !CanFollowStep(*e)) code = msgcode::NotAfterStep;
+    else if (!node.StartsAtRail() && !node.HasStepLink() && NeedsRail(*e)) code = msgcode::MustTouchLeftRail;
     if (!code) return true;
     ReportError(code, source, e, nullptr);
     return false;
@@ -189,11 +190,11 @@ bool CGrafcomp::CheckRailRule(const CTreeNode& node, const CSFCElemBase* sfcElem
         // In a step or transition the rail is the step's own.
         bool block = !sfcElem || sfcElem->GetType() == SFC_LAD_BLOCK;
         if (block ? CanStartAtRail(*e) : CanFollowStep(*e)) return true;
-        ReportError("E1002", source, e, sfcElem);
+        ReportError(msgcode::NotOnLeftRail, source, e, sfcElem);
         return false;
     }
     if (!NeedsRail(*e)) return true;
-    ReportError("E1057", source, e, sfcElem);
+    ReportError(msgcode::MustTouchLeftRail, source, e, sfcElem);
     return false;
 }
 
@@ -204,7 +205,7 @@ bool CGrafcomp::CheckLoneStep(const CTreeNode& node, int source)
     bool alone = node.StartsAtRail() ? e->GetEndConn()->GetNumOfTailList() == 1
                                      : e->GetStartConn()->GetNumOfHeadList() == 1;
     if (alone) return true;
-    ReportError("E1065", source, e, nullptr);
+    ReportError(msgcode::StepCoilInParallel, source, e, nullptr);
     return false;
 }
 
@@ -213,7 +214,7 @@ bool CGrafcomp::CheckMergeBranches(const TreeNodeStack& stack, const CLDElement&
     for (const TreeNodePtr& n : stack) {
         const CLDElement* e = n ? n->GetElement().Get() : nullptr;
         if (e && e->GetType() == stepCoil.GetType() && e->GetText() == stepCoil.GetText()) {
-            ReportError("E1074", source, &stepCoil, nullptr);
+            ReportError(msgcode::MergeStepRepeated, source, &stepCoil, nullptr);
             return false;
         }
     }

@@ -18,6 +18,7 @@
 
 #include "compiler/Grafcomp.h"
 
+#include "defs/MessageCodes.h"
 #include "model/LDData.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ bool CGrafcomp::MeasureTree(CTree& tree, int& row, int lastCol, int source)
                 const int width = e ? std::max(n.ElementWidth(), 1) : 0;
                 // Every element is tested, the first of a network too.
                 if (e && item.col + width - 1 > lastCol) {
-                    ReportPlacementError("E1071", source, n, owner, lastCol + 1);
+                    ReportPlacementError(msgcode::LadderTooManyColumns, source, n, owner, lastCol + 1);
                     return false;
                 }
                 SetBox(n, item.row, item.col, item.row, item.col + width - 1);
@@ -144,7 +145,7 @@ bool CGrafcomp::MeasureTree(CTree& tree, int& row, int lastCol, int source)
                     const CLDElement* after = right ? FirstCondition(right) : nullptr;
                     if (left->GetClass() == TREE_CLASS_OUTPUT && after && !after->IsOutput() &&
                         after->GetType() != LD_STEP_COIL) {
-                        ReportPlacementError("E1055", source, *right, owner, -1);
+                        ReportPlacementError(msgcode::ElementMisplaced, source, *right, owner, -1);
                         return false;
                     }
                 } else {

@@ -14,6 +14,7 @@
 
 #include "compiler/Grafcomp.h"
 
+#include "defs/MessageCodes.h"
 #include "model/LDData.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool CGrafcomp::LeafTests(const CTreeNode& leaf, CSFCElemBase* owner, bool& hasO
     } else if (type != LD_HLINE) {
         const LDConnPtr& end = leaf.GetEndConn();
         if (end && end->GetNumOfHeadList() == 0 && end->GetNumOfTailList() <= 1) {
-            ReportError("E1003", CONVERT_SRC_SFC, e, owner);
+            ReportError(msgcode::OpenCircuit, CONVERT_SRC_SFC, e, owner);
             return false;
         }
     }
@@ -75,7 +76,7 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
     const bool limitColumns = HasInnerColumnLimit(owner);
     auto tooWide = [&](const CLDElement& e) {
         if (!limitColumns || e.GetLastCol() <= CLDData::nMaxColInner) return false;
-        ReportError("E1073", CONVERT_SRC_SFC, &e, owner, "", 0, CLDData::nMaxColInner + 1);
+        ReportError(msgcode::NetworkTooManyColumns, CONVERT_SRC_SFC, &e, owner, "", 0, CLDData::nMaxColInner + 1);
         return true;
     };
     auto shorted = [&](const TreeNodePtr& node) {
@@ -83,7 +84,7 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
         if (!ladder->ConvergeConnector(end)) return false;
         LDElemPtr found = ladder->FindSelf(end);
         if (!found) return false;
-        ReportError("E1004", CONVERT_SRC_SFC, found.Get(), owner);
+        ReportError(msgcode::ShortCircuit, CONVERT_SRC_SFC, found.Get(), owner);
         return true;
     };
 
@@ -127,7 +128,7 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
         if (next && tooWide(*next)) return NetworkEnd::Abort;
         if (backflow) {
             if (!CheckOpenCircuit(ladder, next, owner, CONVERT_SRC_SFC))
-                ReportError("E1006", CONVERT_SRC_SFC, next.Get(), owner);
+                ReportError(msgcode::Backflow, CONVERT_SRC_SFC, next.Get(), owner);
             return NetworkEnd::Failed;
         }
         if (next) {
@@ -142,12 +143,12 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
         // The network's right end.
         const CLDConnector* end = cur->GetEndConn().Get();
         if (cur->GetClass() != TREE_CLASS_OUTPUT && end->GetNumOfHeadList() == 0 && end->GetNumOfTailList() <= 1) {
-            ReportError("E1003", CONVERT_SRC_SFC, end->GetTailList().empty() ? first.Get() : end->GetTailList().front(),
+            ReportError(msgcode::OpenCircuit, CONVERT_SRC_SFC, end->GetTailList().empty() ? first.Get() : end->GetTailList().front(),
                         owner);
             return NetworkEnd::Failed;
         }
         if (!hasOutput) {
-            ReportError("E1005", CONVERT_SRC_SFC, first.Get(), owner);
+            ReportError(msgcode::NetworkWithoutOutput, CONVERT_SRC_SFC, first.Get(), owner);
             return NetworkEnd::Failed;
         }
         // Anything but one output from the rail to the right end, or a part of
@@ -156,7 +157,7 @@ CGrafcomp::NetworkEnd CGrafcomp::ReadNetwork(CLDData* ladder, const LDElemPtr& f
                      end->GetNumOfHeadList() == 0;
         if (!whole || read != ladder->NetworkElementCount(first.Get())) {
             ladder->SetVisitedFlag(first);
-            ReportError("E1007", CONVERT_SRC_SFC, first.Get(), owner);
+            ReportError(msgcode::NetworkTooComplex, CONVERT_SRC_SFC, first.Get(), owner);
             return NetworkEnd::Failed;
         }
         trees.push_back(TreePtr::Make(cur, owner));

@@ -1,6 +1,7 @@
 #include "compiler/Lexer.h"
 
 #include "compiler/CompileMessages.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/ILData.h"
@@ -291,7 +292,7 @@ CLexer::EnumSplit CLexer::SplitLine(std::string_view text, std::string& comment)
             if (hasOperand) {
                 if (c == '\n') {
                     // A text handed to the lexer is one line.
-                    ReportError("E0001", "");
+                    ReportError(msgcode::WrongInstruction, "");
                     FreeCommand();
                     return SPLIT_ERROR;
                 }
@@ -306,7 +307,7 @@ CLexer::EnumSplit CLexer::SplitLine(std::string_view text, std::string& comment)
         ++i;
     }
     if (inQuote) {
-        ReportError("E1144", std::string(text.substr(operandStart)));
+        ReportError(msgcode::StringFormatWrong, std::string(text.substr(operandStart)));
         FreeCommand();
         return SPLIT_ERROR;
     }
@@ -380,7 +381,7 @@ int CLexer::CompileLine(const std::string& line)
     }
     if (m_nErrorCount == errorsBefore) {
         // A refused line always leaves a message behind.
-        ReportError("E0001", m_pCurCommand->strName);
+        ReportError(msgcode::WrongInstruction, m_pCurCommand->strName);
     }
     FreeCommand();
     return 0;
@@ -393,7 +394,7 @@ bool CLexer::RunsOnTarget(const structCommand& command)
     if (!m_pDCenter || !m_pDCenter->m_bForSimulatedPLC || command.nCode < 0xF000 ||
         sim::g_fEngineAcceptsCode(static_cast<uint16_t>(command.nCode)))
         return true;
-    ReportError("E1151", command.strName);
+    ReportError(msgcode::NotSimulated, command.strName);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "compiler/CompileMessages.h"
 #include "compiler/Lexer.h"
 #include "compiler/MitsUCodeStream.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/ILData.h"
@@ -108,7 +109,7 @@ bool CCompiler::ImportMitsProgram()
     };
     m_pMitsStream = std::make_unique<CMitsUCodeStream>();
     if (source.empty() || !m_pMitsStream->Open(source)) {
-        report("E0039");
+        report(msgcode::FileOpenFailed);
         return false;
     }
     std::string target;
@@ -117,8 +118,8 @@ bool CCompiler::ImportMitsProgram()
     m_pMitsStream->Close();
     switch (result) {
     case CLexer::MITS_IMPORT_WRITTEN: return true;
-    case CLexer::MITS_IMPORT_HEAD_REFUSED: report("E1148"); return false;
-    case CLexer::MITS_IMPORT_DAMAGED: report("E1149", static_cast<int>(offset)); return false;
+    case CLexer::MITS_IMPORT_HEAD_REFUSED: report(msgcode::NotAProgramFile); return false;
+    case CLexer::MITS_IMPORT_DAMAGED: report(msgcode::ProgramFileDamaged, static_cast<int>(offset)); return false;
     default:
         g_fReportCompileInfo(g_fFormatCompileText(g_fLoadString(k_nTextWriteFailed), {target}), ERROR_PAGE_COMPILE);
         return false;

@@ -10,6 +10,7 @@
 
 #include "compiler/Grafcomp.h"
 
+#include "defs/MessageCodes.h"
 #include "model/StringHelpers.h"
 
 #include <algorithm>
@@ -82,14 +83,14 @@ bool CGrafcomp::CheckModel(CSFCElemMap* map, int source)
         TreeList& trees = e->GetInnerLDTreeList();
         if (e->GetType() == SFC_TRANS) {
             if (trees.empty()) {
-                ReportError("E1032", CONVERT_SRC_SFC, nullptr, e);
+                ReportError(msgcode::TransitionEmpty, CONVERT_SRC_SFC, nullptr, e);
                 return false;
             }
             // A condition needs a contact before its "TRANS" coil.
             for (const TreePtr& tree : trees) {
                 const TreeNodePtr& root = tree ? tree->GetRoot() : TreeNodePtr();
                 if (root && root->IsLeaf() && root->GetElement()->GetType() != LD_BLOCK_COMMENT) {
-                    ReportAtNode("E1122", source, root.get(), e);
+                    ReportAtNode(msgcode::NotOnInnerLeftRail, source, root.get(), e);
                     return false;
                 }
             }
@@ -121,7 +122,7 @@ bool CGrafcomp::CheckElementNetworks(CSFCElemBase* elem, int source,
             std::string name = BoxName(e);
             if (contactsBefore && (e->GetType() == LD_BOX || e->GetType() == LD_COIL) && name != "LBL" &&
                 name != "NEXT" && name != "MCR") {
-                ReportAtNode("E1122", source, root.get(), elem);
+                ReportAtNode(msgcode::NotOnInnerLeftRail, source, root.get(), elem);
                 return false;
             }
             if (e->GetType() != LD_BLOCK_COMMENT) contactsBefore = false;
@@ -163,7 +164,7 @@ bool CGrafcomp::CheckStepJumps(CSFCElemBase* step, const JumpMarks& marks, const
 {
     for (const structJumpMark& mark : marks)
         if (mark.eKind == structJumpMark::Label && mark.strNumber == number) return true;
-    ReportAtNode("E1120", source, cj.get(), step);
+    ReportAtNode(msgcode::CjOutOfStep, source, cj.get(), step);
     return false;
 }
 
@@ -177,7 +178,7 @@ bool CGrafcomp::CheckBlockJumps(const std::list<std::pair<TreeNodePtr, CSFCElemB
         if (BoxName(cj) != "CJ") continue;
         const bool found = labels.count(JumpNumber(cj)) != 0;
         if (!found) {
-            ReportAtNode("E1121", source, cj.get(), block);
+            ReportAtNode(msgcode::CjLabelMissing, source, cj.get(), block);
             return false;
         }
     }
@@ -212,7 +213,7 @@ bool CGrafcomp::CheckLoopJumps(CSFCElemBase* elem, const std::vector<const TreeN
         }
     }
     if (marking && (back > 0 || ahead > 0)) {
-        ReportAtNode("E1089", source, marking->get(), elem);
+        ReportAtNode(msgcode::CjIntoLoop, source, marking->get(), elem);
         return false;
     }
     return true;
@@ -246,12 +247,12 @@ bool CGrafcomp::CheckNetworkOutputs(CSFCElemBase* elem, const CTree& tree, int s
 {
     const TreeNodePtr& root = tree.GetRoot();
     if (elem->IsJumpOrReset()) {
-        ReportAtNode("E1050", source, root.get(), elem);
+        ReportAtNode(msgcode::JumpOrResetWithLadder, source, root.get(), elem);
         return false;
     }
     if (!root || (root->IsLeaf() && root->GetElement()->GetType() == LD_BLOCK_COMMENT)) return true;
     if (const CTreeNode* stop = PathsEndInOutput(root.get())) {
-        ReportAtNode("E1049", source, stop, elem);
+        ReportAtNode(msgcode::NetworkWithoutOutputInstruction, source, stop, elem);
         return false;
     }
     return true;
@@ -286,13 +287,13 @@ bool CGrafcomp::CheckOutputPlacement(const CTreeNode& leaf, CSFCElemBase* owner,
     switch (owner->GetType()) {
     case SFC_INIT_STEP:
     case SFC_STEP:
-        if (!IsAllowedInStep(*e)) code = "E1075";
+        if (!IsAllowedInStep(*e)) code = msgcode::NotInStep;
         break;
     case SFC_TRANS:
-        if (!IsAllowedInTransition(*e)) code = "E1076";
+        if (!IsAllowedInTransition(*e)) code = msgcode::NotInTransition;
         break;
     case SFC_LAD_BLOCK:
-        if (!IsAllowedInLadderBlock(*e)) code = "E1077";
+        if (!IsAllowedInLadderBlock(*e)) code = msgcode::NotInLadderBlock;
         break;
     default: break;
     }

@@ -16,6 +16,7 @@
 
 #include "compiler/Grafcomp.h"
 
+#include "defs/MessageCodes.h"
 #include "model/LDData.h"
 
 namespace {
@@ -146,13 +147,13 @@ bool CGrafcomp::BuildTransitionPart(CSFCElemBase* trans, TreeList& trees, TreeNo
         case SFC_RESET: Gather(targets, GeneratedLeaf(LD_BOX, "RST " + address)); break;
         default:
             // Nothing a ladder can draw follows the transition.
-            ReportError("E1031", source == CONVERT_SRC_IL ? CONVERT_SRC_IL : CONVERT_SRC_SFC, nullptr, trans, "",
+            ReportError(msgcode::TransitionTooComplex, source == CONVERT_SRC_IL ? CONVERT_SRC_IL : CONVERT_SRC_SFC, nullptr, trans, "",
                         trans->GetRow());
             return false;
         }
     }
     if (!targets) {
-        ReportError("E1031", source == CONVERT_SRC_IL ? CONVERT_SRC_IL : CONVERT_SRC_SFC, nullptr, trans, "",
+        ReportError(msgcode::TransitionTooComplex, source == CONVERT_SRC_IL ? CONVERT_SRC_IL : CONVERT_SRC_SFC, nullptr, trans, "",
                     trans->GetRow());
         return false;
     }
@@ -167,7 +168,7 @@ bool CGrafcomp::BuildTransitionPart(CSFCElemBase* trans, TreeList& trees, TreeNo
         if (*it && (*it)->GetRoot()) {
             if (condition) {
                 // Its IL would join both; a ladder cannot.
-                ReportAtNode("E1031", source, (*it)->GetRoot().get(), trans);
+                ReportAtNode(msgcode::TransitionTooComplex, source, (*it)->GetRoot().get(), trans);
                 return false;
             }
             condition = (*it)->GetRoot();

@@ -3,6 +3,7 @@
 
 #include "compiler/Grafcomp.h"
 
+#include "defs/MessageCodes.h"
 #include "model/StringHelpers.h"
 
 namespace {
@@ -52,31 +53,31 @@ bool CGrafcomp::CheckNesting(const TreeNodePtr& node, TreeNodeStack& nesting, co
     if (name == "FOR") {
         nesting.Push(node);
         if (CountLeadingFor(nesting) > k_nMaxForNesting) {
-            ReportAtNode("E1024", source, node.get(), sfcElem);
+            ReportAtNode(msgcode::ForNestingTooDeep, source, node.get(), sfcElem);
             return false;
         }
     } else if (name == "MC") {
         bool used = IsMasterLabelUsed(*node, nesting);
         nesting.Push(node);
         if (used) {
-            ReportAtNode("E1023", source, node.get(), sfcElem);
+            ReportAtNode(msgcode::McLabelRepeated, source, node.get(), sfcElem);
             return false;
         }
     } else if (name == "NEXT") {
         if (BoxName(nesting.Top()) != "FOR") {
-            ReportAtNode("E1000", source, node.get(), sfcElem);
+            ReportAtNode(msgcode::ForNextUnmatched, source, node.get(), sfcElem);
             return false;
         }
         nesting.Pop();
     } else if (name == "MCR") {
         TreeNodePtr top = nesting.Top();
         if (BoxName(top) != "MC") {
-            ReportAtNode("E1001", source, node.get(), sfcElem);
+            ReportAtNode(msgcode::McMcrUnmatched, source, node.get(), sfcElem);
             return false;
         }
         nesting.Pop();
         if (Label(*top->GetElement()) != Label(*e)) {
-            ReportAtNode("E1027", source, node.get(), sfcElem);
+            ReportAtNode(msgcode::McrLabelMismatch, source, node.get(), sfcElem);
             return false;
         }
     }
@@ -88,7 +89,7 @@ bool CGrafcomp::CheckOpenBlocks(const TreeNodeStack& nesting, const CSFCElemBase
     for (const TreeNodePtr& n : nesting) {
         std::string name = BoxName(n);
         if (name == "FOR" || name == "MC") {
-            ReportAtNode(name == "FOR" ? "E1000" : "E1001", source, n.get(), sfcElem);
+            ReportAtNode(name == "FOR" ? msgcode::ForNextUnmatched : msgcode::McMcrUnmatched, source, n.get(), sfcElem);
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "compiler/Lexer.h"
 #include "compiler/RealText.h"
 
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "platform/TextCodec.h"
 
@@ -201,7 +202,7 @@ int CLexer::CheckOperand(structOperand* operand, structOperandParts parts)
     case OPK_LOCAL_SYMBOL:
         return CheckSymbol(operand, true);
     default:
-        ReportError("E0015", operand->strText);
+        ReportError(msgcode::SymbolUndefined, operand->strText);
         return 0;
     }
 }
@@ -209,12 +210,12 @@ int CLexer::CheckOperand(structOperand* operand, structOperandParts parts)
 int CLexer::ReadElementNumber(structOperand* operand, const structOperandParts& parts, unsigned& number)
 {
     if (DigitsAbove(parts.strNumber, "65535")) {
-        ReportError("E0006", operand->strText);
+        ReportError(msgcode::AddressOutOfRange, operand->strText);
         return 0;
     }
     long long value = ElementNumber(parts.strElement, parts.strNumber);
     if (value < 0) {
-        ReportError("E0031", operand->strText);
+        ReportError(msgcode::AddressNotOctal, operand->strText);
         return 0;
     }
     number = static_cast<unsigned>(value);
@@ -224,12 +225,12 @@ int CLexer::ReadElementNumber(structOperand* operand, const structOperandParts& 
 int CLexer::CheckIndexRegister(structOperand* operand, std::string_view digits, unsigned& index)
 {
     if (DigitsAbove(digits, "65535")) {
-        ReportError("E0012", operand->strText);
+        ReportError(msgcode::IndexAddressOutOfRange, operand->strText);
         return 0;
     }
     index = ToUnsigned(digits);
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid("Z", index)) {
-        ReportError("E0012", operand->strText);
+        ReportError(msgcode::IndexAddressOutOfRange, operand->strText);
         return 0;
     }
     return 1;
@@ -262,13 +263,13 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
         return 0;
     const char* letters = operand->strElement.c_str();
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number)) {
-        ReportError("E0006", operand->strText);
+        ReportError(msgcode::AddressOutOfRange, operand->strText);
         return 0;
     }
     // A 32-bit operand takes the next element too; a 32-bit counter is one element.
     if ((operand->nDataType & 0x38) && !IsLetters(parts.strElement, "C") &&
         !m_pHWLexer->IsElemAddrValid(letters, number + 1)) {
-        ReportError("E0006", operand->strText);
+        ReportError(msgcode::AddressOutOfRange, operand->strText);
         return 0;
     }
     operand->nNumber = number;
@@ -276,7 +277,7 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
     if (IsCounterOrTimer(parts.strElement) && (operand->nDataType & 0x1E))
         cast += "V";
     if (!m_pInstLexer || !m_pInstLexer->GetCastType(cast.c_str(), operand)) {
-        ReportError("E0007", operand->strText);
+        ReportError(msgcode::RegisterLookupFailed, operand->strText);
         return 0;
     }
     // A text that was scanned into these parts and is written as letters
@@ -293,7 +294,7 @@ int CLexer::CheckElement(structOperand* operand, const structOperandParts& parts
 int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts)
 {
     if (operand->nInputTypeZ == 0) {
-        ReportError("E0013", operand->strText);
+        ReportError(msgcode::NotIndexable, operand->strText);
         return 0;
     }
     operand->strElement = parts.strElement;
@@ -302,12 +303,12 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
         return 0;
     const char* letters = operand->strElement.c_str();
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number)) {
-        ReportError("E0006", operand->strText);
+        ReportError(msgcode::AddressOutOfRange, operand->strText);
         return 0;
     }
     if ((operand->nDataType & 0x38) && !IsLetters(parts.strElement, "C") &&
         !m_pHWLexer->IsElemAddrValid(letters, number + 1)) {
-        ReportError("E0006", operand->strText);
+        ReportError(msgcode::AddressOutOfRange, operand->strText);
         return 0;
     }
     unsigned index = 0;
@@ -318,7 +319,7 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
     operand->nIndex = static_cast<int>(index);
     operand->nNumber = number;
     if (!m_pInstLexer || !m_pInstLexer->GetCastType(cast.c_str(), operand)) {
-        ReportError("E0007", operand->strText);
+        ReportError(msgcode::RegisterLookupFailed, operand->strText);
         return 0;
     }
     operand->strText = ElementText(parts.strElement, number, -1, static_cast<int>(index));
@@ -329,7 +330,7 @@ int CLexer::CheckIndexed(structOperand* operand, const structOperandParts& parts
 int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& parts, bool indexed)
 {
     if (indexed && operand->nInputTypeZ == 0) {
-        ReportError("E0013", operand->strText);
+        ReportError(msgcode::NotIndexable, operand->strText);
         return 0;
     }
     operand->strElement = parts.strElement;
@@ -338,13 +339,13 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
         return 0;
     const unsigned n = parts.strKn.size() > 2 ? 99 : ToUnsigned(parts.strKn);
     if (n < 1 || n > 8) {
-        ReportError("E0014", operand->strText);
+        ReportError(msgcode::BitGroupOverflow, operand->strText);
         return 0;
     }
     const char* letters = operand->strElement.c_str();
     // Only the last bit of the group is checked against the area.
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number + 4 * n - 1)) {
-        ReportError("E0006", operand->strText);
+        ReportError(msgcode::AddressOutOfRange, operand->strText);
         return 0;
     }
     unsigned index = 0;
@@ -359,7 +360,7 @@ int CLexer::CheckBitGroup(structOperand* operand, const structOperandParts& part
     if (indexed)
         operand->nIndex = static_cast<int>(index);
     if (!m_pInstLexer || !m_pInstLexer->GetCastType(cast.c_str(), operand)) {
-        ReportError("E0007", operand->strText);
+        ReportError(msgcode::RegisterLookupFailed, operand->strText);
         return 0;
     }
     operand->strText =
@@ -390,13 +391,13 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
     // byte, so a number above 255 cannot be written.
     const bool fitsWord = parts.nKind == OPK_DBIT || number <= 0xFF;
     if (!m_pHWLexer || !m_pHWLexer->IsElemAddrValid(letters, number) || bit > maxBit || !fitsWord) {
-        ReportError("E0006", operand->strText);
+        ReportError(msgcode::AddressOutOfRange, operand->strText);
         return 0;
     }
     operand->nNumber = number;
     const char* cast = parts.nKind == OPK_FBIT ? "FN" : parts.nKind == OPK_HBIT ? "HN" : "DXY";
     if (!m_pInstLexer || !m_pInstLexer->GetCastType(cast, operand)) {
-        ReportError("E0007", operand->strText);
+        ReportError(msgcode::RegisterLookupFailed, operand->strText);
         return 0;
     }
     std::string text(parts.strElement);
@@ -408,7 +409,7 @@ int CLexer::CheckBitOfWord(structOperand* operand, const structOperandParts& par
         // The instruction becomes its bit-of-word variant (LD -> LDDXY).
         m_pCurCommand->strDefName += "DXY";
         if (!m_pInstLexer->ParseCommand(m_pCurCommand)) {
-            ReportError("E0003", m_pCurCommand->strName);
+            ReportError(msgcode::InstructionLookupFailed, m_pCurCommand->strName);
             return 0;
         }
         m_pCurCommand->nOperandNum = m_nOperandCount;
@@ -421,7 +422,7 @@ int CLexer::CheckRadixConstant(structOperand* operand, const structOperandParts&
 {
     const std::string_view s = parts.strConst;
     bool shortForm = false;
-    const char* overflowCode = "E0008";
+    const char* overflowCode = msgcode::HexOverflow;
     int base = 16;
     size_t prefix = 3;
     unsigned shortFits = 0x3E;
@@ -432,7 +433,7 @@ int CLexer::CheckRadixConstant(structOperand* operand, const structOperandParts&
             return 0;
         }
     } else if (parts.nKind == OPK_OCTAL) {
-        overflowCode = "E0010";
+        overflowCode = msgcode::OctalOverflow;
         base = 8;
         prefix = 2;
         shortFits = 0x3F;
@@ -442,7 +443,7 @@ int CLexer::CheckRadixConstant(structOperand* operand, const structOperandParts&
             return 0;
         }
     } else {
-        overflowCode = "E0011";
+        overflowCode = msgcode::BinaryOverflow;
         base = 2;
         prefix = 2;
         shortForm = s.size() <= 16;
@@ -452,7 +453,7 @@ int CLexer::CheckRadixConstant(structOperand* operand, const structOperandParts&
         }
     }
     if (!m_pInstLexer || !m_pInstLexer->GetCastType("K", operand)) {
-        ReportError("E0007", operand->strText);
+        ReportError(msgcode::RegisterLookupFailed, operand->strText);
         return 0;
     }
     operand->nValue = ToUnsigned(s, base);
@@ -487,7 +488,7 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
     auto castK = [&] {
         if (m_pInstLexer && m_pInstLexer->GetCastType("K", operand))
             return true;
-        ReportError("E0007", operand->strText);
+        ReportError(msgcode::RegisterLookupFailed, operand->strText);
         return false;
     };
 
@@ -501,7 +502,7 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
         if (!castK())
             return 0;
         if (DigitsAbove(magnitude, "4294967295")) {
-            ReportError("E0009", operand->strText);
+            ReportError(msgcode::IntegerOverflow, operand->strText);
             return 0;
         }
         value = ToUnsigned(magnitude);
@@ -520,7 +521,7 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
         const char* smallBound = negative ? "32768" : "32767";
         const char* largeBound = negative ? "2147483648" : "2147483647";
         if (DigitsAbove(magnitude, largeBound)) {
-            ReportError("E0009", operand->strText);
+            ReportError(msgcode::IntegerOverflow, operand->strText);
             return 0;
         }
         if (!castK())
@@ -559,7 +560,7 @@ int CLexer::CheckDecimal(structOperand* operand, const structOperandParts& parts
 int CLexer::CheckReal(structOperand* operand)
 {
     if (!m_pInstLexer || !m_pInstLexer->GetCastType("K", operand)) {
-        ReportError("E0007", operand->strText);
+        ReportError(msgcode::RegisterLookupFailed, operand->strText);
         return 0;
     }
     const std::string& text = operand->strText;
@@ -582,11 +583,11 @@ int CLexer::CheckString(structOperand* operand)
     // Lengths count bytes of the GBK text: a double-byte character counts two.
     std::optional<size_t> bytes = platform::g_fGbkByteLength(operand->strText);
     if (!bytes || *bytes < 2 || *bytes - 2 > 32) {
-        ReportError("E1144", operand->strText);
+        ReportError(msgcode::StringFormatWrong, operand->strText);
         return 0;
     }
     if (!m_pInstLexer || !m_pInstLexer->GetCastType("STR", operand)) {
-        ReportError("E0007", operand->strText);
+        ReportError(msgcode::RegisterLookupFailed, operand->strText);
         return 0;
     }
     operand->nCastInfo += static_cast<uint32_t>(*bytes - 2);
@@ -599,14 +600,14 @@ int CLexer::CheckSymbol(structOperand* operand, bool local)
     operand->strText.clear();
     if (m_nResolveDepth >= k_nMaxResolveDepth) {
         // A variable whose address names another variable again and again.
-        ReportError("E0015", operand->strSymbol);
+        ReportError(msgcode::SymbolUndefined, operand->strSymbol);
         return 0;
     }
     std::string address;
     if (local) {
         const std::string name = operand->strSymbol.substr(1);
         if (!FindLocal(LocalList(), name, address, operand->nValueType)) {
-            ReportError("E0032", name);
+            ReportError(msgcode::LocalVariableUndefined, name);
             return 0;
         }
     } else if (FindGlobalAddress(operand->strSymbol, address)) {
@@ -614,7 +615,7 @@ int CLexer::CheckSymbol(structOperand* operand, bool local)
     } else if (FindLocal(LocalList(), operand->strSymbol, address, operand->nValueType)) {
         operand->strSymbol = "#" + operand->strSymbol;
     } else {
-        ReportError("E0015", operand->strSymbol);
+        ReportError(msgcode::SymbolUndefined, operand->strSymbol);
         return 0;
     }
     operand->strText = address;

@@ -6,6 +6,7 @@
 #include "compiler/Lexer.h"
 
 #include "defs/HWLexer.h"
+#include "defs/MessageCodes.h"
 
 #include <cctype>
 #include <string_view>
@@ -313,7 +314,7 @@ int CLexer::ResolveReservedOperand(structOperand* operand)
     unsigned numberSystem = 0;
     if (!m_pHWLexer || !m_pHWLexer->GetAddressLimitByName("D", 10, start, end, numberSystem) || end < 59) {
         // The register area these names stand for is unknown: the operand cannot be placed.
-        ReportError("E0006", operand->strText);
+        ReportError(msgcode::AddressOutOfRange, operand->strText);
         return 0;
     }
     structOperandParts parts;

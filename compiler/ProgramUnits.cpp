@@ -8,6 +8,7 @@
 #include "compiler/CompileMessages.h"
 #include "compiler/UCodeStream.h"
 #include "defs/InstructionTable.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"
@@ -91,7 +92,7 @@ int CLexer::CheckJumps()
         if (first == command->mapOperand.end() || !first->second)
             continue;
         if (!m_mapLable.count(first->second->nValue & 0xFFFF))
-            ReportError("E0026", first->second->strText, command->nLine, 3);
+            ReportError(msgcode::LabelMissing, first->second->strText, command->nLine, 3);
     }
     for (auto& entry : m_mapLable)
         delete entry.second;
@@ -115,7 +116,7 @@ int CLexer::CheckFHSum()
             else
                 continue;
             if (m_nFHSum > static_cast<int>(k_nFHBudget)) {
-                ReportError("E1141", operand->strText);
+                ReportError(msgcode::FourFSixHAbove900, operand->strText);
                 return 0;
             }
         }
@@ -142,7 +143,7 @@ int CLexer::CheckProgramEnd(int kind)
     end->nLine = m_nLine;
     if (!m_pInstLexer || !m_pInstLexer->ParseCommand(end)) {
         m_pCurCommand = end;
-        ReportError("E0003", name);
+        ReportError(msgcode::InstructionLookupFailed, name);
         FreeCommand();
         return 0;
     }
@@ -195,18 +196,18 @@ int CLexer::CheckCalls(structCommand* call)
         return 0;
     structOperand* target = first->second;
     if (platform::g_fEqualsNoCase(target->strText, "CALL")) {
-        ReportCallError(call, "E0030", target->strText);
+        ReportCallError(call, msgcode::OperandRequired, target->strText);
         return 0;
     }
     int kind = 0;
     int number = 0;
     if (!m_POUTable.FindPOUByName(target->strText, kind, number) || kind != k_nProgSubroutine) {
-        ReportCallError(call, "E0019", target->strText);
+        ReportCallError(call, msgcode::SubroutineUndefined, target->strText);
         return 0;
     }
     target->nValue = static_cast<uint32_t>(number);
     if (!m_POUTable.VerifyCurPOUParCnt(call->nOperandNum >= 1 ? call->nOperandNum - 1 : 0)) {
-        ReportCallError(call, "E0017", target->strText);
+        ReportCallError(call, msgcode::CallArgumentCount, target->strText);
         return 0;
     }
     int inputs = 0, outputs = 0, inOuts = 0;
@@ -229,7 +230,7 @@ void CLexer::CheckCallParameter(structCommand* call, unsigned position)
     if (operand->nClass == k_nClassT || operand->nClass == k_nClassC) {
         unsigned expected = 31;
         if (!m_POUTable.VerifyCurPOUParType(index, expected)) {
-            ReportCallError(call, "E0018", operand->strText);
+            ReportCallError(call, msgcode::CallArgumentType, operand->strText);
         } else {
             // A word parameter takes the current value, a bit parameter the element's bit.
             std::string letters = platform::g_fAsciiUpper(operand->strElement);
@@ -238,7 +239,7 @@ void CLexer::CheckCallParameter(structCommand* call, unsigned position)
             if (m_pInstLexer)
                 (void)m_pInstLexer->GetCastType(letters.c_str(), operand);
             if ((operand->nValueType & expected) == 0)
-                ReportCallError(call, "E0018", operand->strText);
+                ReportCallError(call, msgcode::CallArgumentType, operand->strText);
             operand->nValueType = expected;
         }
     } else {
@@ -257,7 +258,7 @@ void CLexer::CheckCallParameter(structCommand* call, unsigned position)
                 operand->nValue = bits;
                 operand->nValueType = parameterType;
             } else {
-                ReportCallError(call, "E0018", operand->strText);
+                ReportCallError(call, msgcode::CallArgumentType, operand->strText);
                 operand->nValueType = original;
             }
         } else {
@@ -266,7 +267,7 @@ void CLexer::CheckCallParameter(structCommand* call, unsigned position)
         const std::string letters = platform::g_fAsciiUpper(operand->strElement);
         if ((operand->nValueType & k_nMask32Bit) && (letters == "D" || letters == "V") && m_pHWLexer &&
             !m_pHWLexer->IsElemAddrValid(letters.c_str(), operand->nNumber + 1))
-            ReportCallError(call, "E0006", operand->strText);
+            ReportCallError(call, msgcode::AddressOutOfRange, operand->strText);
     }
     if (operand->nClass == k_nClassConstant) {
         // The size code of a constant follows the type it is passed as.
@@ -275,12 +276,12 @@ void CLexer::CheckCallParameter(structCommand* call, unsigned position)
     }
     int attr = operand->nRwAttr;
     if (!m_POUTable.VerifyCurPOUParAttr(index, attr)) {
-        ReportCallError(call, "E0080", operand->strText);
+        ReportCallError(call, msgcode::CallArgumentAccess, operand->strText);
         operand->nIoType = attr;
     } else {
         operand->nIoType = attr;
         if (attr != 0 && (operand->nClass & k_nMaskSystemOutputs))
-            ReportCallError(call, "E0079", operand->strText);
+            ReportCallError(call, msgcode::NotACallOutput, operand->strText);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "compiler/Grafcomp.h"
 #include "compiler/SFCLinkChecker.h"
 #include "compiler/StringChecker.h"
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/SFCData.h"
 
@@ -251,7 +252,7 @@ bool CGrafcomp::CheckUniqueAddresses(CSFCElemMap* map)
     bool valid = true;
     for (const auto& [key, e] : map->Elements()) {
         if (!e->IsUniqueAddress() || counts[UpperAscii(e->GetSoftAddr(true, globals))] < 2) continue;
-        ReportElementError(e.Get(), e->GetType() == SFC_LAD_BLOCK ? "E1033" : "E1084", CONVERT_SRC_SFC);
+        ReportElementError(e.Get(), e->GetType() == SFC_LAD_BLOCK ? msgcode::LadderBlockNameRepeated : msgcode::StepRepeated, CONVERT_SRC_SFC);
         valid = false;
     }
     return valid;

@@ -14,6 +14,7 @@
 
 #include "compiler/MapChecker.h"
 #include "compiler/SFCLinkChecker.h"
+#include "defs/MessageCodes.h"
 #include "model/ILData.h"
 #include "model/LDData.h"
 #include "model/SFCData.h"
@@ -64,11 +65,11 @@ private:
     {
         const int rows = static_cast<int>(CSFCElemBase::GetMaxRows());
         if (m_origin == CONVERT_SRC_IL) {
-            m_gc.ReportError("E1035", CONVERT_SRC_IL, nullptr, nullptr, "", e->GetRow(), rows);
+            m_gc.ReportError(msgcode::ChartTooManyRows, CONVERT_SRC_IL, nullptr, nullptr, "", e->GetRow(), rows);
         } else {
             CLDElement cell;
             cell.SetPosition(e->GetRow(), e->GetCol());
-            m_gc.ReportError("E1035", CONVERT_SRC_LD, &cell, nullptr, "", -1, rows);
+            m_gc.ReportError(msgcode::ChartTooManyRows, CONVERT_SRC_LD, &cell, nullptr, "", -1, rows);
         }
         m_tooMany.insert(e);
         return false;
@@ -110,7 +111,7 @@ bool CSFCLayout::Run()
     }
     for (const auto& [key, e] : m_source.Elements()) {
         if (e->GetType() == SFC_LINE || e->GetVisitStatus() == 1) continue;
-        m_gc.ReportElementError(e.Get(), "E1115", m_origin);
+        m_gc.ReportElementError(e.Get(), msgcode::ChartTooComplex, m_origin);
         return false;
     }
     return true;
@@ -137,7 +138,7 @@ bool CSFCLayout::Place(CSFCElemBase* e)
         e->SetVisitStatus(1);
         return true;
     }
-    if (!m_tooMany.count(e)) m_gc.ReportElementError(e, "E1115", m_origin);
+    if (!m_tooMany.count(e)) m_gc.ReportElementError(e, msgcode::ChartTooComplex, m_origin);
     return false;
 }
 
@@ -190,7 +191,7 @@ bool CSFCLayout::PlaceMerge(CSFCElemBase* e)
     for (const CSFCElemBase* p : e->GetHeadList()) {
         if (p->TailSize() != 1) continue;
         if (CrossesMerge(p, *merge)) {
-            m_gc.ReportElementError(e, "E1111", m_origin);
+            m_gc.ReportElementError(e, msgcode::CrossedLinks, m_origin);
             return false;
         }
         if (!DrawMergeConnection(p, *AsLine(merge))) return false;

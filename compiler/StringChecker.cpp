@@ -2,6 +2,7 @@
 
 #include "compiler/StepAddress.h"
 #include "defs/HWLexer.h"
+#include "defs/MessageCodes.h"
 #include "model/SFCElem.h"
 #include "model/SymbolNameParser.h"
 #include "model/VarTable.h"
@@ -90,12 +91,12 @@ std::string CStringChecker::CheckSFCString(const std::string& text, int type, IH
         if (!Get_S_String(address, text, globals)) {
             // A symbol that stands for some other element is known, but is no step.
             std::string other;
-            return globals && globals->FindAddressByName(text, other) == 1 ? "E1109" : "E0015";
+            return globals && globals->FindAddressByName(text, other) == 1 ? msgcode::ElementAddressOutOfRange : msgcode::SymbolUndefined;
         }
         address = Upper(address);
-        return CheckIDInRange(GetSFCStepNumber(address.c_str()), type, hardware) ? "true" : "E1109";
+        return CheckIDInRange(GetSFCStepNumber(address.c_str()), type, hardware) ? "true" : msgcode::ElementAddressOutOfRange;
     }
-    return CSFCElemBase::IsStepString(text) ? "E1108" : "true";
+    return CSFCElemBase::IsStepString(text) ? msgcode::LadderBlockNamedAsElement : "true";
 }
 
 bool CStringChecker::GetILStringByType(std::string& out, const std::string& text, int type)

@@ -5,6 +5,7 @@
 #include "compiler/CompileMessages.h"
 #include "compiler/Compiler.h"
 #include "compiler/ImageFiles.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/StringTable.h"
@@ -37,7 +38,7 @@ bool CCompiler::CompileSysBlockFile()
     // replaced by whatever the centre held before.
     CSysBlockData block;
     if (!block.OpenFile(m_CurFile.FileName)) {
-        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, "E0039", m_CurFile.Caption,
+        g_fReportCompileError(m_CurFile.FileName, -1, -1, -1, -1, ERROR_POS_NONE, msgcode::FileOpenFailed, m_CurFile.Caption,
                               ERROR_PAGE_COMPILE);
         return fail();
     }
@@ -50,7 +51,7 @@ bool CCompiler::CompileSysBlockFile()
     }
     const unsigned capacity = m_VkrCapability[k_nSbkCapability];
     if (g_fImageFileSize(sscPath).value_or(0) > capacity) {
-        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0118", std::to_string(capacity / 1024),
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, msgcode::SystemBlockTooLarge, std::to_string(capacity / 1024),
                               ERROR_PAGE_COMPILE);
         return fail();
     }

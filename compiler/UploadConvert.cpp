@@ -7,6 +7,7 @@
 #include "compiler/CompileMessages.h"
 #include "compiler/Compiler.h"
 #include "compiler/UploadProgram.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 #include "model/FileHelpers.h"
 #include "model/StringTable.h"
@@ -68,7 +69,7 @@ bool CCompiler::ConvertUploadedImage()
     CUploadProgram program(m_pLexer->GetInstLexer(), m_bBigEndian, m_VkrCapability[k_nUcdCapability],
                            m_nPOUTableFlag != 0 ? 1 : 0);
     if (hasProgram && !program.Read(upload)) {
-        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, "E0065",
+        g_fReportCompileError(std::string(), -1, -1, -1, -1, ERROR_POS_NONE, msgcode::UcodeDecompileFailed,
                               program.GetFailedFile() + " (" + program.GetFailure() + ")", ERROR_PAGE_COMPILE);
         // The program the PLC gave stays only in its encrypted form.
         CUCodeCrypt::UCodeFileEncrypt(ucdPath);

@@ -2,6 +2,7 @@
 
 #include "EditorHost.h"
 
+#include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"
@@ -315,14 +316,14 @@ bool CMDIDocBase::CheckVerifyResult(const structCheckInput* result, bool bShowBo
     switch (result->nRestriction) {
     case 0:
         if (nContext == 0 ? (result->strName == "STL" || result->strName == "RET") : progKind != k_nProgMain)
-            code = "E1112";
+            code = msgcode::MainProgramOnly;
         break;
-    case 1: if (progKind != k_nProgSubroutine) code = "E1113"; break;
-    case 2: if (progKind != k_nProgInterrupt) code = "E1114"; break;
-    case 3: if (nContext == 2 && (elemType == 5 || elemType == 6)) code = "E1117"; break;
-    case 4: if (nContext != 2) code = "E1119"; break;
-    case 5: if (progKind == k_nProgInterrupt) code = "E1118"; break;
-    case 0xFFFF: code = "E0001"; break;
+    case 1: if (progKind != k_nProgSubroutine) code = msgcode::SubroutineOnly; break;
+    case 2: if (progKind != k_nProgInterrupt) code = msgcode::InterruptOnly; break;
+    case 3: if (nContext == 2 && (elemType == 5 || elemType == 6)) code = msgcode::NotInTransitionLadder; break;
+    case 4: if (nContext != 2) code = msgcode::TransitionLadderOnly; break;
+    case 5: if (progKind == k_nProgInterrupt) code = msgcode::CallInInterrupt; break;
+    case 0xFFFF: code = msgcode::WrongInstruction; break;
     default: break;
     }
     if (code.empty()) return true;
@@ -333,7 +334,7 @@ bool CMDIDocBase::CheckVerifyResult(const structCheckInput* result, bool bShowBo
     record.nDisplayPage = ERROR_PAGE_COMM;
     record.nPosKind = ERROR_POS_NONE;
     if (CErrorCenter::GetMessage(record))
-        strMessage = code == "E1118" ? record.strMessage
+        strMessage = code == msgcode::CallInInterrupt ? record.strMessage
                                      : CErrorCenter::FormatMessageText(record.strMessage, text, 0, false);
     else
         strMessage = code + ": " + text;

@@ -1,26 +1,27 @@
 #include "CommResultReport.h"
 
 #include "comm/CommTypes.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 
 std::string g_fCommResultCode(int result)
 {
     switch (result) {
-    case 1: return "W2001";
-    case 3: return "W2003";
-    case 4: return "W2004";
-    case 6: return "W2006";
-    case 8: return "W2007";
-    case 9: return "W2008";
-    case 10: return "W2009";
-    case 11: return "W2011";
-    case 12: return "W2012";
-    case comm_report::kSimLeft: return "W2013";
-    case comm_report::kNoAnswer: return "W2014";
-    case comm_report::kAnswersAgain: return "W2015";
-    case comm_report::kSimPortTaken: return "W2016";
-    case comm_result::kCancelled: return "W2017";
-    default: return "W2002";
+    case 1: return msgcode::CommDone;
+    case 3: return msgcode::CommTimedOut;
+    case 4: return msgcode::PortCannotOpen;
+    case 6: return msgcode::FilesDiffer;
+    case 8: return msgcode::SimConnected;
+    case 9: return msgcode::SimConnectFailed;
+    case 10: return msgcode::SimDisconnected;
+    case 11: return msgcode::GprsConnected;
+    case 12: return msgcode::GprsDisconnected;
+    case comm_report::kSimLeft: return msgcode::SimLeft;
+    case comm_report::kNoAnswer: return msgcode::PlcNoAnswer;
+    case comm_report::kAnswersAgain: return msgcode::PlcAnswersAgain;
+    case comm_report::kSimPortTaken: return msgcode::SimPortTaken;
+    case comm_result::kCancelled: return msgcode::OperationCancelled;
+    default: return msgcode::CommFailed;
     }
 }
 

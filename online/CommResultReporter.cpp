@@ -1,17 +1,18 @@
 #include "CommResultReporter.h"
 
 #include "comm/CommTypes.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 
 std::string g_fDialogCommResultCode(int result)
 {
     switch (result) {
-    case 1: return "W2001";
-    case 3: return "W2003";
-    case 4: return "W2004";
-    case 6: return "W2006";
-    case comm_result::kCancelled: return "W2017";
-    default: return "W2002";
+    case 1: return msgcode::CommDone;
+    case 3: return msgcode::CommTimedOut;
+    case 4: return msgcode::PortCannotOpen;
+    case 6: return msgcode::FilesDiffer;
+    case comm_result::kCancelled: return msgcode::OperationCancelled;
+    default: return msgcode::CommFailed;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "comm/Comm.h"
 #include "app/CommandTable.h"
 #include "app/OutputBar.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 #include "model/SimpleDatas.h"
 
@@ -329,7 +330,7 @@ TEST(MainFrame, TheOutputPaneShowsTheErrorCentresMessages)
     CStartedApp started;
     ASSERT_NE(started.Frame(), nullptr);
     auto* record = new structErrorMessage;
-    record->strCode = "W2001";
+    record->strCode = msgcode::CommDone;
     record->strMessage = "通讯成功";
     record->nDisplayPage = ERROR_PAGE_COMM;
     CErrorCenter::AddMessage(record);

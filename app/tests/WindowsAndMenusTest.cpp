@@ -10,6 +10,7 @@
 #include "app/EditorRegistration.h"
 #include "app/PLCStatePane.h"
 #include "app/WorkspaceBar.h"
+#include "defs/MessageCodes.h"
 #include "docview/ChildFrame.h"
 #include "docview/MDIDocBase.h"
 #include "editors/ladder/LadderDoc.h"
@@ -350,7 +351,7 @@ TEST_F(WindowsAndMenusTest, OpeningAnotherProjectEmptiesTheOutputPane)
     QApplication::processEvents();
     // A message while no project is open (a link closed, a failed attempt).
     auto* record = new structErrorMessage;
-    record->strCode = "W2003";
+    record->strCode = msgcode::CommTimedOut;
     record->strMessage = "超时";
     record->nDisplayPage = ERROR_PAGE_COMM;
     CErrorCenter::AddMessage(record);

@@ -1,6 +1,7 @@
 // The records the two reporting functions hand to the error centre.
 
 #include "compiler/CompileMessages.h"
+#include "defs/MessageCodes.h"
 #include "model/ErrorCenter.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
 
 TEST_F(CompileMessagesTest, AnILLinePositionKeepsTheLineAndItsIndex)
 {
-    g_fReportCompileError("main.il", -1, -1, 12, -1, 3, "E0006", "D9000", 2);
+    g_fReportCompileError("main.il", -1, -1, 12, -1, 3, msgcode::AddressOutOfRange, "D9000", 2);
     structErrorMessage m = Last(2);
     EXPECT_EQ(m.strCode, "E0006");
     EXPECT_EQ(m.strFile, "main.il");
@@ -40,7 +41,7 @@ TEST_F(CompileMessagesTest, AnILLinePositionKeepsTheLineAndItsIndex)
 
 TEST_F(CompileMessagesTest, AMessageWithoutPosition)
 {
-    g_fReportCompileError("main.il", -1, -1, -1, -1, 5, "E0066", "MAIN", 2);
+    g_fReportCompileError("main.il", -1, -1, -1, -1, 5, msgcode::MainProgramEmpty, "MAIN", 2);
     structErrorMessage m = Last(2);
     EXPECT_EQ(m.nSFCRow, -1);
     EXPECT_EQ(m.nSFCCol, -1);

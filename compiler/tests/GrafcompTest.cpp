@@ -4,6 +4,7 @@
 #include "ConvertTestSupport.h"
 
 #include "compiler/ConvertMessages.h"
+#include "defs/MessageCodes.h"
 #include "model/SFCElem.h"
 
 namespace {
@@ -85,8 +86,8 @@ TEST_F(GrafcompTest, ReportErrorLocatesByKindAndPage)
 TEST_F(GrafcompTest, TheCountRestartsOnlyWhenReset)
 {
     CGrafcomp converter(0, nullptr);
-    converter.ReportError("E1005", 1, nullptr, nullptr);
-    converter.ReportError("E1005", 7, nullptr, nullptr); // an unknown kind still counts, unlocated
+    converter.ReportError(msgcode::NetworkWithoutOutput, 1, nullptr, nullptr);
+    converter.ReportError(msgcode::NetworkWithoutOutput, 7, nullptr, nullptr); // an unknown kind still counts, unlocated
     EXPECT_EQ(converter.GetErrorCount(), 2);
     structErrorMessage m;
     ASSERT_TRUE(CErrorCenter::GetMessage(1, ERROR_PAGE_COMPILE, m));
@@ -113,26 +114,26 @@ TEST_F(GrafcompTest, TheJobKeepsItsOwnCopyOfTheFiles)
 TEST_F(GrafcompTest, FreeReportersFillTheRecordAsTheirCallersNeed)
 {
     structCoordinate sfc{7, 3}, cell{2, 4};
-    structErrorMessage a = g_fReportSFCError("E1010", 3, "a.sfc", sfc, "S30", -1);
+    structErrorMessage a = g_fReportSFCError(msgcode::NetworkOffLeftRail, 3, "a.sfc", sfc, "S30", -1);
     EXPECT_EQ(a.nPosKind, ERROR_POS_SFC);
     EXPECT_EQ(a.strExtra, "S30");
     EXPECT_EQ(a.nSFCRow, 7);
     EXPECT_EQ(a.nLDRow, -1);
     EXPECT_EQ(a.nILLine, -1);
 
-    structErrorMessage b = g_fReportLadderError("E1003", 2, "b.sfc", cell, "X3", 2, &sfc, "S30", nullptr, -1);
+    structErrorMessage b = g_fReportLadderError(msgcode::OpenCircuit, 2, "b.sfc", cell, "X3", 2, &sfc, "S30", nullptr, -1);
     EXPECT_EQ(b.nPosKind, ERROR_POS_LD_IN_SFC);
     EXPECT_EQ(b.strArgument, "S30");
     EXPECT_EQ(b.nLDRow, 2);
     EXPECT_EQ(b.nLDCol, 4);
     EXPECT_EQ(b.nSFCCol, 3);
 
-    structErrorMessage c = g_fReportLadderError("E1073", 2, "c.ld", cell, "X3", 0, nullptr, nullptr, nullptr, 16);
+    structErrorMessage c = g_fReportLadderError(msgcode::NetworkTooManyColumns, 2, "c.ld", cell, "X3", 0, nullptr, nullptr, nullptr, 16);
     EXPECT_EQ(c.nPosKind, ERROR_POS_LD);
     EXPECT_EQ(c.strArgument, "X3");
     EXPECT_EQ(c.nSFCRow, -1);
 
-    structErrorMessage d = g_fReportILError("E1048", 2, "d.il", 12, nullptr, -1);
+    structErrorMessage d = g_fReportILError(msgcode::EdgeInParallel, 2, "d.il", 12, nullptr, -1);
     EXPECT_EQ(d.nPosKind, ERROR_POS_IL);
     EXPECT_EQ(d.nILLine, 12);
     EXPECT_EQ(d.strArgument, "");

@@ -4,12 +4,17 @@
 #include "defs/ErrorCatalogue.h"
 #include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
+#include "defs/MessageCodes.h"
+#include "defs/XmlDocument.h"
 
 #include "model/ErrorCenter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,41 +81,52 @@ TEST(MessageCatalogue, KindsAndPagesFollowTheCodeGroups)
     }
 }
 
-// Every code the compiler, the conversion and the communication report has a text.
+// Every code the system raises (the one list, defs/MessageCodes.h) has its
+// first wording in the catalogue, with a kind, a page of the output pane and
+// a level.
 TEST(MessageCatalogue, EveryReportedCodeHasAnEntry)
 {
     ErrPtr reader = Catalogue();
     ASSERT_TRUE(reader);
-    std::vector<std::string> codes = {"W0000"};
-    auto range = [&codes](char letter, int first, int last) {
-        for (int n = first; n <= last; ++n) {
-            char code[8];
-            std::snprintf(code, sizeof code, "%c%04d", letter, n);
-            codes.push_back(code);
-        }
-    };
-    range('W', 2001, 2012);
-    range('E', 0, 28);
-    range('E', 30, 32);
-    range('E', 35, 37);
-    range('E', 39, 50);
-    range('E', 52, 52);
-    range('E', 54, 56);
-    range('E', 60, 72);
-    range('E', 74, 82);
-    range('E', 84, 91);
-    range('E', 113, 113);
-    range('E', 115, 127);
-    range('E', 1000, 1010);
-    range('E', 1112, 1125);
-    range('E', 1127, 1146);
-    for (const std::string& code : codes) {
+    for (const msgcode::structMessageCode& entry : msgcode::k_aAllCodes) {
+        const std::string what = std::string(entry.szCode) + " (msgcode::" + entry.szName + ")";
         std::string text;
-        unsigned type = 0;
-        reader->GetMessageString(code.c_str(), text, 0);
-        reader->GetMsgType(code.c_str(), type, 0);
-        EXPECT_FALSE(text.empty()) << code;
-        EXPECT_TRUE(type == 1 || type == 2) << code;
+        unsigned type = 0, page = 0, level = 0;
+        reader->GetMessageString(entry.szCode, text, 0);
+        reader->GetMsgType(entry.szCode, type, 0);
+        reader->GetDisplayPage(entry.szCode, page, 0);
+        reader->GetMsgLevel(entry.szCode, level, 0);
+        EXPECT_FALSE(text.empty()) << what;
+        EXPECT_TRUE(type == 1 || type == 2) << what << " kind " << type;
+        EXPECT_TRUE(page >= 1 && page <= 3) << what << " page " << page;
+        EXPECT_EQ(level, 1u) << what;
+    }
+}
+
+// Every entry the catalogue holds, raised or not, is complete: a variant
+// number, a text, a kind, a page and a level.
+TEST(MessageCatalogue, EveryEntryIsComplete)
+{
+    defs::CXmlDocument catalogue;
+    ASSERT_TRUE(catalogue.Parse(defs::g_fErrorCatalogueText())) << catalogue.LastError();
+    ASSERT_EQ(defs::CXmlDocument::NodeName(catalogue.Root()), "ERROR");
+    static const std::regex code("[EW][0-9]{4}");
+    const std::vector<defs::XmlNode> entries = defs::CXmlDocument::ChildElements(catalogue.Root());
+    EXPECT_FALSE(entries.empty());
+    for (defs::XmlNode entry : entries) {
+        const std::string name = defs::CXmlDocument::NodeName(entry);
+        std::string id;
+        EXPECT_TRUE(std::regex_match(name, code)) << name;
+        EXPECT_TRUE(defs::CXmlDocument::Attribute(entry, "id", id)) << name;
+        auto child = [&](const char* field) {
+            defs::XmlNode node = defs::CXmlDocument::ChildElement(entry, field);
+            return node ? defs::CXmlDocument::NodeText(node) : std::string();
+        };
+        const std::string what = name + " id " + id;
+        EXPECT_FALSE(child("Message").empty()) << what;
+        EXPECT_TRUE(child("MsgType") == "1" || child("MsgType") == "2") << what;
+        EXPECT_TRUE(child("DisplayPage") == "1" || child("DisplayPage") == "2" || child("DisplayPage") == "3") << what;
+        EXPECT_EQ(child("MsgLevel"), "1") << what;
     }
 }
 

@@ -4,6 +4,8 @@
 // and docview includes no editor and no online header. Read from the source
 // tree, so a new file that breaks the rule fails here.
 
+#include "tests/support/SourceTree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,30 +25,19 @@ struct structInclude {
     std::string strTarget;
 };
 
-bool isSource(const fs::path& path)
-{
-    const std::string ext = path.extension().string();
-    return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".c";
-}
-
 // Every #include of the source files under the folder (tests included).
 std::vector<structInclude> includesUnder(const std::string& folder)
 {
     std::vector<structInclude> out;
-    const fs::path root(TARVIK_SOURCE_DIR);
-    const fs::path start = root / folder;
-    if (!fs::exists(start)) return out;
     static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
-    for (const auto& entry : fs::recursive_directory_iterator(start)) {
-        if (!entry.is_regular_file() || !isSource(entry.path())) continue;
-        std::ifstream in(entry.path());
+    for (const source_tree::structSourceFile& file : source_tree::FilesUnder(fs::path(TARVIK_SOURCE_DIR), folder)) {
+        std::ifstream in(file.full);
         std::string text;
         int number = 0;
         while (std::getline(in, text)) {
             ++number;
             std::smatch match;
-            if (std::regex_search(text, match, include))
-                out.push_back({fs::relative(entry.path(), root).string(), number, match[1]});
+            if (std::regex_search(text, match, include)) out.push_back({file.strPath, number, match[1]});
         }
     }
     return out;
@@ -57,9 +48,7 @@ std::vector<std::string> guiFoldersBesideApp()
 {
     static const std::vector<std::string> core = {"platform", "model", "defs", "compiler", "comm", "sim", "project"};
     std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(fs::path(TARVIK_SOURCE_DIR))) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_directory() || name.empty() || name[0] == '.' || name.rfind("build", 0) == 0) continue;
+    for (const std::string& name : source_tree::TopFolders(fs::path(TARVIK_SOURCE_DIR))) {
         if (name == "app" || name == "tests" || name == "scripts" || name == "cmake") continue;
         if (std::find(core.begin(), core.end(), name) != core.end()) continue;
         out.push_back(name);

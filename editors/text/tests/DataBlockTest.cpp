@@ -8,6 +8,7 @@
 #include "ILViewFixture.h"
 #include "compiler/Creater.h"
 #include "compiler/Executer.h"
+#include "defs/MessageCodes.h"
 #include "docview/tests/FakeEditorHost.h"
 #include "editors/text/DBLineFormat.h"
 #include "editors/text/DataBlockDoc.h"
@@ -54,7 +55,7 @@ public:
             const bool reg = result->lstOperandText.empty() && (std::toupper(item[0]) == 'D' || std::toupper(item[0]) == 'R');
             const bool number = item.find_first_not_of("-0123456789") == std::string::npos;
             if (!reg && !number) {
-                result->arrErrorCode.push_back("E0015");
+                result->arrErrorCode.push_back(msgcode::SymbolUndefined);
                 result->arrErrorText.push_back(item);
                 result->arrErrorNumber.push_back(-1);
                 return 0;

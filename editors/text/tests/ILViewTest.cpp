@@ -8,6 +8,7 @@
 #include "compiler/Creater.h"
 #include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
+#include "defs/MessageCodes.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
 #include "ILViewFixture.h"
@@ -221,7 +222,7 @@ TEST(TipText, ALongRepeatedLineIsShortenedSoTheMessageComesFirst)
     std::string line = "LD";
     for (int i = 0; i < 40; ++i) line += " X" + std::to_string(i);
     structCheckResult result;
-    result.arrErrorCode = {"E0001"};
+    result.arrErrorCode = {msgcode::WrongInstruction};
     result.arrErrorText = {line};
     result.arrErrorNumber = {-1};
     const std::string tip = CPLCTextView::VerifierErrorText(result);
