@@ -232,19 +232,26 @@ TEST_F(CLadderEntryTest, TheCallDialogReadsParametersAndPassedValues)
     EXPECT_EQ(CLDCallParams::JoinValues({" D0 ", "5"}).strText, "D0 5");
     EXPECT_EQ(CLDCallParams::BuildLine("SUB1", ""), "CALL SUB1");
 
-    // Temporaries, erroneous and unnamed entries are no parameters.
+    // Temporaries and variables without data type are no parameters; every
+    // other one is, as the compile counts it (a call that left out a marked
+    // or unnamed one would pass too few values).
     CLVTList list;
     list.Add(local("T1", LVT_TEMP));
     EXPECT_TRUE(CLDCallParams::ParametersOf(list).empty());
     list.Add(local("IN1", LVT_IN));
     list.Add(local("BAD", LVT_OUT, 1));
     list.Add(local("", LVT_OUT));
+    CLVTItem untyped = local("UNTYPED", LVT_IN);
+    untyped.nDataType = 0;
+    list.Add(untyped);
     list.Add(local("OUT1", LVT_OUT));
     const auto params = CLDCallParams::ParametersOf(list);
-    ASSERT_EQ(params.size(), 2u);
+    ASSERT_EQ(params.size(), 4u);
     EXPECT_EQ(params[0].strName, "IN1");
     EXPECT_EQ(params[0].strIOType, "IN");
-    EXPECT_EQ(params[1].strName, "OUT1");
+    EXPECT_EQ(params[1].strName, "BAD");
+    EXPECT_EQ(params[2].strName, "");
+    EXPECT_EQ(params[3].strName, "OUT1");
 
     // The project's subroutines other than the calling program, by caption;
     // a file's parameters from its open editor first, else from the file.

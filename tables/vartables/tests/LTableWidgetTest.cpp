@@ -58,8 +58,8 @@ TEST(LTableWidget, DataTypeChoiceAssignsAddressesAndMarksTheProgram)
 
     ASSERT_TRUE(model->setData(model->index(0, 2), "DWORD"));
     EXPECT_EQ(document.list.Items()[0].nDataType, 8);
-    EXPECT_EQ(pane.verticalHeader()->model()->headerData(0, Qt::Vertical).toString(), "LM0");
-    EXPECT_EQ(document.list.Items()[0].strAddress, "LM0");
+    EXPECT_EQ(pane.verticalHeader()->model()->headerData(0, Qt::Vertical).toString(), "V0");
+    EXPECT_EQ(document.list.Items()[0].strAddress, "V0");
     EXPECT_TRUE(document.IsModified());
 
     // A main program keeps no parameters.
