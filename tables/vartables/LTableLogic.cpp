@@ -343,6 +343,7 @@ void CLTableLogic::OnEditPaste()
 {
     if (!m_pList || !CanEdit()) return;
     // Only the pane's own cells; the rows the paste needs must fit the list's limit.
+    ClearClipList();
     std::string text;
     if (!ReadClipboard(GetClipFormat(), text) || m_clipList.empty()) return;
     int first = m_clipList.front().nRow, last = first;
