@@ -9,6 +9,9 @@
 #include "compiler/Compiler.h"
 #include "model/Crypter.h"
 #include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/LDGridNotation.h"
+#include "model/SFCData.h"
 #include "model/PLCFile.h"
 #include "model/POUTable.h"
 #include "model/SysBlockData.h"
@@ -255,6 +258,49 @@ TEST_F(UploadConvertTest, AnUploadedSubroutineGetsItsParametersAsLocalVariables)
     };
     ASSERT_TRUE(Build(converted)) << FirstMessage();
     EXPECT_EQ(ReadWhole(dir.File("ReleaseUncryption/PLCAPP.UCD")), image);
+}
+
+// A drawn subroutine compiles through its conversion to IL, and its
+// parameters come with it: the call of MAIN is checked against them, and
+// they reach the program-unit table of the image.
+TEST_F(UploadConvertTest, DrawnSubroutinesKeepTheirParametersThroughTheConversion)
+{
+    env.dc.m_nPOUTableFlag = 1;
+    auto withParameters = [](CLVTList& list) {
+        list.Add({"go", "", "", LVT_IN, 1, 0});
+        list.Add({"lamp", "", "", LVT_OUT, 1, 0});
+        list.ReAssignAddress();
+    };
+    std::filesystem::create_directories(dir.File("POUS"));
+    std::string error;
+    CLDData ladder;
+    ASSERT_TRUE(g_fParseLDGrid("[LM0] (LM1)\n", ladder, &error)) << error;
+    withParameters(ladder.GetLVTList());
+    ASSERT_TRUE(ladder.SaveFile(dir.File("POUS/LADSUB.LD")));
+    CSFCData chart;
+    ASSERT_TRUE(g_fParseSFCGrid("{LAD0}\n", *chart.GetSFCMap(), &error)) << error;
+    SFCElemPtr block = chart.GetSFCMap()->Lookup(0, 0);
+    ASSERT_TRUE(block && block->HasInnerLAD());
+    block->GetLDData()->Clear();
+    ASSERT_TRUE(g_fParseLDGrid("[LM0] (LM1)\n", *block->GetLDData(), &error)) << error;
+    withParameters(chart.GetLVTList());
+    ASSERT_TRUE(chart.SaveFile(dir.File("POUS/SFCSUB.SFC")));
+    const FilePropList project = {
+        Program("POUS", "LD SM0\nCALL LADSUB X0 Y0\nLD SM0\nCALL SFCSUB X1 Y1", k_nProgMain, 0, "MAIN"),
+        Entry(k_nFileLD, k_nProgSubroutine, 1, "LADSUB", dir.File("POUS/LADSUB.LD")),
+        Entry(k_nFileSFC, k_nProgSubroutine, 2, "SFCSUB", dir.File("POUS/SFCSUB.SFC")),
+    };
+    ASSERT_TRUE(Build(project)) << FirstMessage();
+    Upload();
+    ASSERT_TRUE(Convert()) << FirstMessage();
+    for (const char* unit : {"LADSUB", "SFCSUB"}) {
+        CILData uploaded;
+        ASSERT_TRUE(uploaded.OpenFile(dir.File(std::string("Temp/") + unit + ".il"))) << unit;
+        std::vector<std::string> locals;
+        for (const CLVTItem& item : uploaded.GetLVTList().Items())
+            locals.push_back(item.strName + " " + item.strAddress);
+        EXPECT_EQ(locals, (std::vector<std::string>{"go LM0", "lamp LM1"})) << unit;
+    }
 }
 
 TEST_F(UploadConvertTest, AMainOnlyProgramGivesOneFileWithoutItsEnd)
