@@ -168,6 +168,29 @@ TEST_F(CLTable, ASubroutineChoosesTheVariableTypeAndTheSlotsFollow)
     EXPECT_EQ(list.Items()[15].nIOType, LVT_OUT);
 }
 
+TEST_F(CLTable, TheLocalAreaHoldsSixtyFourWordsAndTheListSaysWhenItIsFull)
+{
+    // 32 double words fill V0-V63; the 33rd has no room, nor a word after it,
+    // while the bits have an area of their own.
+    while (list.GetCount() < 35) ASSERT_TRUE(pane.OnAddLine());
+    for (int row = 1; row <= 32; ++row) pane.OnDataTypeChosen(row, "DWORD");
+    EXPECT_TRUE(prompter.MessageTexts().empty());
+    EXPECT_EQ(pane.Grid().Text(32, 0), "V62");
+    pane.OnDataTypeChosen(33, "DINT");
+    pane.OnDataTypeChosen(34, "WORD");
+    pane.OnDataTypeChosen(35, "BOOL");
+    EXPECT_EQ(pane.Grid().Text(33, 0), "");
+    EXPECT_EQ(pane.Grid().Text(34, 0), "");
+    EXPECT_EQ(pane.Grid().Text(35, 0), "LM0");
+    ASSERT_FALSE(prompter.MessageTexts().empty());
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "局部变量区已满，部分变量没有分配地址");
+    // Two double words less: everything has its place again.
+    pane.OnDataTypeChosen(1, "");
+    pane.OnDataTypeChosen(2, "");
+    EXPECT_EQ(pane.Grid().Text(33, 0), "V60");
+    EXPECT_EQ(pane.Grid().Text(34, 0), "V62");
+}
+
 TEST_F(CLTable, AnEmptyListGetsARowToTypeInAndTheMenuOfTheTables)
 {
     CLVTList empty;
