@@ -11,6 +11,7 @@
 // list names the slots its body uses.
 
 #include "app/tests/SimRoadTest.h"
+#include "app/tests/LadderTyping.h"
 
 #include "app/FrameTransfer.h"
 #include "app/WorkSpaceTreeCtrl.h"
@@ -19,7 +20,6 @@
 #include "editors/ladder/LDCallDlg.h"
 #include "editors/ladder/LadderCommandIds.h"
 #include "editors/ladder/LadderDoc.h"
-#include "editors/ladder/LadderManualInputDlg.h"
 #include "editors/ladder/LadderView.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
@@ -106,6 +106,14 @@ protected:
         return App().OpenFileByID(added.nFileID);
     }
     CLTableWidget* PaneOf(CMDIDocBase& doc) { return dynamic_cast<CLTableWidget*>(doc.GetTableView()); }
+    // A subroutine added in the project's editor (of document type Doc), with its local variable pane.
+    template <class Doc> void NewSubroutine(std::string& caption, Doc*& doc, CLTableWidget*& pane)
+    {
+        doc = dynamic_cast<Doc*>(AddSubroutine(caption));
+        ASSERT_NE(doc, nullptr) << Said();
+        pane = PaneOf(*doc);
+        ASSERT_NE(pane, nullptr);
+    }
 
     // The variables entered in the pane: the first row is there, every
     // further one is added by the pane's own commands, each another way.
@@ -149,15 +157,7 @@ protected:
         }
     }
 
-    // One instruction typed at the ladder caret (a letter opens the input pop-up, Enter places it).
-    void TypeLadder(CLadderView& view, const std::string& line)
-    {
-        QTest::keyClick(&view, static_cast<char>(line[0]));
-        ASSERT_TRUE(view.IsInputDialogOpen()) << line;
-        QTest::keyClicks(view.InputDialog()->Edit(), QString::fromStdString(line.substr(1)));
-        QTest::keyClick(view.InputDialog()->Edit(), Qt::Key_Return);
-        ASSERT_FALSE(view.IsInputDialogOpen()) << line << "\n" << Said();
-    }
+    void TypeLadder(CLadderView& view, const std::string& line) { ASSERT_TRUE(g_fTypeLadderLine(view, line)) << Said(); }
     // The caret to the start of the next row, by the keys.
     void NextLadderRow(CLadderView& view)
     {
@@ -236,10 +236,9 @@ TEST_F(SubroutineParamsRoad, SubroutinesWrittenInBothEditorsRunWithTheirParamete
 
     // ---- the IL subroutine ----
     std::string ilName;
-    auto* ilDoc = dynamic_cast<CInstructionListDoc*>(AddSubroutine(ilName));
-    ASSERT_NE(ilDoc, nullptr) << Said();
-    CLTableWidget* ilPane = PaneOf(*ilDoc);
-    ASSERT_NE(ilPane, nullptr);
+    CInstructionListDoc* ilDoc = nullptr;
+    CLTableWidget* ilPane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewSubroutine(ilName, ilDoc, ilPane));
     ASSERT_NO_FATAL_FAILURE(EnterVariables(*ilPane, k_ilVars));
     ASSERT_NO_FATAL_FAILURE(TypeIL(*ilDoc, k_ilBody));
     ASSERT_TRUE(ilDoc->DoFileSave()) << Said();
@@ -254,10 +253,9 @@ TEST_F(SubroutineParamsRoad, SubroutinesWrittenInBothEditorsRunWithTheirParamete
     });
     App().ChangeProjectPLCType();
     std::string ldName;
-    auto* ldDoc = dynamic_cast<CLadderDoc*>(AddSubroutine(ldName));
-    ASSERT_NE(ldDoc, nullptr) << Said();
-    CLTableWidget* ldPane = PaneOf(*ldDoc);
-    ASSERT_NE(ldPane, nullptr);
+    CLadderDoc* ldDoc = nullptr;
+    CLTableWidget* ldPane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewSubroutine(ldName, ldDoc, ldPane));
     ASSERT_NO_FATAL_FAILURE(EnterVariables(*ldPane, k_ldVars));
     auto* view = dynamic_cast<CLadderView*>(ldDoc->GetLadderView());
     ASSERT_NE(view, nullptr);
@@ -385,10 +383,9 @@ TEST_F(SubroutineParamsRoad, AChangedListRebuildsTheCallsOfItsSubroutine)
     StartWithNewProject("Changed", 1, QSize(1400, 1000));
     if (HasFatalFailure()) return;
     std::string name;
-    auto* sub = dynamic_cast<CInstructionListDoc*>(AddSubroutine(name));
-    ASSERT_NE(sub, nullptr) << Said();
-    CLTableWidget* pane = PaneOf(*sub);
-    ASSERT_NE(pane, nullptr);
+    CInstructionListDoc* sub = nullptr;
+    CLTableWidget* pane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewSubroutine(name, sub, pane));
     CLTablePaneHand hand(*pane);
     ASSERT_NO_FATAL_FAILURE(hand.FillRow(1, "speed", "IN", "WORD"));
     ASSERT_NO_FATAL_FAILURE(TypeIL(*sub, {"LD SM0", "MOV #speed D100"}));
