@@ -23,6 +23,7 @@
 #include "model/RefData.h"
 #include "model/SFCData.h"
 #include "model/StringTable.h"
+#include "platform/HeldFiles.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "project/ProjCenter.h"
@@ -368,6 +369,8 @@ bool CTarvikApp::AddToMonitorTable(int commandId, const std::string& elementText
     if (m_pDocHost)
         if (CMDIDocBase* open = m_pDocHost->FindFileWindow(fileId))
             if (open->AddMonitorElement(elementText, dataType)) return true;
+    // A table that is not open is written at once: never one of a project opened read-only.
+    if (IsProjectReadOnly()) return false;
     CElemMonData table;
     if (!table.OpenFile(path)) return false;
     table.AddElem(elementText, dataType);
@@ -432,6 +435,8 @@ bool CTarvikApp::RebuildCrossRefFromFiles()
     CRefData* refs = m_pDCenter->GetCrossRefData();
     refs->Clear();
     for (const structFileProp& entry : m_pProjCenter->GetFileList()) BuildCrossRefOf(entry, refs);
+    // A project opened read-only keeps the table in memory only.
+    if (IsProjectReadOnly()) return true;
     const std::string target = GetFileNameByType(k_nFileCrossRef);
     return !target.empty() && refs->SaveFile(target) != 0;
 }
@@ -442,8 +447,11 @@ bool CTarvikApp::UpdateCrossRefOf(int fileId)
     structFileProp entry;
     if (!m_pProjCenter->GetFileProp(fileId, entry)) return false;
     if (entry.FileType != k_nFileIL && entry.FileType != k_nFileLD && entry.FileType != k_nFileSFC) return false;
-    BuildCrossRefOf(entry, m_pDCenter->GetCrossRefData());
     const std::string target = GetFileNameByType(k_nFileCrossRef);
+    // Rewritten by another program since: built again whole, from the programs on disk.
+    if (!target.empty() && platform::g_fHeldFileState(target) == platform::EnumHeldFileState::Changed)
+        return RebuildCrossRefFromFiles();
+    BuildCrossRefOf(entry, m_pDCenter->GetCrossRefData());
     return !target.empty() && m_pDCenter->GetCrossRefData()->SaveFile(target) != 0;
 }
 

@@ -168,7 +168,8 @@ structSwitchState CCompileDispatch::SwitchState(bool monitoring) const
     structFileProp entry;
     if (m_app.GetFileProp(document->GetFileID(), entry)) {
         state.nActiveProgType = entry.ProgType;
-        state.bProgramEditable = !entry.bCrypted && !document->IsReadOnly();
+        // A conversion writes the program's new file: never in a project opened read-only.
+        state.bProgramEditable = !entry.bCrypted && !document->IsReadOnly() && !m_app.IsProjectReadOnly();
     }
     state.bInnerLadder = m_hooks.fnIsInnerLadder && m_hooks.fnIsInnerLadder(document);
     return state;
@@ -236,7 +237,7 @@ void CCompileDispatch::saveCrossRef()
 {
     CDCenter* center = m_app.GetDCenter();
     const std::string path = m_app.GetFileNameByType(k_nFileCrossRef);
-    if (center && !path.empty()) center->GetCrossRefData()->SaveFile(path);
+    if (center && !path.empty() && !m_app.IsProjectReadOnly()) center->GetCrossRefData()->SaveFile(path);
 }
 
 void CCompileDispatch::OnCompileDone(int option, int result)

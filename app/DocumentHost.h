@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CForceTable;
 class CMDIDocBase;
@@ -39,6 +40,8 @@ public:
     virtual bool RebaseDocumentPaths() = 0;
     virtual void CloseFileWindow(int fileId) = 0;
     virtual bool AnyDocumentModified() = 0;
+    // The documents of the open windows (each once), for the save's look at their files.
+    virtual std::vector<CMDIDocBase*> OpenDocuments() { return {}; }
     virtual void RefreshWorkspaceBars() = 0;
     virtual void ClearWorkspaceBars() = 0;
     // Rebuilds the instruction tree for the active editor (always when forced).

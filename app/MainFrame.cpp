@@ -752,8 +752,10 @@ void CMainFrame::UpdateFrameTitle()
 {
     QString title = loadText(128);
     CTarvikApp* app = CTarvikApp::Instance();
-    if (app && app->IsProjectOpen())
+    if (app && app->IsProjectOpen()) {
         title += " - [" + QString::fromStdString(app->GetProjectFilePath()) + "]";
+        if (app->IsProjectReadOnly()) title += " " + loadText(64603);
+    }
     setWindowTitle(title);
 }
 

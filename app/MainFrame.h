@@ -102,6 +102,7 @@ public:
     bool RebaseDocumentPaths() override;
     void CloseFileWindow(int fileId) override;
     bool AnyDocumentModified() override;
+    std::vector<CMDIDocBase*> OpenDocuments() override;
     void RefreshWorkspaceBars() override;
     void ClearWorkspaceBars() override;
     void FocusActiveChildFrame() override;
@@ -164,6 +165,7 @@ public:
                           const std::string& secondList, int variant) override;
     bool StopPLCIfRunning(bool ask) override;
     bool RunPLCIfStopped() override;
+    void RunStateFound(int state, bool byCommand) override;
     bool CheckDownloadPassword() override;
     bool CheckMonitorPassword() override;
     // A handler of a communication result message (WM_USER+106, +203, +204 ...) posted to CommTarget().

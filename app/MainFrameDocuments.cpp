@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int k_nProgramImport = 33031;
@@ -209,6 +211,8 @@ void CMainFrame::CloseAllDocumentsWaiting()
 
 bool CMainFrame::SaveAllDocuments()
 {
+    // A project opened read-only is another IDE's to write.
+    if (CTarvikApp* app = CTarvikApp::Instance(); app && app->IsProjectReadOnly()) return false;
     bool all = true;
     for (CChildFrame* child : Children()) {
         if (!child->SaveModifiedDocument()) all = false;
@@ -237,6 +241,16 @@ void CMainFrame::CloseFileWindow(int fileId)
             child->CloseWithoutQuestion();
             delete child.data();
         }
+}
+
+std::vector<CMDIDocBase*> CMainFrame::OpenDocuments()
+{
+    std::vector<CMDIDocBase*> documents;
+    for (CChildFrame* child : Children())
+        if (CMDIDocBase* document = child->GetActiveDocument();
+            document && std::find(documents.begin(), documents.end(), document) == documents.end())
+            documents.push_back(document);
+    return documents;
 }
 
 bool CMainFrame::AnyDocumentModified()
@@ -293,9 +307,9 @@ void CMainFrame::registerProjectHandlers()
     m_router.SetHandler(cmd::ID_FILE_CLOSE_PROJECT, [app](int) {
         if (app() && app()->SaveModifiedProject()) app()->CloseProject(false, true);
     });
-    m_router.SetHandler(cmd::ID_CHANGE_PLC_TYPE, [app](int) {
-        if (app()) app()->ChangeProjectPLCType();
-    });
+    m_router.SetHandler(
+        cmd::ID_CHANGE_PLC_TYPE, [app](int) { if (app()) app()->ChangeProjectPLCType(); },
+        [app] { return !(app() && app()->IsProjectReadOnly()); });
     m_router.SetHandler(
         cmd::ID_FILE_SAVE,
         [this](int) {

@@ -12,7 +12,6 @@
 #include "online/BoxDialogs.h"
 #include "online/CommResultReport.h"
 #include "online/CommandCode.h"
-#include "online/ControlTexts.h"
 #include "online/DialBaudRate.h"
 #include "online/PLCControl.h"
 #include "online/ValidateDlg.h"
@@ -24,7 +23,6 @@
 #include "platform/MessagePort.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QStatusBar>
 
 CDCenter* CMainFrame::DataCenter()
@@ -55,6 +53,11 @@ bool CMainFrame::StopPLCIfRunning(bool ask) { return CPLCControl::StopPLCIfRunni
 
 bool CMainFrame::RunPLCIfStopped() { return CPLCControl::RunPLCIfStopped(*this); }
 
+void CMainFrame::RunStateFound(int state, bool byCommand)
+{
+    if (m_pMonitor) m_pMonitor->RunStateFound(state, byCommand);
+}
+
 void CMainFrame::SetCommMessageHandler(uint32_t message,
                                        std::function<platform::LRESULT(platform::WPARAM, platform::LPARAM)> handler)
 {
@@ -82,14 +85,6 @@ void CMainFrame::registerOnlineCoreHandlers()
     hooks.fnRunValidateDlg = [this](const CValidateCode& code) {
         CValidateDlg dialog(code, this);
         return dialog.exec() == QDialog::Accepted;
-    };
-    hooks.fnShowRunState = [this](bool running) {
-        // Status-bar pane 2 shows the run state while monitoring or online modify is on.
-        if (QLabel* pane = StatusPane(2)) {
-            pane->setText(QString::fromUtf8(running ? control_text::kRunning : control_text::kStopped));
-            pane->setProperty("plcRunning", running);
-            pane->repaint();
-        }
     };
     hooks.fnSetQuestionGuard = [this](int raised) { SetAskingLeaveOnline(raised); };
     hooks.fnSolidifyProgram = [this] { SolidifyPLCProgram(); };

@@ -73,5 +73,8 @@ void CMainFrame::registerProjectFindHandlers()
         if (bReplace) app->RebuildCrossRef();
     };
     m_router.SetHandler(33097, [run](int) { run(false); });
-    m_router.SetHandler(33137, [run](int) { run(true); });
+    // Replacing writes the programs: never in a project opened read-only.
+    m_router.SetHandler(33137, [run](int) { run(true); }, [] {
+        return !(CTarvikApp::Instance() && CTarvikApp::Instance()->IsProjectReadOnly());
+    });
 }

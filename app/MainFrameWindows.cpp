@@ -144,7 +144,9 @@ void CMainFrame::registerWindowHandlers()
             CChildFrame* active = ActiveChild();
             return !(active && active->IsKeptDocument());
         });
-    m_router.SetHandler(k_nSaveAll, [this](int) { SaveAllDocuments(); });
+    m_router.SetHandler(k_nSaveAll, [this](int) { SaveAllDocuments(); }, [] {
+        return !(CTarvikApp::Instance() && CTarvikApp::Instance()->IsProjectReadOnly());
+    });
     m_router.SetHandler(k_nSymbolAddressing, [this](int) { OnSymbolAddressing(); });
     m_router.SetHandler(k_nWindowList, [this](int) {
         CWindowListDlg dialog(*this);

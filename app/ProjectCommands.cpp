@@ -84,6 +84,8 @@ void CTarvikApp::DiscardImportProject()
     std::vector<std::string> files;
     m_pProjCenter->GetFilePaths(files);
     files.push_back(made.strProjectFile);
+    // Its lock goes with it: nobody else ever had this project.
+    files.push_back(CProjectLock::LockPathOf(made.strProjectFile));
     CloseProject(false, false);
     for (const std::string& file : files)
         if (!file.empty()) g_fSafeDelFile(file);
@@ -161,6 +163,8 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
         prompter.Message(text, platform::EnumPromptIcon::Error);
         return nullptr;
     }
+    // Another IDE has it open: who, and whether to open it read-only.
+    if (!acceptHeldProject(*incoming, path)) return nullptr;
     // 3. The open project goes, after its save question.
     if (m_pProjCenter) {
         if (!SaveModifiedProject()) return nullptr;
@@ -316,6 +320,13 @@ bool CTarvikApp::SaveProject(int mode)
 {
     if (!m_pProjCenter) return false;
     platform::IPrompter& prompter = platform::g_fPrompter();
+    // A project opened read-only is saved only under a new name, and only
+    // when this IDE changed something of it (a download saves first).
+    if (mode != 1 && IsProjectReadOnly()) {
+        if (!m_pProjCenter->IsModified()) return true;
+        if (!prompter.AskYesNo(g_fLoadString(64604))) return false;
+        mode = 1;
+    }
     // 1. The path to go back to.
     const std::string oldPath = GetProjectFilePath();
     std::string newPath;
@@ -340,11 +351,20 @@ bool CTarvikApp::SaveProject(int mode)
         if (title.empty()) return false;
         newPath = platform::g_fJoinPath(chosen, "/" + title + ".tvp");
         CreateProjectFolders(chosen);
-        // Every file to its place in the new folder.
         std::vector<std::string> before, after;
         m_pProjCenter->GetFilePaths(before);
         m_pProjCenter->SetProjectFilePath(newPath);
         m_pDCenter->SetProjectPath(newPath);
+        // The new name's lock before anything is copied: a project another IDE has open is not written over.
+        if (m_pProjCenter->LockProjectFile() == EnumProjectLock::HeldElsewhere) {
+            prompter.Message(g_fLoadFilledString(64606, {newPath}), platform::EnumPromptIcon::Error);
+            m_pProjCenter->SetProjectFilePath(oldPath);
+            m_pDCenter->SetProjectPath(oldPath);
+            return false;
+        }
+        const bool wasReadOnly = IsProjectReadOnly();
+        m_pProjCenter->SetReadOnly(false);
+        // Every file to its place in the new folder.
         m_pProjCenter->GetFilePaths(after);
         for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
             if (before[i] == after[i] || !platform::g_fPathIsFile(before[i])) continue;
@@ -355,7 +375,8 @@ bool CTarvikApp::SaveProject(int mode)
                 prompter.Message(g_fLoadFilledString(62899, {error.message()}), platform::EnumPromptIcon::Error);
                 m_pProjCenter->SetProjectFilePath(oldPath);
                 m_pDCenter->SetProjectPath(oldPath);
-                m_pProjCenter->LockProjectFile();
+                m_pProjCenter->SetReadOnly(wasReadOnly);
+                if (!wasReadOnly) m_pProjCenter->LockProjectFile();
                 return false;
             }
         }
@@ -365,10 +386,14 @@ bool CTarvikApp::SaveProject(int mode)
         }
         if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
     }
-    // 3. The open documents: the programs first, so that a save cut short
+    // 3. Nothing is written before the user answered for every file another
+    // program changed since this IDE read it.
+    if (!confirmChangedFiles()) return false;
+    // The open documents: the programs first, so that a save cut short
     // never leaves tables derived from programs newer than the programs.
     platform::g_fClearLastWriteErrno();
     const bool documentsSaved = !m_pDocHost || m_pDocHost->SaveAllDocuments();
+    followChangedCrossRef();
     // 4. The data centre's files (the cross reference among them): a file not written fails the save.
     std::string model;
     GetPLCType(model);

@@ -31,7 +31,8 @@ bool deleteFilesOf(const std::string& folder)
 
 bool CTarvikApp::ChangeProjectPLCType()
 {
-    if (!m_pProjCenter) return false;
+    // A new model rewrites the project file and the system block: never of a project opened read-only.
+    if (!m_pProjCenter || IsProjectReadOnly()) return false;
     platform::IPrompter& prompter = platform::g_fPrompter();
     // 1. The properties dialog on the open project.
     std::string current;

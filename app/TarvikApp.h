@@ -179,6 +179,9 @@ public:
     // file written again when he agrees. False when it stays out of step.
     bool CheckProjectFileOnDisk();
     bool SaveModifiedProject();
+    // The open project was opened read-only: another IDE has it open.
+    // Nothing of it is written; saving it asks for a new name.
+    bool IsProjectReadOnly() const;
     void CloseProject(bool keepPort, bool clearMessages);
     // Closes the project made for a foreign import whose job failed and takes
     // away what making it put on disk: the folders it created with all in
@@ -233,6 +236,18 @@ private:
     std::string m_strProgram;
     std::string m_strHelpPath;
     void deleteProjectObjects();
+    // Whether the user lets the project another IDE holds (incoming's lock
+    // names it) be opened read-only; the centre is then marked so.
+    bool acceptHeldProject(CProjCenter& incoming, const std::string& path);
+    // Asks about the files this save would write that another program
+    // changed since this IDE read or wrote them, before anything is written:
+    // written over (true), or kept and read again (true; the project itself
+    // is opened again when its file is one of them, and false), or the save
+    // given up (false).
+    bool confirmChangedFiles();
+    // The cross reference another program rewrote is built again from the
+    // program files as they are on disk: the table follows its programs.
+    void followChangedCrossRef();
 
     // What making the project for a foreign import put on disk (its project
     // file, the folders made), for DiscardImportProject.

@@ -55,6 +55,28 @@ bool isProgramKind(const structFileProp& entry)
     return entry.ProgType >= k_nProgMain && entry.ProgType <= k_nProgInterrupt;
 }
 
+// The commands that change the project's files at once: none runs in a
+// project opened read-only.
+bool changesProject(int id)
+{
+    using namespace treecmd;
+    switch (id) {
+    case ID_DELETE:
+    case ID_DELETE_GVT:
+    case ID_PROPERTIES:
+    case ID_INSERT_SUBROUTINE:
+    case ID_INSERT_INTERRUPT:
+    case ID_INSERT_MONITOR:
+    case ID_INSERT_GVT:
+    case ID_NEW_SCREEN:
+    case ID_RENAME:
+    case ID_RENAME_GVT:
+    case ID_CRYPT:
+    case ID_PROJECT_PASSWORD: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 // ---- helpers ----
@@ -150,6 +172,7 @@ bool CWorkSpaceTreeCtrl::IsEnabled(int id) const
     const structTreeNode* n = m_pSelected;
     structFileProp entry;
     const bool hasEntry = selectedEntry(entry);
+    if (changesProject(id) && m_app.IsProjectReadOnly()) return false;
     switch (id) {
     case ID_OPEN:
     case ID_OPEN_GVT:
@@ -183,6 +206,7 @@ bool CWorkSpaceTreeCtrl::IsEnabled(int id) const
 void CWorkSpaceTreeCtrl::OnCommand(int id)
 {
     using namespace treecmd;
+    if (changesProject(id) && m_app.IsProjectReadOnly()) return;
     switch (id) {
     case ID_OPEN:
     case ID_OPEN_GVT: OnOpen(); break;
@@ -360,6 +384,7 @@ void CWorkSpaceTreeCtrl::OnAddTable()
 
 bool CWorkSpaceTreeCtrl::BeginRename(std::string& text)
 {
+    if (m_app.IsProjectReadOnly()) return false;
     structTreeNode* n = m_pSelected;
     structFileProp entry;
     const bool table = n && isChildOf(n, k_nGVT) && n->nData != 0;

@@ -137,7 +137,7 @@ public:
     void OnCommand(int commandId);
     // Double-click: open, then the editor gets the focus.
     void OnDoubleClick();
-    void OnDeleteKey() { OnDelete(); }
+    void OnDeleteKey() { OnCommand(treecmd::ID_DELETE); }
 
     void OnOpen();
     void OnDelete();

@@ -87,7 +87,8 @@ int32_t CComm::RunCommThread(std::shared_ptr<CVirtualCmd> command)
     thread->Resume();
     if (command->GetMode() == EXECUTE_POST) return 0;
     if (inserted == EnumInsertResult::Dropped) return comm_result::kRefused;
-    if (!command->WaitDone(GetTimings().nWaitLimitMs)) return comm_result::kRefused;
+    if (!command->WaitDone(GetTimings().nWaitLimitMs))
+        return command->IsCancelled() ? comm_result::kCancelled : comm_result::kRefused;
     return command->Result().GetResult();
 }
 
@@ -156,6 +157,11 @@ BOOL CComm::CloseModbusSerialPort()
 void CComm::HoldLinkReopen(bool hold)
 {
     if (CXThread* thread = GetCommThread()) thread->HoldReopen(hold);
+}
+
+void CComm::GiveUpTransfers(platform::TargetId window)
+{
+    if (CTaskPool* pool = GetTaskPool()) pool->GiveUpTransfers(window);
 }
 
 BOOL CComm::ClearWatchCommand()

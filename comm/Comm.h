@@ -4,7 +4,8 @@
 // the link, queue commands for the one worker thread and end the library.
 // Every command operation creates its command object and ends in
 // RunCommThread: in wait mode it returns the command's result (or 62352
-// when refused or when the wait ran out), in post mode 0 once queued.
+// when refused or when the wait ran out, 62353 when the user gave the wait
+// up), in post mode 0 once queued.
 
 #include <atomic>
 #include <cstdint>
@@ -47,6 +48,10 @@ public:
     static BOOL OpenModbusSerialPort(const structMSerialInfo* settings);
     static BOOL CloseModbusSerialPort();
     static BOOL ClearWatchCommand();
+    // The transfers queued for the window are given up (the user cancelled
+    // them): none of those still waiting is sent, the running one ends at its
+    // next step, and none of them answers any more.
+    static void GiveUpTransfers(platform::TargetId window);
     // While held, commands do not reopen a closed link and fail at once with
     // 4 (not open); an explicit open lifts the hold.
     static void HoldLinkReopen(bool hold);

@@ -43,6 +43,7 @@ constexpr int32_t kPasswordRefused = 5;
 constexpr int32_t kCheckRefused = 6;
 constexpr int32_t kRunRefused = 7;
 constexpr int32_t kRefused = 62352; // 0xF390: refused by the facade, or the wait ran out
+constexpr int32_t kCancelled = 62353; // 0xF391: the user gave the wait up
 } // namespace comm_result
 
 // Messages posted by the library.

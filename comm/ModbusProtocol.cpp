@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "ModbusCrc.h"
@@ -27,6 +28,13 @@ size_t expectedLength(const structModbusFrame& request, const std::vector<uint8_
     if (request.nFunction == modbus::kReadRegisters && got.size() >= 3) return 5u + got[2];
     if (request.nFunction == modbus::kWriteRegisters) return 8;
     return 0;
+}
+
+// The retry limit of a settings record: its retry count + 1 (a request is
+// then tried at most that limit + 1 times).
+int retryLimitOf(const structMSerialInfo& settings)
+{
+    return std::clamp(settings.nRetry, 0, std::numeric_limits<int>::max() - 1) + 1;
 }
 
 bool isDownloadCode(uint8_t code)
@@ -88,8 +96,7 @@ void CModbusProtocol::takeMediumValues()
 int CModbusProtocol::Open(const structMSerialInfo* settings)
 {
     if (!m_pCurrent || !settings) return 0;
-    // The record's retry count is the number of retries after the first try.
-    m_nRetryLimit = std::max(0, settings->nRetry);
+    m_nRetryLimit = retryLimitOf(*settings);
     m_nStation = static_cast<uint8_t>(settings->nStation & 0xFF);
     m_nTimeout = settings->nTimeOut;
     if (!m_pCurrent->Init(settings)) return 0;
@@ -100,7 +107,7 @@ int CModbusProtocol::Open(const structMSerialInfo* settings)
 void CModbusProtocol::SetConfig(const structMSerialInfo* settings)
 {
     if (!settings) return;
-    m_nRetryLimit = std::max(0, settings->nRetry);
+    m_nRetryLimit = retryLimitOf(*settings);
     m_nStation = static_cast<uint8_t>(settings->nStation & 0xFF);
     if (m_pCurrent) m_pCurrent->SetConfig(settings);
     // Both media keep the settings, so that a later change of interface finds them.
@@ -212,15 +219,17 @@ int CModbusProtocol::SendRequest(const structModbusFrame& request)
     return m_pCurrent->Write(bytes.data(), bytes.size()) == bytes.size() ? modbus::kOk : modbus::kNotWritten;
 }
 
-bool CModbusProtocol::waitForFrame(const structModbusFrame& request, int waitMs, int pollMs, size_t expected,
+bool CModbusProtocol::waitForFrame(const structModbusFrame& request, int firstByteMs, size_t expected,
                                    std::vector<uint8_t>& got)
 {
     got.clear();
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::milliseconds(std::max(0, waitMs));
-    const auto poll = std::chrono::milliseconds(std::max(1, pollMs));
-    const auto silence = std::chrono::milliseconds(std::max(1, m_pCurrent->GetSilenceMs()));
-    auto lastChange = start;
+    const auto firstByteBy = start + std::chrono::milliseconds(std::max(0, firstByteMs));
+    // Once a reply has begun, only a silence this long ends it unfinished: a
+    // long reply on a slow line may take longer than the time-out to arrive.
+    const auto gapLimit = std::chrono::milliseconds(std::max(1, m_nTimeout));
+    const auto frameGap = std::chrono::milliseconds(std::max(1, m_pCurrent->GetSilenceMs()));
+    auto lastByte = start;
     for (;;) {
         // A command whose caller gave it up waits for nothing more.
         if (CVirtualCmd::RunningIsAbandoned()) return false;
@@ -230,33 +239,60 @@ bool CModbusProtocol::waitForFrame(const structModbusFrame& request, int waitMs,
         auto now = Clock::now();
         if (n) {
             got.insert(got.end(), chunk, chunk + n);
-            lastChange = now;
+            lastByte = now;
         }
-        auto next = deadline;
-        if (!got.empty()) {
+        Clock::time_point next;
+        if (got.empty()) {
+            if (now >= firstByteBy) return false;
+            next = firstByteBy;
+        } else {
+            // A reply of known length is whole when that length has come; it is judged as it stands.
             size_t length = expectedLength(request, got, expected);
-            if (length && got.size() >= length && crcOk(got.data(), length)) {
+            if (length && got.size() >= length) {
                 got.resize(length);
                 return true;
             }
+            if (got.size() >= modbus::kReplyRoom) return true;
+            // One of unknown length ends at a short silence once its CRC checks out.
             bool checksOut = !length && crcOk(got.data(), got.size());
-            if (checksOut && now - lastChange >= silence) return true;
-            if (now - lastChange >= poll || got.size() >= modbus::kReplyRoom) return true; // the quiet-period rule
-            next = std::min(next, lastChange + (checksOut ? silence : poll));
+            if (checksOut && now - lastByte >= frameGap) return true;
+            // Anything else ends when the line stays silent for the time-out: a cut reply.
+            if (now - lastByte >= gapLimit) return true;
+            next = lastByte + (checksOut ? frameGap : gapLimit);
         }
-        if (now >= deadline) return false;
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
         m_pCurrent->WaitForInput(static_cast<int>(std::max<long long>(1, wait)));
     }
 }
 
+void CModbusProtocol::drainLateReplies()
+{
+    if (!m_bLateReplyPossible) return;
+    const auto quiet = std::chrono::milliseconds(std::max(1, m_nTimeout));
+    auto lastHeard = m_lastFailedReceive;
+    uint8_t sink[modbus::kReplyRoom];
+    for (;;) {
+        // A closed line has nothing to drain, and a given-up command waits for nothing;
+        // the next attempt drains again.
+        if (CheckLink() != modbus::kOk || CVirtualCmd::RunningIsAbandoned()) return;
+        bool heard = false;
+        while (m_pCurrent->Read(sink, sizeof sink)) heard = true;
+        auto now = Clock::now();
+        if (heard) lastHeard = now;
+        if (now - lastHeard >= quiet) break;
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(lastHeard + quiet - now).count();
+        m_pCurrent->WaitForInput(static_cast<int>(std::max<long long>(1, wait)));
+    }
+    m_bLateReplyPossible = false;
+}
+
 int CModbusProtocol::receive(int checkKind, const structModbusFrame& request, structModbusFrame& reply, int waitMs,
-                             int pollMs, size_t expected)
+                             size_t expected)
 {
     if (CheckLink() != modbus::kOk) return modbus::kNotOpen;
     std::vector<uint8_t> bytes;
     int result;
-    if (!waitForFrame(request, waitMs, pollMs, expected, bytes)) {
+    if (!waitForFrame(request, waitMs, expected, bytes)) {
         result = modbus::kNoReply;
     } else if (bytes.size() < modbus::kMinFrame || !ParseReply(bytes.data(), bytes.size(), reply)) {
         result = modbus::kBadReply;
@@ -272,16 +308,16 @@ int CModbusProtocol::ReceiveReply(int checkKind, const structModbusFrame& reques
     int wait = m_nTimeout;
     if (m_bLongWait || IsLongRunningRequest(request)) wait += m_timings.nLongWaitExtraMs;
     int poll = std::max(1, m_nPollInterval);
-    // As many whole poll steps as the wait holds, the last one included.
+    // The first byte is awaited for as many whole poll steps as the wait holds, the last one included.
     int waitMs = (wait / poll + 1) * poll;
-    return receive(checkKind, request, reply, waitMs, poll, 0);
+    return receive(checkKind, request, reply, waitMs, 0);
 }
 
 int CModbusProtocol::ReceiveReplyOfLength(int checkKind, const structModbusFrame& request, structModbusFrame& reply,
                                           size_t expected)
 {
     int waitMs = (m_nTimeout / 10 + 1) * 10;
-    return receive(checkKind, request, reply, waitMs, 10, expected);
+    return receive(checkKind, request, reply, waitMs, expected);
 }
 
 // --- exchanges ---
@@ -301,33 +337,18 @@ int CModbusProtocol::Transact(int checkKind, int keep)
             break;
         }
         const structModbusFrame& req = *entry;
-        for (int attempt = 0;; ++attempt) {
-            pause(m_timings.nAttemptPauseMs);
-            m_pCurrent->Purge();
-            int sent = SendRequest(req);
-            if (sent != modbus::kOk) {
-                if (attempt >= m_nRetryLimit) {
-                    result = sent;
-                    break;
-                }
-                pause(m_timings.nSendRetryMs);
-                continue;
-            }
-            m_bLongWait = req.data.size() >= 2 && req.data[1] == modbus::kLastSequence && isDownloadCode(req.data[0]);
-            structModbusFrame reply;
-            int received = ReceiveReply(checkKind, req, reply);
+        // The last piece of a file download waits the long time for its reply.
+        const bool longWait =
+            req.data.size() >= 2 && req.data[1] == modbus::kLastSequence && isDownloadCode(req.data[0]);
+        structModbusFrame reply;
+        result = transact(req, 0, [&](structModbusFrame& r) {
+            m_bLongWait = longWait;
+            int received = ReceiveReply(checkKind, req, r);
             m_bLongWait = false;
-            if (received != modbus::kOk) {
-                if (attempt >= m_nRetryLimit) {
-                    result = received;
-                    break;
-                }
-                continue;
-            }
-            if (keep == 1) m_pBuffer->AddReply(std::move(reply));
-            break;
-        }
+            return received;
+        }, reply);
         if (result != modbus::kOk) break;
+        if (keep == 1) m_pBuffer->AddReply(std::move(reply));
     }
     m_pBuffer->ClearRequests();
     if (result != modbus::kOk) m_pBuffer->ClearReplies();
@@ -339,6 +360,8 @@ int CModbusProtocol::transact(const structModbusFrame& req, int receiveRetryMs,
 {
     for (int attempt = 0;; ++attempt) {
         pause(m_timings.nAttemptPauseMs);
+        // A reply still on its way to an earlier request must not pass for this one's.
+        drainLateReplies();
         m_pCurrent->Purge();
         int sent = SendRequest(req);
         if (sent != modbus::kOk) {
@@ -348,6 +371,9 @@ int CModbusProtocol::transact(const structModbusFrame& req, int receiveRetryMs,
         }
         int received = receive(reply);
         if (received == modbus::kOk) return modbus::kOk;
+        // No reply, or not this request's: its own may still come, late.
+        m_bLateReplyPossible = true;
+        m_lastFailedReceive = Clock::now();
         if (attempt >= m_nRetryLimit) return received;
         pause(receiveRetryMs);
     }

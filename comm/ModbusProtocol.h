@@ -11,16 +11,25 @@
 // builders, runs Transact (or one of the self-contained exchanges) and
 // reads the replies from the buffer with its decoders.
 //
-// Every attempt pauses 70 ms, discards what the line holds and sends. A
-// reply ends as soon as its expected length has arrived with a good CRC
-// (exception replies and functions 3 and 16), or, for the private
+// Every attempt pauses 70 ms, discards what the line holds and sends. After
+// an attempt that got no good reply, the next request goes out only once the
+// line has been silent for the reply time-out, so that a reply coming late
+// is never taken for the answer to a later request.
+//
+// The time-out bounds the wait for a reply's first byte and every silence
+// inside it, not the whole reply: a long reply on a slow line is read whole
+// however long it takes. A reply ends as soon as its expected length has
+// arrived (exception replies and functions 3 and 16), or, for the private
 // functions, once its CRC is good and the line has been silent for 3.5
-// characters; a reply that never checks out ends after one poll interval of
-// silence, and is then judged by its CRC. A request is tried once and then
-// retried the configured retry count of times.
+// characters; a reply that stops short ends after a silence of the
+// time-out. It is then judged as it stands.
+//
+// The retry limit is the configured retry count + 1 (3 before any
+// settings came); a request is tried at most the retry limit + 1 times.
 
-#include <functional>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,16 +150,20 @@ private:
     structModbusFrame request(uint8_t function, std::vector<uint8_t> data) const;
     void takeMediumValues();
     void pause(int ms) const;
-    // Collects one reply within waitMs; false when none came.
-    bool waitForFrame(const structModbusFrame& request, int waitMs, int pollMs, size_t expected,
+    // Collects one reply whose first byte comes within firstByteMs; false when none came.
+    bool waitForFrame(const structModbusFrame& request, int firstByteMs, size_t expected,
                       std::vector<uint8_t>& bytes);
-    int receive(int checkKind, const structModbusFrame& request, structModbusFrame& reply, int waitMs, int pollMs,
+    int receive(int checkKind, const structModbusFrame& request, structModbusFrame& reply, int waitMs,
                 size_t expected);
-    // One piece of a long read: attempts until a good reply or the retry limit.
-    // One request with its tries: a pause before each, a send, then `receive`;
-    // a failed send or reply is tried again up to the retry limit.
+    // After an attempt without a good reply: reads and drops what comes until
+    // the line has been silent for the time-out since that attempt ended.
+    void drainLateReplies();
+    // One request with its tries: a pause before each (and the drain of a
+    // late reply), a send, then `receive`; a failed send or reply is tried
+    // again up to the retry limit.
     int transact(const structModbusFrame& request, int receiveRetryMs,
                  const std::function<int(structModbusFrame& reply)>& receive, structModbusFrame& reply);
+    // One piece of a long read: attempts until a good reply or the retry limit.
     int readPiece(int checkKind, const structModbusFrame& request, int receiveRetryMs, structModbusFrame& reply);
     // kOk when the buffer and the link are there; else kNotOpen with the replies cleared.
     int linkReady();
@@ -165,6 +178,9 @@ private:
     CMSerial* m_pCurrent = nullptr;
     int m_nInterface = INTERFACE_SERIAL;
     bool m_bLongWait = false;
+    // An attempt got no good reply; its own may still be on its way.
+    bool m_bLateReplyPossible = false;
+    std::chrono::steady_clock::time_point m_lastFailedReceive;
     int m_nRetryLimit = 3;
     uint8_t m_nStation = 1;
     int m_nTimeout = 1000;

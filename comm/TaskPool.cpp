@@ -80,6 +80,33 @@ void CTaskPool::RemoveWatch(bool purgeRegistrations, bool purgeStates)
     removeWatchLocked(purgeRegistrations, purgeStates);
 }
 
+size_t CTaskPool::GiveUpTransfers(platform::TargetId window)
+{
+    if (!window) return 0;
+    std::vector<std::shared_ptr<CVirtualCmd>> unsent;
+    size_t givenUp = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_commands.begin(); it != m_commands.end();) {
+            CVirtualCmd& c = **it;
+            if (c.GetTransferWindow() != window || c.IsDone()) {
+                ++it;
+                continue;
+            }
+            c.Abandon();
+            ++givenUp;
+            if (c.IsStarted()) {
+                ++it;
+            } else {
+                unsent.push_back(std::move(*it));
+                it = m_commands.erase(it);
+            }
+        }
+    }
+    // The unsent ones are released here, outside the lock.
+    return givenUp;
+}
+
 size_t CTaskPool::GetCount() const
 {
     std::lock_guard lock(m_mutex);

@@ -51,6 +51,10 @@ public:
     // Purges the watch commands that have not started: every watch read,
     // the registrations and the run-state queries when asked.
     void RemoveWatch(bool purgeRegistrations, bool purgeStates);
+    // Gives up the transfers that answer to the window: those the worker has
+    // not taken leave the queue unsent, the running one ends its exchange at
+    // its next step. The number given up.
+    size_t GiveUpTransfers(platform::TargetId window);
     void RemoveAll();
 
 private:

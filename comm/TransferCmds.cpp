@@ -18,7 +18,8 @@ CCmdDownload::CCmdDownload(std::string path, EnumCmd code, platform::TargetId wi
 int CCmdDownload::Execute()
 {
     int result = RunBoundProtocol();
-    PostResult(m_window, comm_msg::kTransferResult, static_cast<platform::WPARAM>(result), m_nCode);
+    // A transfer given up answers no more.
+    if (!IsAbandoned()) PostResult(m_window, comm_msg::kTransferResult, static_cast<platform::WPARAM>(result), m_nCode);
     CommitResult(result);
     return result;
 }
@@ -60,7 +61,8 @@ CCmdUpload::CCmdUpload(std::string path, EnumCmd code, platform::TargetId window
 int CCmdUpload::Execute()
 {
     int result = RunBoundProtocol();
-    PostResult(m_window, comm_msg::kTransferResult, static_cast<platform::WPARAM>(result), m_nCode);
+    // A transfer given up answers no more.
+    if (!IsAbandoned()) PostResult(m_window, comm_msg::kTransferResult, static_cast<platform::WPARAM>(result), m_nCode);
     CommitResult(result);
     return result;
 }

@@ -18,6 +18,7 @@ public:
     int Execute() override;
     int ExecCPP() override;
     int ExecModbus() override;
+    platform::TargetId GetTransferWindow() const override { return m_window; }
 
 private:
     std::string m_strPath;
@@ -34,6 +35,7 @@ public:
     int Execute() override;
     int ExecCPP() override;
     int ExecModbus() override;
+    platform::TargetId GetTransferWindow() const override { return m_window; }
 
 private:
     std::string m_strPath;

@@ -82,6 +82,12 @@ bool CVirtualCmd::IsCancelled() const
     return m_bCancelled;
 }
 
+void CVirtualCmd::Abandon()
+{
+    std::lock_guard lock(m_doneMutex);
+    if (!m_bDone) m_bAbandoned = true;
+}
+
 bool CVirtualCmd::IsDone() const
 {
     std::lock_guard lock(m_doneMutex);

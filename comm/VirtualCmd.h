@@ -59,6 +59,8 @@ public:
     virtual int ExecModbus() = 0;
     // What the queue's duplicate rules see.
     virtual EnumCmdKind GetKind() const { return EnumCmdKind::Other; }
+    // The window a transfer posts its result to (0 for every other command).
+    virtual platform::TargetId GetTransferWindow() const { return 0; }
 
     // 0 frame protocol, 1 Modbus, -1 not bound.
     int GetProtocolKind() const { return m_nProtocolKind; }
@@ -79,6 +81,10 @@ public:
     bool IsAbandoned() const;
     // The caller's user gave the wait up (the command is abandoned as well).
     bool IsCancelled() const;
+    // The caller gives a posted command up without waiting for it: it is never
+    // sent when the worker has not taken it yet, else its exchange ends at the
+    // next step. Nothing changes for a command that has delivered its result.
+    void Abandon();
 
     // Worker side. Stores the result and, unless the waiting caller has
     // given up, runs copyOut (the writes into the caller's records) and

@@ -42,6 +42,19 @@ uint32_t CobIdentifier(unsigned long value)
     return static_cast<uint32_t>(value & k_nExtended ? value & (k_nExtended | 0x1FFFFFFFul) : value & 0x7FFul);
 }
 
+// The refusal of a PDO whose COB-ID entry holds no number within 32 bits,
+// named as the mapping's refusals are; "" for any other entry.
+std::string UnreadableCobId(CEdsCfgData& eds, unsigned index, unsigned nodeId)
+{
+    const std::string section = SubSectionName(index & ~0x200u, 1);
+    std::string text;
+    eds.SetSection(section);
+    unsigned long value = 0;
+    if (!eds.GetValueText(text) || text.empty() || g_fParseEdsNumber(text, nodeId, value)) return {};
+    const std::string shown = text.size() <= 32 ? "“" + text + "”" : std::string();
+    return section + ": COB-ID" + shown + "不是32位以内的数，该PDO未加入从站";
+}
+
 } // namespace
 
 bool CCanOpenSheet::ComputeCobId(const structSLAVEINFO& slave, CEdsCfgData& eds, unsigned index,
@@ -233,7 +246,12 @@ bool CCanOpenSheet::BuildSlaveFromEds(structSLAVEINFO& slave, CEdsCfgData& eds, 
         int k = 0;
         for (uint16_t idx = firstMap; idx < firstMap + 4; ++idx) {
             uint32_t cob = 0;
-            if (!eds.HasSection(SectionName(idx)) || !ComputeCobId(built, eds, idx, cob)) continue;
+            if (!eds.HasSection(SectionName(idx))) continue;
+            if (!ComputeCobId(built, eds, idx, cob)) {
+                if (const std::string why = UnreadableCobId(eds, idx, built.nodeId); !why.empty())
+                    platform::g_fPrompter().Warn(why);
+                continue;
+            }
             ReadPdoParams(pdos[k], eds, idx, cob);
             cobIds[k] = cob;
             count = static_cast<uint8_t>(++k);

@@ -1,5 +1,7 @@
 #include "commcfg/EdsFolder.h"
 
+#include "model/FileHelpers.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <strings.h>
@@ -57,6 +59,23 @@ structEdsScan g_fLoadEdsFolder(const std::string& folder, EdsFileMap& map)
         }
         if (eds->NamedFromFile()) scan.unnamed.push_back(name + " → " + eds->ProductName());
         map.emplace(name, std::move(eds));
+    }
+    return scan;
+}
+
+structEdsFolders structEdsFolders::OfThisUser()
+{
+    return {g_fGetUserConfigPath(), g_fGetConfigPath()};
+}
+
+structEdsScan g_fLoadEdsFolders(const structEdsFolders& folders, EdsFileMap& map)
+{
+    structEdsScan scan;
+    for (const std::string& folder : {folders.strUser, folders.strShipped}) {
+        if (folder.empty()) continue;
+        structEdsScan one = g_fLoadEdsFolder(folder, map);
+        scan.skipped.insert(scan.skipped.end(), one.skipped.begin(), one.skipped.end());
+        scan.unnamed.insert(scan.unnamed.end(), one.unnamed.begin(), one.unnamed.end());
     }
     return scan;
 }

@@ -26,5 +26,17 @@ struct structEdsScan {
 // and is named in the answer with the reason. A missing folder adds nothing.
 structEdsScan g_fLoadEdsFolder(const std::string& folder, EdsFileMap& map);
 
+// Where the EDS files are: the user's own folder, where imports go, and the
+// configuration folder shipped with the program, which is only read. A file
+// of the user's stands for a shipped file of the same name.
+struct structEdsFolders {
+    std::string strUser;
+    std::string strShipped;
+    // The user's configuration folder and the program's (g_fGetUserConfigPath, g_fGetConfigPath).
+    static structEdsFolders OfThisUser();
+};
+// g_fLoadEdsFolder over the user's folder, then the shipped one.
+structEdsScan g_fLoadEdsFolders(const structEdsFolders& folders, EdsFileMap& map);
+
 // The notice of a file taken in that names no product ("" when it names one).
 std::string g_fEdsUnnamedNotice(const CEdsCfgData& eds);

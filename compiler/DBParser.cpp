@@ -1,6 +1,7 @@
 #include "compiler/DBParser.h"
 
 #include "compiler/CompileMessages.h"
+#include "compiler/DBLineSyntax.h"
 #include "compiler/UCodeStream.h"
 #include "defs/HWLexer.h"
 #include "model/ErrorCenter.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr unsigned k_nTextDataBlockFile = 62182; // "DatBlock.DB"
 constexpr unsigned k_nTextTempFolder = 62300;    // "\Temp"
 
-bool IsSeparator(char c)
-{
-    return c == '\t' || c == '\n' || c == ' ' || c == ',';
-}
-
 // Digit strings compared as numbers: a longer string is larger.
 bool NotAbove(const std::string& digits, const char* limit)
 {
@@ -42,11 +38,6 @@ bool AllOf(const std::string& text, const char* allowed)
         if (!std::strchr(allowed, c))
             return false;
     return true;
-}
-
-bool IsAddressLetter(char c)
-{
-    return c == 'D' || c == 'd' || c == 'R' || c == 'r';
 }
 
 } // namespace
@@ -79,27 +70,15 @@ void CDBParser::SetFileName(const std::string& name)
 
 std::vector<CDBParser::structToken> CDBParser::Tokenize(const std::string& text, std::string& comment)
 {
+    std::size_t commentAt = std::string::npos;
+    const std::vector<structDBItem> items = g_fDBLineItems(text, commentAt);
+    comment = commentAt == std::string::npos ? std::string() : text.substr(commentAt);
     std::vector<structToken> tokens;
-    comment.clear();
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            comment = text.substr(i);
-            break;
-        }
-        if (IsSeparator(text[i])) {
-            if (text[i] == '\n' && !tokens.empty())
-                tokens.back().bLineFeedAfter = true;
-            ++i;
-            continue;
-        }
-        size_t start = i;
-        while (i < text.size() && !IsSeparator(text[i]) &&
-               !(text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/'))
-            ++i;
-        tokens.push_back({text.substr(start, i - start), false});
-        if (i < text.size() && text[i] == '\n')
-            tokens.back().bLineFeedAfter = true;
+    for (size_t k = 0; k < items.size(); ++k) {
+        // A line feed between this item and the next (or the comment, or the end).
+        const size_t gapEnd = k + 1 < items.size() ? items[k + 1].nBegin : std::min(commentAt, text.size());
+        const bool feed = text.find('\n', items[k].nEnd) < gapEnd;
+        tokens.push_back({text.substr(items[k].nBegin, items[k].nEnd - items[k].nBegin), feed});
     }
     return tokens;
 }
@@ -108,8 +87,7 @@ bool CDBParser::CheckAddress(const std::string& token, std::string& code, unsign
 {
     area = (token[0] == 'R' || token[0] == 'r') ? 1 : 0;
     size_t start = 1;
-    if (token.size() > 1 && std::toupper(static_cast<unsigned char>(token[1])) ==
-                                std::toupper(static_cast<unsigned char>(token[0]))) {
+    if (g_fIsWideDBRegister(token)) {
         m_bWideLine = true;
         start = 2;
     }
@@ -305,7 +283,7 @@ int CDBParser::ParseLine(const char* line)
     for (size_t i = 0; i < tokens.size() && !m_bStopped; ++i) {
         const std::string& token = tokens[i].strText;
         std::string code;
-        if (IsAddressLetter(token[0])) {
+        if (g_fIsDBRegisterLetter(token[0])) {
             unsigned number = 0;
             int area = 0;
             if (i == 0 && CheckAddress(token, code, number, area)) {
@@ -364,7 +342,7 @@ int CDBParser::VerifyText(const std::string& text)
         const std::string& token = tokens[i].strText;
         std::string code;
         bool accepted = false;
-        if (IsAddressLetter(token[0])) {
+        if (g_fIsDBRegisterLetter(token[0])) {
             unsigned number = 0;
             int area = 0;
             accepted = i == 0 && CheckAddress(token, code, number, area);

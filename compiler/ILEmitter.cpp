@@ -11,14 +11,12 @@
 // by AND to what stands before it, or joined by OR. A parallel block that
 // follows in series opens a level and is closed by "ANB"; a series block in
 // parallel is closed by "ORB". The output branches after a common condition
-// keep that condition on the output stack as long as a branch that changes
-// it (one that is more than a lone output) is still to come: "MPS" before
-// the first branch, "MRD" before the branches in between and "MPP" before
-// the last branch that changes it, or after it when lone outputs follow it.
-// Output branches straight on the rail (or on a step) are each a network of
-// their own.
+// keep that condition on the output stack with "MPS", "MRD" and "MPP" (see
+// OutputBranchPlan.h). Output branches straight on the rail (or on a step)
+// are each a network of their own.
 
 #include "compiler/Grafcomp.h"
+#include "compiler/OutputBranchPlan.h"
 
 #include "model/ILData.h"
 #include "model/SFCData.h"
@@ -61,6 +59,40 @@ bool IsBlockOpener(const CLDElement* e)
 {
     std::string name = BoxName(e);
     return name == "FOR" || name == "MC";
+}
+
+// The output branches of a parallel output block, top first, and the shape
+// of the joins over them; the joins are marked emitted.
+COutputBranchShape CollectBranches(const TreeNodePtr& block, std::vector<const TreeNodePtr*>& branches)
+{
+    COutputBranchShape shape;
+    struct Visit {
+        const TreeNodePtr* node;
+        bool partsDone;
+    };
+    std::vector<Visit> todo{{&block, false}};
+    std::vector<int> made; // the shape's nodes of the parts done, in order
+    while (!todo.empty()) {
+        const Visit v = todo.back();
+        todo.pop_back();
+        const TreeNodePtr& b = *v.node;
+        if (b->IsLeaf() || b->GetKind() != TREE_PARALLEL || b->GetClass() != TREE_CLASS_OUTPUT) {
+            branches.push_back(v.node);
+            made.push_back(shape.AddBranch(!b->IsLeaf()));
+        } else if (!v.partsDone) {
+            b->SetEmitted();
+            todo.push_back({v.node, true});
+            todo.push_back({&b->GetRight(), false});
+            todo.push_back({&b->GetLeft(), false});
+        } else {
+            const int lower = made.back();
+            made.pop_back();
+            const int upper = made.back();
+            made.pop_back();
+            made.push_back(shape.Join(upper, lower));
+        }
+    }
+    return shape;
 }
 
 // One network being written.
@@ -144,69 +176,27 @@ private:
                       {Op::Output, &n->GetRight(), Join::Open, false, nullptr}});
             return true;
         }
-        // The output branches of one parallel block, top first.
+        // The output branches of one parallel block, top first, and how they are joined.
         std::vector<const TreeNodePtr*> branches;
-        std::vector<const TreeNodePtr*> todo{&n};
-        while (!todo.empty()) {
-            const TreeNodePtr* b = todo.back();
-            todo.pop_back();
-            if (!(*b)->IsLeaf() && (*b)->GetKind() == TREE_PARALLEL && (*b)->GetClass() == TREE_CLASS_OUTPUT) {
-                (*b)->SetEmitted();
-                todo.push_back(&(*b)->GetRight());
-                todo.push_back(&(*b)->GetLeft());
-            } else {
-                branches.push_back(b);
-            }
-        }
+        const COutputBranchShape shape = CollectBranches(n, branches);
         std::vector<Item> items;
         if (atRail) {
             for (const TreeNodePtr* b : branches) items.push_back({Op::Output, b, Join::Open, true, nullptr});
         } else {
-            StackBranches(branches, items);
+            std::vector<COutputBranchShape::structStep> steps;
+            if (!shape.Plan(steps)) {
+                // A block joined otherwise than from the top down is written as if it were.
+                std::vector<bool> changes;
+                for (const TreeNodePtr* b : branches) changes.push_back(!(*b)->IsLeaf());
+                COutputBranchShape::TopDown(changes).Plan(steps);
+            }
+            for (const auto& step : steps) {
+                if (step.nBranch >= 0) items.push_back({Op::Output, branches[step.nBranch], Join::Open, false, nullptr});
+                else items.push_back({Op::Line, branches[step.nAt], Join::Open, false, step.szLine});
+            }
         }
         for (auto it = items.rbegin(); it != items.rend(); ++it) m_work.push_back(*it);
         return true;
-    }
-
-    // The branches after a common condition with the output-stack lines
-    // between them. The branches stand as if joined from the top down,
-    // ((B1 | B2) | B3) ..., which is how a drawn ladder reads; the block
-    // whose lower branch is the last one that changes the condition (at
-    // least the second) keeps the condition: "MPS" before B1, "MRD" before
-    // each later branch up to that one when what stands above it changed
-    // the condition, and "MPP" before that last branch or, when lone
-    // outputs follow, after it. A stack line stands at the last element of
-    // the block it belongs to, which is the last element of its branch.
-    void StackBranches(const std::vector<const TreeNodePtr*>& branches, std::vector<Item>& items) const
-    {
-        const size_t count = branches.size();
-        auto changes = [&](size_t i) { return !(*branches[i])->IsLeaf(); };
-        size_t last = count;
-        for (size_t i = 0; i < count; ++i)
-            if (changes(i)) last = i;
-        auto line = [&](size_t at, const char* text) { items.push_back({Op::Line, branches[at], Join::Open, false, text}); };
-        auto branch = [&](size_t i) { items.push_back({Op::Output, branches[i], Join::Open, false, nullptr}); };
-        if (last == count) { // lone outputs only: the condition stands for all
-            for (size_t i = 0; i < count; ++i) branch(i);
-            return;
-        }
-        // The block that keeps the condition, and whether its upper part changed it.
-        const size_t keeper = std::max<size_t>(last, 1);
-        auto aboveChanged = [&](size_t i) { return i > 1 || changes(0); };
-        for (size_t i = 0; i < count; ++i) {
-            if (i == 0) {
-                line(keeper, "MPS");
-            } else if (i < keeper) {
-                if (aboveChanged(i)) line(i, "MRD");
-            } else if (i == keeper) {
-                // Before the keeper's own lower branch: "MPP" when nothing
-                // that needs the condition follows it, else "MRD".
-                if (keeper == count - 1 || !changes(keeper)) line(keeper, "MPP");
-                else if (aboveChanged(keeper)) line(keeper, "MRD");
-            }
-            branch(i);
-            if (i == keeper && keeper < count - 1 && changes(keeper)) line(keeper, "MPP");
-        }
     }
 
     bool JoinLine(std::string_view text, const CTreeNode& at)

@@ -7,6 +7,8 @@
 // them; adding a rule to an instruction means adding a row here.
 
 #include "defs/InstructionTable.h"
+#include "defs/OtherModelCodes.h"
+#include "defs/PulseOutputs.h"
 
 #include <cstdint>
 #include <span>
@@ -16,15 +18,9 @@ namespace rules {
 
 namespace op = inst::Opcode;
 
-// Instruction codes that no shipped instruction set names; their rules apply
-// to whatever mnemonic a model gives them.
-inline constexpr uint16_t k_nCodeF0BB = 0xF0BB, k_nCodeF0BC = 0xF0BC, k_nCodeF0E9 = 0xF0E9, k_nCodeF0EA = 0xF0EA;
-inline constexpr uint16_t k_nCodeF0DD = 0xF0DD, k_nCodeF137 = 0xF137, k_nCodeF14B = 0xF14B, k_nCodeF14C = 0xF14C;
-inline constexpr uint16_t k_nCodeF150 = 0xF150, k_nCodeF155 = 0xF155, k_nCodeF156 = 0xF156, k_nCodeF173 = 0xF173;
-inline constexpr uint16_t k_nCodeF210 = 0xF210, k_nCodeF221 = 0xF221, k_nCodeF2B1 = 0xF2B1;
-inline constexpr uint16_t k_nCodeF365 = 0xF365, k_nCodeF366 = 0xF366, k_nCodeF367 = 0xF367, k_nCodeF36A = 0xF36A;
-inline constexpr uint16_t k_nCodeF371 = 0xF371, k_nCodeF372 = 0xF372, k_nCodeF374 = 0xF374;
-inline constexpr uint16_t k_nCodeF3D1 = 0xF3D1, k_nCodeF3D3 = 0xF3D3, k_nCodeF3D4 = 0xF3D4;
+// The codes no shipped instruction set names (defs/OtherModelCodes.h): their
+// rules apply to whatever mnemonic a model gives them.
+namespace oc = inst::OtherCode;
 
 // ---------------------------------------------------------------------------
 // Operand rules
@@ -122,8 +118,8 @@ inline constexpr structOperandRule k_arrOperandRules[] = {
     {op::SPD, K::SpdInput, 1, W::I32, k_nNotPlainQX310, 0, 0, "E1140", A::Operand, Stop},
 
     // Pulse and positioning instructions.
-    {op::PLSY, K::Value, 1, W::I32, CO | k_nQX380, 1, 200000, "E0120", A::Operand, GoOn},
-    {op::PLSY, K::Value, 1, W::I32, CO | k_nNotQX380, 1, 100000, "E0046", A::Operand, GoOn},
+    {op::PLSY, K::Value, 1, W::I32, CO | k_nQX380, 1, defs::k_nPulseOutputMaxHzQX380, "E0120", A::Operand, GoOn},
+    {op::PLSY, K::Value, 1, W::I32, CO | k_nNotQX380, 1, defs::k_nPulseOutputMaxHz, "E0046", A::Operand, GoOn},
     {op::PLSY, K::Value, 2, W::I32, CO, 0, k_nNoLimit, "E0047", A::Operand, GoOn},
     {op::PLSY, K::Output, 3, W::I32, 0, 11, 0, "E1140", A::Operand, Stop},
     {op::PLSR, K::Value, 1, W::I32, CO, 10, 40000, "E0049", A::Operand, GoOn},
@@ -133,22 +129,22 @@ inline constexpr structOperandRule k_arrOperandRules[] = {
     {op::PWM, K::Value, 2, W::S16, CO | k_nNotQXNW, 1, k_nNoLimit, "E0054", A::Operand, GoOn},
     {op::PWM, K::NotAboveOther, 1, W::S16, k_nNotQXNW, 0, 0, "E0086", A::Mnemonic, GoOn, 2},
     {op::PWM, K::Output, 3, W::I32, k_nNotQXNW, 7, 0, "E1140", A::Operand, GoOn},
-    {op::ZRN, K::Value, 1, W::I32, CO, 10, 100000, "E1136", A::Operand, GoOn},
+    {op::ZRN, K::Value, 1, W::I32, CO, 10, defs::k_nPulseOutputMaxHz, "E1136", A::Operand, GoOn},
     {op::ZRN, K::Output, 4, W::I32, 0, 7, 0, "E1140", A::Operand, Stop},
-    {op::PLSV, K::Value, 1, W::I32, CO | k_nAbsolute | k_nQX380, 10, 200000, "E1145", A::Operand, GoOn},
-    {op::PLSV, K::Value, 1, W::I32, CO | k_nAbsolute | k_nNotQX380, 10, 100000, "E1136", A::Operand, GoOn},
+    {op::PLSV, K::Value, 1, W::I32, CO | k_nAbsolute | k_nQX380, 10, defs::k_nPulseOutputMaxHzQX380, "E1145", A::Operand, GoOn},
+    {op::PLSV, K::Value, 1, W::I32, CO | k_nAbsolute | k_nNotQX380, 10, defs::k_nPulseOutputMaxHz, "E1136", A::Operand, GoOn},
     {op::PLSV, K::Output, 2, W::I32, 0, 7, 0, "E1140", A::Operand, Stop},
-    {op::DRVI, K::Value, 2, W::I32, CO | k_nQX380, 10, 200000, "E0119", A::Operand, GoOn},
-    {op::DRVI, K::Value, 2, W::I32, CO | k_nNotQX380, 10, 100000, "E1136", A::Operand, GoOn},
+    {op::DRVI, K::Value, 2, W::I32, CO | k_nQX380, 10, defs::k_nPulseOutputMaxHzQX380, "E0119", A::Operand, GoOn},
+    {op::DRVI, K::Value, 2, W::I32, CO | k_nNotQX380, 10, defs::k_nPulseOutputMaxHz, "E1136", A::Operand, GoOn},
     {op::DRVI, K::Output, 3, W::I32, 0, 11, 0, "E1140", A::Operand, Stop},
-    {op::DRVA, K::Value, 2, W::I32, CO | k_nQX380, 10, 200000, "E0119", A::Operand, GoOn},
-    {op::DRVA, K::Value, 2, W::I32, CO | k_nNotQX380, 10, 100000, "E1136", A::Operand, GoOn},
+    {op::DRVA, K::Value, 2, W::I32, CO | k_nQX380, 10, defs::k_nPulseOutputMaxHzQX380, "E0119", A::Operand, GoOn},
+    {op::DRVA, K::Value, 2, W::I32, CO | k_nNotQX380, 10, defs::k_nPulseOutputMaxHz, "E1136", A::Operand, GoOn},
     {op::DRVA, K::Output, 3, W::I32, 0, 11, 0, "E1140", A::Operand, Stop},
     {op::PLS, K::Value, 2, W::S16, CO, 0, 255, "E0068", A::Operand, GoOn},
     {op::PLS, K::Output, 3, W::I32, 0, 7, 0, "E1140", A::Operand, Stop},
     {op::DSZR, K::Number, 2, W::I32, 0, 0, 7, "E0040", A::Operand, GoOn},
     {op::DSZR, K::Output, 3, W::I32, 0, 7, 0, "E1140", A::Operand, GoOn},
-    {k_nCodeF137, K::Output, 3, W::I32, 0, 7, 0, "E1140", A::Operand, GoOn},
+    {oc::PR, K::Output, 3, W::I32, 0, 7, 0, "E1140", A::Operand, GoOn},
     {op::PLSB, K::Output, 5, W::I32, 0, 7, 0, "E1140", A::Operand, GoOn},
 
     // Communication and CAN instructions.
@@ -173,8 +169,8 @@ inline constexpr structOperandRule k_arrOperandRules[] = {
     TARVIK_INVERTER_RULES(op::VQRDST),
     {op::VQRDST, K::Value, 3, W::U16, CO, k_nNoFloor, 6, "E1128", A::Operand, GoOn},
     TARVIK_INVERTER_RULES(op::VQRD),
-    TARVIK_INVERTER_RULES(k_nCodeF14B),
-    TARVIK_INVERTER_RULES(k_nCodeF14C),
+    TARVIK_INVERTER_RULES(oc::F14B),
+    TARVIK_INVERTER_RULES(oc::F14C),
 #undef TARVIK_INVERTER_RULES
     {op::CANXMT, K::CanPort, 1, W::U16, 0, 0, 0, "E1140", A::Operand, GoOn},
     {op::CANRCV, K::CanPort, 1, W::U16, 0, 0, 0, "E1140", A::Operand, GoOn},
@@ -188,7 +184,7 @@ inline constexpr structOperandRule k_arrOperandRules[] = {
     {op::RAMP, K::Value, 4, W::S16, CO, 1, k_nNoLimit, "E0047", A::Operand, GoOn},
     {op::HACKLE, K::Value, 4, W::S16, CO, 1, k_nNoLimit, "E0047", A::Operand, GoOn},
     {op::TRIANGLE, K::Value, 4, W::S16, CO, 1, k_nNoLimit, "E0047", A::Operand, GoOn},
-    {k_nCodeF2B1, K::Number, 3, W::I32, 0, 430, 434, "E1140", A::Operand, GoOn},
+    {oc::F2B1, K::Number, 3, W::I32, 0, 430, 434, "E1140", A::Operand, GoOn},
 
     // Value rules that hold on every model.
     {op::MC, K::Value, 1, W::S16, 0, 0, 7, "E0040", A::Mnemonic, Stop},
@@ -276,18 +272,18 @@ inline constexpr structOperandRule k_arrOperandRules[] = {
 #define TARVIK_CHANNEL_RULES(code) \
     {code, K::Value, 1, W::S16, 0, 0, 7, "E0040", A::Operand, GoOn}, \
     {code, K::Value, 4, W::S16, 0, 1, 32767, "E0062", A::Operand, Stop}
-    TARVIK_CHANNEL_RULES(k_nCodeF0BB),
-    TARVIK_CHANNEL_RULES(k_nCodeF0BC),
-    TARVIK_CHANNEL_RULES(k_nCodeF0E9),
-    TARVIK_CHANNEL_RULES(k_nCodeF0EA),
+    TARVIK_CHANNEL_RULES(oc::F0BB),
+    TARVIK_CHANNEL_RULES(oc::F0BC),
+    TARVIK_CHANNEL_RULES(oc::F0E9),
+    TARVIK_CHANNEL_RULES(oc::F0EA),
 #undef TARVIK_CHANNEL_RULES
-    {k_nCodeF0DD, K::Number, 3, W::I32, 0, 900, 999, "E0043", A::Operand, Stop},
-    {k_nCodeF150, K::Value, 4, W::U16, CO, 1, 64, "E1140", A::Operand, GoOn},
-    {k_nCodeF155, K::KnIs, 1, W::I32, 0, 4, 0, "E0070", A::Operand, GoOn},
-    {k_nCodeF155, K::Value, 4, W::U16, CO, 1, 64, "E1140", A::Operand, GoOn},
-    {k_nCodeF156, K::KnIs, 1, W::I32, 0, 8, 0, "E0084", A::Operand, GoOn},
-    {k_nCodeF156, K::Value, 4, W::U16, CO, 1, 64, "E1140", A::Operand, GoOn},
-    {k_nCodeF173, K::Value, 4, W::U16, CO, 2, 8, "E1142", A::Operand, Stop},
+    {oc::F0DD, K::Number, 3, W::I32, 0, 900, 999, "E0043", A::Operand, Stop},
+    {oc::LCNV, K::Value, 4, W::U16, CO, 1, 64, "E1140", A::Operand, GoOn},
+    {oc::ABSD, K::KnIs, 1, W::I32, 0, 4, 0, "E0070", A::Operand, GoOn},
+    {oc::ABSD, K::Value, 4, W::U16, CO, 1, 64, "E1140", A::Operand, GoOn},
+    {oc::DABSD, K::KnIs, 1, W::I32, 0, 8, 0, "E0084", A::Operand, GoOn},
+    {oc::DABSD, K::Value, 4, W::U16, CO, 1, 64, "E1140", A::Operand, GoOn},
+    {oc::F173, K::Value, 4, W::U16, CO, 2, 8, "E1142", A::Operand, Stop},
 };
 
 // The rows of one instruction, in order; empty when it has no rules.
@@ -328,27 +324,27 @@ inline constexpr unsigned k_nHourLimit = 256;
 inline constexpr structInstanceRule k_arrInstanceRules[] = {
     {op::DHSCS, EnumCounter::HighSpeed}, {op::DHSCR, EnumCounter::HighSpeed}, {op::DHSZ, EnumCounter::HighSpeed},
     {op::DHST, EnumCounter::HighSpeed}, {op::DHSP, EnumCounter::HighSpeed}, {op::DHSCI, EnumCounter::HighSpeed},
-    {k_nCodeF221, EnumCounter::HighSpeed},
+    {oc::F221, EnumCounter::HighSpeed},
     {op::MODBUS, EnumCounter::Communication}, {op::MODRW, EnumCounter::Communication},
     {op::MODLINK, EnumCounter::Communication}, {op::VQFWD, EnumCounter::Communication},
     {op::VQREV, EnumCounter::Communication}, {op::VQDFWD, EnumCounter::Communication},
     {op::VQDREV, EnumCounter::Communication}, {op::VQSTOP, EnumCounter::Communication},
     {op::VQFRQ, EnumCounter::Communication}, {op::VQWRT, EnumCounter::Communication},
     {op::VQRDST, EnumCounter::Communication}, {op::VQRD, EnumCounter::Communication},
-    {k_nCodeF14B, EnumCounter::Communication}, {k_nCodeF14C, EnumCounter::Communication},
-    {k_nCodeF3D1, EnumCounter::Communication}, {k_nCodeF3D3, EnumCounter::Communication},
-    {k_nCodeF3D4, EnumCounter::Communication},
+    {oc::F14B, EnumCounter::Communication}, {oc::F14C, EnumCounter::Communication},
+    {oc::F3D1, EnumCounter::Communication}, {oc::F3D3, EnumCounter::Communication},
+    {oc::F3D4, EnumCounter::Communication},
     {op::TMON, EnumCounter::CommPeek},
     {op::HOUR, EnumCounter::Hour},
     {op::EROMWR, EnumCounter::ERom},
     {op::RAMP, EnumCounter::Waveform}, {op::HACKLE, EnumCounter::Waveform}, {op::TRIANGLE, EnumCounter::Waveform},
     {op::CANXMT, EnumCounter::Can, k_nCanLimit}, {op::CANRCV, EnumCounter::Can, k_nCanLimit},
     {op::CANMXMT, EnumCounter::Can, k_nCanLimit},
-    {k_nCodeF210, EnumCounter::OwnCode, 1}, {k_nCodeF2B1, EnumCounter::OwnCode, 5},
-    {k_nCodeF365, EnumCounter::OwnCode, 16}, {k_nCodeF366, EnumCounter::OwnCode, 16},
-    {k_nCodeF367, EnumCounter::OwnCode, 16}, {k_nCodeF36A, EnumCounter::OwnCode, 64},
-    {k_nCodeF371, EnumCounter::OwnCode, 64}, {k_nCodeF372, EnumCounter::OwnCode, 64},
-    {k_nCodeF374, EnumCounter::OwnCode, 64},
+    {oc::F210, EnumCounter::OwnCode, 1}, {oc::F2B1, EnumCounter::OwnCode, 5},
+    {oc::F365, EnumCounter::OwnCode, 16}, {oc::F366, EnumCounter::OwnCode, 16},
+    {oc::F367, EnumCounter::OwnCode, 16}, {oc::F36A, EnumCounter::OwnCode, 64},
+    {oc::F371, EnumCounter::OwnCode, 64}, {oc::F372, EnumCounter::OwnCode, 64},
+    {oc::F374, EnumCounter::OwnCode, 64},
 };
 
 constexpr const structInstanceRule* g_fInstanceRuleOf(unsigned instruction)

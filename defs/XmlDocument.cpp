@@ -242,7 +242,7 @@ bool CXmlDocument::CreateEmpty()
     return true;
 }
 
-bool CXmlDocument::Parse(std::string_view bytes)
+bool CXmlDocument::Parse(std::string_view bytes, bool keepBlankText)
 {
     InitLibxml();
     Reset();
@@ -264,8 +264,8 @@ bool CXmlDocument::Parse(std::string_view bytes)
         m_strError = "cannot create the XML parser";
         return false;
     }
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                        XML_PARSE_IGNORE_ENC | XML_PARSE_NOCDATA;
+    const int options = XML_PARSE_NONET | (keepBlankText ? 0 : XML_PARSE_NOBLANKS) | XML_PARSE_NOERROR |
+                        XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC | XML_PARSE_NOCDATA;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options);
     bool wellFormed = doc && ctxt->wellFormed;
     if (!wellFormed || !xmlDocGetRootElement(doc)) {

@@ -1,7 +1,8 @@
 #pragma once
 // A small DOM and XPath layer over libxml2, the ground of every definition
 // reader. Documents are parsed with fixed settings: no validation, no DTD or
-// external resource fetched, white-space-only text between elements dropped.
+// external resource fetched, white-space-only text between elements dropped
+// (unless the caller asks to keep it).
 // The bytes are decoded here, strictly, from the encoding the document names
 // (byte-order mark or XML declaration: UTF-8, UTF-16LE, GB2312/GBK,
 // ISO-8859-1); all text that comes out is UTF-8. libxml2 never prints: its
@@ -40,8 +41,10 @@ public:
 
     // An empty document (no root yet), as a writer starts from.
     bool CreateEmpty();
-    // Parses the bytes; on failure the document is empty afterwards.
-    bool Parse(std::string_view bytes);
+    // Parses the bytes; on failure the document is empty afterwards. With
+    // keepBlankText the white space between elements stays in the tree, so
+    // that the document is written back with its own line breaks.
+    bool Parse(std::string_view bytes, bool keepBlankText = false);
     // The document in the encoding its declaration named, with that declaration;
     // indented one element a line when indent is set.
     bool Serialize(std::string& bytes, bool indent = false);

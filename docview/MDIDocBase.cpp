@@ -2,6 +2,7 @@
 
 #include "EditorHost.h"
 
+#include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"
 #include "model/LDData.h"
@@ -9,6 +10,7 @@
 #include "model/MonitElemBuffer.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
+#include "platform/HeldFiles.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "project/ProjCenter.h"
@@ -38,6 +40,13 @@ bool fileEntry(int fileId, structFileProp& entry)
     IEditorHost* host = g_fEditorHost();
     CProjCenter* centre = host ? host->ProjectCenter() : nullptr;
     return centre && centre->GetFileProp(fileId, entry);
+}
+
+// The open project was opened read-only (another IDE has it): none of its files is written.
+bool projectReadOnly()
+{
+    IEditorHost* host = g_fEditorHost();
+    return host && host->ProjectCenter() && host->ProjectCenter()->IsReadOnly();
 }
 
 std::string documentTitle(int fileId, int tableIndex)
@@ -117,7 +126,7 @@ bool CMDIDocBase::IsReadOnly() const
 bool CMDIDocBase::CanSave() const
 {
     IEditorHost* host = g_fEditorHost();
-    return !(host && host->HasPendingAction()) && IsModified();
+    return !(host && host->HasPendingAction()) && !projectReadOnly() && IsModified();
 }
 
 int CMDIDocBase::GetProgType() const
@@ -202,6 +211,7 @@ bool CMDIDocBase::OnOpenDocument(const std::string& path)
 {
     DeleteContents();
     SetModifiedFlag(true);
+    if (ReadsOwnFile()) platform::g_fHoldFile(path);
     if (!LoadFile(path)) {
         DeleteContents();
         return false;
@@ -214,7 +224,16 @@ bool CMDIDocBase::OnOpenDocument(const std::string& path)
 bool CMDIDocBase::ReloadFromFile()
 {
     // Straight to the reader: what is shown goes only once the file was read.
-    if (m_strPathName.empty() || !LoadFile(m_strPathName)) return false;
+    if (m_strPathName.empty()) return false;
+    if (ReadsOwnFile()) {
+        platform::g_fHoldFile(m_strPathName);
+    } else {
+        // A shared table: the data centre reads its file again for every window that shows it.
+        IEditorHost* host = g_fEditorHost();
+        CDCenter* centre = host ? host->DataCenter() : nullptr;
+        if (!centre || !centre->ReloadFile(m_strPathName)) return false;
+    }
+    if (!LoadFile(m_strPathName)) return false;
     SetModifiedFlag(false);
     UpdateTitle();
     RedrawViews();
@@ -237,11 +256,24 @@ bool CMDIDocBase::SaveModified()
 
 bool CMDIDocBase::DoFileSave()
 {
-    // 1. A file that is read-only or gone is not written.
+    // 1. A project opened read-only, and a file that is read-only or gone, are not written.
+    if (projectReadOnly()) {
+        prompter().Message(fillMark(g_fLoadString(64610), m_strPathName), platform::EnumPromptIcon::Warning);
+        return false;
+    }
     if (!isWritable(m_strPathName)) {
         prompter().Message(fillMark(g_fLoadString(63109), m_strPathName),
                                         platform::EnumPromptIcon::Warning);
         return false;
+    }
+    // A file another program changed since it was read is asked about before it is written.
+    if (platform::g_fHeldFileState(m_strPathName) == platform::EnumHeldFileState::Changed) {
+        const auto answer = prompter().Message(fillMark(g_fLoadString(64607), m_strPathName),
+                                               platform::EnumPromptIcon::Question,
+                                               platform::EnumPromptButtons::YesNoCancel, platform::EnumPromptAnswer::Cancel);
+        if (answer == platform::EnumPromptAnswer::Cancel) return false;
+        if (answer == platform::EnumPromptAnswer::No) return ReloadFromFile();
+        platform::g_fHoldFile(m_strPathName);
     }
     // 2. The save itself.
     if (!OnSaveDocument(m_strPathName)) return false;

@@ -66,7 +66,11 @@ public:
     virtual bool ReloadFromFile();
     // Asks whether to save a modified document; false keeps it open.
     virtual bool SaveModified();
-    // Saves to the document's path with the read-only guard and the renumbering.
+    // Saves to the document's path with the read-only guard and the
+    // renumbering. Nothing is written for a project opened read-only; a file
+    // another program changed since this document read it is asked about
+    // first: written over, or kept and read again (true, the document then
+    // shows it), or not saved.
     virtual bool DoFileSave();
     // Called whenever the shown title changes (the child frame's caption).
     void SetTitleListener(std::function<void()> listener) { m_fnTitleChanged = std::move(listener); }
@@ -138,6 +142,10 @@ protected:
     // Writes the document to the path; false when it cannot be written.
     virtual bool OnSaveDocument(const std::string& path) = 0;
     virtual void DeleteContents() {}
+    // Whether LoadFile reads the document's file itself. The tables the data
+    // centre shares (global variables, cross reference) are read, and their
+    // files held as read, by the centre with the project.
+    virtual bool ReadsOwnFile() const { return true; }
 
 private:
     void titleChanged();

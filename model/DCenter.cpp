@@ -1,6 +1,7 @@
 #include "model/DCenter.h"
 
 #include "model/StringTable.h"
+#include "platform/HeldFiles.h"
 #include "platform/PathUtil.h"
 
 CDCenter::CDCenter() { m_LcdCfg.SetPasswordPrompt(g_fLoadString(63437)); }
@@ -40,6 +41,8 @@ void CDCenter::SetModCharacter(const structModCharacter& record)
 int CDCenter::LoadOne(CBaseData& data, const std::string& path)
 {
     if (path.empty()) return 1;
+    // Held before it is read: a change made meanwhile is found at the next save.
+    platform::g_fHoldFile(path);
     if (data.OpenFile(path)) return 1;
     if (!m_strError.empty()) m_strError += "; ";
     m_strError += data.GetLastError();
@@ -93,12 +96,27 @@ int CDCenter::SaveGVTTable(const std::string& path)
 int CDCenter::LoadLcdCfg(const std::string& path)
 {
     m_strError.clear();
+    m_strLcdPath = path;
     return LoadOne(m_LcdCfg, path);
+}
+
+int CDCenter::ReloadFile(const std::string& path)
+{
+    m_strError.clear();
+    if (path.empty()) return 0;
+    const std::pair<const std::string*, CBaseData*> tables[] = {
+        {&m_strGVTPath, &m_GVTTable}, {&m_strRefPath, &m_RefData}, {&m_strSysPath, &m_SysBlock},
+        {&m_strInvPath, &m_LinkedData}, {&m_strLcdPath, &m_LcdCfg},
+    };
+    for (const auto& [tablePath, data] : tables)
+        if (*tablePath == path) return LoadOne(*data, path);
+    return 0;
 }
 
 int CDCenter::SaveLcdCfg(const std::string& path)
 {
     m_strError.clear();
+    if (!path.empty()) m_strLcdPath = path;
     return SaveOne(m_LcdCfg, path);
 }
 

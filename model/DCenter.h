@@ -67,6 +67,10 @@ public:
     int SaveGVTTable(const std::string& path);
     int LoadLcdCfg(const std::string& path);
     int SaveLcdCfg(const std::string& path);
+    // Reads again the table whose file is path (another program changed it
+    // and the user keeps that version). 0 for a path that is none of the
+    // tables' or a file that cannot be read (the table then keeps what it held).
+    int ReloadFile(const std::string& path);
     // What went wrong in the last load or save.
     const std::string& GetLastError() const { return m_strError; }
 
@@ -127,7 +131,7 @@ private:
     CLCDCfgData m_LcdCfg;
     CLVTList* m_pLVTList = nullptr;
     CLVTList* m_pLVTListForCompile = nullptr;
-    std::string m_strGVTPath, m_strRefPath, m_strSysPath, m_strInvPath;
+    std::string m_strGVTPath, m_strRefPath, m_strSysPath, m_strInvPath, m_strLcdPath;
     std::string m_strMitsFile;
     std::string m_strError;
     bool m_bModified = false;

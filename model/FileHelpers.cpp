@@ -17,6 +17,11 @@ std::string g_fGetConfigPath()
     return platform::g_fJoinPath(platform::g_fExecutableDirectory(), "Config");
 }
 
+std::string g_fGetUserConfigPath()
+{
+    return platform::g_fJoinPath(platform::g_fUserDataDirectory(), "Config");
+}
+
 bool g_fFileExists(const std::string& pathOrPattern)
 {
     std::string name = platform::g_fFileNameOf(pathOrPattern);

@@ -5,7 +5,12 @@
 
 // The configuration folder: model libraries, wizard plug-ins, EDS files.
 // "Config" beside the program, or the folder named by TARVIK_CONFIG_DIR.
+// It is shipped with the program and never written.
 std::string g_fGetConfigPath();
+// The user's own configuration folder ("Config" in the user's data folder,
+// $XDG_DATA_HOME/Halvex/Tarvik): the files the user adds (EDS files
+// imported) go here, and are read together with the shipped ones.
+std::string g_fGetUserConfigPath();
 
 // True when the file exists; a name with '*' or '?' is a pattern, true when
 // any file of its folder matches (ASCII case ignored).

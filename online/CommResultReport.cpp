@@ -1,5 +1,6 @@
 #include "CommResultReport.h"
 
+#include "comm/CommTypes.h"
 #include "model/ErrorCenter.h"
 
 std::string g_fCommResultCode(int result)
@@ -18,6 +19,7 @@ std::string g_fCommResultCode(int result)
     case comm_report::kNoAnswer: return "W2014";
     case comm_report::kAnswersAgain: return "W2015";
     case comm_report::kSimPortTaken: return "W2016";
+    case comm_result::kCancelled: return "W2017";
     default: return "W2002";
     }
 }

@@ -20,7 +20,8 @@ constexpr int kSimPortTaken = 16;  // "W2016": the configured port was taken; th
 
 // The message code of a result: 1 "W2001", 3 "W2003", 4 "W2004", 6 "W2006",
 // 8-10 "W2007"-"W2009" (simulator link), 11 and 12 "W2011"/"W2012" (GPRS module
-// link), 13-16 "W2013"-"W2016" (see comm_report), any other "W2002".
+// link), 13-16 "W2013"-"W2016" (see comm_report), a wait the user gave up
+// (comm_result::kCancelled) "W2017", any other "W2002".
 std::string g_fCommResultCode(int result);
 
 // The format arguments of a variant: 0 the operation twice; 1 the operation

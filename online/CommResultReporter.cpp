@@ -1,5 +1,6 @@
 #include "CommResultReporter.h"
 
+#include "comm/CommTypes.h"
 #include "model/ErrorCenter.h"
 
 std::string g_fDialogCommResultCode(int result)
@@ -9,6 +10,7 @@ std::string g_fDialogCommResultCode(int result)
     case 3: return "W2003";
     case 4: return "W2004";
     case 6: return "W2006";
+    case comm_result::kCancelled: return "W2017";
     default: return "W2002";
     }
 }

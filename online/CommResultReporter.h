@@ -2,7 +2,8 @@
 // The small result reporter of the options and password dialogs: one line on
 // the output pane's communication page for a communication result. It knows
 // fewer codes than the main frame's reporter: W2001 success, W2003 time-out,
-// W2004 link not open, W2006 program check refused, W2002 anything else.
+// W2004 link not open, W2006 program check refused, W2017 a wait the user
+// gave up, W2002 anything else.
 
 #include <string>
 

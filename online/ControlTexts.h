@@ -19,8 +19,10 @@ inline constexpr const char* kRunStopped = "PLC处于停止状态，确定要将
 inline constexpr const char* kReadState = "读取当前PLC的状态";
 inline constexpr const char* kRunning = "PLC运行中";
 inline constexpr const char* kStopped = "PLC已停止";
-// The output line of a PLC that stopped on an error after RUN: the code and the model's text for it.
+// The output lines of a PLC that told of a run error: the code and the model's
+// text for it; it stopped on it, or it runs on.
 inline constexpr const char* kRunErrorStop = "PLC运行出错已停止: 错误%d, %s";
+inline constexpr const char* kRunErrorGoesOn = "PLC运行出错，仍在运行: 错误%d, %s";
 inline constexpr const char* kUnknownError = "未知错误";
 inline constexpr const char* kClearPLCErrors = "清除PLC错误";
 inline constexpr const char* kClearInverterErrors = "清除变频器错误";

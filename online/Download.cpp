@@ -133,7 +133,7 @@ void CDownload::downloadOnlineModify()
     choice.bNoPersist = 1;
     choice.bPersist = featuresOf(m_frame).NeedSolidity;
     choice.bSimulatedPLC = m_frame.LinkState().GoesToSimulator();
-    CTransferProgress progress(choice, ProjectFolder());
+    CTransferProgress progress(choice, ProjectFolder(), &m_frame);
     const int end = m_host.m_fnRunProgress ? m_host.m_fnRunProgress(progress) : g_fRunProgressUntilDone(progress);
     if (end != 1) return;
     m_frame.ReportCommResult(comm_result::kSuccess, "下载");
@@ -161,7 +161,7 @@ void CDownload::downloadToPLC()
     choice.bPersist = features.NeedSolidity;
     choice.bDataBlockSource = options.m_bDataBlock && m_host.DbsCapability() != 0;
     choice.bSimulatedPLC = m_frame.LinkState().GoesToSimulator();
-    CTransferProgress progress(choice, ProjectFolder());
+    CTransferProgress progress(choice, ProjectFolder(), &m_frame);
     const int end = m_host.m_fnRunProgress ? m_host.m_fnRunProgress(progress) : g_fRunProgressUntilDone(progress);
     if (end != 1) return;
 
@@ -211,7 +211,8 @@ void CDownload::downloadToBox()
     choice.bDataBlock = options.m_bDataBlock;
     choice.bDataBlockSource = options.m_bDataBlock && m_host.DbsCapability() != 0;
     choice.bPersist = features.NeedSolidity;
-    CTransferProgress progress(choice, ProjectFolder());
+    choice.bOperationBox = 1;
+    CTransferProgress progress(choice, ProjectFolder(), &m_frame);
     const int end = m_host.m_fnRunProgress ? m_host.m_fnRunProgress(progress) : g_fRunProgressUntilDone(progress);
     if (end != 1 || !sendFollowUps(options, features)) return;
 

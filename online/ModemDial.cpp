@@ -1,5 +1,6 @@
 #include "online/ModemDial.h"
 
+#include "comm/CommTypes.h"
 #include "model/SimpleDatas.h"
 #include "model/StringTable.h"
 #include "online/ModemLink.h"
@@ -116,8 +117,14 @@ void CModemDial::OnModemInit()
         platform::g_fPrompter().Warn(text(62878));
         return;
     }
-    const bool done = m_link.ATCmdSend("AT&F") == 0 && m_link.ATCmdSend("ATS0=1") == 0 && m_link.ATCmdSend("AT&W") == 0;
-    m_frame.ReportCommResult(done ? 1 : 2, text(63074));
+    int result = 0;
+    for (const char* line : {"AT&F", "ATS0=1", "AT&W"})
+        if ((result = m_link.ATCmdSend(line)) != 0) break;
+    // A line the user gave up waiting for is reported as given up.
+    const int reported = result == 0 ? comm_result::kSuccess
+                         : result == comm_result::kCancelled ? comm_result::kCancelled
+                                                            : comm_result::kFailed;
+    m_frame.ReportCommResult(reported, text(63074));
 }
 
 void CModemDial::stopWatch()

@@ -5,7 +5,7 @@
 // (urgent); dialling and hanging up are posted (urgent) and answer with
 // WM_USER+207 (133 or 134, result) to the window.
 // Results: 0 success, -1 link not open, -2 no success, -3 no dial tone,
-// 62352 refused by the library.
+// 62352 refused by the library, 62353 a wait the user gave up.
 
 #include "platform/MessagePort.h"
 

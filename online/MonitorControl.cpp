@@ -23,6 +23,9 @@ const char* const k_strRunFailed = "PLC运行命令执行失败，无法进入�
 const char* const k_strEntered =
     "已经进入在线修改状态。\n\n请注意：在线修改时下载的程序必须在退出在线\n修改时进行固化才能保存在PLC中";
 
+// WM_USER+202's lParam of a watch registration (a value read is 73).
+constexpr platform::LPARAM k_nRegistrationKind = 72;
+
 bool isForceCode(int code) { return code == 82 || code == 86 || code == 121 || code == 125; }
 bool isUnforceCode(int code) { return code == 83 || code == 87 || code == 122 || code == 126; }
 bool isWriteCode(int code) { return code == 85 || code == 89 || code == 124 || code == 128; }
@@ -91,11 +94,10 @@ void CMonitorControl::showStateNow()
     m_host.SetWaitCursor(true);
     const int result = CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT);
     m_host.SetWaitCursor(false);
-    if (result != comm_result::kSuccess) return;
-    if (state == PLC_RUN || state == PLC_STOP) {
-        m_nKnownState = state;
-        m_host.ShowRunState(state);
-    }
+    if (result != comm_result::kSuccess || (state != PLC_RUN && state != PLC_STOP)) return;
+    // Shown at once: the mode that wants it is being entered.
+    m_host.ShowRunState(state);
+    RunStateFound(state, false);
 }
 
 void CMonitorControl::registerWatch(CMDIDocBase* document)
@@ -177,6 +179,12 @@ void CMonitorControl::checkAnswers()
         return;
     }
     if (m_bStale || ++m_nSilentTicks < std::max(kStaleTicks, 2 * m_nLongestGap)) return;
+    markStale();
+}
+
+void CMonitorControl::markStale()
+{
+    if (m_bStale) return;
     // No values for a while: what is shown is no longer the PLC's.
     m_bStale = true;
     m_pMonitBuffer->MarkStale();
@@ -214,27 +222,41 @@ void CMonitorControl::OnTimer(int id)
     }
 }
 
-void CMonitorControl::OnCommFailure(platform::WPARAM result, platform::LPARAM)
+void CMonitorControl::OnCommFailure(platform::WPARAM result, platform::LPARAM kind)
 {
     if (result == comm_result::kSuccess || m_bMonitoring != 1) return;
+    // A PLC that does not answer for a while (frozen, busy, a slow link) is
+    // watched on: the next answer brings the values back.
+    if (result == comm_result::kTimeout) {
+        // A watch list it did not take goes again with the next tick.
+        if (kind == k_nRegistrationKind && m_host.HasActiveChild())
+            if (CMDIDocBase* document = m_host.ActiveDocument()) document->SetWatchListChanged(true);
+        markStale();
+        return;
+    }
     m_bMonitoring = 0;
     StopMonitoring();
     m_frame.ReportCommResult(static_cast<int>(result), "监控");
 }
 
+void CMonitorControl::RunStateFound(int state, bool byCommand)
+{
+    if (state != PLC_RUN && state != PLC_STOP) return;
+    const bool stoppedByItself = !byCommand && m_nKnownState == PLC_RUN && state == PLC_STOP;
+    m_nKnownState = state;
+    if (m_bMonitoring == 1 || m_bOnlineModify) m_host.ShowRunState(state);
+    // It may have stopped on an error, found now or at the next contact after a silence: shown with its line.
+    if (stoppedByItself) m_host.CheckRunError();
+}
+
 void CMonitorControl::OnPLCStateResult(int state)
 {
     if (state == PLC_RUN) {
-        m_nKnownState = PLC_RUN;
-        m_host.ShowRunState(PLC_RUN);
+        RunStateFound(PLC_RUN, false);
         return;
     }
     if (state == PLC_STOP) {
-        const bool wasRunning = m_nKnownState == PLC_RUN;
-        m_nKnownState = PLC_STOP;
-        m_host.ShowRunState(PLC_STOP);
-        // A watched PLC that stopped may have stopped on an error: it is shown with its line.
-        if (wasRunning && m_bMonitoring == 1) m_host.CheckRunError();
+        RunStateFound(PLC_STOP, false);
         if (m_bAskingLeaveOnline || !m_bOnlineModify) return;
         if (hasInOutOnline()) {
             m_bAskingLeaveOnline = 1;

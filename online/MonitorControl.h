@@ -60,8 +60,17 @@ public:
 
     // ---- ticks and messages ----
     void OnTimer(int id);
+    // A failed watch command ends monitoring; a watch read the PLC did not
+    // answer in time does not: the values shown are stale until it answers again.
     void OnCommFailure(platform::WPARAM result, platform::LPARAM kind);
     void OnPLCStateResult(int state);
+    // The PLC is known to be in a run state (1 RUN, 0 STOP), read from it or
+    // brought about by a command: the pane shows it while monitoring or online
+    // modify runs; a PLC read as stopped that was last known running stopped
+    // by itself and is asked why (the run error gets its line).
+    void RunStateFound(int state, bool byCommand);
+    // The run state last known (1 RUN, 0 STOP, -1 none).
+    int KnownRunState() const { return m_nKnownState; }
     // Takes the record and both maps over and frees them.
     void OnCommandResult(CSoftAddrMap* second, structElemCmdResult* record);
     // Routes WM_USER+202, +203 and +204; false for other messages.
@@ -94,6 +103,8 @@ private:
     void stopStateTimer();
     // After a watch tick: marks the values stale when the PLC stopped answering.
     void checkAnswers();
+    // The values shown are no longer the PLC's: shown as such, and said once.
+    void markStale();
 
     IOnlineFrame& m_frame;
     IMonitorHost& m_host;

@@ -34,6 +34,11 @@ public:
     // Bring the PLC into the stopped or running state before an operation.
     virtual bool StopPLCIfRunning(bool ask) = 0;
     virtual bool RunPLCIfStopped() = 0;
+    // The PLC is known to be in a run state (1 RUN, 0 STOP): read from it
+    // (byCommand false) or brought about by a command of the IDE. The state
+    // the frame shows follows; a PLC read as stopped that was last known
+    // running stopped by itself, and why is asked at once.
+    virtual void RunStateFound(int /*state*/, bool /*byCommand*/) {}
 
     // The password checks of the frame (true: go on).
     virtual bool CheckDownloadPassword() = 0;

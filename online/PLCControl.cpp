@@ -57,11 +57,14 @@ bool askOkCancel(const std::string& text)
 
 int single(EnumCmd code) { return CComm::SingleCommand(code, 0, EXECUTE_WAIT, LEVEL_URGENT); }
 
-// Reads the run state; a failed read is reported and gives false.
+// Reads the run state, which the frame then knows; a failed read is reported and gives false.
 bool readState(IOnlineFrame& frame, EnumPLCState& state)
 {
     const int result = CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT);
-    if (result == comm_result::kSuccess) return true;
+    if (result == comm_result::kSuccess) {
+        frame.RunStateFound(state, false);
+        return true;
+    }
     frame.ReportCommResult(result, control_text::kReadState);
     return false;
 }
@@ -104,7 +107,10 @@ bool CPLCControl::StopPLCIfRunning(IOnlineFrame& frame, bool ask)
     if (state != PLC_RUN) return true;
     if (ask && !askOkCancel(control_text::kStopRunning)) return false;
     const int result = single(g_fCommandCode(85, 59));
-    if (result == comm_result::kSuccess) return true;
+    if (result == comm_result::kSuccess) {
+        frame.RunStateFound(PLC_STOP, true);
+        return true;
+    }
     frame.ReportCommResult(result, control_text::kStop);
     return false;
 }
@@ -116,7 +122,10 @@ bool CPLCControl::RunPLCIfStopped(IOnlineFrame& frame)
     if (state != PLC_STOP) return true;
     if (!askOkCancel(control_text::kRunStopped)) return false;
     const int result = single(g_fCommandCode(84, 58));
-    if (result == comm_result::kSuccess) return true;
+    if (result == comm_result::kSuccess) {
+        frame.RunStateFound(PLC_RUN, true);
+        return true;
+    }
     frame.ReportCommResult(result, control_text::kRun);
     return false;
 }
@@ -130,8 +139,7 @@ void CPLCControl::OnPLCRun()
         prompter().Message(control_text::kModeSwitchOff, EnumPromptIcon::Warning);
         return;
     }
-    if (result == comm_result::kSuccess && (m_frame.IsOnlineModify() || m_frame.IsMonitoring()) && m_hooks.fnShowRunState)
-        m_hooks.fnShowRunState(true);
+    if (result == comm_result::kSuccess) m_frame.RunStateFound(PLC_RUN, true);
     m_frame.ReportCommResult(result, control_text::kRun);
     if (result == comm_result::kSuccess) {
         std::this_thread::sleep_for(std::chrono::milliseconds(k_nRunSettleMs));
@@ -151,8 +159,12 @@ int CPLCControl::CheckRunError()
     IHWLexer* hardware = data ? data->GetHardwareLexer() : nullptr;
     const bool simulated = m_frame.LinkState().GoesToSimulator();
     if (!g_fRunErrorDescription(hardware, simulated, code, text)) text = control_text::kUnknownError;
-    if (m_hooks.fnShowRunState) m_hooks.fnShowRunState(false);
-    std::string line = control_text::kRunErrorStop;
+    // Not every run error stops the PLC: what it does now tells.
+    EnumPLCState state = PLC_STOP;
+    const bool stateRead = CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT) == comm_result::kSuccess
+                           && (state == PLC_RUN || state == PLC_STOP);
+    if (stateRead) m_frame.RunStateFound(state, true);
+    std::string line = stateRead && state == PLC_RUN ? control_text::kRunErrorGoesOn : control_text::kRunErrorStop;
     if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(code));
     if (const size_t at = line.find("%s"); at != std::string::npos) line.replace(at, 2, text);
     auto* record = new structErrorMessage;
@@ -169,8 +181,7 @@ void CPLCControl::OnPLCStop()
     if (!askYesNo(fill(control_text::kSetState, control_text::kStop))) return;
     if (m_frame.IsOnlineModify() && !askYesNo(control_text::kLeaveOnlineModify)) return;
     const int result = single(g_fCommandCode(85, 59));
-    if (result == comm_result::kSuccess && (m_frame.IsOnlineModify() || m_frame.IsMonitoring()) && m_hooks.fnShowRunState)
-        m_hooks.fnShowRunState(false);
+    if (result == comm_result::kSuccess) m_frame.RunStateFound(PLC_STOP, true);
     m_frame.ReportCommResult(result, control_text::kStop);
     // Online modify ends whatever the stop gave.
     if (m_frame.IsOnlineModify()) {

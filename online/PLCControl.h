@@ -32,8 +32,6 @@ struct structPLCControlHooks {
     ValidateDlgRunner fnRunValidateDlg;
     // The random source of the confirmation code (empty: seeded with the time).
     CValidateCode::RandomSource fnRandom;
-    // Shows the run state in the status bar (true: running).
-    std::function<void(bool running)> fnShowRunState;
     // The question guard of the run-state notification.
     std::function<void(int raised)> fnSetQuestionGuard;
     // Persists the PLC's program; leaves or enters online modify.
@@ -55,10 +53,12 @@ public:
     static bool RunPLCIfStopped(IOnlineFrame& frame);
 
     void OnPLCRun();
-    // After a RUN: when the PLC tells that it stopped on an error, the run
-    // state shows it stopped and the output pane says which error, with the
-    // model's text for it. The error's code (0 none, -1 the state could not
-    // be read).
+    // After a RUN, and whenever the PLC is found stopped by itself: when the
+    // PLC tells of a run error, the output pane says which, with the model's
+    // text for it, and whether the PLC stopped on it or runs on (an error
+    // such as an operand out of range does not stop it); the run state known
+    // to the frame follows. The error's code (0 none, -1 the information
+    // could not be read).
     int CheckRunError();
     // How long the PLC is given to run its first scans before it is asked.
     static constexpr int k_nRunSettleMs = 200;

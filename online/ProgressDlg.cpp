@@ -1,15 +1,19 @@
 #include "ProgressDlg.h"
 
+#include "ControlTexts.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 CProgressDlg::CProgressDlg(CTransferProgress& progress, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_progress(progress), m_pStep(new QLabel),
-      m_pItem(new QProgressBar), m_pOverall(new QProgressBar), m_pOverallText(new QLabel), m_pTimer(new QTimer(this))
+      m_pItem(new QProgressBar), m_pOverall(new QProgressBar), m_pOverallText(new QLabel),
+      m_pCancel(new QPushButton(QString::fromUtf8(control_text::kCancel))), m_pTimer(new QTimer(this))
 {
     auto* group = new QGroupBox; // its text "上载进度" is cleared at opening
     auto* grid = new QGridLayout(group);
@@ -25,12 +29,17 @@ CProgressDlg::CProgressDlg(CTransferProgress& progress, QWidget* parent)
     grid->addWidget(m_pOverall, 3, 0);
     grid->addWidget(m_pOverallText, 3, 1);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(group);
+    layout->addWidget(group, 0, 0, 1, 2);
+    layout->addWidget(m_pCancel, 1, 1);
+    layout->setColumnStretch(0, 1);
+    m_pCancel->setAutoDefault(false);
+    connect(m_pCancel, &QPushButton::clicked, this, [this] { m_progress.Cancel(); });
     m_pTimer->setInterval(10);
     connect(m_pTimer, &QTimer::timeout, this, [this] { m_progress.OnTimer(); });
     m_progress.m_fnChanged = [this] { refresh(); };
     m_progress.m_fnFinished = [this](int code) {
         m_pTimer->stop();
+        m_pCancel->setEnabled(false);
         if (m_progress.EndsWithPause()) m_pItem->setValue(100);
         QTimer::singleShot(m_progress.EndsWithPause() ? 200 : 0, this, [this, code] { done(code); });
     };
@@ -42,6 +51,8 @@ int CProgressDlg::exec()
     if (!m_progress.IsFinished()) m_pTimer->start();
     return QDialog::exec();
 }
+
+void CProgressDlg::reject() { m_progress.Cancel(); }
 
 void CProgressDlg::refresh()
 {

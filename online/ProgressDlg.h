@@ -1,7 +1,8 @@
 #pragma once
 // The transfer progress dialog (view over CTransferProgress): no caption
-// bar and no buttons; the step label, the busy bar of the current file and
-// the overall bar with its percentage. Timer 5 runs every 10 ms.
+// bar; the step label, the busy bar of the current file, the overall bar
+// with its percentage, and Cancel, which gives the transfer up (so do
+// Escape and closing the window). Timer 5 runs every 10 ms.
 
 #include <QDialog>
 
@@ -9,6 +10,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 class CProgressDlg : public QDialog {
@@ -20,9 +22,14 @@ public:
     QLabel* StepLabel() const { return m_pStep; }
     QProgressBar* OverallBar() const { return m_pOverall; }
     QLabel* OverallText() const { return m_pOverallText; }
+    QPushButton* CancelButton() const { return m_pCancel; }
 
     // A runner that shows this dialog over parent.
     static ProgressRunner Runner(QWidget* parent);
+
+protected:
+    // Escape and closing: the transfer is given up, and the dialog ends when it has.
+    void reject() override;
 
 private:
     void refresh();
@@ -31,5 +38,6 @@ private:
     QProgressBar* m_pItem;
     QProgressBar* m_pOverall;
     QLabel* m_pOverallText;
+    QPushButton* m_pCancel;
     QTimer* m_pTimer;
 };

@@ -1,15 +1,27 @@
 #include "TransferProgress.h"
 
+#include <algorithm>
+
 #include "CommResultReport.h"
 #include "CommandCode.h"
+#include "OnlineFrame.h"
+#include "PCLinkState.h"
 #include "comm/Comm.h"
 #include "model/FileHelpers.h"
 #include "model/StringTable.h"
 #include "model/UCodeCrypt.h"
 #include "platform/Prompter.h"
 
-CTransferProgress::CTransferProgress(const structTransferChoice& choice, std::string projectFolder)
-    : m_choice(choice), m_strProject(std::move(projectFolder))
+namespace {
+// String table entries of a download that did not go through.
+constexpr unsigned k_nTextDownloadCancelled = 64310;
+constexpr unsigned k_nTextProgramIncomplete = 64311;
+constexpr unsigned k_nTextProgramMaybeIncomplete = 64312;
+} // namespace
+
+CTransferProgress::CTransferProgress(const structTransferChoice& choice, std::string projectFolder,
+                                     IOnlineFrame* frame)
+    : m_choice(choice), m_strProject(std::move(projectFolder)), m_pFrame(frame)
 {
     if (m_choice.bProgram && m_choice.bNoPersist) m_choice.bPersist = 0;
     if (!m_choice.bDataBlock) m_choice.bDataBlockSource = 0;
@@ -44,6 +56,17 @@ void CTransferProgress::OnInitDialog()
         return;
     }
     if (m_fnChanged) m_fnChanged();
+}
+
+void CTransferProgress::Cancel()
+{
+    if (IsFinished() || m_bPersisting) return;
+    CComm::GiveUpTransfers(m_window);
+    m_bCancelled = true;
+    m_bAllOK = 0;
+    report(comm_result::kCancelled, IsUpload() ? "上载" : "下载");
+    // An upload given up leaves nothing behind; a download leaves the PLC with part of its files.
+    finish(k_nIDCANCEL, IsDownload() ? g_fLoadString(k_nTextDownloadCancelled) + "\n" + incompleteNote() : "");
 }
 
 void CTransferProgress::queueDownload(const std::string& path, EnumCmd code, const char* step)
@@ -109,10 +132,10 @@ void CTransferProgress::setPercent(int percent)
     m_strPercent = std::to_string(percent) + "%";
 }
 
-void CTransferProgress::finish(int code, const char* failure)
+void CTransferProgress::finish(int code, const std::string& failure)
 {
     m_bTimer = false;
-    if (failure) platform::g_fPrompter().Warn(failure);
+    if (!failure.empty()) platform::g_fPrompter().Warn(failure);
     m_nEndCode = code;
     if (m_fnChanged) m_fnChanged();
     if (m_fnFinished) m_fnFinished(code);
@@ -136,9 +159,9 @@ void CTransferProgress::OnFileDone(int result)
         if (m_bAllOK) {
             setPercent(100);
             m_bPauseAtEnd = true;
-            finish(k_nIDOK, nullptr);
+            finish(k_nIDOK, "");
         } else {
-            finish(k_nIDOK, "上载失败");
+            finish(k_nIDOK, failure("上载失败"));
         }
         return;
     }
@@ -150,46 +173,79 @@ void CTransferProgress::OnFileDone(int result)
     if (!persistStep) {
         if (m_nDone != m_nTotal) return;
         if (!m_bAllOK) {
-            finish(k_nIDCANCEL, downloadFailure().c_str());
+            failDownload();
             return;
         }
     } else {
         if (m_nDone + 1 != m_nTotal) return;
         if (!m_bAllOK) {
-            finish(k_nIDCANCEL, downloadFailure().c_str());
+            failDownload();
             return;
         }
+        m_bPersisting = true;
         const int persisted = CComm::SingleCommand(g_fCommandCode(129, 90), 0, EXECUTE_WAIT, LEVEL_URGENT);
+        m_bPersisting = false;
         m_bTimer = false;
         if (persisted != comm_result::kSuccess) {
             m_bAllOK = 0;
             m_failures.emplace_back(static_cast<size_t>(m_nTotal - 1), persisted);
-            finish(k_nIDCANCEL, downloadFailure().c_str());
+            failDownload();
             return;
         }
     }
     setPercent(100);
     m_bPauseAtEnd = true;
-    finish(k_nIDOK, nullptr);
+    finish(k_nIDOK, "");
 }
 
-std::string CTransferProgress::downloadFailure() const
+void CTransferProgress::report(int result, const std::string& operation)
+{
+    if (m_pFrame)
+        m_pFrame->ReportCommResult(result, operation);
+    else
+        g_fReportCommResult(result, operation, "", "", 0);
+}
+
+bool CTransferProgress::simLinkLost() const { return m_pFrame && g_fSimLinkStillLost(m_pFrame->LinkState()); }
+
+void CTransferProgress::failDownload() { finish(k_nIDCANCEL, failure("下载失败") + "\n" + incompleteNote()); }
+
+std::string CTransferProgress::failure(const char* verdict)
 {
     // String 64301: a program the simulated PLC refused.
     constexpr unsigned k_nTextSimRefusal = 64301;
-    std::string text = "下载失败";
+    std::string text = verdict;
+    // Every file after the link went failed for that one reason, which was said when it happened.
+    if (simLinkLost()) return text + "\n" + g_fCommResultText(comm_report::kSimLost, "");
+    const std::string direction = IsUpload() ? "上载" : "下载";
     for (const auto& [step, result] : m_failures) {
         const std::string& name = step < m_astrSteps.size() ? m_astrSteps[step] : std::string();
-        // The closing step is the persisting itself, every other a file's download.
-        const std::string operation = step + 1 == m_astrSteps.size() && name == "固化" ? name : "下载" + name;
+        // The closing step is the persisting itself, every other a file's transfer.
+        const std::string operation = step + 1 == m_astrSteps.size() && name == "固化" ? name : direction + name;
         text += "\n" + g_fCommResultText(result, operation);
-        g_fReportCommResult(result, operation, "", "", 0);
+        report(result, operation);
         // The simulated PLC answers a program it cannot run with a refusal.
-        if (m_choice.bSimulatedPLC && m_choice.bProgram && step == 0 && result != comm_result::kTimeout &&
-            result != comm_result::kNotOpen)
+        if (IsDownload() && m_choice.bSimulatedPLC && m_choice.bProgram && step == 0 &&
+            result != comm_result::kTimeout && result != comm_result::kNotOpen)
             text += "\n" + g_fLoadString(k_nTextSimRefusal);
     }
     return text;
+}
+
+std::string CTransferProgress::incompleteNote() const
+{
+    // The answers come in the order the files were queued: the first m_nDone
+    // steps answered, those among them without a failure went through.
+    std::string taken, missing;
+    for (size_t step = 0; step < m_astrSteps.size(); ++step) {
+        const bool failed = std::any_of(m_failures.begin(), m_failures.end(),
+                                        [step](const auto& failure) { return failure.first == step; });
+        std::string& list = static_cast<int>(step) < m_nDone && !failed ? taken : missing;
+        list += (list.empty() ? "" : "、") + m_astrSteps[step];
+    }
+    const std::string target = m_choice.bOperationBox ? "操作盒" : "PLC";
+    if (taken.empty()) return g_fLoadFilledString(k_nTextProgramMaybeIncomplete, {target});
+    return g_fLoadFilledString(k_nTextProgramIncomplete, {target, taken, missing});
 }
 
 void CTransferProgress::OnTimer()

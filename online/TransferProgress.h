@@ -7,7 +7,11 @@
 // needs it, persists the program in the PLC as the last step. It ends with
 // IDOK when every file went through; after a failure with IDCANCEL
 // (download) or IDOK (upload: the caller reads AllOK), having shown the
-// failure. The Qt dialog CProgressDlg (ProgressDlg.h) is a view over it.
+// failure and why. The user can cancel it: the files not yet sent are not
+// sent, the one under way stops, and it ends with IDCANCEL. A download that
+// failed or was cancelled says which parts the PLC took and which not: the
+// program there is incomplete and must be downloaded again. The Qt dialog
+// CProgressDlg (ProgressDlg.h) is a view over it.
 
 #include <functional>
 #include <string>
@@ -30,11 +34,16 @@ struct structTransferChoice {
     int bPersist = 0;      // the model's NeedSolidity flag
     int bDataBlockSource = 0; // the model keeps the data-block source (DbsCapability != 0)
     int bSimulatedPLC = 0;    // the files go to the simulated PLC
+    int bOperationBox = 0;    // the files go to the handheld operation box in the PLC's place
 };
+
+class IOnlineFrame;
 
 class CTransferProgress {
 public:
-    CTransferProgress(const structTransferChoice& choice, std::string projectFolder);
+    // With a frame, results go to the output pane through the frame (which
+    // knows a lost simulator link); without one, straight to the error centre.
+    CTransferProgress(const structTransferChoice& choice, std::string projectFolder, IOnlineFrame* frame = nullptr);
     ~CTransferProgress();
     CTransferProgress(const CTransferProgress&) = delete;
     CTransferProgress& operator=(const CTransferProgress&) = delete;
@@ -48,6 +57,11 @@ public:
     void OnFileDone(int result);
     // Timer 5, every 10 ms: the busy animation and the slow creep of the overall figure.
     void OnTimer();
+    // The user's Cancel: the transfers are given up and the progress ends with
+    // IDCANCEL, saying so. Nothing happens once it has ended, or while the
+    // closing persist command runs (which has its own Cancel).
+    void Cancel();
+    bool IsCancelled() const { return m_bCancelled; }
 
     bool IsDownload() const { return m_choice.nCmd == 93 || m_choice.nCmd == 33; }
     bool IsUpload() const { return m_choice.nCmd == 99 || m_choice.nCmd == 76; }
@@ -78,14 +92,24 @@ private:
     void queueUpload(const std::string& path, EnumCmd code, const char* step);
     void setPercent(int percent);
     void showStep(int index);
-    void finish(int code, const char* failure);
-    // The failure of a download: "下载失败" and, for every file the PLC did
-    // not take, the result it answered as text.
-    std::string downloadFailure() const;
+    void finish(int code, const std::string& failure);
+    // Ends a download that did not go through, with its reasons and what the
+    // PLC now holds.
+    void failDownload();
+    // The verdict and, for every file that failed, the result it answered as
+    // text; each also gets its output line. After a lost simulator link the
+    // loss is the one reason (its line came when it was lost).
+    std::string failure(const char* verdict);
+    // What a download that did not go through left in the PLC: the steps it
+    // took and those it did not, and that the program must be downloaded again.
+    std::string incompleteNote() const;
+    void report(int result, const std::string& operation);
+    bool simLinkLost() const;
     std::string folder(const char* name) const;
 
     structTransferChoice m_choice;
     std::string m_strProject;
+    IOnlineFrame* m_pFrame = nullptr;
     platform::TargetId m_window = 0;
     int m_nTotal = 0;
     int m_nDone = 0;
@@ -95,6 +119,8 @@ private:
     bool m_bTimer = false;
     bool m_bPauseAtEnd = false;
     int m_nEndCode = 0;
+    bool m_bCancelled = false;
+    bool m_bPersisting = false;
     std::vector<std::string> m_astrSteps;
     // The files that failed: their step index and the result they answered.
     std::vector<std::pair<size_t, int>> m_failures;

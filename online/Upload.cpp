@@ -99,7 +99,7 @@ void CUpload::OnUpload()
         return;
     }
     {
-        CTransferProgress progress(choice, staging.Path());
+        CTransferProgress progress(choice, staging.Path(), &m_frame);
         if (m_host.m_fnRunProgress)
             m_host.m_fnRunProgress(progress);
         else

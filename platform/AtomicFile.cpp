@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "HeldFiles.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -122,6 +124,8 @@ bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::st
         ok = false;
         t_nLastWriteErrno = errno;
     }
+    // The file as it will stand once renamed: the program holds what it wrote.
+    const structFileStamp written = ok ? g_fFileStampOfOpenFile(fd) : structFileStamp{};
     if (ok) {
         if (error) error->clear();
     } else if (error) {
@@ -141,6 +145,7 @@ bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::st
         ::unlink(temp.c_str());
         return false;
     }
+    if (written.exists) g_fHoldWrittenFile(path, written, bytes);
     int dirFd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);

@@ -11,6 +11,7 @@
 #include "model/FileHelpers.h"
 #include "model/StringTable.h"
 #include "platform/AtomicFile.h"
+#include "platform/HeldFiles.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
@@ -20,11 +21,6 @@
 #include <limits>
 #include <memory>
 #include <set>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -78,6 +74,16 @@ enum : unsigned {
     k_idBadFileName = 64138,
     k_idNoRandom = 64139,
     k_idNoSuchFile = 64140,
+    // The project file on disk, the lock and the read-only state.
+    k_idProjectFileKept = 64600,
+    k_idReadOnlyProject = 64605,
+    k_idHeldElsewhere = 64606,
+    k_idNoProjectPath = 64612,
+    k_idNoModel = 64613,
+    k_idNoDocument = 64614,
+    k_idNotWritten = 64615,
+    k_idProjectFileGone = 64616,
+    k_idProjectFileChanged = 64617,
 };
 
 const char* const k_strLcdModel = "QXNR-4410KG";
@@ -116,17 +122,6 @@ std::string Twin(const structModelTwin (&table)[N], const std::string& name)
 std::string Fill(unsigned id, const std::string& value)
 {
     return g_fLoadFilledString(id, {value});
-}
-
-// The questions about a project file that vanished or changed behind the program's back.
-constexpr const char* k_strProjectFileGone = "工程文件%s已被删除或移走。\n是否重新写入工程文件？";
-constexpr const char* k_strProjectFileChanged = "工程文件%s已被其他程序修改。\n是否用当前打开的工程覆盖它？";
-
-std::string FillText(const char* text, const std::string& value)
-{
-    std::string filled = text;
-    if (const size_t at = filled.find("%s"); at != std::string::npos) filled.replace(at, 2, value);
-    return filled;
 }
 
 bool Exists(const std::string& path)
@@ -650,7 +645,7 @@ bool CProjCenter::IsModified() const
 {
     if (m_bModified)
         return true;
-    const EnumProjectFileState disk = GetProjectFileState();
+    const EnumProjectFileState disk = m_bReadOnly ? EnumProjectFileState::Same : GetProjectFileState();
     if (disk == EnumProjectFileState::Missing || disk == EnumProjectFileState::Changed)
         return true;
     if (m_pDCenter && m_pDCenter->IsModified())
@@ -809,6 +804,7 @@ bool CProjCenter::Read(const std::string& path, int& version)
     m_strStoredHardwareFile = hardwareFile;
     m_FileList = std::move(list);
     m_strPassword = password;
+    // Another IDE may have the project open: the caller asks GetLockState.
     LockProjectFile();
     holdFile();
     m_bModified = oldForm;
@@ -819,70 +815,43 @@ bool CProjCenter::Read(const std::string& path, int& version)
 bool CProjCenter::Save()
 {
     m_strLastError.clear();
+    if (m_bReadOnly) return Fail(g_fLoadString(k_idReadOnlyProject));
     const EnumProjectFileState disk = GetProjectFileState();
     // A file that vanished or changed behind the centre's back is written
     // even when nothing here changed.
     if (!m_bModified && (disk == EnumProjectFileState::Same || disk == EnumProjectFileState::NotHeld))
         return true;
     if (disk == EnumProjectFileState::Changed &&
-        platform::g_fPrompter().Message(FillText(k_strProjectFileChanged, m_strProjectFilePath),
+        platform::g_fPrompter().Message(Fill(k_idProjectFileChanged, m_strProjectFilePath),
                                         platform::EnumPromptIcon::Question, platform::EnumPromptButtons::YesNo,
                                         platform::EnumPromptAnswer::Yes) != platform::EnumPromptAnswer::Yes)
-        return Fail("the project file " + m_strProjectFilePath + " was changed by another program and is kept as it is");
+        return Fail(Fill(k_idProjectFileKept, m_strProjectFilePath));
     return writeProjectFile();
-}
-
-CProjCenter::structFileStamp CProjCenter::stampOf(const std::string& path) const
-{
-    structFileStamp stamp;
-    struct stat st {};
-    if (path.empty() || ::stat(platform::g_fToPosixPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return stamp;
-    stamp.exists = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = static_cast<unsigned long long>(st.st_size);
-    stamp.seconds = st.st_mtim.tv_sec;
-    stamp.nanoseconds = st.st_mtim.tv_nsec;
-    return stamp;
 }
 
 void CProjCenter::holdFile()
 {
-    m_changedStamp.reset();
     m_strHeldPath = m_strProjectFilePath;
-    m_strHeldBytes.clear();
-    platform::g_fReadWholeFile(platform::g_fToPosixPath(m_strProjectFilePath), m_strHeldBytes);
-    m_heldStamp = stampOf(m_strProjectFilePath);
+    platform::g_fHoldFile(m_strProjectFilePath);
 }
 
 EnumProjectFileState CProjCenter::GetProjectFileState() const
 {
     if (m_strProjectFilePath.empty() || m_strHeldPath != m_strProjectFilePath) return EnumProjectFileState::NotHeld;
-    const structFileStamp now = stampOf(m_strProjectFilePath);
-    if (!now.exists) return EnumProjectFileState::Missing;
-    if (now == m_heldStamp) return EnumProjectFileState::Same;
-    // A file already found changed is not read again while it stays as it was.
-    if (m_changedStamp && *m_changedStamp == now) return EnumProjectFileState::Changed;
-    // Touched, or rewritten: the bytes tell.
-    std::string bytes;
-    if (!platform::g_fReadWholeFile(platform::g_fToPosixPath(m_strProjectFilePath), bytes) || bytes != m_strHeldBytes) {
-        m_changedStamp = now;
-        return EnumProjectFileState::Changed;
-    }
-    m_heldStamp = now;
-    return EnumProjectFileState::Same;
+    return platform::g_fHeldFileState(m_strProjectFilePath);
 }
 
 bool CProjCenter::CheckProjectFile()
 {
+    // A project opened read-only is another IDE's to write.
+    if (m_bReadOnly) return true;
     const EnumProjectFileState disk = GetProjectFileState();
     if (disk == EnumProjectFileState::Same || disk == EnumProjectFileState::NotHeld) return true;
-    const structFileStamp now = stampOf(m_strProjectFilePath);
+    const platform::structFileStamp now = platform::g_fFileStampOf(m_strProjectFilePath);
     if (m_askedStamp && *m_askedStamp == now) return false; // this one was asked about already
     m_askedStamp = now;
-    const char* question = disk == EnumProjectFileState::Missing ? k_strProjectFileGone : k_strProjectFileChanged;
-    if (platform::g_fPrompter().Message(FillText(question, m_strProjectFilePath), platform::EnumPromptIcon::Question,
+    const unsigned question = disk == EnumProjectFileState::Missing ? k_idProjectFileGone : k_idProjectFileChanged;
+    if (platform::g_fPrompter().Message(Fill(question, m_strProjectFilePath), platform::EnumPromptIcon::Question,
                                         platform::EnumPromptButtons::YesNo, platform::EnumPromptAnswer::Yes)
         != platform::EnumPromptAnswer::Yes)
         return false;
@@ -891,15 +860,22 @@ bool CProjCenter::CheckProjectFile()
 
 bool CProjCenter::writeProjectFile()
 {
+    if (m_bReadOnly) return Fail(g_fLoadString(k_idReadOnlyProject));
     if (m_strProjectFilePath.empty())
-        return Fail("the project has no file path");
+        return Fail(g_fLoadString(k_idNoProjectPath));
     if (m_strPLCModel.empty() || m_strCPUVersion.empty())
-        return Fail("the project has no PLC model or CPU version; its file could not be read back");
+        return Fail(g_fLoadString(k_idNoModel));
+    // A project saved under a new name takes that name's lock first: one
+    // another IDE has open is not written over.
+    if (!m_lock.IsTaken() || m_lock.Project() != m_strProjectFilePath) {
+        if (LockProjectFile() == EnumProjectLock::HeldElsewhere)
+            return Fail(Fill(k_idHeldElsewhere, m_strProjectFilePath));
+    }
 
     ILexerCreater creater;
     ProjectLexerPtr lexer(creater.CreateProjectLexer(""));
     if (!lexer)
-        return Fail("cannot make the project document: " + creater.LastError());
+        return Fail(g_fLoadString(k_idNoDocument));
     auto number = [](int value) { return static_cast<unsigned>(value); };
     const char* parent = "//project";
     bool ok = lexer->CreateProcessingInstruction("xml", "version='1.0' encoding='UTF-16'") &&
@@ -917,12 +893,10 @@ bool CProjCenter::writeProjectFile()
               lexer->SetNodeTextByName("HardwareFile", GetHardwareFileName().c_str(), parent) &&
               lexer->SetFileList(&m_FileList, parent);
     if (!ok)
-        return Fail("cannot build the project document: " + lexer->GetLastError());
-    // The file is replaced whole (a temporary file renamed over it), so the
-    // old one stays held until the new one is in place.
+        return Fail(g_fLoadString(k_idNoDocument));
+    // The file is replaced whole (a temporary file renamed over it).
     if (!lexer->Save(m_strProjectFilePath.c_str()))
-        return Fail("cannot write " + m_strProjectFilePath + ": " + lexer->GetLastError());
-    LockProjectFile();
+        return Fail(Fill(k_idNotWritten, m_strProjectFilePath));
     holdFile();
     m_bModified = false;
     return true;
@@ -934,34 +908,17 @@ void CProjCenter::Close()
     UnlockProjectFile();
     // A closed project's file is no longer the centre's to keep in step.
     m_strHeldPath.clear();
-    m_strHeldBytes.clear();
     m_askedStamp.reset();
-    m_changedStamp.reset();
 }
 
-bool CProjCenter::LockProjectFile()
+EnumProjectLock CProjCenter::LockProjectFile()
 {
-    if (m_strProjectFilePath.empty())
-        return false;
-    UnlockProjectFile();
-    std::string path = platform::g_fToPosixPath(m_strProjectFilePath);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_nFileHandle = fd;
-    return true;
+    if (m_strProjectFilePath.empty()) return m_lockState = EnumProjectLock::Unavailable;
+    return m_lockState = m_lock.Take(m_strProjectFilePath);
 }
 
 bool CProjCenter::UnlockProjectFile()
 {
-    // The descriptor is gone after close(), whatever it reports.
-    if (m_nFileHandle >= 0) {
-        ::close(m_nFileHandle);
-        m_nFileHandle = -1;
-    }
+    m_lock.Release();
     return true;
 }

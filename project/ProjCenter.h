@@ -10,6 +10,8 @@
 // Questions and messages go through the prompter (platform/Prompter.h).
 
 #include "model/FileProp.h"
+#include "platform/HeldFiles.h"
+#include "project/ProjectLock.h"
 
 #include <functional>
 #include <optional>
@@ -22,13 +24,9 @@ class IHWLexer;
 // The format version this program writes; files of a higher version are refused.
 constexpr int k_nProjectFileVersion = 252;
 
-// The project file on disk against the one the centre last read or wrote.
-enum class EnumProjectFileState {
-    Same,     // as the centre holds it
-    NotHeld,  // the centre has not read or written this path yet
-    Missing,  // deleted or moved away behind the centre's back
-    Changed,  // changed (damaged, cut short, rewritten) behind the centre's back
-};
+// The project file on disk against the one the centre last read or wrote
+// (NotHeld: the centre has not read or written this path yet).
+using EnumProjectFileState = platform::EnumHeldFileState;
 
 class CProjCenter {
 public:
@@ -113,7 +111,8 @@ public:
     const std::string& GetPasswordVerifier() const { return m_strPassword; }
 
     // The centre's own flag, the data centre's or an open editor's; also
-    // while the project file on disk is missing or not the one held.
+    // while the project file on disk is missing or not the one held (not for
+    // a project opened read-only: its file is another IDE's).
     bool IsModified() const;
     void SetModified(bool modified) { m_bModified = modified; }
 
@@ -124,11 +123,14 @@ public:
     // Reads the project file at path (the project file path is set first, or
     // taken from path). False, the centre unchanged, on any failure; the
     // reason is in GetLastError. version receives the file's format version.
+    // A project read takes its lock: GetLockState says whether another IDE
+    // has it open.
     bool Read(const std::string& path, int& version);
     // Writes the project file, whole or not at all, when the centre is
     // modified or the file on disk is missing or not the one held; a file
     // changed behind the centre's back is overwritten only when the user
-    // agrees (false, the file left as it is, when not).
+    // agrees (false, the file left as it is, when not). Never for a project
+    // opened read-only, nor over a project another IDE has open.
     bool Save();
     EnumProjectFileState GetProjectFileState() const;
     // Looks at the project file after the program was away (its window
@@ -139,9 +141,18 @@ public:
     // Drops every entry and releases the project file.
     void Close();
 
-    bool LockProjectFile();
+    // Takes the project's lock (see CProjectLock); Unavailable without a path.
+    EnumProjectLock LockProjectFile();
     bool UnlockProjectFile();
-    bool IsProjectFileHeld() const { return m_nFileHandle >= 0; }
+    bool IsProjectFileHeld() const { return m_lock.IsTaken(); }
+    // The answer of the last LockProjectFile, and who holds the project when
+    // another IDE does.
+    EnumProjectLock GetLockState() const { return m_lockState; }
+    const structProjectHolder& GetLockHolder() const { return m_lock.Holder(); }
+
+    // A project opened read-only (another IDE has it): nothing of it is written.
+    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
+    bool IsReadOnly() const { return m_bReadOnly; }
 
     const std::string& GetLastError() const { return m_strLastError; }
 
@@ -153,15 +164,7 @@ public:
     std::string Now() const;
 
 private:
-    // The identity of the file on disk (device, inode, size, time of change).
-    struct structFileStamp {
-        unsigned long long device = 0, inode = 0, size = 0;
-        long long seconds = 0, nanoseconds = 0;
-        bool exists = false;
-        bool operator==(const structFileStamp&) const = default;
-    };
-    structFileStamp stampOf(const std::string& path) const;
-    // Takes the file's bytes as the ones the centre holds.
+    // Takes the file on disk as the one the centre holds.
     void holdFile();
     bool writeProjectFile();
     std::string FreeProgramCaption(const std::string& prefix) const;
@@ -187,16 +190,14 @@ private:
     std::string m_strModelLibraryPath;
     std::string m_strStoredHardwareFile;
     FilePropList m_FileList;
-    int m_nFileHandle = -1;
+    CProjectLock m_lock;
+    EnumProjectLock m_lockState = EnumProjectLock::Unavailable;
+    bool m_bReadOnly = false;
     std::string m_strPassword;
-    // The project file as last read or written: its path, bytes and stamp.
+    // The path of the project file as last read or written (the file's state is the held-files book's).
     std::string m_strHeldPath;
-    std::string m_strHeldBytes;
-    mutable structFileStamp m_heldStamp;
     // The state of the file last asked about by CheckProjectFile.
-    std::optional<structFileStamp> m_askedStamp;
-    // The state of the file last found changed (its bytes are not read again).
-    mutable std::optional<structFileStamp> m_changedStamp;
+    std::optional<platform::structFileStamp> m_askedStamp;
 
     CDCenter* m_pDCenter = nullptr;
     IHWLexer* m_pHWLexer = nullptr;

@@ -206,7 +206,7 @@ std::span<const CExecUCode::structBinding> CExecUCode::ClockBindings()
         {O::RCV, &CExecUCode::f_CI_ABS, false}, {O::ABS, &CExecUCode::f_CI_ABS, false},
         {O::ZRN, &CExecUCode::f_CI_ABS, false}, {O::PLSV, &CExecUCode::f_CI_ABS, false},
         {O::DRVI, &CExecUCode::f_CI_ABS, false}, {O::DRVA, &CExecUCode::f_CI_ABS, false},
-        {O::DSZR, &CExecUCode::f_CI_DSZR, false}, {k_codePR, &CExecUCode::f_CI_DSZR, false},
+        {O::DSZR, &CExecUCode::f_CI_DSZR, false}, {inst::OtherCode::PR, &CExecUCode::f_CI_DSZR, false},
         {O::PLSB, &CExecUCode::f_CI_DSZR, false}, {O::MODRW, &CExecUCode::f_CI_DSZR, false},
     };
     return k_arr;

@@ -329,9 +329,9 @@ std::span<const CExecUCode::structBinding> CExecUCode::CompareBindings()
             {O::BOR, &CExecUCode::f_CI_BOR, false}, {O::BORI, &CExecUCode::f_CI_BORI, false},
             {O::BSET, &CExecUCode::f_CI_BSET, false}, {O::BRST, &CExecUCode::f_CI_BRST, false},
             {O::BOUT, &CExecUCode::f_CI_BOUT, false},
-            {k_codeCMP, &CExecUCode::f_CI_CMP, false}, {k_codeLCMP, &CExecUCode::f_CI_LCMP, false},
-            {k_codeRCMP, &CExecUCode::f_CI_RCMP, false},
-            {k_codeABSD, &CExecUCode::f_CI_ABSD, false}, {k_codeDABSD, &CExecUCode::f_CI_DABSD, false},
+            {inst::OtherCode::CMP, &CExecUCode::f_CI_CMP, false}, {inst::OtherCode::LCMP, &CExecUCode::f_CI_LCMP, false},
+            {inst::OtherCode::RCMP, &CExecUCode::f_CI_RCMP, false},
+            {inst::OtherCode::ABSD, &CExecUCode::f_CI_ABSD, false}, {inst::OtherCode::DABSD, &CExecUCode::f_CI_DABSD, false},
         });
         return list;
     }();

@@ -329,7 +329,7 @@ std::span<const CExecUCode::structBinding> CExecUCode::ConvertBindings()
         {O::GBIN, &CExecUCode::f_CI_GBIN, false},   {O::DGBIN, &CExecUCode::f_CI_DGBIN, false},
         {O::SEG, &CExecUCode::f_CI_SEG, false},     {O::ASC, &CExecUCode::f_CI_ASC, false},
         {O::ITA, &CExecUCode::f_CI_ITA, false},     {O::ATI, &CExecUCode::f_CI_ATI, false},
-        {k_codeLCNV, &CExecUCode::f_CI_LCNV, false},
+        {inst::OtherCode::LCNV, &CExecUCode::f_CI_LCNV, false},
     };
     return k_bindings;
 }

@@ -5,8 +5,9 @@
 //   +0  circle-centre mode (arcs): 0 the centre point, 1 a point the arc passes
 //   +1  configuration code: action mode * 10 + pulse mode (0 incremental, 1
 //       absolute; 0 pulse and direction, 1 two pulse outputs)
-//   +2  initial speed (Hz, 32 bits, high word first)
-//   +4  maximum speed (Hz)
+//   +2  initial speed (Hz, 32 bits, high word first), 0 up to the pulse
+//       outputs' highest frequency
+//   +4  maximum speed (Hz), 1 up to that frequency
 //   +6  acceleration and deceleration time (ms)
 //   +8  X end point, +10 Y end point
 //   +12 X centre or pass-through point, +14 Y (arcs only)
@@ -24,6 +25,7 @@
 #include "sim/FlashBlock.h"
 
 #include "defs/InstructionTable.h"
+#include "defs/PulseOutputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +179,9 @@ uint8_t CExecUCode::f_CI_LIN(EXC_ENV* e)
         return status;
     const unsigned actionMode = words[1] / 10, pulseMode = words[1] % 10;
     const int64_t initial = Long(words, 2), maximum = Long(words, 4), accel = Long(words, 6);
-    if (actionMode > 1 || pulseMode > 1 || maximum <= 0 || initial < 0 || accel < 0)
+    // Both speeds are pulse frequencies: no higher than the pulse outputs emit.
+    if (actionMode > 1 || pulseMode > 1 || maximum <= 0 || maximum > defs::k_nPulseOutputMaxHz || initial < 0 ||
+        initial > defs::k_nPulseOutputMaxHz || accel < 0)
         return RUNERR_OPERAND_VALUE;
     const bool incremental = actionMode == 0;
     const int64_t sx = m.axisX[pair], sy = m.axisY[pair];

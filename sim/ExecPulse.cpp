@@ -8,6 +8,7 @@
 #include "sim/FlashBlock.h"
 
 #include "defs/InstructionTable.h"
+#include "defs/PulseOutputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ namespace {
 
 constexpr unsigned k_nSMStop = 80; // SM80 (Y0), SM81 (Y1): stop the output's job
 constexpr unsigned k_nSMBusy = 82; // SM82 (Y0), SM83 (Y1): the output is busy
-constexpr uint32_t k_nPlsyMax = 100000;
+constexpr uint32_t k_nPlsyMax = defs::k_nPulseOutputMaxHz;
 constexpr int32_t k_nPlsrMax = 20000;
 constexpr int32_t k_nPlsrMin = 10;
 
@@ -228,7 +229,8 @@ void CExecUCode::PositionFrq_change(int64_t& base, int64_t& maximum)
 {
     const int64_t accel = std::clamp<int64_t>(S16(elems.Get_SD(87)), 50, 5000);
     elems.Set_SD(87, static_cast<uint16_t>(accel));
-    maximum = std::clamp<int64_t>(S32(static_cast<uint32_t>(elems.Get_SD(85)) << 16 | elems.Get_SD(86)), 10, 100000);
+    maximum = std::clamp<int64_t>(S32(static_cast<uint32_t>(elems.Get_SD(85)) << 16 | elems.Get_SD(86)), 10,
+                                 defs::k_nPulseOutputMaxHz);
     elems.Set_SD(85, static_cast<uint16_t>(maximum >> 16));
     elems.Set_SD(86, static_cast<uint16_t>(maximum));
     int64_t sd84 = elems.Get_SD(84);

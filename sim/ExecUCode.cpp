@@ -3,6 +3,8 @@
 #include "sim/FlashBlock.h"
 #include "sim/SaveArea.h"
 
+#include "defs/PulseOutputs.h"
+
 #include <algorithm>
 
 namespace sim {
@@ -118,11 +120,12 @@ void CExecUCode::BeginExecute()
     slave.LoadRetained();
     hs_input.fill(0);
     // The ramp of the envelope pulse output: base frequency 5000, maximum
-    // 100000 (SD85 the high word), acceleration 1000 ms. The program may
-    // change them; they are kept from one run to the next.
+    // the pulse outputs' highest frequency (SD85 the high word),
+    // acceleration 1000 ms. The program may change them; they are kept from
+    // one run to the next.
     elems.Set_SD(84, 5000);
-    elems.Set_SD(85, 100000 >> 16);
-    elems.Set_SD(86, 100000 & 0xFFFF);
+    elems.Set_SD(85, static_cast<uint16_t>(defs::k_nPulseOutputMaxHz >> 16));
+    elems.Set_SD(86, static_cast<uint16_t>(defs::k_nPulseOutputMaxHz & 0xFFFF));
     elems.Set_SD(87, 1000);
 }
 

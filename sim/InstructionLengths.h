@@ -1,23 +1,18 @@
 #pragma once
-// Byte lengths of the application instructions the engine accepts, by code.
-// Codes come from the instruction definition's generated table; the few
-// codes the definition does not carry are named once in the source.
+// Byte lengths of the application instructions the engine accepts, by code:
+// those of the instruction definition at the lengths its generated table
+// gives them (from their operands' data types), and the codes of other
+// models' instructions (defs/OtherModelCodes.h) at lengths kept here.
+
+#include "defs/InstructionEntry.h"
+#include "defs/OtherModelCodes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace sim {
-
-// Codes the engine executes that the instruction definition does not name
-// (instructions of other models, kept so their programs still load and run).
-inline constexpr uint16_t k_codeLCNV = 0xF150;
-inline constexpr uint16_t k_codeCMP = 0xF151;
-inline constexpr uint16_t k_codeLCMP = 0xF152;
-inline constexpr uint16_t k_codeRCMP = 0xF153;
-inline constexpr uint16_t k_codeABSD = 0xF155;
-inline constexpr uint16_t k_codeDABSD = 0xF156;
-// A positioning instruction of another model, accepted and passed over.
-inline constexpr uint16_t k_codePR = 0xF137;
 
 struct structInstructionLength {
     uint16_t code;
@@ -27,6 +22,12 @@ struct structInstructionLength {
 
 // The accepted codes (CALL excluded: its length depends on its parameters).
 const structInstructionLength* g_fInstructionLengths(size_t& count);
+
+// The accepted codes for an instruction definition's table: each instruction
+// with an application code (from 0xF000) and a fixed length but the end mark
+// and the instructions the engine refuses, then the other models' codes the
+// definition does not name.
+std::vector<structInstructionLength> g_fInstructionLengthsOf(std::span<const inst::structInstructionEntry> definition);
 
 // Whether the engine accepts an application instruction of that code (CALL
 // included); a program with any other code is refused whole.

@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/qt/QtBusyWaiter.h"
 #include "platform/tests/TestTempDir.h"
+#include "tests/support/WindowClick.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -59,7 +60,8 @@ template <class T> void g_fWhenModal(std::function<void(T*)> fn, int triesLeft =
 }
 
 // A command that waits, with a test timer counting its ticks meanwhile; the
-// busy dialog, once it shows, is given up after enough ticks when cancel is set.
+// busy dialog, once it shows, is given up after enough ticks when cancel is
+// set, by a click on its Cancel as the window system delivers one.
 struct structWaitSeen {
     int nTicks = 0;         // ticks of the test's timer while the command ran
     bool bBusyShown = false;
@@ -77,7 +79,7 @@ inline structWaitSeen g_fRunWaiting(CMainFrame& frame, int command, bool cancel,
         if (!busy) return;
         if (!seen.bBusyShown) seen.nTicksAtBusy = seen.nTicks;
         seen.bBusyShown = true;
-        if (cancel && seen.nTicks >= seen.nTicksAtBusy + 5) busy->findChild<QPushButton*>()->click();
+        if (cancel && seen.nTicks == seen.nTicksAtBusy + 5) g_fClickThroughWindow(busy->findChild<QPushButton*>());
     });
     tick.start(20);
     frame.UpdateCommandUI();

@@ -25,6 +25,7 @@
 #include "editors/lcd/LCDView.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
+#include "model/FileHelpers.h"
 #include "model/ILData.h"
 #include "project/ProjCenter.h"
 #include "sysblock/ConMDIPageView.h"
@@ -48,7 +49,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -154,6 +157,17 @@ protected:
         });
     }
 
+    // "主站设置" of the CAN ports page, when the master is chosen.
+    static bool OpenCanopenMaster(CCPSPageView& view)
+    {
+        for (QPushButton* button : view.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("主站设置") && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        return false;
+    }
+
     CTestTempDir m_work;
     platform::CScriptedPrompter m_prompter;
     std::unique_ptr<CStartedApp> m_pStarted;
@@ -238,26 +252,67 @@ TEST_F(CapabilityRoad, TheCanopenMasterOfQX310KCKeepsItsBusParameters)
         }
         return dialog.result();
     };
-    auto openMaster = [](CCPSPageView& view) {
-        for (QPushButton* button : view.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("主站设置") && button->isEnabled()) {
-                button->click();
-                return true;
-            }
-        return false;
-    };
     OnSysBlockPage<CCPSPageView>("Can口设置", [&](CCPSPageView& view) {
         EXPECT_FALSE(view.Radio(0, CCPSPage::CHOICE_J1939)->isEnabled());
         view.Radio(0, CCPSPage::CHOICE_MASTER)->click();
-        EXPECT_TRUE(openMaster(view));
+        EXPECT_TRUE(OpenCanopenMaster(view));
     });
     ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
     OnSysBlockPage<CCPSPageView>("Can口设置", [&](CCPSPageView& view) {
         EXPECT_TRUE(view.Radio(0, CCPSPage::CHOICE_MASTER)->isChecked());
-        EXPECT_TRUE(openMaster(view));
+        EXPECT_TRUE(OpenCanopenMaster(view));
     }, false);
     EXPECT_EQ(sheets, 2);
     g_fRunCanOpenMasterSheet() = nullptr;
+}
+
+TEST_F(CapabilityRoad, AnEdsImportedWithTheShippedConfigFolderReadOnlyGoesToTheUsersFolderAndIsListedAgain)
+{
+    namespace fs = std::filesystem;
+    ASSERT_NO_FATAL_FAILURE(StartWithNewProject("QX310KC", "QX310KH"));
+    const std::string shipped = g_fGetConfigPath(), user = g_fGetUserConfigPath();
+    const std::string offered = m_work.File("Pump drive.eds");
+    std::ofstream(offered, std::ios::binary) << "[DeviceInfo]\nProductName=Pump drive\n";
+    auto filesOf = [](const std::string& folder) {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::string> shippedFiles = filesOf(shipped);
+    // Installed for all users: nobody may write the shipped folder.
+    fs::permissions(shipped, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    // The device, in the master sheet's catalogue tree.
+    auto listed = [](CCanOpenMasterSheetDlg& sheet) {
+        return !sheet.NetworkView()->Tree()->findItems("Pump drive", Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    int sheets = 0;
+    g_fRunCanOpenMasterSheet() = [&](QDialog& dialog) {
+        auto& sheet = dynamic_cast<CCanOpenMasterSheetDlg&>(dialog);
+        if (++sheets == 1) {
+            EXPECT_FALSE(listed(sheet));
+            m_prompter.PushText(offered);
+            QTest::mouseClick(sheet.NetworkView()->Button(QStringLiteral("导入")), Qt::LeftButton);
+            EXPECT_TRUE(listed(sheet)) << Said();
+        } else {
+            EXPECT_TRUE(listed(sheet)) << "the next sheet does not list the imported device";
+        }
+        sheet.reject();
+        return dialog.result();
+    };
+    for (int time = 0; time < 2; ++time)
+        OnSysBlockPage<CCPSPageView>("Can口设置", [&](CCPSPageView& view) {
+            view.Radio(0, CCPSPage::CHOICE_MASTER)->click();
+            EXPECT_TRUE(OpenCanopenMaster(view));
+        }, false);
+    fs::permissions(shipped, fs::perms::owner_write, fs::perm_options::add);
+    g_fRunCanOpenMasterSheet() = nullptr;
+    EXPECT_EQ(sheets, 2);
+    EXPECT_TRUE(m_prompter.MessageTexts().empty()) << Said();
+    EXPECT_TRUE(fs::exists(user + "/Pump drive.eds"));
+    EXPECT_EQ(filesOf(shipped), shippedFiles) << "the shipped configuration folder was written";
+    fs::remove(user + "/Pump drive.eds");
 }
 
 // --- communication modules, inverters, QXNW terminals ---

@@ -91,14 +91,14 @@ TEST(ModemFrame, AModemThatSaysNothingShowsTheCommandRunningAndItCanBeGivenUp)
     const structWaitSeen seen = g_fRunWaiting(*frame, 33106, true);
     EXPECT_TRUE(seen.bBusyShown);
     EXPECT_GE(seen.nTicks, 10) << "the UI thread stopped while the modem was waited for";
-    // Nothing after the given-up line was sent; the command said it failed.
+    // Nothing after the given-up line was sent; the command said it was given up.
     EXPECT_EQ(modem.Commands(), std::vector<std::string>{"AT&F"});
     platform::CMessagePort::Instance().ProcessPending();
     QApplication::processEvents();
     bool failed = false;
     for (size_t i = 0; i < CErrorCenter::GetMessageCount(ERROR_PAGE_COMM); ++i) {
         structErrorMessage line;
-        if (CErrorCenter::GetMessage(static_cast<int>(i), ERROR_PAGE_COMM, line) && line.strCode == "W2002") failed = true;
+        if (CErrorCenter::GetMessage(static_cast<int>(i), ERROR_PAGE_COMM, line) && line.strCode == "W2017") failed = true;
     }
     EXPECT_TRUE(failed);
 }

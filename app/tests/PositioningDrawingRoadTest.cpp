@@ -1,8 +1,9 @@
 // A drawing of lines and arcs on the user's road with the shipped model that
 // offers the positioning wizard (QX310KC): a new project, the wizard from the
 // project tree, the table input, "Load From DXF File" through the file
-// dialog, the review dialog and its question, the notice of how the drawing
-// became the path, speeds typed into the table, the name and the summary. In
+// dialog, the review dialog and its question, the speeds the import asks for
+// once, the notice of how the drawing became the path, the name and the
+// summary. In
 // each action mode the subroutine the wizard puts into the project is read
 // back and its targets are checked against the drawing; the project then
 // compiles, runs in the simulator of the model, and every segment of the path
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -89,13 +91,14 @@ protected:
 
     // The wizard run as a user runs it, one step a tick: the mode and the table
     // input, the drawing loaded through the file dialog and reviewed, the
-    // speeds typed in, the proposed name, the summary.
+    // speeds typed in when the import asks for them, the proposed name, the
+    // summary.
     void RunWizard(int mode, const std::string& drawing)
     {
         QTreeWidgetItem* wizard = TreeItem(Tree::k_nWizards, "POS");
         ASSERT_TRUE(wizard);
         m_prompter.Push(platform::EnumPromptAnswer::Yes); // save the project before the wizard runs
-        bool loading = false, reviewed = false, typed = false;
+        bool loading = false, reviewed = false, typed = false, counted = false;
         // One user step at a time: the next tick acts only once the step taken
         // has been handled (or has opened the window it leads to).
         bool busy = false;
@@ -134,6 +137,18 @@ protected:
                 act(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click");
                 return;
             }
+            if (modal->objectName() == QStringLiteral("ImportSpeeds")) {
+                // Acceleration time, initial and maximum speed of every segment.
+                for (auto [field, value] : {std::pair{"accTime", "10"}, {"startSpeed", "1000"}, {"maxSpeed", "50000"}})
+                    if (auto* edit = modal->findChild<QLineEdit*>(QString::fromLatin1(field))) {
+                        edit->selectAll();
+                        QTest::keyClick(edit, Qt::Key_Delete);
+                        QTest::keyClicks(edit, QString::fromLatin1(value));
+                    }
+                typed = true;
+                act(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click");
+                return;
+            }
             if (modal->objectName() != QStringLiteral("POSWizard")) {
                 ADD_FAILURE() << "unexpected " << modal->metaObject()->className() << " "
                               << modal->windowTitle().toStdString();
@@ -160,15 +175,13 @@ protected:
                         if (b->text().contains("DXF")) act(b, "click");
                     return;
                 }
-                if (!typed) {
-                    // Acceleration time, initial and maximum speed of every segment.
+                if (!counted) {
+                    // Every row runs at the speeds given once.
                     m_nTableRows = table->rowCount();
                     for (int r = 0; r < table->rowCount(); ++r)
-                        for (auto [column, value] : {std::pair{3, "10"}, {4, "1000"}, {5, "50000"}}) {
-                            if (!table->item(r, column)) table->setItem(r, column, new QTableWidgetItem);
-                            table->item(r, column)->setText(value);
-                        }
-                    typed = true;
+                        m_nRowsAtTheSpeeds += table->item(r, 3) && table->item(r, 3)->text() == "10" &&
+                                              table->item(r, 4)->text() == "1000" && table->item(r, 5)->text() == "50000";
+                    counted = true;
                 }
                 break;
             }
@@ -205,7 +218,7 @@ protected:
     platform::CScriptedPrompter m_prompter;
     std::unique_ptr<CStartedApp> m_pStarted;
     std::vector<std::string> m_told;
-    int m_nReviewedRows = 0, m_nTableRows = 0;
+    int m_nReviewedRows = 0, m_nTableRows = 0, m_nRowsAtTheSpeeds = 0;
     structSimProcess m_sim;
 };
 
@@ -242,6 +255,7 @@ TEST_P(PositioningDrawingRoad, TheDrawingBecomesTheSubroutinesPathAndRunsInTheSi
         << m_told[1];
     EXPECT_NE(m_told[1].find("图形中有2处不相连，已插入直线把它们连起来"), std::string::npos) << m_told[1];
     EXPECT_EQ(m_nTableRows, static_cast<int>(k_path.size()));
+    EXPECT_EQ(m_nRowsAtTheSpeeds, m_nTableRows);
 
     // The subroutine's targets are the drawing's points: as they stand, or as
     // the increments that lead from each point to the next.

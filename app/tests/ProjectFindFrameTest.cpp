@@ -214,7 +214,7 @@ TEST_F(ProjectFindFrameTest, AFindListsEachPlaceAndADoubleClickGoesThere)
                          "MAIN(行1, 列1): LD X2",
                          "MAIN(行1): LD X2",
                          "MAIN(行2, 列1) 内置(行1, 列1): LD X2",
-                         "查找完成，共找到 \"X2\" 3 次。(6 个文件中)",
+                         "查找完成，共找到 \"X2\" 3 次。(5 个文件中)",
                      }));
     ASSERT_EQ(list->count(), 5);
     const auto open = [&](int row) {
@@ -251,4 +251,40 @@ TEST_F(ProjectFindFrameTest, AFindListsEachPlaceAndADoubleClickGoesThere)
     ASSERT_NE(chartView, nullptr);
     EXPECT_EQ(chartView->GetCaret().nRow, 1);
     EXPECT_EQ(chartView->GetCaret().nCol, 0);
+}
+
+// A new project holds three programs (the main program, a subroutine and an
+// interrupt program) besides its data block: a find run through the dialog
+// counts the three, in every scope as many as it searched.
+TEST(ProjectFindNewProject, TheSummaryCountsTheProgramsSearched)
+{
+    CTestTempDir dir;
+    auto started = g_fStartWithNewProject(dir.Path(), true);
+    ASSERT_NE(started, nullptr);
+    int programs = 0;
+    for (const structFileProp& e : *started->App().GetFileList()) programs += e.ProgType != k_nProgNone;
+    ASSERT_EQ(programs, 3);
+    ASSERT_EQ(started->Frame()->Children().size(), 1); // the main program's window
+    const std::pair<int, const char*> runs[] = {{0, "3"}, {1, "1"}, {2, "1"}};
+    for (const auto& [scope, files] : runs) {
+        SCOPED_TRACE(scope);
+        QTimer::singleShot(0, [scope] {
+            auto* dialog = qobject_cast<CProjectFindDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->FindEdit()->clear(); // the last run's text is offered again
+            QTest::keyClicks(dialog->FindEdit(), "X0");
+            dialog->SetScope(scope);
+            if (dialog->Run()) dialog->accept();
+            else dialog->reject();
+        });
+        started->Frame()->UpdateCommandUI();
+        ASSERT_TRUE(started->Frame()->ExecuteCommand(33097));
+        QApplication::processEvents();
+        QListWidget* list = started->Frame()->OutputBar()->ListOf(ERROR_PAGE_FIND);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->count(), 0);
+        EXPECT_EQ(list->item(list->count() - 1)->text().toStdString(),
+                  std::string("查找完成，共找到 \"X0\" 0 次。(") + files + " 个文件中)");
+    }
+    CErrorCenter::ClearAllMessage();
 }

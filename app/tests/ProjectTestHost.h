@@ -96,6 +96,12 @@ public:
     {
         return std::any_of(documents.begin(), documents.end(), [](auto& d) { return d->IsModified(); });
     }
+    std::vector<CMDIDocBase*> OpenDocuments() override
+    {
+        std::vector<CMDIDocBase*> open;
+        for (auto& document : documents) open.push_back(document.get());
+        return open;
+    }
     void RefreshWorkspaceBars() override { ++refreshes; }
     void ClearWorkspaceBars() override { ++clears; }
     void UpdateInstructionTree(bool force) override { forcedInstructionTrees += force ? 1 : 0; }

@@ -1,9 +1,11 @@
 // When the simulated PLC fails under the IDE's own commands: the real Sim,
 // started by the IDE's simulator command, frozen (SIGSTOP) and killed while
-// the IDE monitors it and while a command waits for it; a program that
-// trips the simulator's scan watchdog; an upload cut off by the simulator's
-// death. Offscreen, with the frame's own timers: a timer of the test keeps
-// firing while a command waits, so the UI thread is seen to go on.
+// the IDE monitors it, while a command waits for it and while a download
+// goes; a program that trips the simulator's scan watchdog and one that
+// raises a run error the PLC runs on with; an upload cut off by the
+// simulator's death. Offscreen, with the frame's own timers: a timer of the
+// test keeps firing while a command waits, so the UI thread is seen to go on.
+// The user's clicks on Cancel come as the window system delivers them.
 
 #include "SimRoadTest.h"
 
@@ -21,6 +23,7 @@
 #include "platform/qt/QtBusyWaiter.h"
 #include "platform/qt/QtMessagePortBinding.h"
 #include "project/ProjCenter.h"
+#include "tests/support/WindowClick.h"
 
 #include <QLabel>
 #include <QProgressDialog>
@@ -40,6 +43,8 @@ constexpr int k_nLineY0 = 4;
 
 class SimFaultsRoad : public CSimRoadTest {
 protected:
+    // The project's main program (Y0 on its line k_nLineY0).
+    virtual const std::vector<std::string>& Program() const { return k_program; }
     void SetUp() override
     {
         CSimRoadTest::SetUp();
@@ -47,7 +52,7 @@ protected:
         const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
         ASSERT_NE(main, nullptr);
         Frame().CloseFileWindow(main->nFileID);
-        ASSERT_TRUE(g_fSaveILLines(main->FileName, k_program));
+        ASSERT_TRUE(g_fSaveILLines(main->FileName, Program()));
         ASSERT_TRUE(App().SaveCurrentProject());
         m_pDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(main->nFileID));
         ASSERT_NE(m_pDoc, nullptr);
@@ -109,6 +114,22 @@ protected:
         }));
     }
     std::string RunStatePane() { return Frame().StatusPane(2)->text().toStdString(); }
+    // Whether a message box said all of the texts.
+    bool BoxSaid(std::initializer_list<std::string> texts) const
+    {
+        for (const std::string& box : m_prompter.MessageTexts())
+            if (std::all_of(texts.begin(), texts.end(), [&](const std::string& t) { return box.find(t) != std::string::npos; }))
+                return true;
+        return false;
+    }
+    // M5 on: the scan loops on its jump until the watchdog stops the PLC.
+    static void TripTheWatchdog()
+    {
+        auto flag = std::make_unique<CSoftAddrMap>();
+        flag->AddElem({"M5", "ON", softaddr::kBool});
+        ASSERT_EQ(CComm::WriteElemValue(std::move(flag), 0, nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    }
+    std::string WatchdogStop() const { return "错误61"; }
 
     // The library's results reach the UI thread inside the dialogs' and waits' event loops.
     platform::CQtMessagePortBinding m_binding;
@@ -146,7 +167,9 @@ TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeeps
     EXPECT_TRUE(seen.bBusyShown);
     EXPECT_GE(seen.nTicks, 10) << "the UI thread stopped while the command waited";
     EXPECT_FALSE(infoShown);
-    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2002", "读取PLC信息")) << Said();
+    // Given up, and said so: not a failure of the command.
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2017", "读取PLC信息")) << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "W2002", "读取PLC信息")) << Said();
 
     // Thawed: the values are live again, and the IDE says that too. (The
     // simulated PLC may have stopped on its watchdog meanwhile: its clock ran on.)
@@ -159,10 +182,7 @@ TEST_F(SimFaultsRoad, AFrozenSimulatorMarksTheValuesStaleAndAWaitingCommandKeeps
 TEST_F(SimFaultsRoad, AWatchdogStopOfTheSimulatedPLCShowsTheSimulatorsTextWithItsLine)
 {
     ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
-    // M5 on: the scan loops on its jump until the watchdog stops the PLC.
-    auto flag = std::make_unique<CSoftAddrMap>();
-    flag->AddElem({"M5", "ON", softaddr::kBool});
-    ASSERT_EQ(CComm::WriteElemValue(std::move(flag), 0, nullptr, EXECUTE_WAIT, LEVEL_URGENT), 1);
+    ASSERT_NO_FATAL_FAILURE(TripTheWatchdog());
     ASSERT_TRUE(Until([&] { return g_fAnyLineHas(g_fCommLines(Frame()), "错误61", "扫描时间超过看门狗定时"); }, 30000))
         << Said();
     EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "错误61", "操作数超出范围"));
@@ -279,4 +299,163 @@ TEST_F(SimFaultsRoad, ANewProjectOfAnotherModelIsNotLeftWithTheSimulatorOfTheOne
     const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
     EXPECT_EQ(seen.nProgressShown, 1) << Said();
     EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+}
+
+// A freeze that outlasts the line's time-out does not end monitoring: the
+// values come back with the PLC, and a stop after it is shown with its line
+// and its state, so that the next download does not ask to stop it.
+TEST_F(SimFaultsRoad, MonitoringOutlastsAFreezeLongerThanTheTimeOutAndAStopAfterItIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
+    // Short waits for an answer, so that the freeze outlasts them soon.
+    auto useFrameTimings = [](int polls) {
+        structFrameTimings timings;
+        timings.nControlPolls = timings.nLongControlPolls = timings.nReplyPolls = polls;
+        CXThread* worker = CComm::GetCommThread();
+        worker->BetweenCommands([&] {
+            worker->GetProCPP()->SetTimings(timings);
+            return 1;
+        });
+    };
+    useFrameTimings(60);
+    ASSERT_EQ(::kill(m_nSimPid, SIGSTOP), 0);
+    ASSERT_TRUE(Until([&] { return CountLines("W2014") == 1; }, 30000)) << Said();
+    // A command of the test's own, queued behind the watch reads: once it has
+    // timed out, so has the read in front of it.
+    std::atomic<int> probe{0};
+    std::thread prober([&] {
+        structPLCInfo info;
+        probe = CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_NORMAL);
+    });
+    const bool probed = Until([&] { return probe != 0; }, 120000);
+    prober.join();
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(probe, comm_result::kTimeout);
+    EXPECT_EQ(Frame().IsMonitoring(), 1) << Said();
+    EXPECT_EQ(CountLines("W2003"), 0u) << Said();
+
+    ASSERT_EQ(::kill(m_nSimPid, SIGCONT), 0);
+    useFrameTimings(structFrameTimings{}.nReplyPolls);
+    ASSERT_TRUE(Until([&] { return CountLines("W2015") == 1 && (Y0() == "ON" || Y0() == "OFF"); })) << Said();
+    EXPECT_EQ(Frame().IsMonitoring(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(TripTheWatchdog());
+    ASSERT_TRUE(Until([&] { return CountLines(WatchdogStop()) == 1; }, 30000)) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), WatchdogStop(), "已停止")) << Said();
+    EXPECT_EQ(RunStatePane(), control_text::kStopped);
+    // The download reads the PLC stopped: nothing to ask.
+    Frame().UpdateCommandUI();
+    Frame().Action(32893)->trigger();
+    g_fDrainComm();
+    const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame());
+    EXPECT_EQ(seen.nProgressShown, 1) << Said();
+    EXPECT_FALSE(BoxSaid({control_text::kStopRunning})) << Said();
+    EXPECT_EQ(CountLines(WatchdogStop()), 1u) << Said();
+}
+
+// A PLC that stops on an error while nothing watches it: the next contact
+// that reads its state (here monitoring started again) finds the stop and says why.
+TEST_F(SimFaultsRoad, AnErrorStopWhileNothingWatchesIsShownAtTheNextContact)
+{
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
+    Frame().UpdateCommandUI();
+    Frame().Action(32893)->trigger();
+    g_fDrainComm();
+    ASSERT_EQ(Frame().IsMonitoring(), 0);
+    ASSERT_NO_FATAL_FAILURE(TripTheWatchdog());
+    // The simulated PLC stops; the test asks it directly, which the IDE does not see.
+    ASSERT_TRUE(Until([] {
+        EnumPLCState state = PLC_RUN;
+        return CComm::GetVKRState(&state, 0, EXECUTE_WAIT, LEVEL_URGENT) == comm_result::kSuccess && state == PLC_STOP;
+    }, 30000));
+    EXPECT_EQ(CountLines(WatchdogStop()), 0u);
+
+    Frame().UpdateCommandUI();
+    Frame().Action(32893)->trigger();
+    g_fDrainComm();
+    ASSERT_EQ(Frame().IsMonitoring(), 1) << Said();
+    EXPECT_EQ(CountLines(WatchdogStop()), 1u) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), WatchdogStop(), "扫描时间超过看门狗定时")) << Said();
+    EXPECT_EQ(RunStatePane(), control_text::kStopped);
+}
+
+// The simulator killed while a download goes: one line says the link is
+// lost, the box says why the download failed and what the PLC holds now.
+TEST_F(SimFaultsRoad, ADownloadCutByTheSimulatorsDeathSaysOnceThatTheLinkIsLost)
+{
+    const size_t lost = CountLines("W2009");
+    const int pid = m_nSimPid;
+    const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame(), [pid](CProgressDlg& dialog) {
+        // Frozen before the first file goes, so that it is under way when the simulator dies.
+        ::kill(pid, SIGSTOP);
+        auto* death = new QTimer(&dialog);
+        QObject::connect(death, &QTimer::timeout, &dialog, [&dialog, death, pid] {
+            if (!dialog.isVisible()) return;
+            death->stop();
+            ::kill(pid, SIGKILL);
+        });
+        death->start(50);
+    });
+    m_nSimPid = 0;
+    EXPECT_EQ(seen.nProgressShown, 1);
+    ASSERT_TRUE(Until([&] { return !Frame().HasPendingAction() && CountLines("W2009") > lost; })) << Said();
+    g_fDrainComm();
+    EXPECT_EQ(CountLines("W2009"), lost + 1) << Said();
+    EXPECT_EQ(CountLines("W2004"), 0u) << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+    EXPECT_TRUE(BoxSaid({"下载失败", "仿真连接已断开", "PLC中的程序可能已不完整，请重新下载"})) << Said();
+    EXPECT_FALSE(BoxSaid({"串口不能打开"})) << Said();
+}
+
+// A download to a frozen simulator: its progress is cancelled with the
+// mouse, the IDE says the PLC's program is incomplete, and once the
+// simulator goes on a new download goes through.
+TEST_F(SimFaultsRoad, ADownloadToAFrozenSimulatorIsCancelledFromItsProgress)
+{
+    const int pid = m_nSimPid;
+    const structDownloadSeen seen = g_fDownloadThroughDialogs(Frame(), [pid](CProgressDlg& dialog) {
+        ::kill(pid, SIGSTOP);
+        auto* press = new QTimer(&dialog);
+        QObject::connect(press, &QTimer::timeout, &dialog, [&dialog, press] {
+            if (!dialog.isVisible()) return;
+            press->stop();
+            g_fClickThroughWindow(dialog.CancelButton());
+        });
+        press->start(50);
+    });
+    EXPECT_EQ(seen.nProgressShown, 1);
+    EXPECT_FALSE(Frame().HasPendingAction());
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2017", "下载")) << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+    EXPECT_TRUE(BoxSaid({"下载已取消", "PLC中的程序可能已不完整，请重新下载"})) << Said();
+    EXPECT_FALSE(BoxSaid({"下载失败"})) << Said();
+
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    const structDownloadSeen again = g_fDownloadThroughDialogs(Frame());
+    EXPECT_EQ(again.nProgressShown, 1) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << Said();
+}
+
+namespace {
+
+// Its second line raises a run error the PLC runs on with: an operand out of range.
+const std::vector<std::string> k_runsOnProgram = {"LD SM0", "MOV 16#8000 D0", "NEG D0 D1", "LD SM0", "OUT Y0"};
+
+class SimRunErrorRoad : public SimFaultsRoad {
+protected:
+    const std::vector<std::string>& Program() const override { return k_runsOnProgram; }
+};
+
+} // namespace
+
+// The run error after RUN is shown with its text, and says the PLC runs on:
+// the run state shown is the one the PLC gives, and the next download asks to stop it.
+TEST_F(SimRunErrorRoad, ARunErrorThePLCRunsOnWithIsShownAsSuchAndTheStateFollowsThePLC)
+{
+    ASSERT_NO_FATAL_FAILURE(DownloadRunAndMonitor());
+    EXPECT_EQ(CountLines("错误64"), 1u) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "错误64", "操作数数值超出范围")) << Said();
+    EXPECT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "错误64", "仍在运行")) << Said();
+    EXPECT_FALSE(g_fAnyLineHas(g_fCommLines(Frame()), "错误64", "已停止")) << Said();
+    EXPECT_EQ(RunStatePane(), control_text::kRunning);
 }

@@ -275,8 +275,12 @@ struct structDownloadSeen {
 // The download command through its two dialogs, answered as a user would:
 // the options as proposed (the program and the system block checked; with
 // allowUpload the PLC is told to allow a later upload), then the progress
-// to its end.
-inline structDownloadSeen g_fDownloadThroughDialogs(CMainFrame& frame, bool allowUpload = false)
+// to its end. whileShown, when given, runs on the progress dialog just
+// before it opens (what the test does to the PLC meanwhile, a press of its
+// Cancel).
+inline structDownloadSeen g_fDownloadThroughDialogs(CMainFrame& frame,
+                                                    std::function<void(CProgressDlg&)> whileShown = {},
+                                                    bool allowUpload = false)
 {
     auto seen = std::make_shared<structDownloadSeen>();
     CFrameTransfer& transfer = *frame.Transfer();
@@ -290,9 +294,10 @@ inline structDownloadSeen g_fDownloadThroughDialogs(CMainFrame& frame, bool allo
         dialog.DownloadButton()->click();
         return dialog.result() == QDialog::Accepted ? 1 : 2;
     };
-    transfer.m_fnRunProgress = [&frame, seen](CTransferProgress& progress) {
+    transfer.m_fnRunProgress = [&frame, seen, whileShown](CTransferProgress& progress) {
         ++seen->nProgressShown;
         CProgressDlg dialog(progress, &frame);
+        if (whileShown) whileShown(dialog);
         const int end = dialog.exec();
         seen->steps = progress.Steps();
         return end;

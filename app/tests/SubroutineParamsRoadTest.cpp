@@ -308,7 +308,7 @@ TEST_F(SubroutineParamsRoad, SubroutinesWrittenInBothEditorsRunWithTheirParamete
     platform::CRegistry registry(m_work.File("registry.txt"));
     ASSERT_TRUE(g_fConnectFrameToSim(Frame(), registry, "QX310KA", m_work.File("sim"), m_sim));
     // The PLC is told to allow the upload at the end.
-    g_fDownloadThroughDialogs(Frame(), true);
+    g_fDownloadThroughDialogs(Frame(), {}, true);
     ASSERT_TRUE(g_fAnyLineHas(g_fCommLines(Frame()), "W2001", "下载")) << "the download failed:\n" << Said();
     ASSERT_NO_FATAL_FAILURE(RunPLC());
 

@@ -12,6 +12,7 @@
 // both), TARVIK_SHARED_TEST_HOME (the user's folders, shared).
 
 #include "SimRoadTest.h"
+#include "TwoIDEsFlags.h"
 
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
@@ -22,29 +23,22 @@
 #include "project/ProjCenter.h"
 
 
-#include <cstdlib>
-#include <fstream>
 
 namespace {
 
 using S = QsciScintillaBase;
 
-std::string env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
+std::string env(const char* name) { return g_fTwoIDEEnv(name); }
 
 class TwoIDEInstance : public CSimRoadTest {
 protected:
-    std::string Flag(const std::string& name) const { return env("TARVIK_TWO_IDE_DIR") + "/" + name; }
-    void Raise(const std::string& name) const { std::ofstream(Flag(name)) << "1\n"; }
-    void Report(const std::string& name, int value) const { std::ofstream(Flag(name)) << value << "\n"; }
+    void Raise(const std::string& name) const { g_fTwoIDERaise(name); }
+    void Report(const std::string& name, int value) const { g_fTwoIDERaise(name, std::to_string(value)); }
     // Two IDEs and two simulators share the machine: each waits longer than a road test alone.
     static constexpr int k_nBothAtOnceMs = 60000;
     bool WaitFor(const std::string& flag) const
     {
-        return Until([&] { return std::filesystem::exists(Flag(flag)); }, 120000);
+        return Until([&] { return std::filesystem::exists(g_fTwoIDEFlag(flag)); }, 120000);
     }
     std::string Value(int line, const std::string& name) const
     {

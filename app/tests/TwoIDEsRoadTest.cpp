@@ -1,9 +1,12 @@
-// Two IDEs of one user on one machine, both simulating at once: two
-// processes of the IDE (TwoIDEsInstance.cpp), configured for the same
-// simulator port, each make a project, enter the simulation, download and
-// run their own program and watch it while the other does the same. Each
+// Two IDEs of one user on one machine, as processes of their own.
+// Both simulating at once (TwoIDEsInstance.cpp): configured for the same
+// simulator port, each makes a project, enters the simulation, downloads and
+// runs its own program and watches it while the other does the same. Each
 // gets a simulator of its own, the second on a free port (it says the
 // configured one is taken), and neither disturbs the other.
+// One project in both (TwoIDEsLockInstance.cpp): the second is told who has
+// it and opens it read-only; after the first was killed, a third takes it
+// over without a question.
 
 #include "GuiTestSupport.h"
 
@@ -31,7 +34,9 @@ namespace {
 // One IDE process; its output goes to a file of the shared folder.
 class CIDEProcess {
 public:
-    CIDEProcess(const std::string& role, const std::string& home, const std::string& flags, uint16_t port)
+    // test: the instance program's test this process runs.
+    CIDEProcess(const std::string& role, const std::string& test, const std::string& home, const std::string& flags,
+                uint16_t port = 0)
     {
         std::vector<std::string> settings;
         for (char** e = environ; *e; ++e) {
@@ -53,16 +58,26 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, m_strOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         std::string program = TWO_IDE_INSTANCE_PATH;
-        std::vector<char*> argv{program.data(), nullptr};
+        std::string filter = "--gtest_filter=" + test;
+        std::vector<char*> argv{program.data(), filter.data(), nullptr};
         if (posix_spawn(&m_nPid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_nPid = 0;
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~CIDEProcess()
+    ~CIDEProcess() { Kill(); }
+    // Ended at once, without a chance to clean up (as by a crash).
+    void Kill()
     {
         if (m_nPid > 0 && !m_bEnded) {
             ::kill(m_nPid, SIGKILL);
             ::waitpid(m_nPid, nullptr, 0);
+            m_bEnded = true;
         }
+    }
+    bool Running()
+    {
+        if (m_nPid <= 0 || m_bEnded) return false;
+        if (::waitpid(m_nPid, nullptr, WNOHANG) == m_nPid) m_bEnded = true;
+        return !m_bEnded;
     }
     bool Started() const { return m_nPid > 0; }
     // Whether it ended within the bound, and with success.
@@ -115,8 +130,8 @@ TEST(TwoIDEs, BothSimulateTheirOwnProgramAtOnceAndNeitherDisturbsTheOther)
     const uint16_t port = g_fFreeLoopbackPort();
     ASSERT_NE(port, 0);
 
-    CIDEProcess first("A", home.Path(), flags.Path(), port);
-    CIDEProcess second("B", home.Path(), flags.Path(), port);
+    CIDEProcess first("A", "TwoIDEInstance.*", home.Path(), flags.Path(), port);
+    CIDEProcess second("B", "TwoIDEInstance.*", home.Path(), flags.Path(), port);
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(second.Started());
     const bool firstWell = first.EndsWell(std::chrono::seconds(240));
@@ -136,4 +151,30 @@ TEST(TwoIDEs, BothSimulateTheirOwnProgramAtOnceAndNeitherDisturbsTheOther)
     EXPECT_EQ(firstPort, port);
     EXPECT_GT(secondPort, 0);
     EXPECT_NE(secondPort, port);
+}
+
+TEST(TwoIDEs, TheSecondIsToldWhoHasTheProjectAndALockLeftByAKilledIDEIsTakenOver)
+{
+    CTestTempDir home, flags;
+    CIDEProcess holder("HOLDER", "ProjectLockInstance.HoldsTheProjectUntilItIsKilled", home.Path(), flags.Path());
+    ASSERT_TRUE(holder.Started());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!std::filesystem::exists(flags.File("HOLDER.open")) && holder.Running()
+           && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(flags.File("HOLDER.open"))) << holder.Output();
+
+    CIDEProcess viewer("VIEWER", "ProjectLockInstance.IsToldWhoHasTheProjectAndOpensItReadOnly", home.Path(),
+                       flags.Path());
+    ASSERT_TRUE(viewer.Started());
+    EXPECT_TRUE(viewer.EndsWell(std::chrono::seconds(120))) << "the second IDE:\n" << viewer.Output();
+    EXPECT_TRUE(holder.Running()) << holder.Output();
+
+    holder.Kill();
+    CIDEProcess heir("HEIR", "ProjectLockInstance.TakesOverTheLockOfAKilledIDEWithoutAQuestion", home.Path(),
+                     flags.Path());
+    ASSERT_TRUE(heir.Started());
+    EXPECT_TRUE(heir.EndsWell(std::chrono::seconds(120))) << "the IDE after the killed one:\n" << heir.Output();
+    for (const CIDEProcess* ide : {&viewer, &heir})
+        EXPECT_NE(ide->Output().find("[  PASSED  ] 1 test."), std::string::npos) << ide->Output();
 }

@@ -53,7 +53,7 @@ TEST_P(GiveUpTest, AGivenUpCommandEndsItsExchangeWithACancelAndTheNextOneRuns)
     {
         CGivingUpWaiter waiter(20);
         structPLCInfo info;
-        EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kRefused);
+        EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kCancelled);
     }
     // The worker does not sit out the line's time-outs: it cancels the exchange.
     WaitForQueueEmpty();
@@ -81,11 +81,41 @@ TEST_P(GiveUpTest, ACommandGivenUpBeforeTheWorkerTookItIsNeverSent)
     // ... when a waiting command is queued behind it and given up at once.
     {
         CGivingUpWaiter waiter(0);
-        EXPECT_EQ(CComm::SingleCommand(85, 0, EXECUTE_WAIT, LEVEL_NORMAL), comm_result::kRefused);
+        EXPECT_EQ(CComm::SingleCommand(85, 0, EXECUTE_WAIT, LEVEL_NORMAL), comm_result::kCancelled);
     }
     WaitForQueueEmpty();
     for (const fakeplc::structFakeFrame& f : requests()) EXPECT_NE(f.nCmd, 85) << "the given-up command was sent";
     EXPECT_FALSE(requests().empty());
+}
+
+TEST_P(GiveUpTest, TransfersGivenUpAreNotSentAndAnswerNoMore)
+{
+    plc->SetHandler({}); // frozen while the first file goes
+    platform::CRecordingTarget window;
+    const std::pair<const char*, EnumCmd> files[] = {{"PLCAPP.UCD", 93}, {"PLCAPP.POU", 96}, {"PLCAPP.SSC", 94}};
+    for (const auto& [name, code] : files)
+        ASSERT_EQ(CComm::Download(writeFile(name, 500), code, window.Id(), EXECUTE_POST, LEVEL_NORMAL), 0);
+    ASSERT_TRUE(plc->WaitForFrames(1));
+    CComm::GiveUpTransfers(window.Id());
+    WaitForQueueEmpty();
+    ASSERT_EQ(CComm::GetTaskPool()->GetCount(), 0u);
+    // Only the first was begun, and it ended with a cancel to the PLC.
+    ASSERT_TRUE(plc->WaitForFrames(2));
+    for (const fakeplc::structFakeFrame& f : requests()) EXPECT_EQ(f.nCmd, 93) << "a file given up was sent";
+    EXPECT_TRUE(IsCancelFrame(plc->Received().back()));
+    platform::CMessagePort::Instance().ProcessPending();
+    EXPECT_EQ(window.Count(comm_msg::kTransferResult), 0u);
+
+    // Another window's transfer, and the PLC answering again: served.
+    responder.Attach(*plc);
+    responder.Define(94, {.bReceivesData = true});
+    platform::CRecordingTarget other;
+    ASSERT_EQ(CComm::Download(writeFile("PLCAPP.SSC", 241), 94, other.Id(), EXECUTE_POST, LEVEL_NORMAL), 0);
+    for (int i = 0; i < 2000 && other.Count(comm_msg::kTransferResult) == 0; ++i)
+        platform::CMessagePort::Instance().WaitAndProcess(5);
+    ASSERT_EQ(other.Count(comm_msg::kTransferResult), 1u);
+    EXPECT_EQ(other.Records().front().wParam, 1u);
+    EXPECT_EQ(window.Count(comm_msg::kTransferResult), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, GiveUpTest, ::testing::Values(EnumLine::Pty, EnumLine::Tcp), lineName);

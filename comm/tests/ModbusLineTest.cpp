@@ -234,8 +234,8 @@ TEST_F(ModbusLine, AnExceptionReplyIsRetriedAndFails)
     // R5 is register 13005, beyond the slave's table: exception 2 (illegal data address).
     EXPECT_EQ(master()->Buffer()->HasReplies(), false);
     EXPECT_EQ(CComm::RdMultiWord("R5", 2, &words, EXECUTE_WAIT, LEVEL_URGENT), 2);
-    EXPECT_EQ(attempts() - before, 3u); // one try and the record's two retries
-    EXPECT_EQ(slave.Indications(), 3);
+    EXPECT_EQ(attempts() - before, 4u); // the record's two retries make a retry limit of 3: four tries
+    EXPECT_EQ(slave.Indications(), 4);
     // Directly: the master's result is the exception code.
     int result = -1;
     CComm::GetCommThread()->BetweenCommands([&] {
@@ -251,21 +251,114 @@ TEST_F(ModbusLine, NoAnswerTimesOutAfterTheRetries)
     mbtest::CLibModbusSlave slave(7); // answers station 7 only; the master asks station 1
     ASSERT_TRUE(slave.Valid());
     ASSERT_TRUE(open(slave.SlavePath()));
+    EXPECT_EQ(master()->GetRetryLimit(), 3); // the record's retry count + 1
     std::vector<uint16_t> words(2);
     uint64_t before = attempts();
     EXPECT_EQ(CComm::RdMultiWord("D0", 2, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kTimeout);
-    EXPECT_EQ(attempts() - before, 3u); // one try and the record's two retries
+    EXPECT_EQ(attempts() - before, 4u); // tried up to the retry limit + 1 times
     EXPECT_EQ(slave.Indications(), 0);
-    // New settings: no retry, a shorter reply time-out.
-    settings.nRetry = 0;
-    settings.nTimeOut = 60;
-    CComm::SetCommunicatModbusCfg(&settings, 0);
-    EXPECT_EQ(master()->GetRetryLimit(), 0);
-    EXPECT_EQ(master()->GetTimeout(), 60);
-    before = attempts();
-    structPLCInfo info;
-    EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kTimeout);
-    EXPECT_EQ(attempts() - before, 1u);
+    // New settings, with a shorter reply time-out: a request is tried the retry count + 2 times,
+    // by function 3 as by the private functions.
+    struct Case {
+        int retries;
+        uint64_t tries;
+    };
+    for (const Case c : {Case{0, 2}, Case{3, 5}}) {
+        SCOPED_TRACE(c.retries);
+        settings.nRetry = c.retries;
+        settings.nTimeOut = 60;
+        CComm::SetCommunicatModbusCfg(&settings, 0);
+        EXPECT_EQ(master()->GetRetryLimit(), c.retries + 1);
+        EXPECT_EQ(master()->GetTimeout(), 60);
+        before = attempts();
+        structPLCInfo info;
+        EXPECT_EQ(CComm::GetVKRInfo(&info, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kTimeout);
+        EXPECT_EQ(attempts() - before, c.tries);
+        before = attempts();
+        EXPECT_EQ(CComm::RdMultiWord("D0", 2, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kTimeout);
+        EXPECT_EQ(attempts() - before, c.tries);
+    }
+}
+
+// A PLC that answers only after the master has stopped waiting: its late
+// reply comes while the next request is out, and must not pass for that
+// request's answer, whose values are other ones.
+TEST_F(ModbusLine, AReplyThatComesAfterTheTimeOutIsNeverTakenForALaterRequest)
+{
+    mbtest::CLibModbusSlave slave;
+    ASSERT_TRUE(slave.Valid());
+    settings.nRetry = 0; // two tries
+    settings.nTimeOut = 600;
+    ASSERT_TRUE(open(slave.SlavePath()));
+    const std::map<std::string, std::vector<uint16_t>> blocks = {
+        {"D0", {11, 12}}, {"D100", {21, 22}}, {"D200", {31, 32}}, {"D300", {41, 42}}};
+    for (const auto& [start, values] : blocks) {
+        uint16_t address = 0;
+        ASSERT_TRUE(CModbusProtocol::ElemToAddr(start, false, address));
+        for (size_t i = 0; i < values.size(); ++i) slave.SetRegister(address + static_cast<int>(i), values[i]);
+    }
+    // A read gives its own values, or fails and leaves the caller's words as they were.
+    const auto readIsRight = [&](const std::string& start) {
+        SCOPED_TRACE(start);
+        std::vector<uint16_t> words{7, 7};
+        const int result = CComm::RdMultiWord(start, 2, &words, EXECUTE_WAIT, LEVEL_URGENT);
+        const std::vector<uint16_t> untouched{7, 7};
+        EXPECT_EQ(words, result == comm_result::kSuccess ? blocks.at(start) : untouched);
+        return result == comm_result::kSuccess;
+    };
+    // Every reply comes half a time-out after the master gave it up (at 610 ms),
+    // when the next request has gone out (70 ms after that).
+    slave.Line().SetReplyDelay(900);
+    readIsRight("D0");
+    readIsRight("D100");
+    // A reply so late that it misses the second try as well (which the PLC
+    // answers only after it, as a line carries one reply after the other)
+    // comes while the next read is out. The read it belongs to may still
+    // take it; the next one gets its own values.
+    slave.Line().SetReplyDelay(0);
+    slave.Line().QueueReplyDelays({1650});
+    readIsRight("D200");
+    EXPECT_TRUE(readIsRight("D300"));
+}
+
+// A long reply on a slow line takes longer than the reply time-out to arrive;
+// it is read whole, for it never pauses for that long.
+TEST_F(ModbusLine, ALongReplyOnASlowLineIsReadWhole)
+{
+    for (const mbtest::structSlowRead c : mbtest::k_SlowReads) {
+        SCOPED_TRACE(c.nBaud);
+        mbtest::CLibModbusSlave slave;
+        ASSERT_TRUE(slave.Valid());
+        const std::vector<uint16_t> values = slave.FillRegisters(500, c.nWords);
+        slave.Line().SetBaud(c.nBaud);
+        settings.nBaudRate = c.nBaud;
+        settings.nTimeOut = 1000; // the whole reply takes more than a second
+        ASSERT_TRUE(open(slave.SlavePath()));
+        std::vector<uint16_t> words(c.nWords, 7);
+        ASSERT_EQ(CComm::RdMultiWord("D500", c.nWords, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kSuccess);
+        EXPECT_EQ(words, values);
+        EXPECT_EQ(CComm::CloseModbusSerialPort(), 1);
+    }
+}
+
+// The same for a private function, whose reply ends by its CRC and the
+// silence after it: a piece of 240 bytes of an upload at 1200 baud.
+TEST_F(ModbusLine, ALongUploadPieceOnASlowLineIsReadWhole)
+{
+    mbtest::CScriptedModbusSlave slave;
+    structFakeModbusPLC plc;
+    slave.SetHandler([&](const mbtest::structRequest& r) { return plc.Answer(r); });
+    slave.Line().SetBaud(1200);
+    settings.nBaudRate = 1200;
+    settings.nTimeOut = 1000;
+    ASSERT_TRUE(open(slave.SlavePath()));
+    for (int i = 0; i < 240; ++i) plc.upload.push_back(static_cast<uint8_t>(i * 13 + 5));
+    std::string target = dir.File("slow.bin");
+    CRecordingTarget window;
+    ASSERT_EQ(CComm::Upload(target, 33, window.Id(), EXECUTE_WAIT, LEVEL_NORMAL), 1);
+    std::string back;
+    ASSERT_TRUE(platform::g_fReadWholeFile(target, back));
+    EXPECT_EQ(Bytes(back.begin(), back.end()), plc.upload);
 }
 
 TEST_F(ModbusLine, ACrcErrorFailsEveryAttempt)
@@ -282,7 +375,7 @@ TEST_F(ModbusLine, ACrcErrorFailsEveryAttempt)
         return 1;
     });
     EXPECT_EQ(result, modbus::kBadCRC);
-    ASSERT_EQ(slave.Requests().size(), 3u);
+    ASSERT_EQ(slave.Requests().size(), 4u);
     for (const auto& r : slave.Requests()) EXPECT_EQ(r.raw, mbtest::Frame(1, 3, {0, 0, 0, 2}));
     std::vector<uint16_t> words(2);
     EXPECT_EQ(CComm::RdMultiWord("D0", 2, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kFailed);

@@ -49,12 +49,12 @@ void wakeUp(int fd)
 
 CLibModbusSlave::CLibModbusSlave(int station, int registers)
 {
-    if (!m_pty.Valid()) return;
+    if (!m_pty.Valid() || !m_line.Valid()) return;
     m_ctx = modbus_new_rtu("/dev/null", 9600, 'N', 8, 1); // the device is never opened: the pty is set below
     m_map = modbus_mapping_new(0, 0, registers, 0);
     if (!m_ctx || !m_map) return;
     modbus_set_slave(m_ctx, station);
-    modbus_set_socket(m_ctx, m_pty.Master());
+    modbus_set_socket(m_ctx, m_line.PeerFd());
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] { run(); });
 }
@@ -73,7 +73,7 @@ CLibModbusSlave::~CLibModbusSlave()
 void CLibModbusSlave::run()
 {
     for (;;) {
-        pollfd p[2] = {{m_pty.Master(), POLLIN, 0}, {m_wake, POLLIN, 0}};
+        pollfd p[2] = {{m_line.PeerFd(), POLLIN, 0}, {m_wake, POLLIN, 0}};
         if (::poll(p, 2, -1) < 0) continue;
         if (p[1].revents) return;
         if (!(p[0].revents & POLLIN)) continue;
@@ -98,11 +98,21 @@ void CLibModbusSlave::SetRegister(int address, uint16_t value)
     m_map->tab_registers[address] = value;
 }
 
+std::vector<uint16_t> CLibModbusSlave::FillRegisters(int start, int count)
+{
+    std::vector<uint16_t> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(static_cast<uint16_t>(0x1111 * (i % 15) + i));
+        SetRegister(start + i, values.back());
+    }
+    return values;
+}
+
 // --- scripted ---
 
 CScriptedModbusSlave::CScriptedModbusSlave()
 {
-    if (!m_pty.Valid()) return;
+    if (!m_pty.Valid() || !m_line.Valid()) return;
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] { run(); });
 }
@@ -139,13 +149,13 @@ void CScriptedModbusSlave::run()
     std::vector<uint8_t> pending;
     for (;;) {
         // A request ends when the line has been quiet for 5 ms.
-        pollfd p[2] = {{m_pty.Master(), POLLIN, 0}, {m_wake, POLLIN, 0}};
+        pollfd p[2] = {{m_line.PeerFd(), POLLIN, 0}, {m_wake, POLLIN, 0}};
         int n = ::poll(p, 2, pending.empty() ? -1 : 5);
         if (n < 0) continue;
         if (p[1].revents) return;
         if (p[0].revents & POLLIN) {
             uint8_t chunk[512];
-            ssize_t got = ::read(m_pty.Master(), chunk, sizeof chunk);
+            ssize_t got = ::read(m_line.PeerFd(), chunk, sizeof chunk);
             if (got > 0) pending.insert(pending.end(), chunk, chunk + got);
             continue;
         }
@@ -170,7 +180,7 @@ void CScriptedModbusSlave::run()
         if (!handler) continue;
         std::optional<std::vector<uint8_t>> reply = handler(request);
         if (reply && !reply->empty()) {
-            [[maybe_unused]] auto w = ::write(m_pty.Master(), reply->data(), reply->size());
+            [[maybe_unused]] auto w = ::write(m_line.PeerFd(), reply->data(), reply->size());
         }
     }
 }

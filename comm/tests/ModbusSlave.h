@@ -1,6 +1,8 @@
 #pragma once
 // Modbus RTU slaves on the master side of a pseudo-terminal pair, for the
-// tests of the Modbus master (the library opens SlavePath() as its COM port):
+// tests of the Modbus master (the library opens SlavePath() as its COM port).
+// Each talks through a line that can be made slow (a baud rate) and late (a
+// reply delay), as a real line and a busy PLC are:
 // - CLibModbusSlave: libmodbus answering functions 3 and 16 (and their
 //   exceptions) from its own register table, as an independent peer;
 // - CScriptedModbusSlave: a script for the private functions that libmodbus
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "PtyPair.h"
+#include "SlowLine.h"
 
 struct _modbus;
 struct _modbus_mapping_t;
@@ -29,6 +32,7 @@ uint16_t Crc(const uint8_t* bytes, size_t length); // bitwise CRC-16/MODBUS
 std::vector<uint8_t> Frame(uint8_t station, uint8_t function, const std::vector<uint8_t>& data, bool badCrc = false);
 
 using testpty::CPtyPair;
+using testpty::CSlowLine;
 
 class CLibModbusSlave {
 public:
@@ -36,14 +40,19 @@ public:
     explicit CLibModbusSlave(int station = 1, int registers = 10000);
     ~CLibModbusSlave();
     const std::string& SlavePath() const { return m_pty.SlavePath(); }
-    bool Valid() const { return m_pty.Valid() && m_ctx && m_map; }
+    bool Valid() const { return m_pty.Valid() && m_line.Valid() && m_ctx && m_map; }
+    CSlowLine& Line() { return m_line; }
     uint16_t Register(int address) const;
     void SetRegister(int address, uint16_t value);
+    // Fills count registers from start with values that differ from their
+    // neighbours' and returns them.
+    std::vector<uint16_t> FillRegisters(int start, int count);
     int Indications() const { return m_nIndications; } // requests received for this station
 
 private:
     void run();
     CPtyPair m_pty;
+    CSlowLine m_line{m_pty.Master()};
     _modbus* m_ctx = nullptr;
     _modbus_mapping_t* m_map = nullptr;
     int m_wake = -1;
@@ -51,6 +60,14 @@ private:
     mutable std::mutex m_mutex;
     std::thread m_thread;
 };
+
+// Register reads that take more than a second on their line: as many words
+// as one reply carries at 2400 baud, 60 at 1200.
+struct structSlowRead {
+    int nBaud;
+    uint16_t nWords;
+};
+inline constexpr structSlowRead k_SlowReads[] = {{2400, 125}, {1200, 60}};
 
 struct structRequest {
     std::vector<uint8_t> raw;
@@ -68,7 +85,8 @@ public:
     ~CScriptedModbusSlave();
     const std::string& SlavePath() const { return m_pty.SlavePath(); }
     int SlaveFd() const { return m_pty.SlaveFd(); }
-    bool Valid() const { return m_pty.Valid(); }
+    bool Valid() const { return m_pty.Valid() && m_line.Valid(); }
+    CSlowLine& Line() { return m_line; }
     void SetHandler(Handler handler);
     std::vector<structRequest> Requests() const;
     void ClearRequests();
@@ -76,6 +94,7 @@ public:
 private:
     void run();
     CPtyPair m_pty;
+    CSlowLine m_line{m_pty.Master()};
     int m_wake = -1;
     Handler m_handler;
     std::vector<structRequest> m_requests;

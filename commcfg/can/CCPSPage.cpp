@@ -15,10 +15,10 @@ int32_t CCPSPage::ProtocolOf(int choice)
     return choice >= 0 && choice < 5 ? k_protocols[choice] : CANPROTOCOL_NONE;
 }
 
-CCPSPage::CCPSPage(const structModCharacter& features, CSysBlockData* block, const std::string& configFolder)
-    : m_features(features), m_pBlock(block), m_strConfigFolder(configFolder)
+CCPSPage::CCPSPage(const structModCharacter& features, CSysBlockData* block, structEdsFolders folders)
+    : m_features(features), m_pBlock(block), m_folders(std::move(folders))
 {
-    m_scan = g_fLoadEdsFolder(configFolder, m_catalogue);
+    m_scan = g_fLoadEdsFolders(m_folders, m_catalogue);
 }
 
 std::string CCPSPage::TakeEdsNotice()

@@ -31,8 +31,8 @@ public:
     using Catalogue = EdsFileMap;
 
     // block: the project's system block, which Load reads and Store writes.
-    // configFolder: where the EDS files are.
-    CCPSPage(const structModCharacter& features, CSysBlockData* block, const std::string& configFolder);
+    // folders: where the EDS files are.
+    CCPSPage(const structModCharacter& features, CSysBlockData* block, structEdsFolders folders);
 
     unsigned CaptionId() const override { return 63365; }
     std::set<EnumSysBlockPart> Parts() const override { return {}; }
@@ -53,7 +53,7 @@ public:
     const Catalogue& EdsCatalogue() const { return m_catalogue; }
     // The master sheet's imports add entries here.
     Catalogue& EdsCatalogue() { return m_catalogue; }
-    const std::string& ConfigFolder() const { return m_strConfigFolder; }
+    const structEdsFolders& EdsFolders() const { return m_folders; }
     const structModCharacter& Features() const { return m_features; }
     // What the folder scan left out or named from a file name, told once:
     // the text the first time, "" afterwards.
@@ -65,7 +65,7 @@ private:
     structCanPortSetting WithChoices() const;
     structModCharacter m_features;
     CSysBlockData* m_pBlock;
-    std::string m_strConfigFolder;
+    structEdsFolders m_folders;
     Catalogue m_catalogue;
     structEdsScan m_scan;
     structCanPortSetting m_setting;

@@ -84,7 +84,7 @@ void CCPSPageView::OpenSettings(int port, CCPSPage::EnumButton button)
         CCommCanOpen master = m_page.Setting().Ports[port].Master.Master;
         if (const std::string notice = m_page.TakeEdsNotice(); !notice.empty())
             g_fPortPrompter().Message(notice, platform::EnumPromptIcon::Warning);
-        if (g_fCanOpenMasterSheet()(master, m_page.EdsCatalogue(), m_page.ConfigFolder()))
+        if (g_fCanOpenMasterSheet()(master, m_page.EdsCatalogue(), m_page.EdsFolders()))
             m_page.Setting().Ports[port].Master.Master.Copy(master);
         break;
     }

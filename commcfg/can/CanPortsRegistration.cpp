@@ -2,13 +2,13 @@
 
 #include "commcfg/can/CCPSPageView.h"
 #include "model/DCenter.h"
-#include "model/FileHelpers.h"
 #include "sysblock/SysBlockPageRegistry.h"
 
 void g_fRegisterCanPortsPage()
 {
     g_fRegisterSysBlockPage(63365, [](CDCenter& centre) {
-        return std::make_unique<CCPSPage>(centre.GetModCharacter(), centre.GetSysBlockInfoPtr(), g_fGetConfigPath());
+        return std::make_unique<CCPSPage>(centre.GetModCharacter(), centre.GetSysBlockInfoPtr(),
+                                          structEdsFolders::OfThisUser());
     });
     g_fRegisterSysBlockPageView([](CSysBlockPage& page, QWidget* parent) -> CSysBlockPageView* {
         if (auto* can = dynamic_cast<CCPSPage*>(&page))

@@ -18,8 +18,8 @@ constexpr int k_nNetRows = k_nCanOpenMaxSlaves + 1;
 
 } // namespace
 
-CCanNetWorkpage::CCanNetWorkpage(CCanOpenSheet& sheet, std::string configFolder, FnAdoptEds adopt)
-    : m_sheet(sheet), m_strConfigFolder(std::move(configFolder)), m_fnAdopt(std::move(adopt))
+CCanNetWorkpage::CCanNetWorkpage(CCanOpenSheet& sheet, structEdsFolders folders, FnAdoptEds adopt)
+    : m_sheet(sheet), m_folders(std::move(folders)), m_fnAdopt(std::move(adopt))
 {
     m_props.Grid().SetSelectionMode(GRID_SELECT_ROWS);
     m_net.Grid().SetSelectionMode(GRID_SELECT_ROWS);
@@ -223,10 +223,15 @@ bool CCanNetWorkpage::Import(const std::string& path)
         return false;
     };
     std::string name = fs::path(path).filename().string();
-    fs::path target = fs::path(m_strConfigFolder) / name;
+    // The user's folder takes the file; the shipped one is never written.
+    fs::path target = fs::path(m_folders.strUser) / name;
     std::error_code ec;
-    // The configuration folder's own file, however the path reaches it.
-    if (fs::exists(target, ec) && fs::equivalent(path, target, ec)) return fail("");
+    // A file of the EDS folders themselves, however the path reaches it.
+    for (const std::string& folder : {m_folders.strUser, m_folders.strShipped}) {
+        const fs::path own = fs::path(folder) / name;
+        if (!folder.empty() && fs::exists(own, ec) && fs::equivalent(path, own, ec)) return fail("");
+    }
+    if (m_folders.strUser.empty()) return fail("");
     // The file is taken by the rules the folder scan applies at the next start,
     // so a device imported now is still there then.
     std::error_code sizeError;
@@ -236,7 +241,7 @@ bool CCanNetWorkpage::Import(const std::string& path)
     if (!platform::g_fReadWholeFile(path, bytes, &error)) return fail(error);
     auto loaded = std::make_unique<CEdsCfgData>();
     if (!loaded->LoadBytes(bytes, name, error)) return fail(error);
-    fs::create_directories(m_strConfigFolder, ec);
+    fs::create_directories(m_folders.strUser, ec);
     if (!platform::g_fWriteFileAtomic(target.string(), bytes, &error)) return fail(error);
     if (const std::string notice = g_fEdsUnnamedNotice(*loaded); !notice.empty())
         platform::g_fPrompter().Message(notice, platform::EnumPromptIcon::Information);

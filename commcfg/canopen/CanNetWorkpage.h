@@ -7,6 +7,7 @@
 // are taken by OnOK, which the sheet's OK calls.
 
 #include "commcfg/CanOpenSheet.h"
+#include "commcfg/EdsFolder.h"
 #include "commcfg/canopen/CanOpenText.h"
 
 #include <functional>
@@ -27,8 +28,9 @@ public:
     // name and returns the entry the sheet's catalogue then holds.
     using FnAdoptEds = std::function<CEdsCfgData*(const std::string& name, std::unique_ptr<CEdsCfgData> eds)>;
 
-    // configFolder: where imported EDS files go. adopt: may be empty (the page keeps them).
-    CCanNetWorkpage(CCanOpenSheet& sheet, std::string configFolder, FnAdoptEds adopt = {});
+    // folders: imported EDS files go to the user's folder, never to the
+    // shipped one. adopt: may be empty (the page keeps them).
+    CCanNetWorkpage(CCanOpenSheet& sheet, structEdsFolders folders, FnAdoptEds adopt = {});
 
     void OnInitDialog();
 
@@ -80,7 +82,7 @@ private:
     void SelectRow(int row);
 
     CCanOpenSheet& m_sheet;
-    std::string m_strConfigFolder;
+    structEdsFolders m_folders;
     FnAdoptEds m_fnAdopt;
     std::vector<std::unique_ptr<CEdsCfgData>> m_kept;
     std::vector<structTreeItem> m_tree;

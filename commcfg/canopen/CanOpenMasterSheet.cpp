@@ -5,9 +5,9 @@
 #include "platform/Prompter.h"
 
 CCanOpenMasterSheet::CCanOpenMasterSheet(CCommCanOpen& config, EdsCatalogue& catalogue, IHWLexer* hwLexer,
-                                         CDCenter* dataCentre, const std::string& configFolder,
+                                         CDCenter* dataCentre, const structEdsFolders& edsFolders,
                                          CCanNetWorkpage::FnAdoptEds adopt)
-    : m_sheet(&config, catalogue, hwLexer), m_network(m_sheet, configFolder, std::move(adopt)),
+    : m_sheet(&config, catalogue, hwLexer), m_network(m_sheet, edsFolders, std::move(adopt)),
       m_mapping(m_sheet), m_symbols(m_sheet, hwLexer), m_pDataCentre(dataCentre)
 {
     m_network.OnInitDialog();

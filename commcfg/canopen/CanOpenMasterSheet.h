@@ -18,7 +18,7 @@ public:
 
     // dataCentre: the project (null: no global variables are made).
     CCanOpenMasterSheet(CCommCanOpen& config, EdsCatalogue& catalogue, IHWLexer* hwLexer, CDCenter* dataCentre,
-                        const std::string& configFolder, CCanNetWorkpage::FnAdoptEds adopt = {});
+                        const structEdsFolders& edsFolders, CCanNetWorkpage::FnAdoptEds adopt = {});
 
     CCanOpenSheet& Sheet() { return m_sheet; }
     CCanNetWorkpage& Network() { return m_network; }

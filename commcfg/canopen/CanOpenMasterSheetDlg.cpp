@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 CCanOpenMasterSheetDlg::CCanOpenMasterSheetDlg(CCommCanOpen& config, EdsCatalogue& catalogue, IHWLexer* hwLexer,
-                                               CDCenter* dataCentre, const std::string& configFolder,
+                                               CDCenter* dataCentre, const structEdsFolders& edsFolders,
                                                CCanNetWorkpage::FnAdoptEds adopt, QWidget* parent)
-    : QDialog(parent), m_logic(config, catalogue, hwLexer, dataCentre, configFolder, std::move(adopt))
+    : QDialog(parent), m_logic(config, catalogue, hwLexer, dataCentre, edsFolders, std::move(adopt))
 {
     setWindowTitle(QString::fromStdString(g_fLoadString(63343)));
     auto* layout = new QVBoxLayout(this);

@@ -17,7 +17,7 @@ class CCanOpenMasterSheetDlg : public QDialog {
     Q_OBJECT
 public:
     CCanOpenMasterSheetDlg(CCommCanOpen& config, EdsCatalogue& catalogue, IHWLexer* hwLexer, CDCenter* dataCentre,
-                           const std::string& configFolder, CCanNetWorkpage::FnAdoptEds adopt = {},
+                           const structEdsFolders& edsFolders, CCanNetWorkpage::FnAdoptEds adopt = {},
                            QWidget* parent = nullptr);
     // The page views go first: they show the sheet's pages.
     ~CCanOpenMasterSheetDlg() override;

@@ -8,7 +8,7 @@
 void g_fRegisterCanOpenMasterSheet()
 {
     g_fSetCanOpenMasterSheet(
-        [](CCommCanOpen& master, EdsFileMap& owned, const std::string& configFolder) {
+        [](CCommCanOpen& master, EdsFileMap& owned, const structEdsFolders& folders) {
             EdsCatalogue catalogue;
             for (auto& [name, eds] : owned) catalogue[name] = eds.get();
             CDCenter* centre = g_fEditorHost() ? g_fEditorHost()->DataCenter() : nullptr;
@@ -19,7 +19,7 @@ void g_fRegisterCanOpenMasterSheet()
                 owned[name] = std::move(eds);
                 return entry;
             };
-            CCanOpenMasterSheetDlg sheet(master, catalogue, lexer, centre, configFolder, adopt);
+            CCanOpenMasterSheetDlg sheet(master, catalogue, lexer, centre, folders, adopt);
             return g_fRunCanOpenMasterSheet()(sheet) == QDialog::Accepted;
         });
 }

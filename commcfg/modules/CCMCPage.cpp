@@ -10,15 +10,14 @@ constexpr uint16_t k_types[] = {COMMMODAL_PROFIBUS, COMMMODAL_SERIAL, COMMMODAL_
 } // namespace
 
 CCMCPage::CCMCPage(const structModCharacter& features, CSysBlockData* block, IHWLexer* hardware,
-                   const std::string& configFolder)
-    : m_features(features), m_pBlock(block), m_pHardware(hardware), m_strConfigFolder(configFolder)
+                   structEdsFolders folders)
+    : m_features(features), m_pBlock(block), m_pHardware(hardware), m_folders(std::move(folders))
 {
 }
 
 EdsFileMap& CCMCPage::LoadEdsFiles()
 {
-    if (!m_strConfigFolder.empty())
-        m_scan = g_fLoadEdsFolder(m_strConfigFolder, m_catalogue);
+    m_scan = g_fLoadEdsFolders(m_folders, m_catalogue);
     return m_catalogue;
 }
 

@@ -29,10 +29,10 @@ public:
     static constexpr const char* k_strDamagedSuffix = " (damaged)";
 
     // block: the project's system block, which Load reads and Store writes;
-    // hardware: the model's reader (the dialogs' D area); configFolder:
-    // where the EDS files are.
+    // hardware: the model's reader (the dialogs' D area); folders: where
+    // the EDS files are (none: no EDS files).
     CCMCPage(const structModCharacter& features, CSysBlockData* block, IHWLexer* hardware,
-             const std::string& configFolder = {});
+             structEdsFolders folders = {});
 
     unsigned CaptionId() const override { return 63357; }
     std::set<EnumSysBlockPart> Parts() const override { return {}; }
@@ -52,7 +52,7 @@ public:
     IHWLexer* Hardware() const { return m_pHardware; }
     const structModCharacter& Features() const { return m_features; }
 
-    // The EDS files of the configuration folder, for a CANopen module's
+    // The EDS files of the EDS folders, for a CANopen module's
     // master sheet: files not yet in the catalogue are read; the ones in it
     // stay as they are while the page lives, also when their file is gone.
     EdsFileMap& LoadEdsFiles();
@@ -60,7 +60,7 @@ public:
     // told once.
     std::string TakeEdsNotice();
     EdsFileMap& EdsCatalogue() { return m_catalogue; }
-    const std::string& ConfigFolder() const { return m_strConfigFolder; }
+    const structEdsFolders& EdsFolders() const { return m_folders; }
     // True when the stored list could not be read (Load shows empty rows).
     bool StoredListDamaged() const { return m_bDamaged; }
 
@@ -68,7 +68,7 @@ private:
     structModCharacter m_features;
     CSysBlockData* m_pBlock;
     IHWLexer* m_pHardware;
-    std::string m_strConfigFolder;
+    structEdsFolders m_folders;
     EdsFileMap m_catalogue;
     structEdsScan m_scan;
     std::unique_ptr<CCommModalBase> m_rows[k_nRows];

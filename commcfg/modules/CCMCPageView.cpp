@@ -94,7 +94,7 @@ void CCMCPageView::OpenSettings(int row)
         EdsFileMap& catalogue = m_page.LoadEdsFiles();
         if (const std::string notice = m_page.TakeEdsNotice(); !notice.empty())
             g_fPortPrompter().Message(notice, platform::EnumPromptIcon::Warning);
-        if (g_fCanOpenMasterSheet()(master, catalogue, m_page.ConfigFolder()))
+        if (g_fCanOpenMasterSheet()(master, catalogue, m_page.EdsFolders()))
             canopen->Copy(master);
     } else if (dynamic_cast<CCommCorvane*>(module)) {
         g_fPortPrompter().Message("该模块不需要设置!", platform::EnumPromptIcon::Information);

@@ -31,6 +31,15 @@ protected:
     {
         return g_fAddTestEds(catalogue, owned, name, text);
     }
+    // Reads an EDS file of the tests' data folder into the catalogue under `name`.
+    void AddEdsFile(const std::string& file, const std::string& name)
+    {
+        auto eds = std::make_unique<CEdsCfgData>();
+        std::string error;
+        ASSERT_TRUE(eds->LoadFile(std::string(TARVIK_TEST_DATA_DIR) + "/" + file, error)) << error;
+        catalogue[name] = eds.get();
+        owned.push_back(std::move(eds));
+    }
 
     // Inserts a slave and builds it from the named EDS.
     structSLAVEINFO& AddSlave(const std::string& name)

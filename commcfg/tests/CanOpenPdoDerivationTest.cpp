@@ -248,3 +248,23 @@ TEST_F(CanOpenPdoDerivation, RefreshGoesOnPastASlaveWithoutEds)
 }
 
 } // namespace
+
+namespace {
+
+// A data sheet whose first receive PDO names a COB-ID beyond 32 bits: that
+// PDO is left out of the slave as a fixed COB-ID is, and the user is told
+// which entry and why, as for the mapping's refusals; the others come in.
+TEST_F(CanOpenPdoDerivation, ACobIdBeyond32BitsLeavesItsPdoOutAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(AddEdsFile("pdo-cobid-beyond-32-bits.eds", "pdo-cobid-beyond-32-bits.eds"));
+    structSLAVEINFO& s = AddSlave("pdo-cobid-beyond-32-bits.eds");
+    ASSERT_EQ(s.rxCount, 1);
+    EXPECT_EQ(s.rxPdo[0].commIndex, 0x1401);
+    EXPECT_EQ(s.rxPdo[0].cobId, 0x301u);
+    ASSERT_EQ(s.txCount, 1);
+    EXPECT_EQ(s.txPdo[0].cobId, 0x181u);
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "1400sub1: COB-ID“$NODEID+0x100000200”不是32位以内的数，该PDO未加入从站");
+}
+
+} // namespace

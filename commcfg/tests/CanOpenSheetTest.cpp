@@ -33,11 +33,7 @@ TEST_F(CanOpenSheet, InsertTakesTheLowestFreeNodeAndRefusesAThirtyThird)
 TEST_F(CanOpenSheet, FindsTheEdsOfEverySlaveBuiltFromOne)
 {
     // The published example lacks [1000] DefaultValue; its slave must still find it.
-    auto eds = std::make_unique<CEdsCfgData>();
-    std::string error;
-    ASSERT_TRUE(eds->LoadFile(TARVIK_TEST_DATA_DIR "/canopen-example.eds", error)) << error;
-    catalogue["example.eds"] = eds.get();
-    owned.push_back(std::move(eds));
+    ASSERT_NO_FATAL_FAILURE(AddEdsFile("canopen-example.eds", "example.eds"));
     AddEds("other.eds", k_sIdentity);
     AddEds("bare.eds", "[DeviceInfo]\nVendorNumber=5\n");
     structSLAVEINFO& a = AddSlave("example.eds");

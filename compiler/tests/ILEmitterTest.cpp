@@ -61,11 +61,12 @@ TEST_F(ILEmitterTest, HandMadeTreesGiveTheirILAndItCompilesToTheSameUCode)
          {"LD X0", "MPS", "AND X1", "OUT Y1", "MRD", "AND X2", "OUT Y2", "MPP", "AND X3", "OUT Y3"}},
         {"two coils on one condition", T::S(b.L("X0"), T::P(b.L("(Y0)"), b.L("(Y1)"))),
          {"LD X0", "OUT Y0", "OUT Y1"}},
-        // Lone coils among the branches: the stack stands from the first
-        // branch to the last one that changes the condition.
+        // Lone coils among the branches. The block keeps the condition for
+        // all its branches; when lone coils end it, the branches up to the
+        // last one that changes the condition keep it once more.
         {"a plain coil after a changed condition",
          T::S(b.L("X0"), T::P(T::P(b.L("(Y0)"), T::S(b.L("X1"), b.L("(Y1)"))), b.L("(Y2)"))),
-         {"LD X0", "MPS", "OUT Y0", "AND X1", "OUT Y1", "MPP", "OUT Y2"}},
+         {"LD X0", "MPS", "MPS", "OUT Y0", "AND X1", "OUT Y1", "MPP", "MPP", "OUT Y2"}},
         {"a lone coil first", T::S(b.L("X0"), T::P(b.L("(Y1)"), T::S(b.L("X2"), b.L("(Y2)")))),
          {"LD X0", "MPS", "OUT Y1", "MPP", "AND X2", "OUT Y2"}},
         {"a lone coil in the middle",
@@ -78,7 +79,24 @@ TEST_F(ILEmitterTest, HandMadeTreesGiveTheirILAndItCompilesToTheSameUCode)
          {"LD X0", "MPS", "OUT Y1", "OUT Y2", "MRD", "AND X3", "OUT Y3", "MPP", "AND X4", "OUT Y4"}},
         {"lone coils after the last change",
          T::S(b.L("X0"), T::P(T::P(T::S(b.L("X1"), b.L("(Y1)")), b.L("(Y2)")), b.L("(Y3)"))),
-         {"LD X0", "MPS", "AND X1", "OUT Y1", "MPP", "OUT Y2", "OUT Y3"}},
+         {"LD X0", "MPS", "MPS", "AND X1", "OUT Y1", "MPP", "OUT Y2", "MPP", "OUT Y3"}},
+        {"two changes, then a lone coil",
+         T::S(b.L("X0"), T::P(T::P(T::S(b.L("X1"), b.L("(Y1)")), T::S(b.L("X2"), b.L("(Y2)"))), b.L("(Y3)"))),
+         {"LD X0", "MPS", "MPS", "AND X1", "OUT Y1", "MRD", "AND X2", "OUT Y2", "MPP", "MPP", "OUT Y3"}},
+        {"a lone coil between changes, then one more",
+         T::S(b.L("X0"), T::P(T::P(T::P(T::S(b.L("X1"), b.L("(Y1)")), b.L("(Y2)")), T::S(b.L("X3"), b.L("(Y3)"))),
+                              b.L("(Y4)"))),
+         {"LD X0", "MPS", "MPS", "AND X1", "OUT Y1", "MRD", "OUT Y2", "MRD", "AND X3", "OUT Y3", "MPP", "MPP",
+          "OUT Y4"}},
+        // Joined the other way, the same rules hold where they keep the stack
+        // sound; where they would read an empty stack the block is written as
+        // if joined from the top down.
+        {"a lone coil above branches joined the other way",
+         T::S(b.L("X0"), T::P(b.L("(Y1)"), T::P(T::S(b.L("X2"), b.L("(Y2)")), b.L("(Y3)")))),
+         {"LD X0", "MPS", "OUT Y1", "MPP", "MPS", "AND X2", "OUT Y2", "MPP", "OUT Y3"}},
+        {"changes joined the other way, then a lone coil",
+         T::S(b.L("X0"), T::P(T::S(b.L("X1"), b.L("(Y1)")), T::P(T::S(b.L("X2"), b.L("(Y2)")), b.L("(Y3)")))),
+         {"LD X0", "MPS", "MPS", "AND X1", "OUT Y1", "MRD", "AND X2", "OUT Y2", "MPP", "MPP", "OUT Y3"}},
         {"a box as a lone branch", T::S(b.L("X0"), T::P(b.L("{MOV D0 D1}"), T::S(b.L("/X1"), b.L("(Y1)")))),
          {"LD X0", "MPS", "MOV D0 D1", "MPP", "ANI X1", "OUT Y1"}},
         {"a block in an output branch",

@@ -269,27 +269,44 @@ TEST_F(ModelToLadderTest, ILGoesToLadderAndBackUnchanged)
 
 // Output branches with the stack written out, lone coils among them: drawn
 // as a ladder and converted back, and read into the model and written
-// again, the program is the one its user wrote, line for line.
+// again, the program is the one its user wrote, line for line. A block that
+// ends in lone coils after a changed condition is written with the
+// condition kept twice; written with it kept once, it reads into the same
+// ladder and comes back in that form.
 TEST_F(ModelToLadderTest, OutputStackProgramsComeBackAsWritten)
 {
-    const char* const corpus[] = {
-        "LD X0;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;AND X3;OUT Y2",
-        "LD X0;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;OUT Y2",
-        "LD X0;MPS;OUT Y0;MPP;AND X1;OUT Y1",
-        "LD X0;MPS;OUT Y0;AND X1;OUT Y1;MPP;OUT Y2",
-        "LD X0;MPS;AND X1;OUT Y0;MRD;OUT Y1;MRD;AND X2;OUT Y2;MPP;ANI X3;OUT Y3",
-        "LD X0;MPS;AND X1;OUT Y0;MPP;OUT Y1;OUT Y2",
-        "LD X0;MPS;MOV D0 D1;MPP;ANI X1;OUT Y1",
+    struct Case {
+        const char* written;
+        const char* normal; // null: as written
+    } corpus[] = {
+        {"LD X0;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;AND X3;OUT Y2", nullptr},
+        {"LD X0;MPS;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;MPP;OUT Y2", nullptr},
+        {"LD X0;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;OUT Y2",
+         "LD X0;MPS;MPS;AND X1;OUT Y0;MRD;AND X2;OUT Y1;MPP;MPP;OUT Y2"},
+        {"LD X0;MPS;OUT Y0;MPP;AND X1;OUT Y1", nullptr},
+        {"LD X0;MPS;MPS;OUT Y0;AND X1;OUT Y1;MPP;MPP;OUT Y2", nullptr},
+        {"LD X0;MPS;OUT Y0;AND X1;OUT Y1;MPP;OUT Y2", "LD X0;MPS;MPS;OUT Y0;AND X1;OUT Y1;MPP;MPP;OUT Y2"},
+        {"LD X0;MPS;AND X1;OUT Y0;MRD;OUT Y1;MRD;AND X2;OUT Y2;MPP;ANI X3;OUT Y3", nullptr},
+        {"LD X0;MPS;MPS;AND X1;OUT Y0;MPP;OUT Y1;MPP;OUT Y2", nullptr},
+        {"LD X0;MPS;AND X1;OUT Y0;MPP;OUT Y1;OUT Y2", "LD X0;MPS;MPS;AND X1;OUT Y0;MPP;OUT Y1;MPP;OUT Y2"},
+        {"LD X0;MPS;MOV D0 D1;MPP;ANI X1;OUT Y1", nullptr},
     };
-    for (const char* text : corpus) {
-        SCOPED_TRACE(text);
-        std::vector<std::string> written;
-        std::istringstream lines(g_fSemicolonLines(text));
-        for (std::string line; std::getline(lines, line);) written.push_back(line);
-        EXPECT_EQ(NormalIL(text), written);
-        const std::string grid = Drawn(text);
+    auto lines = [](const char* text) {
+        std::vector<std::string> out;
+        std::istringstream in(g_fSemicolonLines(text));
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    for (const Case& c : corpus) {
+        SCOPED_TRACE(c.written);
+        const std::vector<std::string> normal = lines(c.normal ? c.normal : c.written);
+        EXPECT_EQ(NormalIL(c.written), normal);
+        const std::string grid = Drawn(c.written);
         ASSERT_NE(grid, "") << ::testing::PrintToString(Located());
-        EXPECT_EQ(ILOfLadder(grid), written) << grid;
+        EXPECT_EQ(ILOfLadder(grid), normal) << grid;
+        if (c.normal) {
+            EXPECT_EQ(Drawn(c.normal), grid);
+        }
     }
 }
 
@@ -301,6 +318,8 @@ TEST_F(ModelToLadderTest, ALadderGoesToILAndBackAsDrawn)
         "[X0] [X1]| (Y0)\n[X2] ---\n",
         "[X0]| [X1]| (Y0)\n.     [X2]\n",
         "[X0]| (Y0)\n.    (Y1)\n[X1] {TON T0 10}\n",
+        "[X0]| (Y0) .\n.|   [X1] (Y1)\n.    (Y2) .\n",
+        "[X0]| [X1] (Y0)\n.|   [X2] (Y1)\n.|   (Y2) .\n.    (Y3) .\n",
         "[X0] ---| (Y0)\n[X1] [X2]\n",
         "#note\n[X3] (RST C0)\n",
         "<S0>| (Y0) .\n.     [X0] {SET S20}\n<S20> [X1] (S0)\n{RET}\n",

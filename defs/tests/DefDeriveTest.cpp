@@ -23,11 +23,13 @@ const char* const k_source = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 class DeriveFixture : public ::testing::Test {
 protected:
     // Writes the source and runs the tool; its exit code.
-    int Derive(const std::string& source, const char* language, const char* encoding, const char* omit = "")
+    int Derive(const std::string& source, const char* language, const char* encoding, const char* omit = "",
+               const std::string& model = "")
     {
         std::ofstream(m_dir.File("source.xml"), std::ios::binary) << source;
         std::string command = std::string("'") + TARVIK_DEF_DERIVE + "' '" + m_dir.File("source.xml") + "' '" +
-                              Out() + "' " + language + " " + encoding + " '" + omit + "' 2>/dev/null";
+                              Out() + "' " + language + " " + encoding + " '" + omit + "'" +
+                              (model.empty() ? "" : " '--model=" + model + "'") + " 2>/dev/null";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -87,6 +89,81 @@ TEST_F(DeriveFixture, UnsoundSourcesStopTheBuildAndWriteNothing)
     for (const Case& c : cases) {
         std::ofstream(Out(), std::ios::binary) << "before";
         EXPECT_NE(Derive(c.source, c.language, "iso-8859-1", c.omit), 0) << c.what;
+        EXPECT_EQ(Written(), "before") << c.what;
+    }
+}
+
+// A source of two models, laid out as the copies are: each model's copy in
+// each language keeps the source's line breaks, takes its own values and
+// leaves out what only the other model has.
+const char* const k_family = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<!--en: Hardware of {model} -->\n"
+                             "<!--cn: {model}的硬件 -->\n"
+                             "<HW comments=\"both\" layout=\"kept\" models=\"QA QB\">\n"
+                             "\t<Count QB=\"2\">4</Count><!-- ports -->\n"
+                             "\t<Base models=\"QB\">36</Base><!--QB en: base --><!--QB cn: 基址 -->\n"
+                             "\t<Int id=\"8\" models=\"QA\"><Use>1</Use><Text en=\"send\" cn=\"发送\"/></Int>\n"
+                             "\t<Int id=\"8\" models=\"QB\"><Use>0</Use><Text en=\"reserved\" cn=\"保留\"/></Int>\n"
+                             "\t<Name QA=\"\">x</Name>\n"
+                             "</HW>\n";
+
+TEST_F(DeriveFixture, EachModelOfAFamilyGetsItsOwnCopyInEachLanguage)
+{
+    struct Case {
+        const char* model;
+        const char* language;
+        const char* encoding;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"QA", "en", "iso-8859-1",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!-- Hardware of QA -->\n<HW>\n"
+         "\t<Count>4</Count><!-- ports -->\n"
+         "\t<Int id=\"8\"><Use>1</Use><Text>send</Text></Int>\n"
+         "\t<Name/>\n</HW>\n"},
+        {"QB", "en", "iso-8859-1",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<!-- Hardware of QB -->\n<HW>\n"
+         "\t<Count>2</Count><!-- ports -->\n"
+         "\t<Base>36</Base><!-- base -->\n"
+         "\t<Int id=\"8\"><Use>0</Use><Text>reserved</Text></Int>\n"
+         "\t<Name>x</Name>\n</HW>\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Derive(k_family, c.language, c.encoding, "", c.model), 0) << c.model;
+        EXPECT_EQ(Written(), c.expected) << c.model;
+    }
+    ASSERT_EQ(Derive(k_family, "cn", "gb2312", "", "QB"), 0);
+    defs::CXmlDocument chinese;
+    ASSERT_TRUE(chinese.Parse(Written(), true)) << chinese.LastError();
+    std::vector<defs::XmlNode> comments;
+    ASSERT_TRUE(chinese.SelectNodes(nullptr, "//comment()", comments));
+    ASSERT_EQ(comments.size(), 3u);
+    EXPECT_EQ(defs::CXmlDocument::NodeContent(comments[0]), " QB的硬件 ");
+    EXPECT_EQ(defs::CXmlDocument::NodeContent(comments[2]), " 基址 ");
+    EXPECT_EQ(defs::CXmlDocument::NodeText(chinese.SelectSingleNode(nullptr, "/HW/Int/Text")), "保留");
+}
+
+TEST_F(DeriveFixture, UnsoundFamilySourcesStopTheBuildAndWriteNothing)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        const char* model;
+    };
+    const Case cases[] = {
+        {"no model asked for", k_family, ""},
+        {"a model the root does not declare", k_family, "QC"},
+        {"a model asked of a source of one model", "<M><G/></M>", "QA"},
+        {"an element for an undeclared model", "<M models=\"QA\"><G models=\"QZ\"/></M>", "QA"},
+        {"a model value on an element that holds elements", "<M models=\"QA\"><G QA=\"1\"><x/></G></M>", "QA"},
+        {"model values beside language texts", "<M models=\"QA\"><G QA=\"1\" en=\"a\" cn=\"b\"/></M>", "QA"},
+        {"a layout that is not kept", "<M layout=\"tidy\"><G/></M>", ""},
+        {"comments that are not both", "<M comments=\"some\"><G/></M>", ""},
+        {"a model declared twice", "<M models=\"QA QA\"><G/></M>", "QA"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Out(), std::ios::binary) << "before";
+        EXPECT_NE(Derive(c.source, "en", "iso-8859-1", "", c.model), 0) << c.what;
         EXPECT_EQ(Written(), "before") << c.what;
     }
 }

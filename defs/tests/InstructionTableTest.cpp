@@ -138,21 +138,6 @@ static_assert(inst::Opcode::CALL == 0xF021 && inst::Opcode::END == 0xFFFF && ins
 static_assert(inst::k_nInstructionCount == 287);
 static_assert(inst::g_fFindInstructionByCode(0xF02D)->strName == "MOV");
 
-// The byte length of an instruction as the encoder writes it: the opcode word,
-// per operand a kind word and one word (two for 32-bit data), and the instance
-// number of kind 4.
-unsigned EncodedLength(const inst::structInstructionEntry& entry)
-{
-    if (entry.nInsType == 8)
-        return 2;
-    if (entry.nInsType == 6 || entry.nInsType == 7)
-        return 4;
-    unsigned length = 2;
-    for (unsigned i = 0; i < entry.nOperandNum; ++i)
-        length += (entry.arrDataType[i] & 7) ? 4 : 6;
-    return entry.nInsType == 4 ? length + 2 : length;
-}
-
 TEST(InstructionTable, OperandWidthsGiveTheInstructionLengthsTheSimulatorSteps)
 {
     struct Case {
@@ -164,7 +149,7 @@ TEST(InstructionTable, OperandWidthsGiveTheInstructionLengthsTheSimulatorSteps)
     for (const Case& c : cases) {
         const inst::structInstructionEntry* entry = inst::g_fFindInstruction(c.name);
         ASSERT_NE(entry, nullptr) << c.name;
-        EXPECT_EQ(EncodedLength(*entry), c.length) << c.name;
+        EXPECT_EQ(entry->nLength, c.length) << c.name;
     }
 }
 

@@ -129,7 +129,7 @@ TEST(SupportedQuery, TheDeliveredConfigurationFolderListsEveryShippedModel)
     for (const structPLCLib& lib : list)
         found[lib.strModuleName] = lib.nProductCode;
     const std::map<std::string, int> expected = {
-        {"QX310KE", 108}, {"QX310KF", 17}, {"QX310KH", 109}, {"QX310KET", 111}, {"QX310KEN", 110},
+        {"QX310KE", 108}, {"QX310KF", 17}, {"QX310KH", 109}, {"QX310KET", 111}, {"QX310KEN", 113},
         {"QXNR-4410KG", 112}};
     EXPECT_EQ(found, expected);
 }

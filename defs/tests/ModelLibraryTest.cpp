@@ -24,7 +24,7 @@ struct ModelCase {
 
 const ModelCase k_models[] = {
     {"QX310KA", 108, "QX310KE"}, {"QX310KB", 17, "QX310KF"},   {"QX310KC", 109, "QX310KH"},
-    {"QX310KAT", 111, "QX310KET"}, {"QX310KAN", 110, "QX310KEN"},
+    {"QX310KAT", 111, "QX310KET"}, {"QX310KAN", 113, "QX310KEN"},
 };
 
 std::string LibraryPath(const char* model)

@@ -37,6 +37,12 @@ public:
     void StartPlacement(std::unique_ptr<CCtrlBase> box);
     // Escape or a right-button release; the waiting box stays until replaced.
     void LeavePlacement() { m_bInserting = false; }
+    // The waiting box is dropped and placement ends.
+    void CancelPlacement()
+    {
+        m_bInserting = false;
+        m_pNewCtrl.reset();
+    }
     bool IsPlacing() const { return m_bInserting; }
     const CCtrlBase* WaitingBox() const { return m_pNewCtrl.get(); }
 

@@ -8,6 +8,7 @@
 #include "editors/lcd/LCDRender.h"
 #include "model/DCenter.h"
 #include "model/FileProp.h"
+#include "platform/Prompter.h"
 #include "project/ProjCenter.h"
 
 #include <QApplication>
@@ -49,6 +50,14 @@ constexpr structCreateButton k_aButtons[] = {{"文本框", LCD_CTRL_TEXT, 114},
                                              {"数据框", LCD_CTRL_DATA, 166},
                                              {"信息框", LCD_CTRL_INFO, 219},
                                              {"图片框", LCD_CTRL_PIC, 271}};
+
+const char* kindName(int kind)
+{
+    for (const structCreateButton& b : k_aButtons)
+        if (b.kind == kind)
+            return b.text;
+    return "";
+}
 
 } // namespace
 
@@ -228,6 +237,16 @@ std::unique_ptr<CLCDBoxDialog> dialogFor(int kind, bool isNew, QWidget* parent)
 
 void CLCDView::NewBox(int kind)
 {
+    // A box created before still waits for its click: it is never dropped
+    // unasked. No keeps placing it; Yes drops it and goes on with the new one.
+    if (const CCtrlBase* waiting = m_designer.IsPlacing() ? m_designer.WaitingBox() : nullptr) {
+        const std::string question = std::string("刚创建的") + kindName(waiting->m_nType) +
+                                     "还没有放到画面上（在画面上单击即可放置）。放弃它并新建" + kindName(kind) + "吗？";
+        if (!platform::g_fPrompter().AskYesNo(question, platform::EnumPromptAnswer::No))
+            return;
+        m_designer.CancelPlacement();
+        updateCursor();
+    }
     std::unique_ptr<CCtrlBase> box = CCtrlBase::Create(kind);
     std::unique_ptr<CLCDBoxDialog> dialog = dialogFor(kind, true, this);
     if (!box || !dialog)

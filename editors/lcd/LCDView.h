@@ -37,6 +37,8 @@ public:
     QImage ScreenImage() const;
 
     // Create buttons 1000..1003: the kind's dialog, then placement mode.
+    // While a box still waits for its click the user is asked first whether
+    // it is dropped (No: it stays waiting and no dialog opens).
     void NewBox(int kind);
     // Edits the first selected box with its dialog; true when accepted.
     bool EditSelected();

@@ -1,8 +1,14 @@
 #include "DBLineFormat.h"
 
+#include "compiler/DBLineSyntax.h"
 #include "platform/TextCodec.h"
 
+#include <cstdlib>
+
 namespace {
+
+constexpr std::size_t k_nHeadColumns = 8;
+constexpr std::size_t k_nCommentColumn = 28;
 
 // The length of the UTF-8 sequence starting with this byte (1 for a stray byte).
 std::size_t sequenceLength(unsigned char lead)
@@ -14,78 +20,203 @@ std::size_t sequenceLength(unsigned char lead)
     return 1;
 }
 
-void padTo(std::string& text, std::size_t width)
-{
-    const std::size_t now = g_fDBByteWidth(text);
-    if (now < width) text.append(width - now, ' ');
-}
-
-} // namespace
-
-std::size_t g_fDBByteWidth(const std::string& utf8)
+std::size_t widthOf(const std::string& text, std::size_t from, std::size_t to)
 {
     std::size_t width = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    for (std::size_t i = from; i < to;) {
+        const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(text[i])), to - i);
         width += n == 1 ? 1 : 2;
         i += n;
     }
     return width;
 }
 
-std::string g_fFormatDBLine(const std::vector<std::string>& items, const std::string& comment)
+// The furthest offset from `from` (on a character boundary, at most `to`)
+// whose bytes since `from` are at most `room` wide.
+std::size_t fitBytes(const std::string& text, std::size_t from, std::size_t to, std::size_t room)
 {
-    if (items.empty()) {
-        const std::size_t first = comment.find_first_not_of(" \t");
-        return first == std::string::npos ? std::string() : comment.substr(first);
-    }
-    std::string line;
-    std::size_t next = 0;
-    const std::string& head = items.front();
-    if (!head.empty() && (head[0] == 'D' || head[0] == 'R' || head[0] == 'd' || head[0] == 'r')) {
-        line = platform::g_fAsciiUpper(head);
-        padTo(line, 8);
-        next = 1;
-    } else {
-        line.assign(8, ' ');
-    }
-    std::string values;
-    for (std::size_t i = next; i < items.size(); ++i) {
-        if (!values.empty()) values += ", ";
-        values += items[i];
-    }
-    line += values;
-    if (!comment.empty()) {
-        padTo(line, 28);
-        line += comment;
-    }
-    return g_fSafeBreakLine(line);
-}
-
-std::string g_fSafeBreakLine(const std::string& text, std::size_t maxBytes)
-{
-    if (maxBytes < 2) maxBytes = 2; // room for one double-byte character
-    std::string out;
-    out.reserve(text.size());
     std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\n') {
-            out += '\n';
-            width = 0;
-            ++i;
-            continue;
-        }
-        const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    std::size_t i = from;
+    while (i < to) {
+        const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(text[i])), to - i);
         const std::size_t w = n == 1 ? 1 : 2;
-        if (width + w > maxBytes) {
-            out += '\n';
-            width = 0;
-        }
-        out.append(text, i, n);
+        if (width + w > room) break;
         width += w;
         i += n;
     }
+    return i;
+}
+
+void padTo(std::string& text, std::size_t width)
+{
+    const std::size_t now = g_fDBByteWidth(text);
+    if (now < width) text.append(width - now, ' ');
+}
+
+// A register in its column: upper case, padded to 8, and never glued to the first value.
+std::string registerHead(const std::string& item)
+{
+    std::string head = platform::g_fAsciiUpper(item);
+    padTo(head, k_nHeadColumns);
+    if (g_fDBByteWidth(head) <= g_fDBByteWidth(item)) head += ' ';
+    return head;
+}
+
+// The head of the line that continues a line of `reg` (empty: no register)
+// after `valuesBefore` of its values. Values carry on at the next register
+// by themselves, except those of a doubled register (each takes two
+// registers only on its own line): they get the register they go on at.
+std::string continuationHead(const std::string& reg, std::size_t valuesBefore)
+{
+    if (g_fIsWideDBRegister(reg)) {
+        const std::string digits = reg.substr(2);
+        if (!digits.empty() && digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos) {
+            const unsigned long first = std::strtoul(digits.c_str(), nullptr, 10);
+            return registerHead(reg.substr(0, 2) + std::to_string(first + 2 * valuesBefore));
+        }
+    }
+    return std::string(k_nHeadColumns, ' ');
+}
+
+std::string applyBreaks(const std::string& line, const std::vector<structDBLineBreak>& breaks)
+{
+    std::string out;
+    std::size_t at = 0;
+    for (const structDBLineBreak& b : breaks) {
+        out.append(line, at, b.nFrom - at);
+        out += b.strInsert;
+        at = b.nTo;
+    }
+    out.append(line, at, std::string::npos);
     return out;
+}
+
+} // namespace
+
+std::size_t g_fDBByteWidth(const std::string& utf8) { return widthOf(utf8, 0, utf8.size()); }
+
+std::vector<structDBLineBreak> g_fDBLineBreaks(const std::string& line, std::size_t maxBytes)
+{
+    if (maxBytes < 4) maxBytes = 4; // room for "//" and one double-byte character
+    std::vector<structDBLineBreak> breaks;
+    std::size_t commentAt = std::string::npos;
+    const std::vector<structDBItem> items = g_fDBLineItems(line, commentAt);
+    const bool hasRegister = !items.empty() && g_fIsDBRegisterLetter(line[items[0].nBegin]);
+    const std::string reg = hasRegister ? line.substr(items[0].nBegin, items[0].nEnd - items[0].nBegin) : std::string();
+    const std::size_t firstValue = hasRegister ? 1 : 0;
+    const std::size_t end = line.size();
+
+    std::size_t pieceStart = 0;   // where the piece's own bytes start
+    std::size_t headWidth = 0;    // the head written before them
+    std::size_t pieceItem = 0;    // the first item of the piece (items.size(): none)
+    bool firstPiece = true;
+    // The end of the piece's bytes before a break at `at`, without the separators there.
+    const auto trimmedEnd = [&](std::size_t at) {
+        while (at > pieceStart && g_fIsDBSeparator(line[at - 1])) --at;
+        return at;
+    };
+    const auto fits = [&](std::size_t to) { return headWidth + widthOf(line, pieceStart, to) <= maxBytes; };
+
+    while (headWidth + widthOf(line, pieceStart, end) > maxBytes) {
+        // Where this piece may end: before a value (the piece keeps one value
+        // at least, and an item that would read as a register never starts a
+        // line), before the comment, or after its last value when only
+        // separators follow. The last place that fits is taken, else the first.
+        struct structPlace {
+            std::size_t at;
+            std::size_t item;         // the item the continued line starts with (items.size(): none)
+            std::size_t valuesBefore; // of the line, for the continued line's head
+            bool comment;
+        };
+        std::vector<structPlace> places;
+        const std::size_t minItem = pieceItem + 1 + (firstPiece ? firstValue : 0);
+        for (std::size_t k = minItem; k < items.size(); ++k)
+            if (!g_fIsDBRegisterLetter(line[items[k].nBegin])) places.push_back({items[k].nBegin, k, k - firstValue, false});
+        const bool pieceHasItems = pieceItem < items.size();
+        const bool pieceHasValue = pieceHasItems && items.size() > (firstPiece ? firstValue : pieceItem);
+        if (commentAt != std::string::npos && pieceHasItems && commentAt > pieceStart)
+            places.push_back({commentAt, items.size(), 0, true});
+        else if (commentAt == std::string::npos && pieceHasValue && items.back().nEnd < end)
+            places.push_back({items.back().nEnd, items.size(), items.size() - firstValue, false});
+
+        const structPlace* chosen = nullptr;
+        for (const structPlace& place : places)
+            if (fits(trimmedEnd(place.at))) chosen = &place;
+        if (!chosen && !places.empty()) chosen = &places.front();
+
+        if (!chosen) {
+            // Only a comment is left to break: inside it, its rest a comment again.
+            if (pieceHasItems || commentAt == std::string::npos) break;
+            const std::size_t room = maxBytes > headWidth ? maxBytes - headWidth : 0;
+            const std::size_t textStart = std::max(pieceStart, commentAt) + (pieceStart <= commentAt ? 2 : 0);
+            const std::size_t cut = fitBytes(line, pieceStart, end, room);
+            if (cut <= textStart) break;
+            breaks.push_back({cut, cut, "\n//"});
+            pieceStart = cut;
+            headWidth = 2;
+            firstPiece = false;
+            continue;
+        }
+        // After the last value the separators stay with the continued line (the caret may stand among them).
+        const bool atEnd = !chosen->comment && chosen->item == items.size();
+        structDBLineBreak b;
+        b.nFrom = atEnd ? chosen->at : trimmedEnd(chosen->at);
+        b.nTo = chosen->at;
+        const std::string head = chosen->comment ? std::string() : continuationHead(reg, chosen->valuesBefore);
+        b.strInsert = "\n" + head;
+        breaks.push_back(b);
+        pieceStart = chosen->at;
+        headWidth = g_fDBByteWidth(head);
+        pieceItem = chosen->item;
+        firstPiece = false;
+    }
+    return breaks;
+}
+
+std::string g_fBreakDBLines(const std::string& text, std::size_t maxBytes)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t feed = text.find('\n', start);
+        const std::string line = text.substr(start, feed == std::string::npos ? std::string::npos : feed - start);
+        out += applyBreaks(line, g_fDBLineBreaks(line, maxBytes));
+        if (feed == std::string::npos) break;
+        out += '\n';
+        start = feed + 1;
+    }
+    return out;
+}
+
+std::string g_fFormatDBLine(const std::vector<std::string>& items, const std::string& comment, std::size_t maxBytes)
+{
+    const std::size_t first = comment.find_first_not_of(" \t");
+    const std::string ownComment = first == std::string::npos ? std::string() : comment.substr(first);
+    if (items.empty()) return g_fBreakDBLines(ownComment, maxBytes);
+    std::string line;
+    std::size_t next = 0;
+    const std::string& head = items.front();
+    if (!head.empty() && g_fIsDBRegisterLetter(head[0])) {
+        line = registerHead(head);
+        next = 1;
+    } else {
+        line.assign(k_nHeadColumns, ' ');
+    }
+    for (std::size_t i = next; i < items.size(); ++i) {
+        if (i > next) line += ", ";
+        line += items[i];
+    }
+    std::string text = g_fBreakDBLines(line, maxBytes);
+    if (ownComment.empty()) return text;
+    // The comment at its column on the last line, or right after long items,
+    // or on a line of its own when the last line has no room for it.
+    const std::size_t lastStart = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    std::string last = text.substr(lastStart);
+    padTo(last, k_nCommentColumn);
+    last += ownComment;
+    if (g_fDBByteWidth(last) <= maxBytes) return text.substr(0, lastStart) + last;
+    return text + "\n" + g_fBreakDBLines(ownComment, maxBytes);
 }
 
 std::string g_fNormalizeDBPaste(const std::string& text, std::size_t maxBytes)
@@ -100,5 +231,5 @@ std::string g_fNormalizeDBPaste(const std::string& text, std::size_t maxBytes)
             lf += text[i];
         }
     }
-    return g_fSafeBreakLine(lf, maxBytes);
+    return g_fBreakDBLines(lf, maxBytes);
 }

@@ -41,6 +41,7 @@ CDBView::CDBView(CDBDoc* document, std::function<IExecuter*()> verifier, QWidget
     const long overwrite = CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bILOvrMode") : 0;
     m_pCtrl->Send(S::SCI_SETOVERTYPE, overwrite ? 1 : 0);
     m_pCtrl->m_fnKeyRelease = [this](QKeyEvent*) { keyReleased(); };
+    m_pCtrl->m_fnKeyPressed = [this](QKeyEvent* event) { keyPressed(event); };
     m_pCtrl->m_fnContextMenu = [this](QContextMenuEvent* event) {
         PlaceCaretForMenu(event->pos());
         CreateContextMenu()->exec(event->globalPos());
@@ -112,7 +113,7 @@ bool CDBView::CheckLine(int line, bool bCheckOnly)
 {
     if (isReadOnly() || line < 0 || line >= m_pCtrl->LineCount()) return true;
     const std::string text = GetLineText(line);
-    if (isBlank(text) || isBlank(g_fSafeBreakLine(text))) {
+    if (isBlank(text)) {
         MarkLineError(line, false);
         return true;
     }
@@ -156,17 +157,6 @@ bool CDBView::handleKey(QKeyEvent* event)
         m_bSkipCheck = false;
         break;
     }
-    if (!event->text().isEmpty() && event->text()[0].isPrint() && !isReadOnly()) {
-        // A line never grows past the limit: typing at it starts a new line first.
-        const int line = m_pCtrl->LineFromPosition(m_pCtrl->CurrentPos());
-        const std::string text = GetLineText(line);
-        const std::size_t typed = g_fDBByteWidth(event->text().toStdString());
-        const bool overwrite = m_pCtrl->Send(S::SCI_GETOVERTYPE) != 0 && m_pCtrl->CurrentPos() < m_pCtrl->LineEndPosition(line);
-        if (!overwrite && g_fDBByteWidth(text) + typed > k_nDBMaxLineBytes) {
-            m_pCtrl->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(m_pCtrl->LineEndPosition(line)));
-            m_pCtrl->Send(S::SCI_NEWLINE);
-        }
-    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
         !isReadOnly()) {
         // The line left by Enter is checked and rewritten in the same undo step as the Enter.
@@ -181,6 +171,39 @@ bool CDBView::handleKey(QKeyEvent* event)
         return true;
     }
     return CPLCTextView::handleKey(event);
+}
+
+void CDBView::keyPressed(QKeyEvent* event)
+{
+    if (isReadOnly() || event->text().isEmpty() || !event->text()[0].isPrint()) return;
+    BreakLongLine(m_pCtrl->LineFromPosition(m_pCtrl->CurrentPos()));
+}
+
+void CDBView::BreakLongLine(int line)
+{
+    const std::string text = GetLineText(line);
+    const std::vector<structDBLineBreak> breaks = g_fDBLineBreaks(text);
+    if (breaks.empty()) return;
+    // The caret keeps its place in the text: it moves with the text after a
+    // break, and to the continued line's first value when it stood among
+    // the separators the break took.
+    const long start = m_pCtrl->PositionFromLine(line);
+    const long caret = m_pCtrl->CurrentPos() - start;
+    long moved = caret;
+    for (const structDBLineBreak& b : breaks) {
+        const long from = static_cast<long>(b.nFrom), to = static_cast<long>(b.nTo);
+        const long grown = static_cast<long>(b.strInsert.size()) - (to - from);
+        if (caret >= to) moved += grown;
+        else if (caret > from) moved = from + static_cast<long>(b.strInsert.size()) + (moved - caret);
+    }
+    m_pCtrl->Send(S::SCI_BEGINUNDOACTION);
+    for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+        m_pCtrl->Send(S::SCI_SETTARGETSTART, static_cast<unsigned long>(start + static_cast<long>(it->nFrom)));
+        m_pCtrl->Send(S::SCI_SETTARGETEND, static_cast<unsigned long>(start + static_cast<long>(it->nTo)));
+        m_pCtrl->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(it->strInsert.size()), it->strInsert.c_str());
+    }
+    m_pCtrl->Send(S::SCI_GOTOPOS, static_cast<unsigned long>(start + moved));
+    m_pCtrl->Send(S::SCI_ENDUNDOACTION);
 }
 
 void CDBView::keyReleased()

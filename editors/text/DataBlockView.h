@@ -4,8 +4,9 @@
 // data-block verifier when the caret leaves it (arrow keys, Enter, a click;
 // not Page Up/Down), a valid line is rewritten in its normal form, an
 // invalid one gets "!" in the margin and the error colour. Pasted text comes
-// in with line feeds only and lines of at most 1000 GBK bytes; the overwrite
-// mode is kept in "bILOvrMode". Nothing is checked while read-only.
+// in with line feeds only; a line typed or pasted past 1000 GBK bytes is
+// broken between its values, so no value changes. The overwrite mode is kept
+// in "bILOvrMode". Nothing is checked while read-only.
 
 #include "PLCTextView.h"
 
@@ -43,6 +44,8 @@ public:
     // Sets or clears the error marker ("!") and the error colour of a line.
     void MarkLineError(int line, bool bError);
     bool HasErrorMarker(int line) const;
+    // Breaks a line wider than the limit between its values (one undo step).
+    void BreakLongLine(int line);
     // Pastes this text as the clipboard's would be pasted.
     void PasteText(const std::string& text);
     // The context menu: the editing entries.
@@ -52,6 +55,8 @@ public:
 
 protected:
     bool handleKey(QKeyEvent* event) override;
+    // After a typed character: a line grown past the limit is broken between its values.
+    void keyPressed(QKeyEvent* event);
     void keyReleased();
 
 private:

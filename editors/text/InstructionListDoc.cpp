@@ -70,12 +70,16 @@ void CInstructionListDoc::SyncData(bool bToCtrl, bool bLocked)
     ctrl->Send(S::SCI_EMPTYUNDOBUFFER);
     if (!m_strTitleBase.empty()) SetTitle(m_strTitleBase);
     m_pView->UpdateLineNumberMargin();
-    // Every program file of this format carries its markers.
     for (int i = 0; i < m_pData->MarkerCount(); ++i) {
         structTextMarker marker;
         if (m_pData->GetMarker(i, marker) && (marker.nType == 0 || marker.nType == 1))
             ctrl->MarkerAdd(marker.nLine, marker.nType);
     }
+    // A program of the first format was written before lines were kept in
+    // their normal form: every line is checked and rewritten, which sets
+    // its error marks anew. Opening still leaves it unmodified (the save
+    // point follows this copy).
+    if (m_pData->IsVersion1Dot0()) m_pView->CheckAllLines();
 }
 
 void CInstructionListDoc::SetReadOnly(bool bReadOnly)

@@ -96,6 +96,7 @@ void CPLCTextCtrl::keyPressEvent(QKeyEvent* event)
 {
     if (m_fnKeyFilter && m_fnKeyFilter(event)) return;
     QsciScintillaBase::keyPressEvent(event);
+    if (m_fnKeyPressed) m_fnKeyPressed(event);
 }
 
 void CPLCTextCtrl::keyReleaseEvent(QKeyEvent* event)

@@ -50,6 +50,8 @@ public:
     // The editor's own handling of the edit keys, context menu and help key.
     std::function<bool(QKeyEvent*)> m_fnKeyFilter;
     std::function<void(QContextMenuEvent*)> m_fnContextMenu;
+    // Called after the component handled a key press the filter left to it.
+    std::function<void(QKeyEvent*)> m_fnKeyPressed;
     // Called after the component handled a key release.
     std::function<void(QKeyEvent*)> m_fnKeyRelease;
     // A drag of the editor's own kind (an instruction): true when the hook took the event.

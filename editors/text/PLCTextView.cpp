@@ -281,7 +281,7 @@ void CPLCTextView::onUpdateUI()
     } else if (c != m_nCaretLine) {
         const int left = m_nCaretLine;
         OnCaretLineChanged(c, left);
-        m_nCaretLine = c;
+        m_nCaretLine = m_pCtrl->LineFromPosition(m_pCtrl->CurrentPos());
         // Once the line undo or redo changed has been left (checked, not
         // rewritten), the next line left is the user's again. Leaving another
         // line first (undo moves the caret onto the line it restored) keeps
@@ -298,7 +298,10 @@ void CPLCTextView::OnCaretLineChanged(int newLine, int oldLine)
     using S = QsciScintillaBase;
     const long pos = m_pCtrl->CurrentPos();
     const int col = static_cast<int>(pos - m_pCtrl->PositionFromLine(newLine));
-    if (oldLine < m_pCtrl->LineCount()) CheckLine(oldLine, !m_bUserChange);
+    const int before = m_pCtrl->LineCount();
+    if (oldLine < before) CheckLine(oldLine, !m_bUserChange);
+    // The line left may have been rewritten into several: the caret's line moved down with it.
+    if (newLine > oldLine) newLine += m_pCtrl->LineCount() - before;
     SetCaret(newLine, col);
     const long e = m_pCtrl->Send(S::SCI_GETENDSTYLED);
     if (oldLine < m_pCtrl->LineCount()) RecolourLine(oldLine, -1);
@@ -473,7 +476,15 @@ void CPLCTextView::pasteText(const std::string* text)
     else m_pCtrl->Send(S::SCI_PASTE);
     {
         CModEventsOff off(m_pCtrl);
-        for (int i = m_nChangedFirst; i >= 0 && i < m_nChangedEnd; ++i) CheckLine(i, false);
+        // A line rewritten into several (a long data-block line) moves the rest down.
+        int end = m_nChangedEnd;
+        for (int i = m_nChangedFirst; i >= 0 && i < end; ++i) {
+            const int before = m_pCtrl->LineCount();
+            CheckLine(i, false);
+            const int grown = m_pCtrl->LineCount() - before;
+            i += grown;
+            end += grown;
+        }
     }
     m_pCtrl->Send(S::SCI_ENDUNDOACTION);
     m_bAutoCheck = 1;

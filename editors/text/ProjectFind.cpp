@@ -97,18 +97,23 @@ void placesIn(CBaseData& data, const structProjectFindOptions& o, std::vector<st
 
 std::string number(int n) { return std::to_string(n); }
 
+// Runs over the programs that take part; run gives the occurrences it found
+// or replaced. Every program searched counts among the files; the data
+// block, which is no program, counts only where it holds the text.
 template <class Run>
 structProjectFindResult runOver(const std::vector<std::string>& paths, const structProjectFindOptions& options, Run run)
 {
     structProjectFindResult result;
     for (const std::string& path : paths) {
         if (!CProjectFind::TakesPart(path, options)) continue;
-        std::unique_ptr<CBaseData> data = dataFor(extensionOf(path));
+        const std::string extension = extensionOf(path);
+        std::unique_ptr<CBaseData> data = dataFor(extension);
         if (!data) continue;
         if (!data->OpenFile(path)) continue;               // cannot be read: skipped
         if (data->IsEncrypted() || data->IsLocked()) continue; // protected: never touched
-        run(*data, path, result);
-        ++result.nFiles;
+        const int occurrences = run(*data, path, result);
+        result.nOccurrences += occurrences;
+        if (extension != "DB" || occurrences > 0) ++result.nFiles;
     }
     return result;
 }
@@ -178,10 +183,10 @@ bool CProjectFind::TakesPart(const std::string& path, const structProjectFindOpt
 structProjectFindResult CProjectFind::Find(const std::vector<std::string>& paths, const structProjectFindOptions& o)
 {
     return runOver(paths, o, [&o](CBaseData& data, const std::string& path, structProjectFindResult& result) {
-        result.nOccurrences += findIn(data, o);
         std::vector<structFindPlace> places;
         placesIn(data, o, places);
         for (structFindPlace& place : places) result.vecPlaces.push_back({path, std::move(place)});
+        return findIn(data, o);
     });
 }
 
@@ -190,13 +195,13 @@ structProjectFindResult CProjectFind::Replace(const std::vector<std::string>& pa
 {
     return runOver(paths, o, [&o, &write](CBaseData& data, const std::string& path, structProjectFindResult& result) {
         const int count = replaceIn(data, o);
-        result.nOccurrences += count;
-        if (count == 0) return; // an unchanged program is not written
+        if (count == 0) return count; // an unchanged program is not written
         std::string why;
         const bool written = write ? write(data, path, why) : data.SaveFile(path) != 0;
         if (!write && !written) why = data.GetLastError();
         if (written) result.vecWritten.push_back(path);
         else result.vecWriteFailures.push_back(path + ": " + why);
+        return count;
     });
 }
 

@@ -43,6 +43,7 @@ struct structProjectFindPlace {
 
 struct structProjectFindResult {
     int nOccurrences = 0;
+    // The programs searched, and the data block where it holds the text.
     int nFiles = 0;
     // A find run: every place of the occurrences, program by program.
     std::vector<structProjectFindPlace> vecPlaces;

@@ -2,6 +2,7 @@
 // loopback TCP, with a project whose "Release" folder holds a compiled image.
 #include "TestTransferHost.h"
 
+#include "comm/TaskPool.h"
 #include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
 #include "model/DCenter.h"
@@ -10,6 +11,10 @@
 #include "model/StringTable.h"
 #include "online/Download.h"
 #include "platform/tests/LastOf.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -221,17 +226,55 @@ TEST_F(DownloadTest, OneFailedFileOfFiveWaitsForAllThenFailsWithNoFollowUp)
     };
     download();
     EXPECT_EQ(end, k_nIDCANCEL);
-    // Which file the PLC did not take, and what it answered.
-    EXPECT_EQ(g_fLastOf(messages()), "下载失败\n下载全局变量表通讯命令执行错误");
-    structErrorMessage line;
-    ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMM, line));
-    EXPECT_EQ(line.strCode, "W2002");
-    EXPECT_NE(line.strMessage.find("下载全局变量表通讯命令执行错误"), std::string::npos) << line.strMessage;
+    // Which file the PLC did not take, what it answered, and what the PLC holds now.
+    EXPECT_EQ(g_fLastOf(messages()), "下载失败\n下载全局变量表通讯命令执行错误\n"
+                                     "PLC中的程序已不完整（已完成：程序块、程序信息表、系统块、数据块；"
+                                     "未完成：全局变量表、固化），请重新下载。");
+    // The failure's line goes through the frame, which knows the link.
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{2, "下载全局变量表"}}));
     EXPECT_EQ(sentAfterInfo(), (std::vector<int>{93, 96, 97, 94, 95}));
-    EXPECT_TRUE(frame.reports.empty());
     EXPECT_EQ(frame.nPending, 0);
     CErrorCenter::ClearAllMessage();
     CErrorCenter::SetErrorTextSource(nullptr);
+}
+
+// Cancelled while the PLC takes the third file: the files after it are never
+// sent, nothing follows, and the user learns what the PLC holds now.
+TEST_F(DownloadTest, ACancelledDownloadSendsNoMoreAndSaysWhatThePLCTookAndWhatNot)
+{
+    writeImage({"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB"});
+    acceptEverything();
+    // The PLC takes the variables' data and then keeps the PC waiting.
+    std::atomic<bool> release{false};
+    responder.Define(97, {.bReceivesData = true, .compute = [&release](const Bytes&, uint8_t&) {
+                              while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                              return std::vector<Bytes>{};
+                          }});
+    features.NeedSolidity = 1;
+    features.UploadForbid = 1;
+    setFeatures();
+    int end = 0;
+    host->m_fnRunProgress = [&](CTransferProgress& progress) {
+        progress.OnInitDialog();
+        for (int i = 0; i < 3000 && progress.Done() < 2; ++i) platform::CMessagePort::Instance().WaitAndProcess(10);
+        EXPECT_EQ(progress.Done(), 2);
+        progress.Cancel();
+        EXPECT_TRUE(progress.IsFinished());
+        EXPECT_TRUE(progress.IsCancelled());
+        end = progress.EndCode();
+        return end;
+    };
+    download();
+    for (int i = 0; i < 2000 && CComm::GetTaskPool()->GetCount() != 0; ++i)
+        platform::CMessagePort::Instance().WaitAndProcess(5);
+    release = true;
+    EXPECT_EQ(end, k_nIDCANCEL);
+    EXPECT_EQ(g_fLastOf(messages()), "下载已取消\nPLC中的程序已不完整（已完成：程序块、程序信息表；"
+                                     "未完成：全局变量表、系统块、数据块、固化），请重新下载。");
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{comm_result::kCancelled, "下载"}}));
+    // Neither the files after it nor the persisting nor the follow-ups went.
+    EXPECT_EQ(sentAfterInfo(), (std::vector<int>{93, 96, 97}));
+    EXPECT_EQ(frame.nPending, 0);
 }
 
 // The simulated PLC refuses a program it cannot run whole: the user learns

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -130,6 +131,39 @@ TEST_F(ModbusLinkTest, TheSettingsDialogOpensTheMasterOnThePortAndRegistersReadT
     link.SelectSerialDevice(dir.File("no-such-tty"));
     EXPECT_EQ(CComm::RdMultiWord("D100", 1, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kNotOpen);
     EXPECT_EQ(slave.Indications(), seen); // nothing went out after the close
+}
+
+// The slowest rates the dialog offers: a read of as many words as one reply
+// carries takes longer than the reply time-out on the line, and comes whole.
+TEST_F(ModbusLinkTest, AtTheSlowRatesTheDialogOffersALongRegisterReadComesWhole)
+{
+    for (const mbtest::structSlowRead c : mbtest::k_SlowReads) {
+        SCOPED_TRACE(c.nBaud);
+        mbtest::CLibModbusSlave slave;
+        ASSERT_TRUE(slave.Valid());
+        slave.Line().SetBaud(c.nBaud);
+        const std::vector<uint16_t> values = slave.FillRegisters(0, c.nWords);
+        useDevices({slave.SlavePath()});
+        structMSerialInfo record;
+        int changed = -1;
+        CCommMSet dialog(&record, &changed, link, frame);
+        dialog.Init();
+        fillForPty(dialog);
+        const auto& bauds = CCommMSet::k_aBauds;
+        const auto offered = std::find(bauds.begin(), bauds.end(), c.nBaud);
+        ASSERT_NE(offered, bauds.end());
+        dialog.m_nBaudIndex = static_cast<int>(offered - bauds.begin());
+        dialog.m_nRetry = 0;
+        dialog.m_nTimeout = 500;
+        prompter.Push(EnumPromptAnswer::No); // libmodbus does not answer the link test
+        ASSERT_EQ(dialog.OnOK(), CCommMSet::EnumEnd::Ok);
+        EXPECT_EQ(record.nBaudRate, c.nBaud);
+        letTheSlaveResync();
+        std::vector<uint16_t> words(c.nWords, 9);
+        ASSERT_EQ(CComm::RdMultiWord("D0", c.nWords, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kSuccess);
+        EXPECT_EQ(words, values);
+        EXPECT_EQ(CComm::CloseModbusSerialPort(), 1);
+    }
 }
 
 TEST_F(ModbusLinkTest, ADeviceThatDoesNotOpenGivesTheFailureMessageAndKeepsTheFrameProtocol)

@@ -377,7 +377,7 @@ TEST_P(MonitorTest, ALostLinkEndsMonitoringAndOnlineModifyAtOnceWithoutAWordToTh
     EXPECT_TRUE(frame.reports.empty());
 }
 
-TEST_P(MonitorTest, AWatchedPLCThatStopsByItselfIsCheckedForItsRunError)
+TEST_P(MonitorTest, APLCThatStopsByItselfIsCheckedForItsRunErrorWhereverTheStopIsFound)
 {
     doc.Show({{"D0", "", softaddr::kWord}});
     start();
@@ -387,14 +387,67 @@ TEST_P(MonitorTest, AWatchedPLCThatStopsByItselfIsCheckedForItsRunError)
     EXPECT_EQ(host.runErrorChecks, atStart);
     control.OnPLCStateResult(PLC_STOP);
     EXPECT_EQ(host.runErrorChecks, atStart + 1);
+    EXPECT_EQ(g_fLastOf(host.pane), PLC_STOP);
     // Stopped it stays: asked once.
     control.OnPLCStateResult(PLC_STOP);
     EXPECT_EQ(host.runErrorChecks, atStart + 1);
-    // Not watched: nothing asked.
-    control.OnPLCStateResult(PLC_RUN);
-    control.StopMonitoring();
+
+    // Run by the IDE's command: the pane follows at once, and the next stop is asked about.
+    control.RunStateFound(PLC_RUN, true);
+    EXPECT_EQ(g_fLastOf(host.pane), PLC_RUN);
     control.OnPLCStateResult(PLC_STOP);
-    EXPECT_EQ(host.runErrorChecks, atStart + 1);
+    EXPECT_EQ(host.runErrorChecks, atStart + 2);
+
+    // Stopped by the IDE's command: no question.
+    control.RunStateFound(PLC_RUN, true);
+    control.RunStateFound(PLC_STOP, true);
+    EXPECT_EQ(host.runErrorChecks, atStart + 2);
+
+    // Monitoring ended while it ran: the stop is found at the next contact
+    // (a command that reads the state), and the pane, cleared, stays so.
+    control.RunStateFound(PLC_RUN, true);
+    control.StopMonitoring();
+    const size_t panes = host.pane.size();
+    EXPECT_EQ(g_fLastOf(host.pane), -1);
+    control.RunStateFound(PLC_STOP, false);
+    EXPECT_EQ(host.runErrorChecks, atStart + 3);
+    EXPECT_EQ(host.pane.size(), panes);
+    EXPECT_EQ(control.KnownRunState(), PLC_STOP);
+}
+
+// A frozen PLC outlasts the line's time-out: monitoring goes on with the
+// values marked stale, and comes back when the PLC answers again.
+TEST_P(MonitorTest, AReadThePLCDoesNotAnswerInTimeLeavesMonitoringOnUntilItAnswersAgain)
+{
+    memory.Set(CFakeElemMemory::Plain(9, 0), 1234);
+    doc.Show({{"D0", "", softaddr::kWord}});
+    start();
+    control.OnTimer(CMonitorControl::TIMER_WATCH);
+    drain();
+    ASSERT_TRUE(frame.reports.empty());
+
+    shortWaits();
+    memory.SetWatchReadDelay(1500);
+    control.OnTimer(CMonitorControl::TIMER_WATCH);
+    drain();
+    EXPECT_EQ(control.IsMonitoring(), 1);
+    EXPECT_TRUE(timers.IsSet(CMonitorControl::TIMER_WATCH));
+    EXPECT_TRUE(control.IsStale());
+    ASSERT_EQ(frame.reports.size(), 1u);
+    EXPECT_EQ(frame.reports[0].result, 14); // no answer: the values shown are stale
+    EXPECT_EQ(frame.reports[0].operation, "监控");
+
+    memory.SetWatchReadDelay(0);
+    for (int i = 0; i < 50 && control.IsStale(); ++i) {
+        control.OnTimer(CMonitorControl::TIMER_WATCH);
+        drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(control.IsStale());
+    control.OnTimer(CMonitorControl::TIMER_REDRAW);
+    EXPECT_EQ(doc.Value(softaddr::kWord, "D0"), "1234");
+    ASSERT_EQ(frame.reports.size(), 2u);
+    EXPECT_EQ(frame.reports[1].result, 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, MonitorTest, ::testing::Values(EnumLine::Tcp), lineName);

@@ -45,6 +45,31 @@ TEST_F(DialogsTest, TheProgressDialogEndsWithOKAtHundredPercent)
     EXPECT_EQ(responder.ReceivedData(93), Bytes(500, 'x'));
 }
 
+// Escape on the progress gives the transfer up (it used to close the box
+// with the transfer going on unseen): the dialog ends when the transfer has,
+// and the user is told what the PLC holds.
+TEST_F(DialogsTest, EscapeOnTheProgressDialogCancelsTheTransferAndSaysSo)
+{
+    std::string folder = dir.File("P");
+    for (const char* sub : {"Release", "Temp"}) std::filesystem::create_directories(folder + "/" + sub);
+    for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU"})
+        ASSERT_TRUE(platform::g_fWriteFileAtomic(folder + "/Release/" + name, std::string(500, 'x')));
+    ASSERT_TRUE(CUCodeCrypt::UCodeFileEncrypt(folder + "/Release/PLCAPP.UCD"));
+    plc->SetHandler({}); // the PLC says nothing
+    structTransferChoice choice{.nCmd = 93, .bProgram = 1};
+    CTransferProgress progress(choice, folder);
+    CProgressDlg dialog(progress);
+    EXPECT_TRUE(dialog.CancelButton()->isEnabled());
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QTest::qWaitFor([&dialog] { return dialog.isVisible(); });
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.exec(), k_nIDCANCEL);
+    EXPECT_TRUE(progress.IsCancelled());
+    EXPECT_FALSE(dialog.CancelButton()->isEnabled());
+    EXPECT_EQ(g_fLastOf(messages()), "下载已取消\nPLC中的程序可能已不完整，请重新下载。");
+}
+
 TEST_F(DialogsTest, TheDownloadOptionsDialogShowsWhatReleaseHolds)
 {
     std::string release = dir.File("R");

@@ -15,6 +15,8 @@
 namespace {
 
 using platform::EnumPromptAnswer;
+// The run states made known to the frame, and whether by a command.
+using Found = std::vector<std::pair<int, bool>>;
 
 // A source that hands out the given values in turn.
 CValidateCode::RandomSource values(std::vector<int> list)
@@ -38,7 +40,6 @@ protected:
                 if (code.Accept(text)) return true;
             return false;
         };
-        hooks.fnShowRunState = [this](bool running) { shownStates.push_back(running); };
         hooks.fnSetQuestionGuard = [this](int raised) { guard.push_back(raised); };
         hooks.fnSolidifyProgram = [this] { ++solidified; };
         hooks.fnSetOnlineModifyState = [this](bool on) {
@@ -59,7 +60,6 @@ protected:
     std::vector<std::string> typed;
     std::string shownCode;
     int dialogs = 0;
-    std::vector<bool> shownStates;
     std::vector<int> guard;
     int solidified = 0;
     std::vector<bool> onlineModifyCalls;
@@ -208,13 +208,13 @@ TEST_F(PLCControlTest, RunRefusedByTheModeSwitchShowsTheSwitchMessageAndNoLine)
     control().OnPLCRun();
     EXPECT_EQ(messages(), (std::vector<std::string>{setState("运行"), control_text::kModeSwitchOff}));
     EXPECT_TRUE(frame.reports.empty());
-    EXPECT_TRUE(shownStates.empty());
+    EXPECT_TRUE(frame.statesFound.empty());
 
     accept({84});
     prompter.Push(EnumPromptAnswer::Yes);
     control().OnPLCRun();
     EXPECT_EQ(frame.reports, (std::vector<structReport>{{1, "运行"}}));
-    EXPECT_EQ(shownStates, std::vector<bool>{true});
+    EXPECT_EQ(frame.statesFound, (Found{{PLC_RUN, true}}));
 
     prompter.Push(EnumPromptAnswer::No);
     plc->ClearLog();
@@ -222,6 +222,8 @@ TEST_F(PLCControlTest, RunRefusedByTheModeSwitchShowsTheSwitchMessageAndNoLine)
     EXPECT_TRUE(sentCodes().empty());
 }
 
+// A run error need not stop the PLC: the line says whether it stopped or runs on,
+// and the state the frame knows is the one the PLC gives.
 TEST_F(PLCControlTest, APLCThatStopsOnAnErrorAfterRunShowsItAtOnceWithTheModelsText)
 {
     // The model's readers, in Chinese: its error list names the codes.
@@ -240,6 +242,7 @@ TEST_F(PLCControlTest, APLCThatStopsOnAnErrorAfterRunShowsItAtOnceWithTheModelsT
         int shown;          // the code on the line, 0 for no line
         const char* text;   // the model's text of it (the simulator's own when simulated)
         bool simulated = false;
+        bool runsOn = false; // the PLC still runs after the error
     } cases[] = {{0, 60, 60, "非法指令"},
                  {10, 0, 10, "SRAM错误"},
                  {0, 0, 0, ""},
@@ -247,7 +250,9 @@ TEST_F(PLCControlTest, APLCThatStopsOnAnErrorAfterRunShowsItAtOnceWithTheModelsT
                  {0, 61, 61, "操作数超出范围"},
                  // The simulator numbers its errors its own way: 61 is its scan watchdog.
                  {0, 61, 61, "扫描时间超过看门狗定时", true},
-                 {0, 250, 250, "未知错误", true}};
+                 {0, 250, 250, "未知错误", true},
+                 // An operand out of range is no reason to stop.
+                 {0, 64, 64, "操作数数值超出范围", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.shown) + (c.simulated ? " simulated" : ""));
         frame.linkState.m_nInterface = c.simulated ? INTERFACE_TCP_CLIENT : INTERFACE_SERIAL;
@@ -255,29 +260,33 @@ TEST_F(PLCControlTest, APLCThatStopsOnAnErrorAfterRunShowsItAtOnceWithTheModelsT
         DisconnectPLC();
         ConnectPLC();
         std::vector<uint8_t> info(58, 0);
+        info[1] = 110; // a product whose commands are those of protocol version 1, as before
         info[6] = static_cast<uint8_t>(c.systemError >> 8);
         info[7] = static_cast<uint8_t>(c.systemError);
         info[8] = static_cast<uint8_t>(c.runError >> 8);
         info[9] = static_cast<uint8_t>(c.runError);
         responder.Define(116, {.replies = {info}, .bNoStatus = true});
+        runState(c.runsOn ? 1 : 0);
         accept({84});
-        shownStates.clear();
+        frame.statesFound.clear();
         CErrorCenter::ClearAllMessage();
         prompter.Push(EnumPromptAnswer::Yes);
         control().OnPLCRun();
         const size_t lines = CErrorCenter::GetMessageCount(ERROR_PAGE_COMM);
         if (c.shown == 0) {
             EXPECT_EQ(lines, 0u);
-            EXPECT_TRUE(shownStates.empty());
+            EXPECT_EQ(frame.statesFound, (Found{{PLC_RUN, true}}));
             continue;
         }
-        // The status bar's run state and one line with the code and the model's text.
-        EXPECT_EQ(shownStates, std::vector<bool>{false});
+        // The run state the PLC gives and one line with the code and the model's text.
+        EXPECT_EQ(frame.statesFound, (Found{{PLC_RUN, true}, {c.runsOn ? PLC_RUN : PLC_STOP, true}}));
         ASSERT_EQ(lines, 1u);
         structErrorMessage line;
         ASSERT_TRUE(CErrorCenter::GetMessage(0, ERROR_PAGE_COMM, line));
         EXPECT_NE(line.strMessage.find("错误" + std::to_string(c.shown)), std::string::npos) << line.strMessage;
         EXPECT_NE(line.strMessage.find(c.text), std::string::npos) << line.strMessage << " / " << c.text;
+        EXPECT_EQ(line.strMessage.find("仍在运行") != std::string::npos, c.runsOn) << line.strMessage;
+        EXPECT_EQ(line.strMessage.find("已停止") != std::string::npos, !c.runsOn) << line.strMessage;
     }
     CErrorCenter::ClearAllMessage();
     frame.linkState.m_nInterface = INTERFACE_SERIAL;
@@ -314,7 +323,7 @@ TEST_F(PLCControlTest, StopInOnlineModifyAsksAboutPersistingEvenWhenTheStopFaile
     EXPECT_EQ(onlineModifyCalls, std::vector<bool>{false});
     EXPECT_FALSE(frame.bOnlineModify);
     EXPECT_EQ(guard, (std::vector<int>{1, 0}));
-    EXPECT_TRUE(shownStates.empty());
+    EXPECT_TRUE(frame.statesFound.empty());
 
     // Without the model's online-modify flag: no persist question, online modify still ends.
     centre.SetModCharacter(structModCharacter{});
@@ -327,7 +336,7 @@ TEST_F(PLCControlTest, StopInOnlineModifyAsksAboutPersistingEvenWhenTheStopFaile
     EXPECT_EQ(messages(), (std::vector<std::string>{setState("停止"), control_text::kLeaveOnlineModify}));
     EXPECT_EQ(solidified, 1);
     EXPECT_EQ(onlineModifyCalls, (std::vector<bool>{false, false}));
-    EXPECT_EQ(shownStates, std::vector<bool>{false});
+    EXPECT_EQ(frame.statesFound, (Found{{PLC_STOP, true}}));
     frame.pDCenter = nullptr;
 }
 
@@ -352,10 +361,14 @@ TEST_F(PLCControlTest, StopAndRunServices)
     EXPECT_TRUE(CPLCControl::StopPLCIfRunning(frame, false));
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(sentCodes(), (std::vector<int>{120, 85}));
+    // The frame knows the state read, then the one the stop brought about.
+    EXPECT_EQ(frame.statesFound, (Found{{PLC_RUN, false}, {PLC_STOP, true}}));
     // Already running: RunPLCIfStopped sends nothing more.
     plc->ClearLog();
+    frame.statesFound.clear();
     EXPECT_TRUE(CPLCControl::RunPLCIfStopped(frame));
     EXPECT_EQ(sentCodes(), (std::vector<int>{120}));
+    EXPECT_EQ(frame.statesFound, (Found{{PLC_RUN, false}}));
 
     runState(0);
     plc->ClearLog();

@@ -48,6 +48,7 @@ public:
     }
     bool StopPLCIfRunning(bool ask) override { return CPLCControl::StopPLCIfRunning(*this, ask); }
     bool RunPLCIfStopped() override { return CPLCControl::RunPLCIfStopped(*this); }
+    void RunStateFound(int state, bool byCommand) override { statesFound.push_back({state, byCommand}); }
     bool CheckDownloadPassword() override { ++downloadChecks; return bDownloadPasswordOK; }
     bool CheckMonitorPassword() override { return true; }
     int IsMonitoring() const override { return nMonitoring; }
@@ -59,6 +60,8 @@ public:
 
     CDCenter* pDCenter = nullptr;
     std::vector<structReport> reports;
+    // The run states made known to the frame, and whether by a command.
+    std::vector<std::pair<int, bool>> statesFound;
     int downloadChecks = 0;
     bool bDownloadPasswordOK = true;
     int nMonitoring = 0;

@@ -2,7 +2,10 @@
 // FakePLC over loopback TCP.
 #include "TestTransferHost.h"
 
+#include "defs/ErrorTextSource.h"
+#include "defs/LexerCreater.h"
 #include "model/DCenter.h"
+#include "model/ErrorCenter.h"
 #include "model/PLCFile.h"
 #include "online/ProgramCompare.h"
 #include "online/UpLoadDlg.h"
@@ -101,9 +104,15 @@ TEST_F(UploadTest, AFailedFileMakesNoProjectAndLeavesTheOpenOneOpen)
     host->bProjectOpen = true;
     host->strOpenFile = dir.File("Before/Before.tvp");
     responder.Define(100, {.nEndStatus = 52});
+    ILexerCreater creater;
+    CErrorTextSource texts(creater.CreateErrorLexer());
+    CErrorCenter::SetErrorTextSource(&texts);
     CUpload upload(frame, *host);
     upload.OnUpload();
-    EXPECT_EQ(g_fLastOf(messages()), "上载失败");
+    CErrorCenter::SetErrorTextSource(nullptr);
+    // Which file did not come, and why.
+    EXPECT_EQ(g_fLastOf(messages()), "上载失败\n上载系统块通讯命令执行错误");
+    EXPECT_EQ(frame.reports, (std::vector<structReport>{{2, "上载系统块"}}));
     EXPECT_TRUE(host->newProjects.empty());
     EXPECT_TRUE(host->compileJobs.empty());
     EXPECT_TRUE(host->closes.empty());

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -128,6 +129,9 @@ bool CQtBusyWaiter::insideBusyDialog(QObject* object) const
 {
     QProgressDialog* dialog = m_waits.empty() ? nullptr : m_waits.back()->dialog.data();
     if (!dialog) return false;
+    // What the window system delivers reaches the dialog's window first, and
+    // only through it the button under the pointer.
+    if (object && object->isWindowType()) return dialog->windowHandle() == object;
     for (QObject* o = object; o; o = o->parent())
         if (o == dialog) return true;
     return false;

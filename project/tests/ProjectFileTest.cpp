@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -66,9 +67,10 @@ protected:
         version = 252;
         return centre.Read(path, version);
     }
+    // Whether another program could take the project's lock now.
     static bool CanLock(const std::string& path)
     {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = ::open(CProjectLock::LockPathOf(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
         bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -190,7 +192,8 @@ TEST_F(CProjectFileRead, AProjectFileRemovedOrCutShortBehindAnOpenProjectIsNotic
     EXPECT_EQ(std::filesystem::file_size(path), 100u); // kept, as the user chose
     ASSERT_EQ(m_prompter.Prompts().size(), 1u);
     EXPECT_NE(m_prompter.Prompts()[0].text.find("已被其他程序修改"), std::string::npos);
-    EXPECT_NE(centre.GetLastError().find("changed by another program"), std::string::npos);
+    // Why, in the user's words.
+    EXPECT_NE(centre.GetLastError().find("保留了其他程序的修改"), std::string::npos) << centre.GetLastError();
     m_prompter.Push(platform::EnumPromptAnswer::Yes);
     ASSERT_TRUE(centre.Save()) << centre.GetLastError();
     EXPECT_EQ(ReadBytes(path), held);
@@ -220,8 +223,8 @@ TEST_F(CProjectFileRead, TheProgramsReturnAsksOnceAboutAFileThatVanished)
     // A save still writes it.
     ASSERT_TRUE(centre.Save());
     EXPECT_EQ(ReadBytes(path), held);
-    // Damaged later, and the user agrees: written again at once.
-    ASSERT_TRUE(platform::g_fWriteFileAtomic(path, "damaged"));
+    // Damaged later by another program, and the user agrees: written again at once.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "damaged";
     m_prompter.Push(platform::EnumPromptAnswer::Yes);
     EXPECT_TRUE(centre.CheckProjectFile());
     EXPECT_EQ(ReadBytes(path), held);
@@ -482,16 +485,24 @@ TEST_F(CProjectFileRead, TheOpenProjectFileIsHeld)
     ASSERT_TRUE(centre.Save()) << centre.GetLastError();
     EXPECT_FALSE(CanLock(path));
 
-    // A second centre still opens the project (the hold is not checked) but cannot hold it.
+    // A second centre reads the project, is told who holds it, and writes nothing over it.
     CProjCenter second;
     ASSERT_TRUE(Open(second, path, version));
     EXPECT_FALSE(second.IsProjectFileHeld());
+    EXPECT_EQ(second.GetLockState(), EnumProjectLock::HeldElsewhere);
+    EXPECT_EQ(second.GetLockHolder().nProcess, static_cast<long long>(::getpid()));
+    const std::string before = ReadBytes(path);
+    second.SetModified(true);
+    EXPECT_FALSE(second.Save());
+    EXPECT_NE(second.GetLastError().find("已在别处打开"), std::string::npos) << second.GetLastError();
+    EXPECT_EQ(ReadBytes(path), before);
+    second.Close();
 
     centre.Close();
     EXPECT_TRUE(CanLock(path));
     EXPECT_TRUE(centre.GetFileList().empty());
     CProjCenter none;
-    EXPECT_FALSE(none.LockProjectFile());
+    EXPECT_EQ(none.LockProjectFile(), EnumProjectLock::Unavailable);
 }
 
 TEST_F(CProjectFileRead, AFailedSaveKeepsTheProjectAndItsFile)

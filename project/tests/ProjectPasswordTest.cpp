@@ -146,6 +146,7 @@ TEST_F(CProjectPasswordTest, NoIdMeansNoPromptAndAnEmptyPasswordWritesNone)
     ASSERT_TRUE(Open(centre, path));
     EXPECT_TRUE(m_prompter.Prompts().empty());
     EXPECT_FALSE(centre.HasPassword());
+    centre.Close(); // one holder at a time
 
     // Removing a password drops the attribute.
     m_prompter.Clear();

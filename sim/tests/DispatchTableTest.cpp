@@ -114,7 +114,7 @@ TEST(DispatchTableTest, InstructionsWithoutEffectAreSteppedOver)
     }
     lines.insert(lines.end(), {"LD SM0", "OUT Y0", "FEND"});
     for (uint16_t code : {inst::Opcode::MODBUS, inst::Opcode::VQFWD, inst::Opcode::VQRD, inst::Opcode::XMT,
-                          inst::Opcode::DRVA, inst::Opcode::DSZR, sim::k_codePR, uint16_t{0xF0BB}, uint16_t{0xF2D5}})
+                          inst::Opcode::DRVA, inst::Opcode::DSZR, inst::OtherCode::PR, uint16_t{0xF0BB}, uint16_t{0xF2D5}})
         EXPECT_TRUE(passive.count(code)) << std::hex << code;
     simtest::CSimHarness plc;
     plc.BeginWithProgram(simtest::ProgramBlock(simtest::Code(lines)));

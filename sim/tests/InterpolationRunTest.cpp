@@ -141,6 +141,7 @@ struct structRefusal {
     unsigned code;
     int32_t maximum;
     uint16_t error;
+    int32_t initial = 1000;
 };
 
 class InterpolationRefusalTest : public InterpolationRunTest, public ::testing::WithParamInterface<structRefusal> {};
@@ -148,19 +149,39 @@ class InterpolationRefusalTest : public InterpolationRunTest, public ::testing::
 TEST_P(InterpolationRefusalTest, RefusesAndDoesNotStart)
 {
     Start(CompileMain({"LD SM0", GetParam().line}));
-    Block(100, 0, GetParam().code, {1000, GetParam().maximum, 100, 1000, 0});
+    Block(100, 0, GetParam().code, {GetParam().initial, GetParam().maximum, 100, 1000, 0});
     Scan();
     EXPECT_EQ(RunError(), GetParam().error);
     EXPECT_EQ(Get("SM82"), 0);
     EXPECT_EQ(plc.engine->HasHighOut(), 0);
 }
 
+// The pulse outputs emit at most 100 kHz: a speed above it is refused as
+// PLSY refuses such a frequency, the initial speed as the maximum.
 INSTANTIATE_TEST_SUITE_P(Values, InterpolationRefusalTest, ::testing::Values(
     structRefusal{"AnXPulseOutputWithoutAPair", "LIN D100 Y2 Y1 Y4 Y3", 0, 5000, 65},
     structRefusal{"AnActionModeBeyondAbsolute", "LIN D100 Y0 Y1 Y2 Y3", 20, 5000, 64},
     structRefusal{"APulseModeBeyondTwoPulses", "LIN D100 Y0 Y1 Y2 Y3", 2, 5000, 64},
-    structRefusal{"NoMaximumSpeed", "CCW D100 Y0 Y1 Y2 Y3", 0, 0, 64}),
+    structRefusal{"NoMaximumSpeed", "CCW D100 Y0 Y1 Y2 Y3", 0, 0, 64},
+    structRefusal{"AMaximumSpeedAboveThePulseOutputs", "LIN D100 Y0 Y1 Y2 Y3", 0, 100001, 64},
+    structRefusal{"AnArcsMaximumSpeedAboveThePulseOutputs", "CW D100 Y4 Y5 Y6 Y7", 0, 100001, 64},
+    structRefusal{"AnInitialSpeedAboveThePulseOutputs", "LIN D100 Y0 Y1 Y2 Y3", 0, 100000, 64, 100001}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InterpolationRunTest, TheHighestFrequencyOfThePulseOutputsIsTaken)
+{
+    // 100000 pulses at 100 kHz from the start, no ramps: one second.
+    Start(CompileMain({"LD SM0", "LIN D100 Y0 Y1 Y2 Y3"}));
+    Block(100, 0, 0, {100000, 100000, 0, 100000, 0});
+    Scan();
+    EXPECT_EQ(RunError(), 0);
+    EXPECT_EQ(Get("SM82"), 1);
+    const int scans = ScansWhileOn("SM82");
+    EXPECT_GE(scans, 999);
+    EXPECT_LE(scans, 1001);
+    EXPECT_EQ(RunError(), 0);
+    EXPECT_EQ(plc.Env().motion.axisX[0], 100000);
+}
 
 } // namespace
 } // namespace simtest

@@ -23,6 +23,7 @@
 #include "sim/host/DefinitionQueryer.h"
 #include "sim/host/FlashImageFile.h"
 #include "sim/ModelLayout.h"
+#include "sim/PLCElems.h"
 #include "sim/host/SimHostApp.h"
 #include "sim/host/SocketComm.h"
 
@@ -529,8 +530,8 @@ TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
     for (const structCase& c : std::vector<structCase>{{"QX310KA", 108, "QX310KA.so"},
                                                        {"QX310KE", 108, "QX310KA.so"},
                                                        {"qx310kb", 17, "QX310KB.so"},
-                                                       {"QX310KAN", 110, "QX310KAN.so"},
-                                                       {"QX310KEN", 110, "QX310KAN.so"},
+                                                       {"QX310KAN", 113, "QX310KAN.so"},
+                                                       {"QX310KEN", 113, "QX310KAN.so"},
                                                        {"QX310KET", 111, "QX310KAT.so"}}) {
         sim::CDefinitionQueryer queryer;
         std::string why;
@@ -573,6 +574,30 @@ TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
         int id = -1;
         EXPECT_TRUE(builtin.GetModuleID(series, id));
         EXPECT_EQ(id, 10) << series;
+    }
+}
+
+// Every shipped model belongs to the QX310 family: the simulator runs it with
+// that family's tables, so the system registers the family clears when the
+// PLC goes from STOP to RUN are cleared, not kept as a QX308 keeps them.
+TEST(SimHost, EveryShippedModelClearsItsFamilysSystemRegistersWhenItRuns)
+{
+    for (const char* model : {"QX310KA", "QX310KB", "QX310KC", "QX310KAT", "QX310KAN", "QXNR"}) {
+        SCOPED_TRACE(model);
+        sim::CDefinitionQueryer queryer;
+        std::string why;
+        ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << why;
+        EXPECT_FALSE(sim::g_fIsLayoutCode(queryer.ProductCode())) << queryer.ProductCode();
+        sim::CPLCElems elems;
+        elems.init(model, &queryer);
+        for (unsigned sd = 0; sd <= 255; ++sd)
+            elems.Set_SD(sd, 0x5A5A);
+        elems.sm_sd_initial();
+        EXPECT_EQ(elems.LayoutCode(), 10);
+        EXPECT_EQ(elems.Get_SD(0), queryer.ProductCode());
+        for (unsigned sd : {3u, 6u, 20u, 30u, 56u, 99u, 108u})
+            EXPECT_EQ(elems.Get_SD(sd), 0) << "SD" << sd;
+        EXPECT_EQ(elems.Get_SD(7), 0x5A5A);
     }
 }
 
@@ -624,7 +649,7 @@ TEST_F(SimServerE2E, EveryShippedModelIsSimulatedAsItself)
     };
     for (const structCase& c : {structCase{"QX310KE", 108, "C255", "C256"}, structCase{"QX310KF", 17, "C255", "C256"},
                                 structCase{"QX310KH", 109, "C255", "C256"}, structCase{"QX310KET", 111, "C255", "C256"},
-                                structCase{"QX310KEN", 110, "C319", "C320"},
+                                structCase{"QX310KEN", 113, "C319", "C320"},
                                 structCase{"QXNR-4410KG", 112, "C255", "C256"}}) {
         const std::string errors = dir.File(std::string(c.model) + ".err");
         CSimProcess sim({"--port", "0", "--model", c.model, "--data", dir.File(std::string("data-") + c.model)},

@@ -152,12 +152,12 @@ void EncodeOperand(std::string& out, const structOperandText& op, bool wide)
 // Instructions the engine runs that the instruction definition does not
 // hold, with the operand types of their layouts.
 constexpr inst::structInstructionEntry k_extraInstructions[] = {
-    {"CMP", "CMP", sim::k_codeCMP, 2, 5, 3, 3, {4, 4, 1}},
-    {"LCMP", "LCMP", sim::k_codeLCMP, 2, 5, 3, 3, {16, 16, 1}},
-    {"RCMP", "RCMP", sim::k_codeRCMP, 2, 5, 3, 3, {32, 32, 1}},
-    {"ABSD", "ABSD", sim::k_codeABSD, 2, 5, 3, 4, {4, 4, 1, 2}},
-    {"DABSD", "DABSD", sim::k_codeDABSD, 2, 5, 3, 4, {16, 16, 1, 2}},
-    {"LCNV", "LCNV", sim::k_codeLCNV, 2, 5, 3, 4, {4, 4, 4, 2}},
+    {"CMP", "CMP", inst::OtherCode::CMP, 2, 5, 3, 3, {4, 4, 1}},
+    {"LCMP", "LCMP", inst::OtherCode::LCMP, 2, 5, 3, 3, {16, 16, 1}},
+    {"RCMP", "RCMP", inst::OtherCode::RCMP, 2, 5, 3, 3, {32, 32, 1}},
+    {"ABSD", "ABSD", inst::OtherCode::ABSD, 2, 5, 3, 4, {4, 4, 1, 2}},
+    {"DABSD", "DABSD", inst::OtherCode::DABSD, 2, 5, 3, 4, {16, 16, 1, 2}},
+    {"LCNV", "LCNV", inst::OtherCode::LCNV, 2, 5, 3, 4, {4, 4, 4, 2}},
 };
 
 const inst::structInstructionEntry* FindInstruction(const std::string& name)

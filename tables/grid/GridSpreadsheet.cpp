@@ -81,7 +81,17 @@ bool readColumn(defs::XmlNode node, int& col, structSheet& sheet, std::string& r
     return true;
 }
 
-bool readTable(defs::XmlNode table, structSheet& sheet, std::string& reason)
+// How a cell's "ss:Index" counts the columns of its row. The format counts
+// them all; one spreadsheet program writes its indexes counting only the
+// columns that no merge from the rows above covers. A sheet that cannot be
+// read the first way is read the second.
+enum class EnumCellIndex { AllColumns, FreeColumns };
+
+std::string atRow(int row, const std::string& what) { return "row " + std::to_string(row + 1) + ": " + what; }
+
+// `misplaced` is set when the sheet fails only because a cell's index falls on
+// or before a column already taken (by a cell of its row or a merge from above).
+bool readTable(defs::XmlNode table, structSheet& sheet, std::string& reason, EnumCellIndex counting, bool* misplaced)
 {
     int row = -1, col = -1;
     // Merges from rows above that reach down into the rows to come: a cell
@@ -95,6 +105,16 @@ bool readTable(defs::XmlNode table, structSheet& sheet, std::string& reason)
             if (row >= m.nFirstRow && row <= m.nLastRow && c >= m.nFirstCol && c <= m.nLastCol) return m.nLastCol;
         return -1;
     };
+    // The column an index names: the index'th of all columns, or of those no merge from above covers.
+    auto indexedColumn = [&](int index) {
+        if (counting == EnumCellIndex::AllColumns) return index - 1;
+        int c = -1;
+        for (int free = 0; free < index && c < CGridSpreadsheet::k_nMaxCols;) {
+            ++c;
+            if (coveredUpTo(c) < 0) ++free;
+        }
+        return c;
+    };
     for (defs::XmlNode node : defs::CXmlDocument::ChildElements(table)) {
         std::string name = defs::CXmlDocument::NodeName(node);
         if (name == "Column") {
@@ -102,8 +122,8 @@ bool readTable(defs::XmlNode table, structSheet& sheet, std::string& reason)
         } else if (name == "Row") {
             const int index = indexAttribute(node);
             const int span = spanAttribute(node, "Span");
-            if (index < 0 || (index > 0 && index - 1 <= row)) return reason = "a row index out of order", false;
-            if (span < 0) return reason = "a row span that is no number", false;
+            if (index < 0 || (index > 0 && index - 1 <= row)) return reason = atRow(row + 1, "a row index out of order"), false;
+            if (span < 0) return reason = atRow(row + 1, "a row span that is no number"), false;
             row = index > 0 ? index - 1 : row + 1;
             if (row >= CGridSpreadsheet::k_nMaxRows) return reason = "too many rows", false;
             sheet.nRows = std::max(sheet.nRows, row + 1);
@@ -114,16 +134,22 @@ bool readTable(defs::XmlNode table, structSheet& sheet, std::string& reason)
                 const int cellIndex = indexAttribute(cell);
                 const int across = spanAttribute(cell, "MergeAcross");
                 const int down = spanAttribute(cell, "MergeDown");
-                if (cellIndex < 0 || (cellIndex > 0 && cellIndex - 1 <= c))
-                    return reason = "a cell index out of order", false;
-                if (across < 0 || down < 0) return reason = "a merged range that is no number", false;
+                if (cellIndex < 0) return reason = atRow(row, "a cell index that is no number"), false;
+                if (across < 0 || down < 0) return reason = atRow(row, "a merged range that is no number"), false;
                 if (cellIndex > 0) {
-                    c = cellIndex - 1;
+                    const int at = indexedColumn(cellIndex);
+                    if (at <= c || coveredUpTo(at) >= 0) {
+                        if (misplaced) *misplaced = true;
+                        return reason = atRow(row, "the cell index " + std::to_string(cellIndex) +
+                                                       " names a column already taken by a cell or merge before it"),
+                               false;
+                    }
+                    c = at;
                 } else {
                     c = c + 1;
                     for (int last; (last = coveredUpTo(c)) >= 0;) c = last + 1;
                 }
-                if (c + across >= CGridSpreadsheet::k_nMaxCols) return reason = "too many columns", false;
+                if (c + across >= CGridSpreadsheet::k_nMaxCols) return reason = atRow(row, "too many columns"), false;
                 if (row + down >= CGridSpreadsheet::k_nMaxRows) return reason = "too many rows", false;
                 if (defs::XmlNode data = defs::CXmlDocument::ChildElement(cell, "Data"))
                     sheet.cells[{row, c}] = defs::CXmlDocument::NodeContent(data);
@@ -132,7 +158,7 @@ bool readTable(defs::XmlNode table, structSheet& sheet, std::string& reason)
                 if (down > 0) merges.push_back({row + 1, row + down, c, c + across});
                 // Ranges that do not overlap are never more than the columns.
                 if (merges.size() > static_cast<size_t>(CGridSpreadsheet::k_nMaxCols))
-                    return reason = "merged ranges that overlap", false;
+                    return reason = atRow(row, "merged ranges that overlap"), false;
                 c += across;
                 sheet.nCols = std::max(sheet.nCols, c + 1);
                 sheet.nRows = std::max(sheet.nRows, row + down + 1);
@@ -214,7 +240,15 @@ bool CGridSpreadsheet::Read(CGridModel& grid, const std::string& bytes, std::str
     if (!table) return fail(error, "the file holds no worksheet table"), false;
     structSheet sheet;
     std::string reason;
-    if (!readTable(table, sheet, reason)) return fail(error, reason), false;
+    bool misplaced = false;
+    if (!readTable(table, sheet, reason, EnumCellIndex::AllColumns, &misplaced)) {
+        // Indexes that only fit when they count the columns merges from above leave free.
+        structSheet free;
+        std::string other;
+        if (!misplaced || !readTable(table, free, other, EnumCellIndex::FreeColumns, nullptr))
+            return fail(error, reason), false;
+        sheet = std::move(free);
+    }
     if (sheet.nRows < 1 || sheet.nCols < 1) return fail(error, "the worksheet is empty"), false;
 
     grid.SetCols(sheet.nCols);

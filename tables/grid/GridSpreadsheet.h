@@ -9,6 +9,10 @@
 // placement: a cell's or row's "ss:Index", a merged cell's "ss:MergeAcross"
 // and "ss:MergeDown" (the next cells stand after the range), and a column's or
 // row's "ss:Span" (the columns after it share its width and hidden flag).
+// A cell index counts every column of its row; a sheet whose indexes only fit
+// when they leave out the columns a merge from the rows above covers (as one
+// spreadsheet program writes them) is read that way. A refusal names its
+// reason and the row it stopped at.
 //
 // Saving writes a temporary file and renames it; loading reads the whole
 // file first and changes the grid only when the file is sound.

@@ -30,8 +30,9 @@ void CTableView::ShowMessage(unsigned id, int number)
 
 void CTableView::ShowImportFailed(unsigned id, const std::string& reason)
 {
+    // The user learns why: what the file is, or where and how it is damaged.
     std::string text = g_fLoadString(id);
-    if (reason == CGridSpreadsheet::BinaryWorkbookReason()) text += "\n" + reason;
+    if (!reason.empty()) text += "\n" + reason;
     Prompter().Message(text, platform::EnumPromptIcon::Information);
 }
 

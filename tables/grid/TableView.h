@@ -239,8 +239,8 @@ public:
 
     // Shows the string-table text (a "%d" in it takes number).
     void ShowMessage(unsigned id, int number = 0);
-    // A spreadsheet import that failed: the string-table text, and for a binary
-    // workbook what to save it as.
+    // A spreadsheet import that failed: the string-table text and the reason
+    // (for a binary workbook what to save it as).
     void ShowImportFailed(unsigned id, const std::string& reason);
     void MarkModified();
     bool IsModified() const { return m_bModified; }

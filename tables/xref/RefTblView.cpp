@@ -44,8 +44,12 @@ std::string CRefTblView::LocationText(const CRefInfo& info)
         return g_fFillPlaceholders(g_fLoadString(k_nStrShort), {Plus1(info.nRow), Plus1(info.nCol)});
     if (info.nRow < 0 && info.nCol < 0)
         return g_fFillPlaceholders(g_fLoadString(k_nStrShort), {Plus1(info.nSFCRow), Plus1(info.nSFCCol)});
-    return g_fFillPlaceholders(g_fLoadString(k_nStrInner), {info.strOwner, Plus1(info.nSFCRow), Plus1(info.nSFCCol),
-                                                            Plus1(info.nRow), Plus1(info.nCol)});
+    std::string text = g_fFillPlaceholders(g_fLoadString(k_nStrInner), {info.strOwner, Plus1(info.nSFCRow),
+                                                                         Plus1(info.nSFCCol), Plus1(info.nRow),
+                                                                         Plus1(info.nCol)});
+    // A transition has no name: its place starts the text.
+    if (info.strOwner.empty()) text.erase(0, text.find_first_not_of(' '));
+    return text;
 }
 
 std::string CRefTblView::RecordKey(const CRefInfo& info)

@@ -19,6 +19,8 @@ public:
 
 protected:
     bool LoadFile(const std::string& path) override;
+    // The data centre reads the table's file.
+    bool ReadsOwnFile() const override { return false; }
     bool OnSaveDocument(const std::string&) override { return true; }
 
 private:

@@ -22,11 +22,20 @@
 #include <vector>
 
 // The layout of the records below; a host refuses a wizard built for another.
-constexpr int k_nGuideInterfaceVersion = 2;
+// 3: the context names the D words the project's programs use.
+#define TARVIK_GUIDE_INTERFACE_VERSION 3
+constexpr int k_nGuideInterfaceVersion = TARVIK_GUIDE_INTERFACE_VERSION;
 
 // Kind masks a wizard returns from GetGuideID.
 constexpr int k_nGuideMaskPTO = 2;
 constexpr int k_nGuideMaskPOS = 4;
+
+// A run of consecutive D words that one of the project's programs names.
+struct structDWordUse {
+    std::string Program; // the program's caption
+    int nFirst = 0;
+    int nLast = 0;
+};
 
 // What the IDE tells a wizard (read-only for it).
 struct structGuideContext {
@@ -40,6 +49,9 @@ struct structGuideContext {
     // they stay in front of it whatever window was active when the command
     // ran. Null without a window.
     void* pParentWindow = nullptr;
+    // The D words the project's programs name (a wizard's subprograms among
+    // them), by program and in runs; the program a wizard rewrites is left out.
+    std::vector<structDWordUse> DWordsInUse;
 };
 
 // One generated program line.

@@ -13,9 +13,16 @@
 
 // "InterfaceVersion" names the layout of the exchanged records
 // (k_nGuideInterfaceVersion); the IDE runs only a wizard of its own layout.
+// A plug-in writes it with TARVIK_INTERFACE_VERSION_ENTRY, after including
+// GuideRecords.h.
 
 #define TARVIK_VERSION_SECTION "tarvik_version"
 
 #define TARVIK_VERSION_RECORD(entries)                                                               \
     extern "C" __attribute__((section(TARVIK_VERSION_SECTION), used, visibility("default")))        \
     const char g_tarvikVersionRecord[] = entries "\0"
+
+#define TARVIK_GUIDE_TEXT2(x) #x
+#define TARVIK_GUIDE_TEXT(x) TARVIK_GUIDE_TEXT2(x)
+#define TARVIK_INTERFACE_VERSION_ENTRY \
+    "040904B0\\InterfaceVersion=" TARVIK_GUIDE_TEXT(TARVIK_GUIDE_INTERFACE_VERSION) "\0"

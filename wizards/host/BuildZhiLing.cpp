@@ -6,6 +6,7 @@
 #include "model/CrossRef.h"
 #include "model/DCenter.h"
 #include "model/FileProp.h"
+#include "model/RefData.h"
 #include "model/ILData.h"
 #include "model/StringHelpers.h"
 #include "model/StringTable.h"
@@ -19,7 +20,9 @@
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -150,9 +153,36 @@ bool CBuildZhiLing::RunGuide()
     return true;
 }
 
-bool CBuildZhiLing::BuildContext(structGuideContext& context)
+void CBuildZhiLing::CollectDWords(structGuideContext& context, const std::string& except)
+{
+    CDCenter* dc = m_host.DataCenter();
+    CProjCenter* pc = m_host.ProjectCenter();
+    CRefData* refs = dc ? dc->GetCrossRefData() : nullptr;
+    if (!refs || !pc) return;
+    // The D words each program names (the cross reference follows every save),
+    // by the program's file name.
+    std::map<std::string, std::set<int>> words;
+    for (const structUsageEntry& use : refs->GetUsageList()) {
+        if (use.strClass != "D" || !use.pUse || upper(use.pUse->strFile) == upper(except)) continue;
+        words[upper(use.pUse->strFile)].insert(static_cast<int>(use.nNumber));
+    }
+    for (const auto& [file, numbers] : words) {
+        std::string program = file;
+        for (const structFileProp& entry : pc->GetFileList())
+            if (upper(baseName(entry.FileName)) == file) program = entry.Caption;
+        // Consecutive words in runs.
+        for (auto at = numbers.begin(); at != numbers.end();) {
+            structDWordUse run{program, *at, *at};
+            while (++at != numbers.end() && *at == run.nLast + 1) run.nLast = *at;
+            context.DWordsInUse.push_back(std::move(run));
+        }
+    }
+}
+
+bool CBuildZhiLing::BuildContext(structGuideContext& context, const std::string& except)
 {
     context.pParentWindow = m_pDialogParent;
+    CollectDWords(context, except);
     if (CProjCenter* pc = m_host.ProjectCenter()) {
         pc->GetCaptions(context.Captions);
         context.PLCModel = pc->GetPLCModel();
@@ -201,8 +231,9 @@ bool CBuildZhiLing::ModifyGuide(const std::string& caption, const std::string& p
         m_host.Prompter().Warn(g_fLoadString(63219));
         return false;
     }
+    // The subroutine being rewritten gives its D words up.
     structGuideContext context;
-    BuildContext(context);
+    BuildContext(context, baseName(path));
     auto modify = library.Function<PFN_ModifyPOS>("ModifyPOS");
     if (!modify) return false;
     auto* result = new structGuideResult;

@@ -71,7 +71,10 @@ public:
     int IsPositioning() const { return m_nPositioning; }
 
 private:
-    bool BuildContext(structGuideContext& context);
+    // `except`: the file name of a program whose D words are not the others' (the one rewritten).
+    bool BuildContext(structGuideContext& context, const std::string& except = {});
+    // The D words the project's programs name, but those of `except`.
+    void CollectDWords(structGuideContext& context, const std::string& except);
     int ModelGuideMask();
     void CountSubroutines(int& count, int& maximum);
     bool InsertProgram(const std::string& name, const GuideLineList* lines, int progType, bool rewrite);

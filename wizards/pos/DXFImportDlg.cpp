@@ -1,6 +1,7 @@
 #include "wizards/pos/DXFImportDlg.h"
 
 #include "wizards/pos/CoordMoveDlg.h"
+#include "wizards/pos/DXFReader.h"
 #include "wizards/pos/POSStrings.h"
 #include "wizards/pos/SegmentTable.h"
 
@@ -16,9 +17,12 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-CDXFImportDlg::CDXFImportDlg(structPOSGuideData& drawing, int actionMode, QWidget* parent, const std::string& notes)
-    : QDialog(parent), m_logic(drawing, actionMode)
+CDXFImportDlg::CDXFImportDlg(structPOSGuideData& drawing, int actionMode, QWidget* parent, const CDXFReader* reader)
+    : QDialog(parent),
+      m_logic(drawing, actionMode, reader ? reader->Geometry() : structDXFGeometry{},
+              reader ? reader->Report().nZeroLength : 0)
 {
+    const std::string notes = reader ? reader->ReportText() : std::string();
     setObjectName("DXFImport");
     setWindowTitle(qs(g_fPOSString(40001)));
     resize(760, 420);

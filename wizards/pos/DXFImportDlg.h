@@ -3,12 +3,13 @@
 // table page's rows — shift, reverse, reorder, delete, display — over
 // CDXFImportLogic. OK rebuilds the drawing record's segments from the rows.
 // Above the rows it says what of the drawing was not read (entities of other
-// kinds, a file that breaks off).
+// kinds, segments shorter than one unit, a file that breaks off).
 
 #include "wizards/pos/DXFImportLogic.h"
 
 #include <QDialog>
 
+class CDXFReader;
 class CSegmentTable;
 class QLabel;
 class QMenu;
@@ -16,9 +17,10 @@ class QMenu;
 class CDXFImportDlg : public QDialog {
     Q_OBJECT
 public:
-    // `notes`: what the reading left out of the drawing, shown above the rows.
+    // `reader`: the reader of the drawing, for what it left out (shown above
+    // the rows) and the drawing's own coordinates; none for segments from elsewhere.
     CDXFImportDlg(structPOSGuideData& drawing, int actionMode, QWidget* parent = nullptr,
-                  const std::string& notes = {});
+                  const CDXFReader* reader = nullptr);
 
     pos::CDXFImportLogic& Logic() { return m_logic; }
     CSegmentTable* Grid() const { return m_pGrid; }

@@ -4,7 +4,9 @@
 #include "wizards/pos/POSStepLogic.h"
 #include "wizards/pos/POSStrings.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace pos {
 
@@ -30,16 +32,25 @@ std::string shifted(const std::string& text, int by)
     return std::to_string(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
+// Whether a cell holds the drawing's coordinate taken to whole units.
+bool holds(const std::string& cell, double drawn)
+{
+    return CheckNumberText(cell, "", true).empty() && static_cast<double>(NumberOf(cell)) == std::floor(drawn + 0.5);
+}
+
 } // namespace
 
-CDXFImportLogic::CDXFImportLogic(structPOSGuideData& drawing, int actionMode)
-    : CSegmentGrid(k_importLayout, actionMode), m_drawing(drawing)
+CDXFImportLogic::CDXFImportLogic(structPOSGuideData& drawing, int actionMode, const structDXFGeometry& geometry,
+                                 int shortSegments)
+    : CSegmentGrid(k_importLayout, actionMode), m_drawing(drawing), m_geometry(geometry),
+      m_nShortSegments(shortSegments)
 {
 }
 
 void CDXFImportLogic::Fill()
 {
     m_rows.clear();
+    m_ends.clear();
     for (const auto& [key, s] : m_drawing.mapSteps) {
         if (!s) continue;
         if (RowCount() == k_nMaxSegments) {
@@ -56,8 +67,44 @@ void CDXFImportLogic::Fill()
             row[k_cImportCenterY] = std::to_string(s->nCenterY);
         }
         m_rows.push_back(std::move(row));
+        const auto drawn = m_geometry.mapEnds.find(key);
+        m_ends.push_back(drawn == m_geometry.mapEnds.end() ? std::nullopt : std::optional(drawn->second));
     }
     Select(m_rows.empty() ? -1 : 0, 0);
+}
+
+std::optional<std::pair<double, double>> CDXFImportLogic::drawnStart(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_ends.size()) || !m_ends[row]) return std::nullopt;
+    const structDXFEnds& e = *m_ends[row];
+    if (!holds(Cell(row, k_cImportStartX), e.fStartX) || !holds(Cell(row, k_cImportStartY), e.fStartY))
+        return std::nullopt;
+    return std::pair(e.fStartX, e.fStartY);
+}
+
+std::optional<std::pair<double, double>> CDXFImportLogic::drawnEnd(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_ends.size()) || !m_ends[row]) return std::nullopt;
+    const structDXFEnds& e = *m_ends[row];
+    if (!holds(Cell(row, k_cImportEndX), e.fEndX) || !holds(Cell(row, k_cImportEndY), e.fEndY)) return std::nullopt;
+    return std::pair(e.fEndX, e.fEndY);
+}
+
+void CDXFImportLogic::joinContinuous(int rows)
+{
+    // The path starts at the origin, a point of the drawing's own.
+    std::optional<std::pair<double, double>> drawnAt = std::pair(0.0, 0.0);
+    std::string atX = "0", atY = "0";
+    for (int r = 0; r < rows; ++r) {
+        const auto start = drawnStart(r);
+        if (start && drawnAt && m_geometry.Meet(drawnAt->first, drawnAt->second, start->first, start->second)) {
+            SetCell(r, k_cImportStartX, atX);
+            SetCell(r, k_cImportStartY, atY);
+        }
+        drawnAt = drawnEnd(r);
+        atX = Cell(r, k_cImportEndX);
+        atY = Cell(r, k_cImportEndY);
+    }
 }
 
 bool CDXFImportLogic::CanEdit(int row, int column) const
@@ -101,6 +148,7 @@ bool CDXFImportLogic::DeleteRow()
     if (m_nRow < 0 || m_nRow >= RowCount()) return false;
     if (Ask(nullptr, g_fPOSString(10012), EnumAsk::YesNo) != 1) return false;
     m_rows.erase(m_rows.begin() + m_nRow);
+    if (m_nRow < static_cast<int>(m_ends.size())) m_ends.erase(m_ends.begin() + m_nRow);
     if (m_nRow >= RowCount()) m_nRow = RowCount() - 1;
     Renumber();
     return true;
@@ -108,6 +156,11 @@ bool CDXFImportLogic::DeleteRow()
 
 void CDXFImportLogic::moveRow(int row, int dx, int dy)
 {
+    if (row < static_cast<int>(m_ends.size()) && m_ends[row]) {
+        structDXFEnds& e = *m_ends[row];
+        e.fStartX += dx, e.fEndX += dx;
+        e.fStartY += dy, e.fEndY += dy;
+    }
     const bool arc = !IsStraight(row);
     for (int c : {k_cImportStartX, k_cImportEndX, k_cImportCenterX})
         if (c != k_cImportCenterX || arc) SetCell(row, c, shifted(Cell(row, c), dx));
@@ -127,6 +180,11 @@ void CDXFImportLogic::Move(bool all, int dx, int dy)
 
 void CDXFImportLogic::reverseRow(int row)
 {
+    if (row < static_cast<int>(m_ends.size()) && m_ends[row]) {
+        structDXFEnds& e = *m_ends[row];
+        std::swap(e.fStartX, e.fEndX);
+        std::swap(e.fStartY, e.fEndY);
+    }
     GridRow& cells = m_rows[row];
     std::swap(cells[k_cImportStartX], cells[k_cImportEndX]);
     std::swap(cells[k_cImportStartY], cells[k_cImportEndY]);
@@ -148,6 +206,7 @@ void CDXFImportLogic::Reverse(bool all)
 void CDXFImportLogic::swapRows(int a, int b)
 {
     for (int c = k_cImportType; c < k_nImportColumns; ++c) std::swap(m_rows[a][c], m_rows[b][c]);
+    if (std::max(a, b) < static_cast<int>(m_ends.size())) std::swap(m_ends[a], m_ends[b]);
 }
 
 bool CDXFImportLogic::MoveUp()
@@ -174,6 +233,7 @@ bool CDXFImportLogic::Accept()
         Ask(nullptr, g_fPOSString(10031));
         return false;
     }
+    joinContinuous(rows);
     if (!Validate(rows)) return false;
 
     // The machine path runs from the origin through every row as drawn: where a
@@ -199,7 +259,10 @@ bool CDXFImportLogic::Accept()
         atY = path.back().ey;
     }
     if (static_cast<int>(path.size()) > k_nMaxSegments) {
-        Ask(nullptr, g_fPOSFormat(10043, k_nMaxSegments));
+        // The drawing's rows fit; the lines put in between them do not.
+        Ask(nullptr, rows <= k_nMaxSegments ? g_fPOSFormat(10109, static_cast<int>(path.size()), rows, joins,
+                                                           k_nMaxSegments)
+                                            : g_fPOSFormat(10043, k_nMaxSegments));
         return false;
     }
     // Incremental mode: each end and centre measured from the segment's start.
@@ -238,6 +301,7 @@ std::string CDXFImportLogic::ImportNotice() const
 {
     std::string text = g_fPOSString(m_nActionMode == 1 ? 10104 : 10105);
     if (m_nJoins > 0) text += "\n" + g_fPOSFormat(10106, m_nJoins);
+    if (m_nShortSegments > 0) text += "\n" + g_fPOSFormat(10110, m_nShortSegments);
     return text;
 }
 

@@ -5,7 +5,10 @@
 // display) and OK, which rebuilds the drawing record's segments from the rows.
 
 #include "wizards/guide/GuideRecords.h"
+#include "wizards/pos/DXFReader.h"
 #include "wizards/pos/SegmentGrid.h"
+
+#include <optional>
 
 namespace pos {
 
@@ -25,8 +28,12 @@ struct structImportMenuStates {
 class CDXFImportLogic : public CSegmentGrid {
 public:
     // `drawing` is the reader's record, rebuilt on OK; `actionMode` the wizard's.
-    // The rows hold the drawing's own coordinates, starts included.
-    CDXFImportLogic(structPOSGuideData& drawing, int actionMode);
+    // The rows hold the drawing's own coordinates, starts included, taken to
+    // whole units; `geometry` the drawing's coordinates before that (none for
+    // segments that come from elsewhere) and `shortSegments` how many of its
+    // segments the reader left out as shorter than one unit.
+    CDXFImportLogic(structPOSGuideData& drawing, int actionMode, const structDXFGeometry& geometry = {},
+                    int shortSegments = 0);
 
     // The rows from the drawing's segments, at most 256 (a message for the rest).
     void Fill();
@@ -47,9 +54,12 @@ public:
     // with a straight line inserted wherever a row does not start where the one
     // before ended, in the wizard's action mode (absolute: the drawing's
     // coordinates; incremental: each end and centre from the segment's start).
+    // Where the drawing itself is continuous (its own coordinates meet within
+    // its precision) the row starts where the one before ended, though their
+    // points were taken to different whole units: no line is put in there.
     bool Accept();
-    // What Accept made of the drawing, for the user: the mode's coordinates and
-    // the lines inserted.
+    // What Accept made of the drawing, for the user: the mode's coordinates,
+    // the lines inserted and the segments left out as shorter than one unit.
     std::string ImportNotice() const;
     int InsertedLines() const { return m_nJoins; }
 
@@ -57,8 +67,20 @@ private:
     void moveRow(int row, int dx, int dy);
     void reverseRow(int row);
     void swapRows(int a, int b);
+    // The drawing's own ends of a row, each only while the row's cells still
+    // hold it in whole units (an edited cell is the user's point).
+    std::optional<std::pair<double, double>> drawnStart(int row) const;
+    std::optional<std::pair<double, double>> drawnEnd(int row) const;
+    // Puts the path's point into the start of every row the drawing continues
+    // from the row before (from the origin for the first).
+    void joinContinuous(int rows);
 
     structPOSGuideData& m_drawing;
+    structDXFGeometry m_geometry;
+    int m_nShortSegments = 0;
+    // The drawing's own ends of each row, beside m_rows; none for a row the
+    // drawing did not give.
+    std::vector<std::optional<structDXFEnds>> m_ends;
     int m_nJoins = 0;
 };
 

@@ -18,6 +18,8 @@ constexpr int k_nDamagedDrawing = 10100;   // "第%d行：图形文件已损坏�
 constexpr int k_nSkippedEntities = 10101;  // the kinds of entity not imported
 constexpr int k_nTruncatedDrawing = 10102; // the file breaks off
 constexpr int k_nBinaryDrawing = 10103;    // a binary drawing file
+constexpr int k_nZeroLength = 10110;       // segments shorter than one unit, left out
+constexpr int k_nMaxPrecision = 8;         // decimal places a drawing may keep ($LUPREC)
 constexpr double k_fDegree = 3.14159265358979323846 / 180.0;
 
 std::string_view trim(std::string_view s)
@@ -129,6 +131,11 @@ bool partOfAnother(const std::string& kind) { return kind == "VERTEX" || kind ==
 
 } // namespace
 
+bool structDXFGeometry::Meet(double ax, double ay, double bx, double by) const
+{
+    return std::fabs(ax - bx) <= fTolerance && std::fabs(ay - by) <= fTolerance;
+}
+
 std::unique_ptr<structPOSGuideData> CDXFReader::ReadFile(const std::string& path)
 {
     m_strError.clear();
@@ -155,6 +162,7 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
 {
     m_strError.clear();
     m_report = {};
+    m_geometry = {};
     if (text.substr(0, 18) == "AutoCAD Binary DXF") {
         m_strError = g_fPOSString(k_nBinaryDrawing);
         return nullptr;
@@ -170,7 +178,8 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         }
         return static_cast<int>(r);
     };
-    auto add = [&](int type, structPoint from, structPoint to, std::optional<structPoint> centre) {
+    // `fullCircle`: an arc that ends where it starts, as drawn.
+    auto add = [&](int type, structPoint from, structPoint to, std::optional<structPoint> centre, bool fullCircle = false) {
         auto step = std::make_unique<structPOSStepData>();
         step->nType = type;
         step->nStartX = whole(from.x);
@@ -181,6 +190,13 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
             step->nCenterX = whole(centre->x);
             step->nCenterY = whole(centre->y);
         }
+        // Shorter than one unit in whole units: a line would move nothing, an
+        // arc whose ends became one point would run the whole circle.
+        if (step->nStartX == step->nEndX && step->nStartY == step->nEndY && !fullCircle) {
+            ++m_report.nZeroLength;
+            return;
+        }
+        m_geometry.mapEnds[nextKey] = {from.x, from.y, to.x, to.y};
         record->mapSteps[nextKey++] = std::move(step);
     };
     auto edge = [&](structPoint a, structPoint b, double bulge) {
@@ -206,7 +222,10 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
             const double from = e.Value(50) * k_fDegree, to = e.Value(51) * k_fDegree;
             const structPoint a{flip * (c.x + r * std::cos(from)), c.y + r * std::sin(from)};
             const structPoint b{flip * (c.x + r * std::cos(to)), c.y + r * std::sin(to)};
-            add(below ? 2 : 3, a, b, structPoint{flip * c.x, c.y});
+            // Equal angles (or angles a whole turn apart) draw the whole circle.
+            const double sweep = std::fmod(e.Value(51) - e.Value(50), 360.0);
+            const bool full = std::fabs(sweep) < 1e-9 || std::fabs(std::fabs(sweep) - 360.0) < 1e-9;
+            add(below ? 2 : 3, a, b, structPoint{flip * c.x, c.y}, full);
         } else if (e.kind == "LWPOLYLINE" && !e.vertices.empty()) {
             for (auto& v : e.vertices) v.x *= flip;
             for (auto& b : e.bulges) b *= flip;
@@ -222,7 +241,9 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
     CPairReader pairs(text);
     // The line of the first polyline flags value beyond 32 bits (0: none).
     size_t badFlagsLine = 0;
-    bool inEntities = false, pendingSectionName = false, ended = false;
+    bool inEntities = false, inHeader = false, pendingSectionName = false, ended = false;
+    std::string headerVariable; // the header variable whose values follow
+    int precision = structDXFGeometry::k_nDefaultPrecision;
     structEntity entity;
     auto close = [&](bool cut) {
         if (!inEntities || entity.kind.empty()) return;
@@ -239,7 +260,7 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
             close(false);
             entity.Clear();
             pendingSectionName = value == "SECTION";
-            if (value == "ENDSEC") inEntities = false;
+            if (value == "ENDSEC") inEntities = inHeader = false;
             if (value == "EOF") {
                 ended = true;
                 break;
@@ -249,7 +270,17 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         }
         if (code == 2 && pendingSectionName) {
             inEntities = value == "ENTITIES";
+            inHeader = value == "HEADER";
             pendingSectionName = false;
+            continue;
+        }
+        if (inHeader) {
+            // The drawing's precision: the decimal places of its lengths.
+            if (code == 9) headerVariable = std::string(value);
+            if (code == 70 && headerVariable == "$LUPREC") {
+                const double places = number(value);
+                if (places >= 0 && places <= k_nMaxPrecision) precision = static_cast<int>(places);
+            }
             continue;
         }
         if (!inEntities || entity.kind.empty()) continue;
@@ -286,6 +317,7 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         m_strError = "line " + std::to_string(badFlagsLine) + ": the polyline flags lie beyond the range of 32 bits";
         return nullptr;
     }
+    m_geometry.fTolerance = 0.5 * std::pow(10.0, -precision);
     m_report.nLastLine = static_cast<int>(pairs.LineNumber());
     // A file without its end-of-file mark broke off; an empty text is no drawing at all.
     m_report.bTruncated = !ended && !trim(text).empty();
@@ -306,6 +338,7 @@ std::string CDXFReader::ReportText() const
             kinds += (kinds.empty() ? "" : ", ") + kind + " \xC3\x97" + std::to_string(count);
         text = g_fPOSFormat(k_nSkippedEntities, kinds.c_str());
     }
+    if (m_report.nZeroLength > 0) text += (text.empty() ? "" : "\n") + g_fPOSFormat(k_nZeroLength, m_report.nZeroLength);
     if (m_report.bTruncated) text += (text.empty() ? "" : "\n") + g_fPOSFormat(k_nTruncatedDrawing, m_report.nLastLine);
     return text;
 }

@@ -14,9 +14,16 @@
 // or polyline drawn seen from below (extrusion towards -Z, as a mirrored
 // drawing holds it) is turned into the plane's own view.
 //
+// A segment that is shorter than one unit once its ends are taken to whole
+// units is left out: as a line it would move nothing, as an arc it would be
+// run as the whole circle. The segments' ends as the drawing gives them, and
+// the drawing's own precision, are kept in Geometry(): whether two pieces meet
+// is a question of the drawing, not of its rounded points.
+//
 // What the reading leaves out is kept in Report(): the kinds of entity the
 // import does not take (circles, ellipses, splines, block references …) with
-// their counts, and whether the file breaks off before its end.
+// their counts, the segments shorter than one unit, and whether the file
+// breaks off before its end.
 
 #include "wizards/guide/GuideRecords.h"
 
@@ -28,9 +35,26 @@
 // What a drawing held beyond the segments read from it.
 struct structDXFReport {
     std::map<std::string, int> mapSkipped; // entity kind (as the file names it) → how many
+    int nZeroLength = 0;                   // segments shorter than one unit, left out
     bool bTruncated = false;               // the file ends before its end-of-file mark
     int nLastLine = 0;                     // the last line read
-    bool Empty() const { return mapSkipped.empty() && !bTruncated; }
+    bool Empty() const { return mapSkipped.empty() && nZeroLength == 0 && !bTruncated; }
+};
+
+// A segment's ends as the drawing gives them, before they are taken to whole units.
+struct structDXFEnds {
+    double fStartX = 0, fStartY = 0, fEndX = 0, fEndY = 0;
+};
+
+// The drawing's own coordinates of the segments read, for the import to judge
+// where its pieces meet.
+struct structDXFGeometry {
+    static constexpr int k_nDefaultPrecision = 4; // decimal places of a drawing that names none
+    std::map<int, structDXFEnds> mapEnds;         // by the record's key
+    // Two points closer than this are one point of the drawing: half a unit
+    // of the last decimal place the drawing keeps (its header's $LUPREC).
+    double fTolerance = 0.5e-4;
+    bool Meet(double ax, double ay, double bx, double by) const;
 };
 
 class CDXFReader {
@@ -43,10 +67,12 @@ public:
     std::unique_ptr<structPOSGuideData> ReadText(std::string_view text);
     const std::string& LastError() const { return m_strError; }
     const structDXFReport& Report() const { return m_report; }
+    const structDXFGeometry& Geometry() const { return m_geometry; }
     // The report in the UI language: one line per finding, "" when there is none.
     std::string ReportText() const;
 
 private:
     std::string m_strError;
     structDXFReport m_report;
+    structDXFGeometry m_geometry;
 };

@@ -1,5 +1,6 @@
 #include "wizards/pos/POSChecks.h"
 
+#include "defs/PulseOutputs.h"
 #include "platform/TextCodec.h"
 #include "wizards/pos/POSGenerator.h"
 #include "wizards/pos/POSStrings.h"
@@ -24,6 +25,23 @@ std::string CheckCapacityUpTo(const structPOSGuideData& config, int upTo)
         if (key <= upTo && step) types.push_back(step->nType);
     return CheckCapacity(config, types);
 }
+
+namespace {
+
+constexpr int k_nSpeedRange = 10108; // "%s … %d … %d"
+
+std::string checkSpeed(int speed, int lowest, const std::string& label)
+{
+    if (speed < lowest || speed > defs::k_nPulseOutputMaxHz)
+        return g_fPOSFormat(k_nSpeedRange, label.c_str(), lowest, static_cast<int>(defs::k_nPulseOutputMaxHz));
+    return {};
+}
+
+} // namespace
+
+std::string CheckInitialSpeed(int speed, const std::string& label) { return checkSpeed(speed, 0, label); }
+
+std::string CheckMaximumSpeed(int speed, const std::string& label) { return checkSpeed(speed, 1, label); }
 
 std::string CheckSubprogramName(const std::string& name, const std::vector<std::string>& captions)
 {

@@ -17,6 +17,12 @@ std::string CheckCapacity(const structPOSGuideData& config, const std::vector<in
 // The segments of the map up to (and with) segment number `upTo`.
 std::string CheckCapacityUpTo(const structPOSGuideData& config, int upTo);
 
+// A segment's speeds against what the interpolation instructions run: the
+// initial speed 0 up to the pulse outputs' highest frequency, the maximum
+// speed 1 up to it. `label` names the field in the refusal.
+std::string CheckInitialSpeed(int speed, const std::string& label);
+std::string CheckMaximumSpeed(int speed, const std::string& label);
+
 // The name of the subprogram to make, against the project's captions.
 std::string CheckSubprogramName(const std::string& name, const std::vector<std::string>& captions);
 

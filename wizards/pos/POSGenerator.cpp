@@ -3,6 +3,8 @@
 #include "wizards/guide/GuideFormat.h"
 #include "wizards/pos/POSStrings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace pos {
@@ -23,6 +25,14 @@ unsigned low(int value) { return static_cast<uint32_t>(value) & 0xFFFFu; }
 } // namespace
 
 int BlockWords(int type) { return type == 1 ? k_nLineBlockWords : k_nArcBlockWords; }
+
+int LastBlockWord(const structPOSGuideData& config)
+{
+    long long last = static_cast<long long>(config.nStartD) + 1;
+    for (const auto& [key, step] : config.mapSteps)
+        if (step && !isEmpty(*step)) last += BlockWords(step->nType);
+    return static_cast<int>(std::min<long long>(last, INT_MAX));
+}
 
 int CompletionFlag(int xPulsePort)
 {

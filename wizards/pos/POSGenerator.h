@@ -17,6 +17,10 @@ constexpr int k_nLineBlockWords = 12;
 constexpr int k_nArcBlockWords = 16;
 int BlockWords(int type);
 
+// The last D word the subprogram writes: its words run from nStartD (the
+// segment counter and a spare word, then the segments' blocks) to this one.
+int LastBlockWord(const structPOSGuideData& config);
+
 // The completion flag (SM number) of an X pulse output: Y0 82, Y4..Y7 274..277, else 0.
 int CompletionFlag(int xPulsePort);
 

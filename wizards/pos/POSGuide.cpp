@@ -10,7 +10,7 @@ TARVIK_VERSION_RECORD("040904B0\\CompanyName=Halvex\0"
                       "040904B0\\FileDescription=POS DLL\0"
                       "040904B0\\ProductName=POS Dynamic Link Library\0"
                       "040904B0\\FileVersion=1.0.0.1\0"
-                      "040904B0\\InterfaceVersion=2\0");
+                      TARVIK_INTERFACE_VERSION_ENTRY);
 
 extern "C" __attribute__((visibility("default"))) int GetGuideID() { return k_nGuideMaskPOS; }
 

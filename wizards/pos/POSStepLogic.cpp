@@ -23,6 +23,13 @@ std::string CheckNumberText(const std::string& text, const std::string& label, b
     return {};
 }
 
+std::string CheckNumberField(const std::string& text, const std::string& label, bool negativeAllowed, RangeCheck range)
+{
+    std::string refusal = CheckNumberText(text, label, negativeAllowed);
+    if (refusal.empty() && range) refusal = range(NumberOf(text), label);
+    return refusal;
+}
+
 int NumberOf(const std::string& text)
 {
     errno = 0;
@@ -86,12 +93,13 @@ bool CSetStepLogic::CheckInputs()
         std::string label;
         bool negative;
         EnumStepField field;
+        RangeCheck range = nullptr; // the value's own check
     };
     const bool arc = m_inputs.nType != 1;
     if (!arc) m_inputs.strCenterX = m_inputs.strCenterY = "0";
     std::vector<structField> fields = {
-        {&m_inputs.strStartSpeed, g_fPOSString(1056), false, EnumStepField::StartSpeed},
-        {&m_inputs.strMaxSpeed, g_fPOSString(1057), false, EnumStepField::MaxSpeed},
+        {&m_inputs.strStartSpeed, g_fPOSString(1056), false, EnumStepField::StartSpeed, &CheckInitialSpeed},
+        {&m_inputs.strMaxSpeed, g_fPOSString(1057), false, EnumStepField::MaxSpeed, &CheckMaximumSpeed},
         {&m_inputs.strEndX, g_fPOSString(1059), true, EnumStepField::EndX},
         {&m_inputs.strEndY, g_fPOSString(1061), true, EnumStepField::EndY},
     };
@@ -100,8 +108,12 @@ bool CSetStepLogic::CheckInputs()
         fields.push_back({&m_inputs.strCenterY, g_fPOSString(1051), true, EnumStepField::CenterY});
     }
     fields.push_back({&m_inputs.strAccTime, g_fPOSString(1055), false, EnumStepField::AccTime});
+    // A segment of nothing but 0 is left out of the subprogram: its speeds are not run.
+    bool blank = true;
+    for (const structField& f : fields) blank = blank && NumberOf(*f.text) == 0;
     for (const structField& f : fields)
-        if (std::string refusal = CheckNumberText(*f.text, f.label, f.negative); !refusal.empty())
+        if (std::string refusal = CheckNumberField(*f.text, f.label, f.negative, blank ? nullptr : f.range);
+            !refusal.empty())
             return fail(refusal, f.field);
     if (!arc || m_nCurrent == 1) return true;
     // In absolute mode the arc starts where the segment before it ended; in incremental mode at (0, 0).

@@ -27,6 +27,10 @@ enum class EnumStepField { None, StartSpeed, MaxSpeed, AccTime, EndX, EndY, Cent
 // character, a "-" after the first character, a "-" where negatives are not allowed.
 std::string CheckNumberText(const std::string& text, const std::string& label, bool negativeAllowed);
 int NumberOf(const std::string& text);
+// A number field's whole check: its text, then, when given, the range of its value.
+using RangeCheck = std::string (*)(int value, const std::string& label);
+std::string CheckNumberField(const std::string& text, const std::string& label, bool negativeAllowed,
+                             RangeCheck range = nullptr);
 
 class CSetStepLogic {
 public:

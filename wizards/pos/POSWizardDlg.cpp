@@ -1,10 +1,13 @@
 #include "wizards/pos/POSWizardDlg.h"
 
+#include "wizards/guide/GuideDWords.h"
 #include "wizards/pos/DXFImportDlg.h"
 #include "wizards/pos/DXFReader.h"
 #include "wizards/pos/GraphicShow.h"
+#include "wizards/pos/ImportSpeedDlg.h"
 #include "wizards/pos/POSAsk.h"
 #include "wizards/pos/POSChecks.h"
+#include "wizards/pos/POSGenerator.h"
 #include "wizards/pos/POSPath.h"
 #include "wizards/pos/POSStrings.h"
 #include "wizards/pos/SegmentTable.h"
@@ -340,9 +343,14 @@ bool CPOSWizardDlg::ImportDrawing(const std::string& path)
         Ask(this, g_fPOSFormat(10014, path.c_str()) + "\n" + reader.LastError());
         return false;
     }
-    CDXFImportDlg review(*drawing, m_config.nActionMode, this, reader.ReportText());
+    CDXFImportDlg review(*drawing, m_config.nActionMode, this, &reader);
     if (review.exec() != QDialog::Accepted) return false;
+    // The drawing gives no speeds: asked once, the table's own rows proposing theirs.
     m_pTable->Pull();
+    CImportSpeedDlg speeds(
+        pos::ProposedSpeeds(m_table, pos::k_cTableAccTime, pos::k_cTableStartSpeed, pos::k_cTableMaxSpeed), this);
+    if (speeds.exec() != QDialog::Accepted) return false;
+    pos::GiveSpeeds(*drawing, speeds.Speeds());
     m_table.LoadFrom(*drawing);
     m_pTable->Push();
     // How the drawing became the path: the mode's coordinates and any lines put in.
@@ -378,8 +386,19 @@ void CPOSWizardDlg::OnNext()
         show(k_nSummary);
         m_pNext->setText(qs(g_fPOSString(38)));
         return;
-    default: accept(); return;
+    default:
+        if (blockMayBeWritten()) accept();
+        return;
     }
+}
+
+bool CPOSWizardDlg::blockMayBeWritten()
+{
+    const int last = pos::LastBlockWord(m_config);
+    const std::vector<std::string> taken = g_fDWordsTaken(m_context, m_config.nStartD, last);
+    if (taken.empty()) return true;
+    return Ask(this, g_fPOSFormat(10111, m_config.nStartD, last, g_fDWordsTakenText(taken).c_str()), EnumAsk::YesNo) ==
+           1;
 }
 
 void CPOSWizardDlg::OnPrevious()

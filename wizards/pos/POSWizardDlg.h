@@ -53,7 +53,8 @@ public:
     // Loads segments into the table (after a drawing import, and on entering the table page).
     void LoadTable();
     bool StoreTable(bool quiet);
-    // Reads a drawing and lets the user review it; on OK its segments replace the table's rows.
+    // Reads a drawing and lets the user review it, then asks for the speeds its
+    // segments run at; on OK to both its segments replace the table's rows.
     bool ImportDrawing(const std::string& path);
 
 private:
@@ -65,6 +66,10 @@ private:
     void show(int page);
     bool leaveSettings();
     bool leaveName();
+    // Before the subprogram is made: asks whether to write its D words where
+    // the project's programs use some of them; true when they are free or the
+    // user agrees.
+    bool blockMayBeWritten();
     void stepToWidgets();
     void widgetsToStep();
     void drawSteps();

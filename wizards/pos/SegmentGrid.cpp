@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "wizards/pos/POSArcCheck.h"
 #include "wizards/pos/POSAsk.h"
+#include "wizards/pos/POSChecks.h"
 #include "wizards/pos/POSPath.h"
 #include "wizards/pos/POSStepLogic.h"
 #include "wizards/pos/POSStrings.h"
@@ -92,16 +93,29 @@ bool CSegmentGrid::passThrough(int row) const
     return m_layout.nCenterMode >= 0 && Cell(row, m_layout.nCenterMode) == g_fPOSString(34);
 }
 
-bool CSegmentGrid::Validate(int count)
+bool CSegmentGrid::isBlank(int row) const
+{
+    for (int c = m_layout.nFirstNumber; c <= m_layout.nLastNumber; ++c)
+        if (!Cell(row, c).empty() && NumberOf(Cell(row, c)) != 0) return false;
+    return true;
+}
+
+bool CSegmentGrid::Validate(int count, bool speeds)
 {
     count = std::min(count, RowCount());
     for (int r = 0; r < count; ++r) {
         const std::string prefix = g_fPOSFormat(10020, r + 1);
         const bool straight = TypeOf(r) == 1;
+        const bool runs = speeds && !isBlank(r);
         for (int c = m_layout.nFirstNumber; c <= m_layout.nLastNumber; ++c) {
             const bool centre = c == m_layout.nCenterX || c == m_layout.nCenterY;
             if (straight && centre && Cell(r, c).empty()) continue;
-            const std::string refusal = CheckNumberText(Cell(r, c), prefix + ColumnName(c), c > m_layout.nLastPositive);
+            const RangeCheck range = !runs                     ? nullptr
+                                     : c == m_layout.nStartSpeed ? &CheckInitialSpeed
+                                     : c == m_layout.nMaxSpeed   ? &CheckMaximumSpeed
+                                                                 : nullptr;
+            const std::string refusal =
+                CheckNumberField(Cell(r, c), prefix + ColumnName(c), c > m_layout.nLastPositive, range);
             if (!refusal.empty()) return fail(r, c, refusal);
         }
     }
@@ -144,7 +158,7 @@ bool CSegmentGrid::Display(bool toCurrent, std::vector<structTrajectorySegment>&
         Ask(nullptr, g_fPOSString(10031));
         return false;
     }
-    if (!Validate(count)) return false;
+    if (!Validate(count, false)) return false;
     path = Trajectory(count);
     return true;
 }

@@ -21,6 +21,9 @@ struct structGridLayout {
     int nCenterMode = -1;       // the circle-centre mode column, -1: every arc names its centre
     int nFirstNumber = 0, nLastNumber = 0;
     int nLastPositive = -1;     // number columns up to this one refuse negatives
+    // The speed columns, -1 where the grid has none: their values must be
+    // speeds the interpolation instructions run.
+    int nStartSpeed = -1, nMaxSpeed = -1;
     int nEndX = 0, nEndY = 0, nCenterX = 0, nCenterY = 0;
     // The start point's columns, -1 where a segment starts where the one before
     // ended. A grid that shows starts holds a drawing: its values are the
@@ -57,20 +60,26 @@ public:
     void Renumber();
 
     // The first `count` rows checked: their number cells, then their arcs'
-    // end points (a chosen proposal is written into the end). An arc is checked
-    // from its own start where the grid shows one, else (after the first row)
-    // from where the row before ended in absolute mode and from the origin in
-    // incremental mode. A refusal selects its cell, tells the user and fails.
-    bool Validate(int count);
+    // end points (a chosen proposal is written into the end). With `speeds`,
+    // the speeds of every row that runs (one whose numbers are not all 0, as
+    // the subprogram leaves those out) must be speeds the pulse outputs run.
+    // An arc is checked from its own start where the grid shows one, else
+    // (after the first row) from where the row before ended in absolute mode
+    // and from the origin in incremental mode. A refusal selects its cell,
+    // tells the user and fails.
+    bool Validate(int count, bool speeds = true);
     // The path of the first `count` rows as the display draws it (ChainPath):
     // from the rows' own starts where the grid shows them.
     std::vector<structTrajectorySegment> Trajectory(int count) const;
-    // The data rows up to the current one (or all) checked and their path.
+    // The data rows up to the current one (or all) checked, but for their
+    // speeds (the path is only drawn), and their path.
     virtual bool Display(bool toCurrent, std::vector<structTrajectorySegment>& path);
 
 protected:
     bool fail(int row, int column, const std::string& text);
     bool passThrough(int row) const;
+    // Every number cell of the row reads 0 (or is empty): a segment the subprogram leaves out.
+    bool isBlank(int row) const;
 
     structGridLayout m_layout;
     int m_nActionMode;

@@ -9,12 +9,15 @@ namespace pos {
 
 namespace {
 
-// The header rows' texts are strings 1 and 10040; no negative acceleration time or speeds.
+// The header rows' texts are strings 1 and 10040; no negative acceleration
+// time, and speeds the interpolation instructions run.
 constexpr structGridLayout k_tableLayout{.nColumns = k_nTableColumns,
                                          .nCenterMode = k_cTableCenterMode,
                                          .nFirstNumber = k_cTableAccTime,
                                          .nLastNumber = k_cTableCenterY,
                                          .nLastPositive = k_cTableMaxSpeed,
+                                         .nStartSpeed = k_cTableStartSpeed,
+                                         .nMaxSpeed = k_cTableMaxSpeed,
                                          .nEndX = k_cTableEndX,
                                          .nEndY = k_cTableEndY,
                                          .nCenterX = k_cTableCenterX,

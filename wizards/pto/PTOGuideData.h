@@ -3,6 +3,8 @@
 // port drives a motor through a motion outline of up to 255 steps, each a
 // target speed and a number of pulses, under common speed limits and ramp times.
 
+#include "defs/PulseOutputs.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ struct structPTOStepData {
 
 struct structPTOGuideData {
     std::string Port = "Y0";
-    int nMaxSpeed = 100000; // Hz
+    int nMaxSpeed = defs::k_nPulseOutputMaxHz; // Hz, at most the pulse outputs' highest frequency
     int nMinSpeed = 500;    // Hz; also the start and end speed of the outline
     int nAccTime = 1000;    // ms, lowest to highest speed
     int nDecTime = 1000;    // ms, highest to lowest speed

@@ -1,6 +1,8 @@
 #include "wizards/pto/PTOGuideDlg.h"
 
+#include "defs/PulseOutputs.h"
 #include "model/StringTable.h"
+#include "wizards/guide/GuideDWords.h"
 #include "wizards/pto/PTOAsk.h"
 #include "wizards/pto/PTOOutlineDlg.h"
 #include "wizards/pto/PTOPages.h"
@@ -74,7 +76,7 @@ QWidget* CPTOGuideDlg::BuildPortPage()
     portForm->addRow(tr2("输出端口：", "Output port:"), m_pPort);
     auto* speedGroup = new QGroupBox(tr2("电机速度设置", "Motor Speed Setting"));
     auto* speedForm = new QFormLayout(speedGroup);
-    m_pMaxSpeed = spin(1, 100000);
+    m_pMaxSpeed = spin(1, defs::k_nPulseOutputMaxHz);
     m_pMaxSpeed->setObjectName("maxSpeed");
     m_pMinSpeed = spin(1, 65535);
     m_pMinSpeed->setObjectName("minSpeed");
@@ -102,6 +104,7 @@ QWidget* CPTOGuideDlg::BuildAddressPage()
     m_pNeed = new QLabel;
     m_pNeed->setWordWrap(true);
     m_pAddress = new QLineEdit;
+    m_pAddress->setObjectName("address");
     m_pEnd = new QLabel;
     m_pDefault = new QPushButton(tr2("默认值", "Default Value"));
     layout->addWidget(m_pNeed);
@@ -207,10 +210,23 @@ bool CPTOGuideDlg::NextCheck(int index)
         break;
     default: break;
     }
-    if (!refusal) return true;
-    if (focus) focus->setFocus();
-    pto::Ask(this, refusal->strText, false);
-    return false;
+    if (refusal) {
+        if (focus) focus->setFocus();
+        pto::Ask(this, refusal->strText, false);
+        return false;
+    }
+    if (index == 1 && !BlockMayBeWritten()) {
+        m_pAddress->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool CPTOGuideDlg::BlockMayBeWritten()
+{
+    const std::vector<std::string> taken = g_fDWordsTaken(m_context, m_config.nStartD, m_config.nEndD);
+    if (taken.empty()) return true;
+    return pto::Ask(this, g_fPTOFormat(30, m_config.nStartD, m_config.nEndD, g_fDWordsTakenText(taken).c_str()), true);
 }
 
 void CPTOGuideDlg::OnNext()

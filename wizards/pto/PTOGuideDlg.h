@@ -56,6 +56,9 @@ private:
     QWidget* BuildSummaryPage();
     void ShowPage(int index);
     bool NextCheck(int index);
+    // Asks whether to write the parameter block where the project's programs
+    // use some of its D words; true when they are free or the user agrees.
+    bool BlockMayBeWritten();
     void RefreshAddressEnd();
 
     structPTOGuideData& m_config;

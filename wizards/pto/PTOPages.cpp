@@ -2,6 +2,7 @@
 
 #include "wizards/pto/PTOStrings.h"
 
+#include "defs/PulseOutputs.h"
 #include "platform/TextCodec.h"
 
 #include <cctype>
@@ -60,7 +61,7 @@ std::optional<structPTORefusal> CheckPortPage(const structPortValues& v, const s
     bool known = false;
     for (const std::string& p : ports) known = known || p == v.strPort;
     if (!known) return structPTORefusal{0, g_fPTORangeText(0, static_cast<int>(ports.size()) - 1), EnumPTOField::Port};
-    if (auto r = range(v.nMaxSpeed, 1, 100000, EnumPTOField::MaxSpeed)) return r;
+    if (auto r = range(v.nMaxSpeed, 1, defs::k_nPulseOutputMaxHz, EnumPTOField::MaxSpeed)) return r;
     if (auto r = range(v.nMinSpeed, 1, 65535, EnumPTOField::MinSpeed)) return r;
     if (auto r = range(v.nAccTime, 50, 30000, EnumPTOField::AccTime)) return r;
     if (auto r = range(v.nDecTime, 50, 30000, EnumPTOField::DecTime)) return r;

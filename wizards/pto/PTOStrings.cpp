@@ -75,6 +75,9 @@ const std::map<int, structText>& table()
         {25, {"PLS D%d %d %s", "PLS D%d %d %s"}},
         {26, {"参数设置子程序“%s”", "Parameter Setting Subprogram \"%s\""}},
         {27, {"执行子程序“%s”", "Execute Subprogram \"%s\""}},
+        {30, {"参数块将写入D%d～D%d，其中以下D元件已被工程中的程序使用：\n%s\n仍要使用这些元件吗？",
+              "The parameter block writes D%d to D%d, and the project's programs already use these of them:\n%s\n"
+              "Use these elements all the same?"}},
         {9016, {"当前步骤：%d", "current step: %d"}},
         {9017, {"当前步骤：无", "current step: null"}},
         {9018, {"最后一步脉冲个数过小，请输入值不小于：%d",

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(CCPSPageTest, EachChoiceWritesItsWordAndTheCodeOfItsBlockOnly)
 {
-    CCPSPage page(CanModel(4, true, true, true), &block, folder.Path());
+    CCPSPage page(CanModel(4, true, true, true), &block, {{}, folder.Path()});
     page.Load({});
     // Port 0 was J1939 and becomes none: its J1939 block keeps its code.
     page.OnRadio(0, CCPSPage::CHOICE_J1939);
@@ -56,7 +56,7 @@ TEST_F(CCPSPageTest, EachChoiceWritesItsWordAndTheCodeOfItsBlockOnly)
     before.Ports[0].FreePort.byFlags = 0x3F; // free-port code 1 with low bits set
     Keep(before);
 
-    CCPSPage again(CanModel(4, true, true, true), &block, folder.Path());
+    CCPSPage again(CanModel(4, true, true, true), &block, {{}, folder.Path()});
     again.Load({});
     EXPECT_EQ(again.Choice(0), CCPSPage::CHOICE_J1939);
     again.OnRadio(0, CCPSPage::CHOICE_NONE);
@@ -90,7 +90,7 @@ TEST_F(CCPSPageTest, StoredWordsTheModelDoesNotOfferOrKnow)
     setting.Ports[1].FreePort.byFlags = 0x20;
     setting.Ports[2].Slave.wSettings[0] = 0x0903;
     Keep(setting);
-    CCPSPage page(CanModel(2, false, false, false), &block, folder.Path());
+    CCPSPage page(CanModel(2, false, false, false), &block, {{}, folder.Path()});
     page.Load({});
     EXPECT_EQ(page.Choice(0), CCPSPage::CHOICE_J1939);
     EXPECT_FALSE(page.RadioEnabled(0, CCPSPage::CHOICE_J1939));
@@ -114,7 +114,7 @@ TEST_F(CCPSPageTest, StoredWordsTheModelDoesNotOfferOrKnow)
 
     // A model with no CAN port (or a count beyond four) opens nothing.
     for (int count : {0, 5, -1}) {
-        CCPSPage none(CanModel(count, true, true, true), &block, folder.Path());
+        CCPSPage none(CanModel(count, true, true, true), &block, {{}, folder.Path()});
         none.Load({});
         EXPECT_EQ(none.Choice(0), -1);
         EXPECT_FALSE(none.RadioEnabled(0, CCPSPage::CHOICE_NONE));
@@ -123,7 +123,7 @@ TEST_F(CCPSPageTest, StoredWordsTheModelDoesNotOfferOrKnow)
 
 TEST_F(CCPSPageTest, NothingIsWrittenBeforeOk)
 {
-    CCPSPage page(CanModel(4, true, true, true), &block, folder.Path());
+    CCPSPage page(CanModel(4, true, true, true), &block, {{}, folder.Path()});
     page.Load({});
     page.OnRadio(2, CCPSPage::CHOICE_J1939);
     page.Setting().Ports[2].J1939.J1939.m_byNodeID = 9;
@@ -142,7 +142,7 @@ TEST_F(CCPSPageTest, TheCatalogueHoldsTheDescriptionsThatLoad)
         std::ofstream(folder.File(name), std::ios::binary) << text;
     std::ofstream(folder.File("broken.eds")) << "[1000]\nthis line has no value\n";
     std::ofstream(folder.File("notes.txt")) << text;
-    CCPSPage page(CanModel(1, false, true, false), &block, folder.Path());
+    CCPSPage page(CanModel(1, false, true, false), &block, {{}, folder.Path()});
     std::vector<std::string> names;
     for (const auto& [name, eds] : page.EdsCatalogue())
         names.push_back(name);
@@ -162,8 +162,23 @@ TEST_F(CCPSPageTest, TheCatalogueHoldsTheDescriptionsThatLoad)
     EXPECT_EQ(page.TakeEdsNotice(), "");
     EXPECT_EQ(page.EdsCatalogue().at("drive.eds")->ProductName(), "drive");
 
-    CCPSPage empty(CanModel(1, false, true, false), &block, folder.File("no such folder"));
+    CCPSPage empty(CanModel(1, false, true, false), &block, {folder.File("no user folder"), folder.File("no such folder")});
     EXPECT_TRUE(empty.EdsCatalogue().empty());
+}
+
+TEST_F(CCPSPageTest, TheUsersDevicesAreListedWithTheShippedOnesAndStandForThoseOfTheirName)
+{
+    CTestTempDir user;
+    std::ofstream(folder.File("drive.eds"), std::ios::binary) << "[DeviceInfo]\nProductName=Shipped drive\n";
+    std::ofstream(folder.File("valve.eds"), std::ios::binary) << "[DeviceInfo]\nProductName=Valve\n";
+    std::ofstream(user.File("drive.eds"), std::ios::binary) << "[DeviceInfo]\nProductName=My drive\n";
+    std::ofstream(user.File("pump.eds"), std::ios::binary) << "[DeviceInfo]\nProductName=Pump\n";
+    CCPSPage page(CanModel(1, false, true, false), &block, {user.Path(), folder.Path()});
+    std::vector<std::string> products;
+    for (const auto& [name, eds] : page.EdsCatalogue())
+        products.push_back(name + ": " + eds->ProductName());
+    EXPECT_EQ(products, (std::vector<std::string>{"drive.eds: My drive", "pump.eds: Pump", "valve.eds: Valve"}));
+    EXPECT_EQ(page.TakeEdsNotice(), "");
 }
 
 TEST(CanPortSetting, TheRecordRoundTripsAndRefusesDamage)

@@ -148,7 +148,7 @@ TEST_F(NetworkPage, ErrorControlFollowsTheEdsAndTheGuardTimeIsShared)
     EXPECT_EQ(config.slaves.back().errorControl, 2);
 }
 
-TEST_F(NetworkPage, ImportCopiesIntoTheConfigurationFolderAndReplacesBySameName)
+TEST_F(NetworkPage, ImportCopiesIntoTheUsersFolderAndReplacesBySameName)
 {
     Open();
     std::string path = WriteFile("elsewhere/dev.eds", DeviceEds("First", {}));
@@ -156,7 +156,9 @@ TEST_F(NetworkPage, ImportCopiesIntoTheConfigurationFolderAndReplacesBySameName)
     ASSERT_EQ(sheet->Network().Tree().size(), 1u);
     EXPECT_EQ(sheet->Network().Tree()[0].productName, "First");
     ASSERT_TRUE(catalogue.count("dev.eds"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "config" / "dev.eds"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "user" / "dev.eds"));
+    // The shipped folder is never written.
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "config"));
     CEdsCfgData* entry = catalogue.at("dev.eds");
     WriteFile("elsewhere/dev.eds", DeviceEds("Second", {}));
     ASSERT_TRUE(sheet->Network().Import(path));
@@ -166,12 +168,13 @@ TEST_F(NetworkPage, ImportCopiesIntoTheConfigurationFolderAndReplacesBySameName)
     EXPECT_TRUE(prompter.MessageTexts().empty());
 }
 
-TEST_F(NetworkPage, ImportRefusesTheFolderItselfAndBrokenFilesWithoutHarm)
+TEST_F(NetworkPage, ImportRefusesTheFoldersThemselvesAndBrokenFilesWithoutHarm)
 {
     Open();
-    std::string own = WriteFile("config/dev.eds", DeviceEds("Mine", {}));
-    std::string roundabout = (folder / "config" / ".." / "config" / "dev.eds").string();
-    for (const std::string& path : {own, roundabout}) {
+    std::string own = WriteFile("user/dev.eds", DeviceEds("Mine", {}));
+    std::string roundabout = (folder / "user" / ".." / "user" / "dev.eds").string();
+    std::string shipped = WriteFile("config/other.eds", DeviceEds("Shipped", {}));
+    for (const std::string& path : {own, roundabout, shipped}) {
         prompter.Clear();
         EXPECT_FALSE(sheet->Network().Import(path));
         ASSERT_EQ(prompter.MessageTexts().size(), 1u);
@@ -222,13 +225,13 @@ TEST_F(NetworkPage, ImportTakesAFileByTheRulesTheFolderScanApplies)
     EXPECT_FALSE(sheet->Network().Import(path));
     ASSERT_EQ(prompter.MessageTexts().size(), 1u);
     EXPECT_EQ(g_fMessageAt(prompter, 0), "文件导入失败\n\"nul.eds\" is not a text file");
-    EXPECT_FALSE(std::filesystem::exists(folder / "config" / "nul.eds"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "user" / "nul.eds"));
     EXPECT_TRUE(sheet->Network().Tree().empty());
     // Whatever the import takes, the scan takes too.
     const std::string good = WriteFile("elsewhere/good.eds", DeviceEds("Good", {}));
     ASSERT_TRUE(sheet->Network().Import(good));
     EdsFileMap scanned;
-    const structEdsScan scan = g_fLoadEdsFolder((folder / "config").string(), scanned);
+    const structEdsScan scan = g_fLoadEdsFolders(Folders(), scanned);
     EXPECT_TRUE(scan.Empty()) << scan.Notice();
     EXPECT_EQ(scanned.count("good.eds"), 1u);
 }

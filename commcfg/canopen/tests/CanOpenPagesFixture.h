@@ -53,6 +53,7 @@ protected:
                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "config");
+        std::filesystem::create_directories(folder / "user");
         lexer.ranges["D"] = {0, 7999};
     }
     void TearDown() override
@@ -75,9 +76,11 @@ protected:
     // Opens the sheet once the catalogue is filled.
     CCanOpenMasterSheet& Open()
     {
-        sheet = std::make_unique<CCanOpenMasterSheet>(config, catalogue, &lexer, &centre, (folder / "config").string());
+        sheet = std::make_unique<CCanOpenMasterSheet>(config, catalogue, &lexer, &centre, Folders());
         return *sheet;
     }
+    // The user's EDS folder ("user") and the shipped one ("config").
+    structEdsFolders Folders() const { return {(folder / "user").string(), (folder / "config").string()}; }
     // Index of the tree item of a file.
     int TreeItem(const std::string& name)
     {

@@ -107,7 +107,7 @@ TEST_F(CanOpenSheetView, TheMasterButtonOpensTheSheetAndOnlyAnAcceptedSheetIsKep
 TEST_F(CanOpenSheetView, OkWithoutAddressesShowsTheFaultyRow)
 {
     AddEds("dev.eds", DeviceEds("Device", {}));
-    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, (folder / "config").string());
+    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, Folders());
     sheet.Logic().Network().AddSlave(0);
     sheet.Buttons()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(sheet.result(), 0);
@@ -119,7 +119,7 @@ TEST_F(CanOpenSheetView, OkWithoutAddressesShowsTheFaultyRow)
 TEST_F(CanOpenSheetView, TheMappingPageMapsFromTheTreeAndOpensThePdoDialog)
 {
     AddEds("dev.eds", DeviceEds("Device", {"6000,1,5,ro,1,In 1", "6000,2,6,ro,1,In 2"}));
-    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, (folder / "config").string());
+    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, Folders());
     sheet.Logic().Network().AddSlave(0);
     sheet.Tabs()->setCurrentIndex(1);
     CCanMappageView* view = sheet.MappingView();

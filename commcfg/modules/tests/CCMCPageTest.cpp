@@ -190,7 +190,7 @@ TEST_F(CCMCPageTest, TheEdsCatalogueIsReadFromTheFolderEachTimeASheetOpens)
     write("VALVE.EDS", "[DeviceInfo]\nProductName=Valve\n");
     write("broken.eds", "[1000]\nthis line has no value\n");
     write("notes.txt", "[A]\nB=1\n");
-    CCMCPage page(Model(false, true, false, true), &block, nullptr, folder.Path());
+    CCMCPage page(Model(false, true, false, true), &block, nullptr, {{}, folder.Path()});
     EXPECT_TRUE(page.EdsCatalogue().empty()); // read on demand only
     auto names = [&page] {
         std::vector<std::string> list;
@@ -217,7 +217,7 @@ TEST_F(CCMCPageTest, TheEdsCatalogueIsReadFromTheFolderEachTimeASheetOpens)
     write("broken.eds", "[1000]\nDefaultValue=0x191\n");
     page.LoadEdsFiles();
     EXPECT_TRUE(page.EdsCatalogue().count("broken.eds"));
-    CCMCPage none(Model(false, true, false, true), &block, nullptr, folder.File("missing"));
+    CCMCPage none(Model(false, true, false, true), &block, nullptr, {{}, folder.File("missing")});
     EXPECT_TRUE(none.LoadEdsFiles().empty());
 }
 

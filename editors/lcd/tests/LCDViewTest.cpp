@@ -143,6 +143,71 @@ TEST_F(LCDViewTest, ABoxIsCreatedWithItsDialogAndPlacedWithAClick)
     EXPECT_FALSE(view.Designer().IsPlacing() && view.Designer().WaitingBox()->m_nType == LCD_CTRL_DATA);
 }
 
+// A box accepted by its dialog waits for the click that places it. Another
+// create button pressed meanwhile asks first: No keeps the waiting box (it is
+// placed by the next click and no other dialog opens), Yes drops it for the
+// new one. Once placement was left with Escape nothing is asked.
+TEST_F(LCDViewTest, ABoxWaitingForItsClickIsDroppedOnlyWhenTheUserSaysSo)
+{
+    platform::CScriptedPrompter prompter;
+    platform::g_fSetPrompter(&prompter);
+    CLCDDoc doc;
+    CLCDView view(&doc);
+    view.resize(view.minimumSize());
+    view.show();
+    std::vector<int> dialogs;
+    view.m_fnRunDialog = [&dialogs](QDialog& dialog) {
+        if (auto* text = dynamic_cast<CLCDInputTxtDlg*>(&dialog)) {
+            dialogs.push_back(LCD_CTRL_TEXT);
+            text->TextEdit()->setText("Pump");
+        } else {
+            dialogs.push_back(LCD_CTRL_DATA);
+        }
+        dialog.accept();
+        return dialog.result();
+    };
+    const auto press = [&view](int kind) {
+        QTest::mouseClick(view.findChild<QPushButton*>(QString("Create%1").arg(kind)), Qt::LeftButton);
+    };
+    const auto placeAt = [&view](structLCDPoint point) {
+        QTest::mouseClick(&view, Qt::LeftButton, {}, CLCDView::ToView(point) + QPoint(1, 1));
+    };
+
+    press(LCD_CTRL_TEXT);
+    ASSERT_TRUE(view.Designer().IsPlacing());
+    prompter.Push(platform::EnumPromptAnswer::No);
+    press(LCD_CTRL_DATA);
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_NE(prompter.MessageTexts()[0].find("文本框"), std::string::npos) << prompter.MessageTexts()[0];
+    EXPECT_NE(prompter.MessageTexts()[0].find("数据框"), std::string::npos) << prompter.MessageTexts()[0];
+    EXPECT_EQ(prompter.Prompts()[0].buttons, platform::EnumPromptButtons::YesNo);
+    EXPECT_EQ(dialogs, (std::vector<int>{LCD_CTRL_TEXT}));
+    ASSERT_TRUE(view.Designer().IsPlacing());
+    placeAt({8, 8});
+    ASSERT_EQ(doc.Screen().m_arrCtrl.size(), 1u);
+    EXPECT_EQ(doc.Screen().m_arrCtrl[0]->m_nType, LCD_CTRL_TEXT);
+
+    press(LCD_CTRL_TEXT);
+    prompter.Push(platform::EnumPromptAnswer::Yes);
+    press(LCD_CTRL_DATA);
+    EXPECT_EQ(prompter.MessageTexts().size(), 2u);
+    EXPECT_EQ(dialogs, (std::vector<int>{LCD_CTRL_TEXT, LCD_CTRL_TEXT, LCD_CTRL_DATA}));
+    ASSERT_TRUE(view.Designer().IsPlacing());
+    EXPECT_EQ(view.Designer().WaitingBox()->m_nType, LCD_CTRL_DATA);
+    placeAt({8, 32});
+    ASSERT_EQ(doc.Screen().m_arrCtrl.size(), 2u);
+    EXPECT_EQ(doc.Screen().m_arrCtrl[1]->m_nType, LCD_CTRL_DATA);
+
+    // Placement left with Escape: the next box is made without a question.
+    press(LCD_CTRL_TEXT);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.Designer().IsPlacing());
+    press(LCD_CTRL_DATA);
+    EXPECT_EQ(prompter.MessageTexts().size(), 2u);
+    EXPECT_EQ(view.Designer().WaitingBox()->m_nType, LCD_CTRL_DATA);
+    platform::g_fSetPrompter(nullptr);
+}
+
 TEST_F(LCDViewTest, DoubleClickOnAKeyOpensItsDialogAndMarksTheKey)
 {
     CLCDDoc doc;

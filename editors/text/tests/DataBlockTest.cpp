@@ -125,18 +125,20 @@ TEST(DBLineFormat, NormalFormOfALine)
     EXPECT_EQ(line.find("//"), 28u);
 }
 
-TEST(DBLineFormat, LongLinesBreakBetweenCharactersCountedInGbkBytes)
+TEST(DBLineFormat, LongCommentsBreakBetweenCharactersCountedInGbkBytes)
 {
-    // 999 ASCII bytes and a Chinese character: 1001 bytes, broken before the character.
-    const std::string longLine = std::string(999, 'a') + "中b";
-    const std::string broken = g_fSafeBreakLine(longLine, 1000);
-    EXPECT_EQ(broken, std::string(999, 'a') + "\n中b");
+    // A comment of 999 ASCII bytes and a Chinese character: 1001 bytes,
+    // broken before the character; the rest is a comment again.
+    const std::string longLine = "//" + std::string(997, 'a') + "中b";
+    const std::string broken = g_fBreakDBLines(longLine, 1000);
+    EXPECT_EQ(broken, "//" + std::string(997, 'a') + "\n//中b");
     EXPECT_TRUE(platform::g_fIsValidUtf8(broken));
-    EXPECT_EQ(g_fSafeBreakLine("abc\ndef", 1000), "abc\ndef");
+    EXPECT_EQ(g_fBreakDBLines("abc\ndef", 1000), "abc\ndef");
     // Pasted text: CR LF and a lone CR become LF, long lines break.
     EXPECT_EQ(g_fNormalizeDBPaste("D0 1\r\nD1 2\rD2 3\n"), "D0 1\nD1 2\nD2 3\n");
+    // A single item wider than the limit is never cut: it stays whole.
     const std::string pasted = g_fNormalizeDBPaste(std::string(1500, '1') + "\r\n");
-    EXPECT_EQ(pasted, std::string(1000, '1') + "\n" + std::string(500, '1') + "\n");
+    EXPECT_EQ(pasted, std::string(1500, '1') + "\n");
 }
 
 TEST_F(DataBlockViewTest, LeavingALineChecksItMarksErrorsAndRewritesValidOnes)
@@ -218,6 +220,20 @@ TEST_F(DataBlockRealVerifierTest, LinesAreCheckedAndWrittenInNormalForm)
     EXPECT_EQ(view.GetLineText(3), "// note");
     EXPECT_FALSE(view.HasErrorMarker(4));
     EXPECT_EQ(view.GetLineText(4), "        -7, 8");
+}
+
+// A register written with leading zeros fills its 8 columns: its normal form
+// keeps a blank before the first value, which would else become part of the
+// register's number.
+TEST_F(DataBlockRealVerifierTest, ALongRegisterKeepsABlankBeforeItsFirstValue)
+{
+    setText(view, "d00000001 5,6\nd0000001 7\n", 0);
+    caretTo(1);
+    caretTo(2);
+    EXPECT_EQ(view.GetLineText(0), "D00000001 5, 6");
+    EXPECT_EQ(view.GetLineText(1), "D0000001 7");
+    EXPECT_FALSE(view.HasErrorMarker(0));
+    EXPECT_FALSE(view.HasErrorMarker(1));
 }
 
 TEST_F(DataBlockRealVerifierTest, TheViewDrawsAsTheReference)

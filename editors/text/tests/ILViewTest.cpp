@@ -15,7 +15,9 @@
 #include "editors/text/TipText.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
+#include "model/ILData.h"
 #include "model/SimpleDatas.h"
+#include "platform/ByteStream.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
 #include "docview/InstructionMime.h"
@@ -550,6 +552,54 @@ TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
     ASSERT_TRUE(again.OpenFile(path));
     EXPECT_EQ(again.GetText(), "LD\t\t X0                          // 启动\nOUT\t\t Y0\n");
     ASSERT_EQ(again.MarkerCount(), 2);
+}
+
+// A program file of the first format (written before lines were kept in
+// their normal form, and before programs had local variables) opens with
+// every line rewritten in normal form and its wrong lines marked, without
+// the modified mark; a file of the current format opens as it was stored.
+TEST_F(ILViewTest, AProgramOfTheFirstFormatOpensWithItsLinesInNormalFormAndChecked)
+{
+    CTestTempDir dir;
+    const std::string text = "ld x0\nLD X8\nout y0\n";
+    const std::string oldPath = dir.Path() + "/OLD.il";
+    {
+        platform::CByteWriter body;
+        CBaseData::PutText(body, text);
+        body.PutU32(0); // markers
+        body.PutI32(0); // addresses, not symbols
+        body.PutU32(0); // line origins
+        platform::CByteWriter file;
+        file.PutBytes("TVKDILPG");
+        file.PutU16(1);
+        file.PutU16(0);
+        file.PutSizedBytes(body.Bytes());
+        uint32_t sum = 0;
+        for (unsigned char c : body.Bytes()) sum += c;
+        file.PutU32(sum);
+        std::ofstream(oldPath, std::ios::binary) << file.Take();
+    }
+    CInstructionListDoc doc;
+    doc.m_strTitleBase = "OLD";
+    ASSERT_TRUE(doc.OnOpenDocument(oldPath));
+    ASSERT_TRUE(doc.Data()->IsVersion1Dot0());
+    CInstructionListView view(&doc, model.services());
+    EXPECT_EQ(view.GetCtrl()->GetText(), "LD\t\t X0\nLD X8\nOUT\t\t Y0\n");
+    EXPECT_EQ(view.GetCtrl()->GetLineState(0), 1);
+    EXPECT_EQ(view.GetCtrl()->GetLineState(1), 2);
+    EXPECT_EQ(view.GetCtrl()->GetLineState(2), 1);
+    EXPECT_FALSE(doc.IsDataModified());
+    EXPECT_EQ(doc.GetTitle(), "OLD");
+
+    const std::string currentPath = dir.Path() + "/NEW.il";
+    CILData current;
+    current.SetText(text);
+    ASSERT_TRUE(current.SaveFile(currentPath));
+    CInstructionListDoc stored;
+    ASSERT_TRUE(stored.OnOpenDocument(currentPath));
+    CInstructionListView storedView(&stored, model.services());
+    EXPECT_EQ(storedView.GetCtrl()->GetText(), text);
+    EXPECT_EQ(storedView.GetCtrl()->GetLineState(1), 1);
 }
 
 // The program's local variables are the document's for the pane, and a

@@ -77,6 +77,12 @@ TEST_F(ProjectFindTest, FindCountsEveryProgramSearchedButNotEncryptedOnes)
     // Main 2, DatBlock 1, Sub 0 (still a file); Secret and the ladder program count nowhere.
     EXPECT_EQ(all.nOccurrences, 3);
     EXPECT_EQ(all.nFiles, 3);
+    // The data block is no program: it counts among the files only where it holds the text.
+    options.strFind = "X10";
+    const structProjectFindResult sub = CProjectFind::Find(paths, options);
+    EXPECT_EQ(sub.nOccurrences, 1);
+    EXPECT_EQ(sub.nFiles, 2);
+    options.strFind = "X0";
     // Only the ladder kind: the text programs are not taken.
     options.bFindInIL = 0;
     EXPECT_EQ(CProjectFind::Find(paths, options).nOccurrences, 0);

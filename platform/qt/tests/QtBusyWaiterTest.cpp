@@ -1,6 +1,7 @@
 // The GUI's busy waiter: the event loop runs while the UI thread waits, the
 // dialog's Cancel gives the work up, the limit ends a wait, waits nest.
 #include "platform/qt/QtBusyWaiter.h"
+#include "tests/support/WindowClick.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -61,14 +62,27 @@ TEST(QtBusyWaiter, TheEventLoopKeepsRunningWhileTheUIThreadWaits)
 TEST(QtBusyWaiter, ALongWaitShowsItsDialogWhoseCancelGivesTheWorkUp)
 {
     CQtBusyWaiter waiter;
+    // Another window of the program, whose button the user tries before the dialog shows.
+    QWidget other;
+    auto* otherButton = new QPushButton("other", &other);
+    other.resize(200, 100);
+    otherButton->setGeometry(10, 10, 120, 40);
+    other.show();
+    int otherPressed = 0;
+    QObject::connect(otherButton, &QPushButton::clicked, [&] { ++otherPressed; });
+    QTimer::singleShot(50, [&] {
+        EXPECT_EQ(waiter.BusyDialog(), nullptr);
+        g_fClickThroughWindow(otherButton);
+    });
     bool shown = false;
     QString text;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (QProgressDialog* dialog = waiter.BusyDialog()) {
+            look.stop();
             shown = true;
             text = dialog->labelText();
-            dialog->findChild<QPushButton*>()->click();
+            g_fClickThroughWindow(dialog->findChild<QPushButton*>());
         }
     });
     look.start(20);
@@ -77,6 +91,7 @@ TEST(QtBusyWaiter, ALongWaitShowsItsDialogWhoseCancelGivesTheWorkUp)
     EXPECT_TRUE(shown);
     EXPECT_EQ(text, waiter.BusyText());
     EXPECT_EQ(waiter.BusyDialog(), nullptr);
+    EXPECT_EQ(otherPressed, 0) << "a click on another window went through while the program waited";
 }
 
 TEST(QtBusyWaiter, TheLimitEndsAWaitAndWaitsNest)

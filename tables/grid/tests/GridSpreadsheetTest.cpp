@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -159,6 +160,64 @@ TEST(GridSpreadsheet, BadFilesLeaveTheGridAsItWas)
     std::string error;
     EXPECT_FALSE(CGridSpreadsheet::Load(grid, "/nonexistent/dir/table.xls", &error));
     EXPECT_FALSE(CGridSpreadsheet::Save(grid, "/nonexistent/dir/table.xls", &error));
+}
+
+// A header merged downwards, and below it a cell placed by index: one
+// spreadsheet program counts the index over the columns the merges leave free
+// (the fixture), the format over all columns. Both sheets read the same.
+TEST(GridSpreadsheet, ACellPlacedByIndexBelowADownwardMergeLandsInItsColumnAsEitherProgramWritesIt)
+{
+    std::string freeCounted;
+    {
+        std::ifstream in(TARVIK_TEST_DATA_DIR "/merged-down-then-index.xml", std::ios::binary);
+        ASSERT_TRUE(in);
+        freeCounted.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string allCounted = R"(<?xml version="1.0"?>
+<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet" xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">
+ <Worksheet ss:Name="Sheet1"><Table ss:ExpandedColumnCount="5" ss:ExpandedRowCount="3">
+  <Row><Cell ss:MergeDown="1"><Data ss:Type="String">No.</Data></Cell><Cell ss:MergeDown="1"><Data ss:Type="String">Name</Data></Cell>
+   <Cell><Data ss:Type="String">Address</Data></Cell><Cell><Data ss:Type="String">Type</Data></Cell><Cell><Data ss:Type="String">Comment</Data></Cell></Row>
+  <Row><Cell ss:Index="3"><Data ss:Type="String">D100</Data></Cell><Cell ss:Index="5"><Data ss:Type="String">Speed set point</Data></Cell></Row>
+  <Row><Cell><Data ss:Type="Number">1</Data></Cell><Cell><Data ss:Type="String">Speed</Data></Cell><Cell><Data ss:Type="String">D100</Data></Cell>
+   <Cell><Data ss:Type="String">INT</Data></Cell><Cell><Data ss:Type="String">Set point</Data></Cell></Row>
+ </Table></Worksheet></Workbook>)";
+    const std::string* sheets[] = {&freeCounted, &allCounted};
+    for (const std::string* bytes : sheets) {
+        SCOPED_TRACE(bytes == &freeCounted ? "indexes over the free columns" : "indexes over all columns");
+        CGridModel grid;
+        std::string error;
+        ASSERT_TRUE(CGridSpreadsheet::Read(grid, *bytes, &error)) << error;
+        EXPECT_EQ(grid.Rows(), 3);
+        EXPECT_EQ(grid.Cols(), 5);
+        const char* second[5] = {"", "", "D100", "", "Speed set point"};
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(grid.Text(1, c), second[c]) << c;
+        EXPECT_EQ(grid.Text(0, 0), "No.");
+        EXPECT_EQ(grid.Text(2, 4), "Set point");
+    }
+}
+
+// A sheet refused says why, and where it stopped.
+TEST(GridSpreadsheet, ARefusedSheetNamesItsReasonAndRow)
+{
+    struct {
+        const char* bytes;
+        const char* reason;
+    } cases[] = {
+        {R"(<Workbook><Worksheet><Table><Row/><Row><Cell ss:MergeAcross="2"/><Cell ss:Index="2"/></Row></Table></Worksheet></Workbook>)",
+         "row 2: the cell index 2 names a column already taken by a cell or merge before it"},
+        {R"(<Workbook><Worksheet><Table><Row><Cell ss:MergeDown="1"/></Row><Row><Cell ss:Index="x"/></Row></Table></Worksheet></Workbook>)",
+         "row 2: a cell index that is no number"},
+        {R"(<Workbook><Worksheet><Table><Row/><Row/><Row><Cell ss:MergeAcross="-1"/></Row></Table></Worksheet></Workbook>)",
+         "row 3: a merged range that is no number"},
+    };
+    for (const auto& c : cases) {
+        CGridModel grid = sampleGrid();
+        std::string error;
+        EXPECT_FALSE(CGridSpreadsheet::Read(grid, c.bytes, &error)) << c.bytes;
+        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(grid.Text(1, 2), "启动按钮");
+    }
 }
 
 TEST(TableAddline, AcceptsOneToFiveHundred)

@@ -143,10 +143,10 @@ TEST_F(CMonTableEdit, ImportRebuildsTheItemsAndIgnoresTheFilesValues)
     EXPECT_EQ(Cell(1, V::COL_CURRENT), "");
     EXPECT_FALSE(view.UndoHistory().CanUndo());
 
-    // A broken file: 62862 and the list stays.
+    // A broken file: 62862 with the reason, and the list stays.
     { std::ofstream(dir / "broken.xls") << "<Workbook><Row"; }
     EXPECT_FALSE(view.ImportFrom((dir / "broken.xls").string()));
-    EXPECT_EQ(LastMessage(), g_fLoadString(62862));
+    EXPECT_EQ(LastMessage().rfind(g_fLoadString(62862) + "\nnot a spreadsheet file: ", 0), 0u) << LastMessage();
     EXPECT_EQ(other.GetCount(), 2);
     std::filesystem::remove_all(dir);
 }

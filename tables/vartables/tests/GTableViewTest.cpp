@@ -288,7 +288,8 @@ TEST_F(CGTable, ExportImportRoundTripsAndABrokenFileChangesNothing)
     const std::string broken = (dir / "broken.xls").string();
     std::ofstream(broken) << "<?xml version=\"1.0\"?><Workbook><Worksheet";
     ASSERT_FALSE(table.ImportFrom(broken));
-    EXPECT_EQ(LastMessage(), g_fLoadString(62862));
+    // The user reads why beside the failure: the file is no sound spreadsheet.
+    EXPECT_EQ(LastMessage().rfind(g_fLoadString(62862) + "\nnot a spreadsheet file: ", 0), 0u) << LastMessage();
     EXPECT_EQ(list.GetCountOfTable(0), 2);
     EXPECT_EQ(table.Grid().Text(1, 1), "Pump");
     // A workbook in the binary format: the user learns what to save it as.

@@ -57,6 +57,11 @@ TEST_F(RefTable, EachRecordShowsItsLocationAndCarriesItsKey)
                                                    "行 5 , 列 2 ", "***"}));
     EXPECT_EQ(Column(5), (std::vector<std::string>{"0,0,1,4,", "5,2,3,1,S5", "5,2,0,0,", "0,0,251658241,1,"}));
 
+    // A transition's inner ladder: the transition has no name, its place comes first.
+    CRefData transitions;
+    transitions.Add(g_fTestRecord("X2", "CHART.SFC", 0, 0, 2, 0, "", "-| |-"));
+    EXPECT_EQ(CRefTblView::LocationText(*transitions.GetAt(0)), "(行 3 ,列 1 )的内置梯形图(行 1 ,列 1 )");
+
     // Going to a record: its program and place; "***" does nothing; the title row neither.
     table.OnDoubleClick(2, 1);
     table.OnDoubleClick(4, 1);

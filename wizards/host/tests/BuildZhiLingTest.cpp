@@ -45,7 +45,8 @@ TEST_F(CWizardHostFixture, AVersionRecordDifferingInOneLetterIsNeitherListedNorL
     Install("TWOSUB", "CaseComment", "Comments=Instruction Guide", "Comments=Instruction guide");
     Install("TWOSUB", "CaseCompany", "CompanyName=Halvex", "CompanyName=HalveX");
     Install("TWOSUB", "NoTable", "040904B0\\Comments", "040904B1\\Comments");
-    Install("TWOSUB", "OtherLayout", "InterfaceVersion=2", "InterfaceVersion=1");
+    Install("TWOSUB", "OtherLayout", "InterfaceVersion=" + std::to_string(k_nGuideInterfaceVersion),
+            "InterfaceVersion=" + std::to_string(k_nGuideInterfaceVersion - 1));
     EXPECT_TRUE(Scan(m_guide).empty());
     EXPECT_EQ(Loads(), "");
 }
@@ -207,6 +208,35 @@ TEST_F(CWizardHostFixture, ModifyingAPositioningSubroutineRewritesItInPlace)
     CRefData refs;
     ASSERT_TRUE(refs.OpenFile(m_pc.GetFilePath(*xref)));
     EXPECT_EQ(refs.SaveToBytes(), m_dc.GetCrossRefData()->SaveToBytes());
+}
+
+// A wizard learns which D words the project's programs use, from the cross
+// reference its own subroutines enter as well; reopened on one of its
+// subroutines it is not told of that subroutine's own words.
+TEST_F(CWizardHostFixture, TheWizardIsToldTheDWordsTheProgramsUseButThoseOfTheOneItRewrites)
+{
+    Install("POS");
+    ASSERT_TRUE(m_guide.RunInstruction("POS"));  // GuideA writes D102, GuideInt counts D0
+    const std::vector<std::string> uses = {"LD SM0", "MOV 1 D3000", "MOV 2 D3001", "DMOV 3 D3005"};
+    GuideLineList lines;
+    for (const std::string& text : uses) {
+        lines.push_back(std::make_unique<structBaseData>());
+        lines.back()->Text = text;
+    }
+    ASSERT_TRUE(m_guide.InsertChildProgram("Motion", &lines));
+    setenv("TARVIK_TEST_GUIDE_MODE", "dwords", 1);
+    ASSERT_TRUE(m_guide.RunInstruction("POS"));
+    const structFileProp* words = ByCaption("Words");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(ProgramText(m_pc.GetFilePath(*words)),
+              "LD SM0\n//dwords GuideA:102-102 GuideInt:0-0 Motion:3000-3001 Motion:3005-3005\n");
+
+    const structFileProp guide = *ByCaption("GuideA");
+    CBuildZhiLing modify(m_host);
+    modify.SetConfigPath(m_wizards);
+    ASSERT_TRUE(modify.ModifyGuide(guide.Caption, m_pc.GetFilePath(guide), guide.nFileID));
+    EXPECT_EQ(ProgramText(m_pc.GetFilePath(guide)),
+              "LD SM0\nMOV 0 D102\n//dwords GuideInt:0-0 Motion:3000-3001 Motion:3005-3005\n");
 }
 
 TEST_F(CWizardHostFixture, AProgramThatCannotBeReadBackIsNotModified)

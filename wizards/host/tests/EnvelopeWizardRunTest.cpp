@@ -11,8 +11,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -50,6 +53,29 @@ void g_fDriveEnvelopeWizard(int& outlines, int& nexts)
         ADD_FAILURE() << "unexpected " << kind.toStdString();
         modal->close();
     }
+}
+
+// A user who is told the block's D words are in use answers No, moves the
+// block to D4000 and goes on; the question's text is kept.
+void g_fDriveAroundATakenBlock(int& outlines, QString& question, bool& moved)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        question = box->text();
+        if (QAbstractButton* no = box->button(QMessageBox::No)) QMetaObject::invokeMethod(no, "click", Qt::QueuedConnection);
+        return;
+    }
+    if (!question.isEmpty() && !moved && modal->metaObject()->className() == QString("CPTOGuideDlg")) {
+        auto* address = modal->findChild<QLineEdit*>("address");
+        if (!address || !address->isVisible()) return;
+        address->selectAll();
+        QTest::keyClick(address, Qt::Key_Delete);
+        QTest::keyClicks(address, "D4000");
+        moved = true;
+    }
+    int nexts = 0;
+    g_fDriveEnvelopeWizard(outlines, nexts);
 }
 
 class CEnvelopeWizardRun : public CWizardHostFixture {
@@ -102,4 +128,41 @@ TEST_F(CEnvelopeWizardRun, TheFinishedWizardsTwoSubroutinesAreAddedToTheProject)
     EXPECT_EQ(execText.substr(execText.size() - 23), "\nLD SM0\nPLS D3000 2 Y0\n");
 }
 
+// The envelope block at its default D3000 would write over the block of a
+// positioning subroutine there: the wizard says so, naming the program and
+// the words, before it generates, and the user moves the block.
+TEST_F(CEnvelopeWizardRun, ABlockOverAnotherWizardsBlockIsNamedBeforeItIsGenerated)
+{
+    // A positioning subroutine at D3000: its counter and its blocks from D3002.
+    GuideLineList lines;
+    std::vector<std::string> texts = {"LD SM0", "LD= D3000 0"};
+    for (int d = 3002; d <= 3013; ++d) texts.push_back("MOV 0    D" + std::to_string(d));
+    texts.push_back("INC D3000");
+    for (const std::string& text : texts) {
+        lines.push_back(std::make_unique<structBaseData>());
+        lines.back()->Text = text;
+    }
+    ASSERT_TRUE(m_guide.InsertChildProgram("POS_EXE", &lines));
+
+    int outlines = 0;
+    QString question;
+    bool moved = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] { g_fDriveAroundATakenBlock(outlines, question, moved); });
+    driver.start(20);
+    ASSERT_TRUE(m_guide.RunInstruction("PTO"));
+    driver.stop();
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(question.contains("D3000\uFF5ED3012")) << question.toStdString();
+    EXPECT_TRUE(question.contains("POS_EXE: D3000\n")) << question.toStdString();
+    EXPECT_TRUE(question.contains("POS_EXE: D3002\uFF5ED3012")) << question.toStdString();
+    const structFileProp* set = ByCaption("PLS_SET");
+    ASSERT_TRUE(set);
+    CILData param;
+    ASSERT_TRUE(param.OpenFile(m_pc.GetFilePath(*set)));
+    EXPECT_NE(param.GetText().find("DMOV 10500 D4000\n"), std::string::npos) << param.GetText();
+    EXPECT_EQ(param.GetText().find("D3000"), std::string::npos);
+}
+
 } // namespace
+

@@ -274,3 +274,41 @@ TEST(DXFReader, ABinaryDrawingAndAMarkedTextAreToldApart)
     ASSERT_NE(nullptr, marked) << reader.LastError();
     EXPECT_EQ((std::vector<structSeg>{{1, 1, 2, 3, 4, 0, 0}}), segments(*marked));
 }
+
+// Pieces shorter than one unit in whole units are left out and counted: a
+// line that would move nothing, an arc that would run as the whole circle.
+// A whole circle of equal angles stays. The drawing's own ends are kept, with
+// its precision as the distance within which two points are one.
+TEST(DXFReader, SegmentsShorterThanAUnitAreLeftOutAndTheDrawingsOwnEndsKept)
+{
+    CDXFReader reader;
+    auto record = reader.ReadFile(POS_TEST_DATA "/pieces-meet-between-units.dxf");
+    ASSERT_NE(nullptr, record) << reader.LastError();
+    const std::vector<structSeg> expected = {
+        {1, 0, 0, 2, 0, 0, 0},       {3, 2, 0, 22, 0, 12, 0}, {1, 23, 0, 23, 10, 0, 0},
+        {1, 40, 0, 50, 0, 0, 0},     {3, 50, 0, 60, 10, 50, 10},
+    };
+    EXPECT_EQ(expected, segments(*record));
+    EXPECT_EQ(2, reader.Report().nZeroLength);
+    EXPECT_FALSE(reader.Report().Empty());
+    g_fSetUILangID(1033);
+    EXPECT_EQ("2 segments of the drawing are shorter than one unit in whole units and were left out.", reader.ReportText());
+    g_fSetUILangID(2052);
+    const structDXFGeometry& drawn = reader.Geometry();
+    ASSERT_EQ(5u, drawn.mapEnds.size());
+    EXPECT_NEAR(22.4999999, drawn.mapEnds.at(1).fEndX, 1e-9);
+    EXPECT_EQ(22.5, drawn.mapEnds.at(2).fStartX);
+    EXPECT_DOUBLE_EQ(0.5e-4, drawn.fTolerance);
+    EXPECT_TRUE(drawn.Meet(22.4999999, 0, 22.5, 0));
+    EXPECT_FALSE(drawn.Meet(22.49, 0, 22.5, 0));
+
+    // The precision the header names: 0 places make half a unit one point.
+    auto coarse = reader.ReadText("  0\nSECTION\n  2\nHEADER\n  9\n$LUPREC\n 70\n0\n  0\nENDSEC\n"
+                                  "  0\nSECTION\n  2\nENTITIES\n  0\nARC\n 10\n5\n 20\n5\n 40\n10\n 50\n45\n 51\n45\n"
+                                  "  0\nENDSEC\n  0\nEOF\n");
+    ASSERT_NE(nullptr, coarse) << reader.LastError();
+    EXPECT_DOUBLE_EQ(0.5, reader.Geometry().fTolerance);
+    EXPECT_EQ(1u, coarse->mapSteps.size());  // the whole circle stays
+    EXPECT_EQ(0, reader.Report().nZeroLength);
+}
+

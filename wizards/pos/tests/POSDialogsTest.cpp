@@ -6,6 +6,7 @@
 #include "wizards/pos/CoordMoveDlg.h"
 #include "wizards/pos/DXFImportDlg.h"
 #include "wizards/pos/GraphicShowDlg.h"
+#include "wizards/pos/ImportSpeedDlg.h"
 #include "wizards/pos/POSAsk.h"
 #include "wizards/pos/POSWizardDlg.h"
 #include "wizards/pos/SegmentTable.h"
@@ -14,16 +15,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -62,6 +67,30 @@ protected:
             return action->menu() ? Item(action->menu(), names.mid(1).join('/')) : nullptr;
         }
         return nullptr;
+    }
+    // The wizard's settings page left for the table input in absolute mode, as the user does.
+    static void OpenAbsoluteTable(CPOSWizardDlg& wizard)
+    {
+        wizard.TableInput()->setChecked(true);
+        for (QComboBox* list : wizard.findChildren<QComboBox*>())
+            if (list->itemText(1) == "Absolute") list->setCurrentIndex(1);
+        QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
+        ASSERT_EQ(CPOSWizardDlg::k_nTable, wizard.CurrentPage());
+    }
+    // Clicks a dialog's OK button as the user does.
+    static void ClickOk(QDialog& dialog)
+    {
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(nullptr, buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+    // Replaces a field's text as the user types it.
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        ASSERT_NE(nullptr, edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
     }
     std::string WriteDrawing()
     {
@@ -232,11 +261,7 @@ TEST_F(POSDialogsTest, TheTablePageMenuListsAndImport)
 {
     structGuideContext context;
     CPOSWizardDlg wizard(config, context, 0);
-    wizard.TableInput()->setChecked(true);
-    for (QComboBox* list : wizard.findChildren<QComboBox*>())
-        if (list->itemText(1) == "Absolute") list->setCurrentIndex(1);
-    wizard.OnNext();
-    ASSERT_EQ(CPOSWizardDlg::k_nTable, wizard.CurrentPage());
+    ASSERT_NO_FATAL_FAILURE(OpenAbsoluteTable(wizard));
     QTableWidget* table = wizard.Table();
     EXPECT_EQ(4, table->rowCount());
     table->setCurrentCell(0, 0);
@@ -272,6 +297,12 @@ TEST_F(POSDialogsTest, TheTablePageMenuListsAndImport)
         EXPECT_EQ(3, review.Grid()->rowCount());
         answers = {1};
         review.accept();
+    });
+    WhenUp<CImportSpeedDlg>([](CImportSpeedDlg& speeds) {
+        Type(speeds.Field(pos::EnumSpeedField::StartSpeed), "100");
+        Type(speeds.Field(pos::EnumSpeedField::MaxSpeed), "1000");
+        Type(speeds.Field(pos::EnumSpeedField::AccTime), "10");
+        ClickOk(speeds);
     });
     ASSERT_TRUE(wizard.ImportDrawing(path)) << testing::PrintToString(asked);
     ASSERT_EQ(3, table->rowCount());
@@ -320,6 +351,12 @@ TEST_F(POSDialogsTest, TheReviewSaysWhatTheDrawingHeldBesideAndTheWizardHowItBec
         answers = {1};
         review.accept();
     });
+    WhenUp<CImportSpeedDlg>([](CImportSpeedDlg& speeds) {
+        Type(speeds.Field(pos::EnumSpeedField::MaxSpeed), "1000");
+        Type(speeds.Field(pos::EnumSpeedField::StartSpeed), "0");
+        Type(speeds.Field(pos::EnumSpeedField::AccTime), "0");
+        ClickOk(speeds);
+    });
     ASSERT_TRUE(wizard.ImportDrawing(path)) << testing::PrintToString(asked);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(notes.contains("not imported: CIRCLE \u00D7" "1")) << notes.toStdString();
@@ -343,3 +380,79 @@ TEST_F(POSDialogsTest, TheReviewSaysWhatTheDrawingHeldBesideAndTheWizardHowItBec
     EXPECT_FALSE(wizard.ImportDrawing(clean));
     EXPECT_FALSE(shown);
 }
+
+// A drawing gives no speeds: after the review the import asks for them once,
+// proposing the table's own, and refuses a speed the pulse outputs cannot
+// run; every imported row then runs at them. A speed typed into the table
+// that the interpolations refuse stops "Next", naming its row.
+TEST_F(POSDialogsTest, TheImportAsksOnceForTheSpeedsAndTheTableRefusesOnesThatWouldStopThePLC)
+{
+    structGuideContext context;
+    CPOSWizardDlg wizard(config, context, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenAbsoluteTable(wizard));
+    QTableWidget* table = wizard.Table();
+    // The row already there runs at 20 ms, 200 to 3000 Hz.
+    const char* row[10] = {"1", "Straight line", "", "20", "200", "3000", "10", "0", "", ""};
+    for (int c = 0; c < 10; ++c) table->setItem(0, c, new QTableWidgetItem(row[c]));
+
+    QString proposed[3];
+    bool refusedStaysOpen = false;
+    WhenUp<CDXFImportDlg>([this](CDXFImportDlg& review) {
+        answers = {1};  // the start points are discarded
+        ClickOk(review);
+    });
+    WhenUp<CImportSpeedDlg>([&](CImportSpeedDlg& speeds) {
+        proposed[0] = speeds.Field(pos::EnumSpeedField::AccTime)->text();
+        proposed[1] = speeds.Field(pos::EnumSpeedField::StartSpeed)->text();
+        proposed[2] = speeds.Field(pos::EnumSpeedField::MaxSpeed)->text();
+        Type(speeds.Field(pos::EnumSpeedField::MaxSpeed), "100001");
+        ClickOk(speeds);
+        refusedStaysOpen = speeds.isVisible() && speeds.result() == 0;
+        Type(speeds.Field(pos::EnumSpeedField::MaxSpeed), "4000");
+        ClickOk(speeds);
+    });
+    ASSERT_TRUE(wizard.ImportDrawing(WriteDrawing())) << testing::PrintToString(asked);
+    EXPECT_EQ("20", proposed[0].toStdString());
+    EXPECT_EQ("200", proposed[1].toStdString());
+    EXPECT_EQ("3000", proposed[2].toStdString());
+    EXPECT_TRUE(refusedStaysOpen);
+    EXPECT_NE(asked.end(), std::find(asked.begin(), asked.end(),
+                                     "Maximum speed(Hz) lies beyond the frequencies of the pulse outputs. Please input "
+                                     "an integer from 1 to 100000."))
+        << testing::PrintToString(asked);
+    ASSERT_EQ(3, table->rowCount());
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ("20", table->item(r, pos::k_cTableAccTime)->text().toStdString()) << r;
+        EXPECT_EQ("200", table->item(r, pos::k_cTableStartSpeed)->text().toStdString()) << r;
+        EXPECT_EQ("4000", table->item(r, pos::k_cTableMaxSpeed)->text().toStdString()) << r;
+    }
+
+    // The speeds cancelled, the import leaves the table as it was.
+    WhenUp<CDXFImportDlg>([this](CDXFImportDlg& review) {
+        answers = {1};
+        ClickOk(review);
+    });
+    WhenUp<CImportSpeedDlg>([](CImportSpeedDlg& speeds) {
+        auto* buttons = speeds.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    EXPECT_FALSE(wizard.ImportDrawing(WriteDrawing()));
+    ASSERT_EQ(3, table->rowCount());
+    EXPECT_EQ("4000", table->item(2, pos::k_cTableMaxSpeed)->text().toStdString());
+
+    // A maximum speed of 0 typed into the second row: "Next" names the row and selects the cell.
+    table->item(1, pos::k_cTableMaxSpeed)->setText("0");
+    QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
+    EXPECT_EQ(CPOSWizardDlg::k_nTable, wizard.CurrentPage());
+    EXPECT_EQ("[Segment No:2]Speed (Hz)Maximum lies beyond the frequencies of the pulse outputs. Please input an "
+              "integer from 1 to 100000.",
+              asked.back());
+    EXPECT_EQ(1, table->currentRow());
+    EXPECT_EQ(pos::k_cTableMaxSpeed, table->currentColumn());
+    table->item(1, pos::k_cTableMaxSpeed)->setText("100000");
+    QTest::mouseClick(wizard.NextButton(), Qt::LeftButton);
+    EXPECT_EQ(CPOSWizardDlg::k_nName, wizard.CurrentPage()) << testing::PrintToString(asked);
+    ASSERT_EQ(3u, config.mapSteps.size());
+    EXPECT_EQ(100000, config.mapSteps.at(2)->nMaxSpeed);
+}
+

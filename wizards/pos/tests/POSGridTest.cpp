@@ -306,7 +306,10 @@ TEST_F(POSGridTest, APathOverTheSegmentLimitIsRefused)
     rows.Fill();
     answers = {1};
     EXPECT_FALSE(rows.Accept());
-    EXPECT_EQ("The number of the segment has reached the upper limit [256], new step cannot be added.", asked.back());
+    // The drawing's 200 rows fit: the user learns that the lines put in between them do not.
+    EXPECT_EQ("The path needs 399 segments: the drawing's 200 and 199 straight lines inserted where its pieces do not "
+              "meet, more than the upper limit of segments [256].",
+              asked.back());
     EXPECT_EQ(200u, drawing.mapSteps.size());  // unchanged
     // Increments beyond 32 bits cannot be written.
     structPOSGuideData far;
@@ -328,7 +331,14 @@ TEST_F(POSGridTest, AnArcOfRadiusZeroFarFromTheOriginCannotBeProposedAnEnd)
                                    "  0\nARC\n 10\n2000000000\n 20\n2000000000\n 40\n0\n 50\n0\n 51\n90\n"
                                    "  0\nENDSEC\n  0\nEOF\n");
     ASSERT_NE(nullptr, drawing) << reader.LastError();
-    pos::CDXFImportLogic rows(*drawing, 1);
+    // The reader leaves it out: its ends are one point, it has no length.
+    EXPECT_EQ(1u, drawing->mapSteps.size());
+    EXPECT_EQ(1, reader.Report().nZeroLength);
+    // The same row given to the review is refused as no arc.
+    structPOSGuideData given;
+    AddStep(given, 1, 100, 0, 0, 0);
+    AddStep(given, 3, 2000000000, 2000000000, 2000000000, 2000000000, 2000000000, 2000000000);
+    pos::CDXFImportLogic rows(given, 1);
     rows.Fill();
     ASSERT_EQ(2, rows.DataRows());
     EXPECT_EQ("2000000000", rows.Cell(1, 4));
@@ -336,7 +346,7 @@ TEST_F(POSGridTest, AnArcOfRadiusZeroFarFromTheOriginCannotBeProposedAnEnd)
     EXPECT_FALSE(rows.Accept());
     EXPECT_EQ("[Segment No:2] The input data cannot generate an arc. Please input again.", asked.back());
     EXPECT_EQ(1, rows.CurrentRow());
-    EXPECT_EQ(2u, drawing->mapSteps.size());  // nothing rebuilt
+    EXPECT_EQ(2u, given.mapSteps.size());  // nothing rebuilt
 }
 
 TEST_F(POSGridTest, TheDisplayedPathChainsTheRows)
@@ -477,3 +487,108 @@ TEST_F(POSGridTest, TheTableChecksAllNumbersBeforeTheArcsAndStoresByNumber)
     EXPECT_EQ("Designate center point", again.Cell(1, 2));
     EXPECT_EQ("Counterclockwise arc", again.Cell(2, 1));
 }
+
+// Where the drawing is continuous, its pieces join in the path though their
+// points were taken to different whole units (22.4999999 and 22.5): no line
+// of one unit is put in; where it is not, a line leads across the gap. The
+// segments shorter than a unit are left out, and the notice says both.
+TEST_F(POSGridTest, PiecesThatMeetInTheDrawingJoinWhateverTheirWholeUnits)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 1 ? "absolute" : "incremental");
+        CDXFReader reader;
+        std::unique_ptr<structPOSGuideData> drawing = reader.ReadFile(POS_TEST_DATA "/pieces-meet-between-units.dxf");
+        ASSERT_NE(nullptr, drawing) << reader.LastError();
+        pos::CDXFImportLogic rows(*drawing, mode, reader.Geometry(), reader.Report().nZeroLength);
+        rows.Fill();
+        ASSERT_EQ(5, rows.RowCount());
+        answers = {1};
+        ASSERT_TRUE(rows.Accept()) << testing::PrintToString(asked);
+        EXPECT_EQ("22", rows.Cell(2, pos::k_cImportStartX));  // starts where the arc before it ended
+        EXPECT_EQ(1, rows.InsertedLines());
+        const std::vector<std::pair<long long, long long>> visited = {{2, 0},  {22, 0}, {23, 10},
+                                                                      {40, 0}, {50, 0}, {60, 10}};
+        EXPECT_EQ(visited, Visited(*drawing, mode == 0));
+        const std::string notice = rows.ImportNotice();
+        EXPECT_NE(std::string::npos, notice.find("1 straight lines were inserted")) << notice;
+        EXPECT_NE(std::string::npos, notice.find("2 segments of the drawing are shorter than one unit")) << notice;
+    }
+}
+
+// The drawing's own precision decides what meets: with no decimal places, a
+// gap of 0.3 is no gap; with four it is, and a line leads across it.
+TEST_F(POSGridTest, TheDrawingsPrecisionDecidesWhereItsPiecesMeet)
+{
+    for (int places : {0, 4}) {
+        SCOPED_TRACE(places);
+        CDXFReader reader;
+        auto drawing = reader.ReadText("  0\nSECTION\n  2\nHEADER\n  9\n$LUPREC\n 70\n" + std::to_string(places) +
+                                       "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                                       "  0\nLINE\n 10\n0\n 20\n0\n 11\n10.6\n 21\n0\n"
+                                       "  0\nLINE\n 10\n10.3\n 20\n0\n 11\n20\n 21\n0\n"
+                                       "  0\nENDSEC\n  0\nEOF\n");
+        ASSERT_NE(nullptr, drawing) << reader.LastError();
+        pos::CDXFImportLogic rows(*drawing, 1, reader.Geometry());
+        rows.Fill();
+        answers = {1};
+        ASSERT_TRUE(rows.Accept()) << testing::PrintToString(asked);
+        EXPECT_EQ(places == 0 ? 0 : 1, rows.InsertedLines());
+        EXPECT_EQ(places == 0 ? 2u : 3u, drawing->mapSteps.size());
+    }
+}
+
+// A row the user edits is the user's point: its drawing's coordinate no longer counts.
+TEST_F(POSGridTest, AnEditedStartIsJoinedByItsWholeUnits)
+{
+    CDXFReader reader;
+    auto drawing = reader.ReadFile(POS_TEST_DATA "/pieces-meet-between-units.dxf");
+    ASSERT_NE(nullptr, drawing);
+    pos::CDXFImportLogic rows(*drawing, 1, reader.Geometry());
+    rows.Fill();
+    rows.SetCell(2, pos::k_cImportStartX, "24");
+    answers = {1};
+    ASSERT_TRUE(rows.Accept()) << testing::PrintToString(asked);
+    EXPECT_EQ("24", rows.Cell(2, pos::k_cImportStartX));
+    EXPECT_EQ(2, rows.InsertedLines());  // to the edited start, and across the gap
+}
+
+// The table refuses a speed the interpolation instructions refuse (and that
+// would stop the PLC with error 64), naming the row and selecting the cell.
+TEST_F(POSGridTest, TheTableRefusesSpeedsThePulseOutputsCannotRunNamingTheRow)
+{
+    struct {
+        int row, column;
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {1, pos::k_cTableMaxSpeed, "0",
+         "[Segment No:2]Speed (Hz)Maximum lies beyond the frequencies of the pulse outputs. Please input an integer "
+         "from 1 to 100000."},
+        {1, pos::k_cTableMaxSpeed, "100001",
+         "[Segment No:2]Speed (Hz)Maximum lies beyond the frequencies of the pulse outputs. Please input an integer "
+         "from 1 to 100000."},
+        {2, pos::k_cTableStartSpeed, "100001",
+         "[Segment No:3]Speed (Hz)Initial lies beyond the frequencies of the pulse outputs. Please input an integer "
+         "from 0 to 100000."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        config.mapSteps.clear();
+        pos::CSetTableLogic table(config);
+        SetRows(table, {{"1", "Straight line", "", "10", "0", "100000", "100", "0", "", ""},
+                        {"2", "Straight line", "", "0", "100", "1000", "200", "0", "", ""},
+                        {"3", "Straight line", "", "10", "100", "1000", "300", "0", "", ""}});
+        table.SetCell(c.row, c.column, c.text);
+        EXPECT_FALSE(table.Store(false));
+        EXPECT_EQ(c.refusal, asked.back());
+        EXPECT_EQ(c.row, table.CurrentRow());
+        EXPECT_EQ(c.column, table.CurrentColumn());
+        EXPECT_TRUE(config.mapSteps.empty());
+    }
+    // At the ends of the range (initial 0, maximum 100000, no ramp) the table is stored.
+    pos::CSetTableLogic table(config);
+    SetRows(table, {{"1", "Straight line", "", "0", "0", "100000", "100", "0", "", ""}});
+    EXPECT_TRUE(table.Store(false)) << testing::PrintToString(asked);
+    EXPECT_EQ(100000, config.mapSteps.at(1)->nMaxSpeed);
+}
+

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -253,3 +254,56 @@ TEST_F(POSPagesTest, TheWizardBelongsToTheWindowTheIdeNames)
     QWidget* parent = g_fModalParentWhileAnotherIsActive([&] { pos::RunInstruction(&context, &result); });
     EXPECT_EQ(parent, &frame);
 }
+
+// The step page refuses the speeds the interpolation instructions refuse, as
+// the table does; a segment of nothing but 0 is left out of the subprogram
+// and passes.
+TEST_F(POSPagesTest, TheStepPageRefusesSpeedsThePulseOutputsCannotRun)
+{
+    pos::CSetStepLogic step(config);
+    step.Start();
+    EXPECT_TRUE(step.CheckInputs());  // the cleared segment: all 0
+    Enter(step, 1, "100", "0");
+    step.Inputs().strMaxSpeed = "0";
+    EXPECT_FALSE(step.Next());
+    EXPECT_EQ(pos::EnumStepField::MaxSpeed, step.Focus());
+    EXPECT_EQ("Maximum speed(Hz) lies beyond the frequencies of the pulse outputs. Please input an integer from 1 to "
+              "100000.",
+              asked.back());
+    step.Inputs().strMaxSpeed = "100000";
+    step.Inputs().strStartSpeed = "100001";
+    EXPECT_FALSE(step.Next());
+    EXPECT_EQ(pos::EnumStepField::StartSpeed, step.Focus());
+    step.Inputs().strStartSpeed = "100000";
+    EXPECT_TRUE(step.Next()) << testing::PrintToString(asked);
+    EXPECT_EQ(100000, config.mapSteps.at(1)->nMaxSpeed);
+}
+
+// Before it generates, the wizard says which of the D words its subprogram
+// writes the project's programs already use; No keeps it open.
+TEST_F(POSPagesTest, FinishingOverWordsTheProgramsUseAsksFirst)
+{
+    structGuideContext context;
+    context.DWordsInUse = {{"PLS_SET", 2005, 2012}, {"MAIN", 3000, 3000}};
+    CPOSWizardDlg dialog(config, context, 0);
+    dialog.TableInput()->setChecked(true);
+    QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+    ASSERT_EQ(CPOSWizardDlg::k_nTable, dialog.CurrentPage());
+    const char* row[10] = {"1", "Straight line", "", "10", "100", "1000", "100", "0", "", ""};
+    for (int c = 0; c < 10; ++c) dialog.Table()->setItem(0, c, new QTableWidgetItem(row[c]));
+    QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+    ASSERT_EQ(CPOSWizardDlg::k_nSummary, dialog.CurrentPage()) << testing::PrintToString(asked);
+    answers = {2};
+    QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+    EXPECT_NE(QDialog::Accepted, dialog.result());
+    EXPECT_EQ(CPOSWizardDlg::k_nSummary, dialog.CurrentPage());
+    // The counter at D2000, a spare word, one line's block of 12 words: D2000 to D2013.
+    EXPECT_EQ("The positioning subprogram writes D2000 to D2013, and the project's programs already use these of "
+              "them:\nPLS_SET: D2005\uFF5ED2012\nGenerate the subprogram all the same?",
+              asked.back());
+    answers = {1};
+    QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+    EXPECT_EQ(QDialog::Accepted, dialog.result());
+}
+

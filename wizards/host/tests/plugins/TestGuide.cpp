@@ -3,7 +3,8 @@
 // by the environment variable TARVIK_TEST_GUIDE_MODE:
 //   "two" (default) two subroutines and one interrupt program, "cancel" 0,
 //   "null-line" a subroutine with a missing line, "escape" a subroutine named
-//   "../Escape". Every load appends the name to the file named by
+//   "../Escape", "dwords" a subroutine "Words" (and, modifying, the rewritten
+//   one) whose comment lists the D words the context names as in use. Every load appends the name to the file named by
 //   TARVIK_TEST_GUIDE_LOG, so a test sees which libraries were loaded.
 
 #include "wizards/guide/GuideRecords.h"
@@ -20,7 +21,7 @@
 TARVIK_VERSION_RECORD("040904B0\\CompanyName=Halvex\0"
                       "040904B0\\Comments=Instruction Guide\0"
                       "040904B0\\InternalName=" STR(TEST_GUIDE_NAME) "\0"
-                      "040904B0\\InterfaceVersion=2\0");
+                      TARVIK_INTERFACE_VERSION_ENTRY);
 
 namespace {
 
@@ -37,6 +38,15 @@ std::string mode()
 {
     const char* m = std::getenv("TARVIK_TEST_GUIDE_MODE");
     return m ? m : "two";
+}
+
+// The D words the context names as in use, "//dwords Program:first-last …".
+std::string dwordsLine(const structGuideContext& context)
+{
+    std::string line = "//dwords";
+    for (const structDWordUse& use : context.DWordsInUse)
+        line += " " + use.Program + ":" + std::to_string(use.nFirst) + "-" + std::to_string(use.nLast);
+    return line;
 }
 
 template <class T> std::unique_ptr<T> program(std::initializer_list<const char*> lines)
@@ -70,6 +80,11 @@ extern "C" __attribute__((visibility("default"))) int Instruction(structGuideCon
         result->mapChildPrograms["../Escape"] = program<structChildProgramData>({"LD SM0", "OUT Y0"});
         return 1;
     }
+    if (m == "dwords") {
+        const std::string line = dwordsLine(*context);
+        result->mapChildPrograms["Words"] = program<structChildProgramData>({"LD SM0", line.c_str()});
+        return 1;
+    }
     // The context as the wizard saw it, for the test to check.
     std::string seen = "//" + context->PLCModel + " D" + std::to_string(context->nDFirst) + "-"
         + std::to_string(context->nDLast) + " M" + std::to_string(context->nMFirst) + "-"
@@ -93,6 +108,7 @@ extern "C" __attribute__((visibility("default"))) int ModifyPOS(structGuideConte
     data->mapSteps[99] = std::make_unique<structPOSStepData>();
     std::string start = "MOV 0 D" + std::to_string(data->nStartD + 2);
     std::string steps = "//steps " + std::to_string(data->mapSteps.size() - 1);
+    if (mode() == "dwords") steps = dwordsLine(*context);
     auto p = std::make_unique<structChildProgramData>();
     for (const std::string& text : {std::string("LD SM0"), start, steps}) {
         auto line = std::make_unique<structBaseData>();
