@@ -195,7 +195,8 @@ bool CLVTList::Read(platform::CByteReader& r)
         item.nIOType = r.GetI32();
         item.nDataType = r.GetI32();
         item.nCheckResult = r.GetI32();
-        if (item.nIOType < LVT_TEMP || item.nIOType > LVT_INOUT) {
+        // A kind or a data type of no variable: the file is damaged.
+        if (item.nIOType < LVT_TEMP || item.nIOType > LVT_INOUT || (item.nDataType != 0 && item.GetDataTypeStr().empty())) {
             r.Fail();
             return false;
         }

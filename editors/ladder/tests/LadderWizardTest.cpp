@@ -5,6 +5,7 @@
 #include "LadderTestSupport.h"
 
 #include "editors/ladder/LDCallParams.h"
+#include "model/ILData.h"
 #include "editors/ladder/LadderComplexWizard.h"
 #include "editors/ladder/LadderElemNames.h"
 #include "editors/ladder/LadderSimpleWizard.h"
@@ -272,6 +273,15 @@ TEST_F(CLadderEntryTest, TheCallDialogReadsParametersAndPassedValues)
     ASSERT_EQ(calls.Parameters(2).size(), 1u);
     EXPECT_EQ(calls.Parameters(2)[0].strName, "SAVED");
     EXPECT_TRUE(calls.Parameters(4).empty());  // no file
+    // An instruction-list subroutine's parameters come from its file as well.
+    CILData written;
+    written.GetLVTList().Add(local("TYPED", LVT_IN));
+    const std::string ilPath = (dir.path / "SUB5.IL").string();
+    ASSERT_TRUE(written.SaveFile(ilPath));
+    files.push_back({.nFileID = 5, .FileType = k_nFileIL, .ProgType = k_nProgSubroutine, .FileName = ilPath, .Caption = "SUB5"});
+    const CLDCallParams withIL(3, &files, "");
+    ASSERT_EQ(withIL.Parameters(5).size(), 1u);
+    EXPECT_EQ(withIL.Parameters(5)[0].strName, "TYPED");
 
     CLadderDoc open;
     open.GetLVTList()->Add(local("UNSAVED", LVT_IN));
