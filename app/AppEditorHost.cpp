@@ -103,6 +103,16 @@ void CAppEditorHost::ShowFindSheet(int page)
     if (IDocumentHost* window = frame()) window->ShowFindSheet(page);
 }
 
+void CAppEditorHost::ShowHelpKeyword(const std::string& keyword)
+{
+    if (IDocumentHost* window = frame()) window->ShowHelpKeyword(keyword);
+}
+
+void CAppEditorHost::ShowHelpContext(unsigned context)
+{
+    if (IDocumentHost* window = frame()) window->ShowHelpContext(context);
+}
+
 int CAppEditorHost::IsMonitoring()
 {
     IDocumentHost* window = frame();

@@ -37,6 +37,8 @@ public:
     bool ExecuteCommand(int id) override;
     bool IsCommandEnabled(int id) override;
     void ShowFindSheet(int page) override;
+    void ShowHelpKeyword(const std::string& keyword) override;
+    void ShowHelpContext(unsigned context) override;
     bool ShowKeptDocument(CMDIDocBase& document, int fileType, std::function<void()> onClosed) override;
     void CloseKeptDocument(CMDIDocBase& document) override;
 

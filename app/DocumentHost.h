@@ -63,6 +63,9 @@ public:
     virtual bool IsFrameCommandEnabled(int /*id*/) { return false; }
     // The find, replace and go-to sheet on a page, for the active view.
     virtual void ShowFindSheet(int /*page*/) {}
+    // The help on a keyword and on a context's topic (IEditorHost).
+    virtual void ShowHelpKeyword(const std::string& /*keyword*/) {}
+    virtual void ShowHelpContext(unsigned /*context*/) {}
     // The element value dialog in a mode of EnumElementValueMode (docview/EditorHost.h).
     virtual void OpenElementValueDialog(int /*mode*/, const CSoftAddrMap* /*elements*/) {}
     // The frame's force table (null without monitoring support) and its unforce-all command.

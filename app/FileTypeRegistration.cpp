@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 #include "platform/Registry.h"
+#include "platform/TextCodec.h"
 
 #include <cstdlib>
 
@@ -13,20 +14,7 @@ std::string part(const std::vector<std::string>& doc, size_t index)
     return index < doc.size() ? doc[index] : std::string();
 }
 
-std::string xmlEscape(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out.push_back(c);
-        }
-    }
-    return out;
-}
+std::string xmlEscape(const std::string& text) { return platform::g_fEscapeMarkup(text); }
 
 // A string value of a .desktop file: no line breaks, backslash escaped.
 std::string desktopString(const std::string& text)

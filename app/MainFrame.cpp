@@ -29,6 +29,7 @@
 #include "WorkspaceBar.h"
 #include "ZhiLingBar.h"
 
+#include "help/viewer/HelpViewer.h"
 #include "online/PLCControl.h"
 
 #include "model/Crypter.h"
@@ -46,7 +47,6 @@
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -62,7 +62,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <set>
 
@@ -112,6 +111,8 @@ CMainFrame::CMainFrame()
         m_pBusyWaiter->SetTexts(QStringLiteral("The command is running, please wait..."), QStringLiteral("Cancel"));
     // The find sheet lives as long as the frame.
     m_pFindSheet = new CFRDlg(62757, this, 0);
+    // The sheet's help is the help of the window it works on.
+    connect(m_pFindSheet, &CFRDlg::helpRequested, this, [this] { ShowHelpContext(0); });
     m_pFindSheet->SetOwner([this](int kind) { return OnFindReplaceRequest(kind); });
 }
 
@@ -133,6 +134,8 @@ CMainFrame::~CMainFrame()
     CSplashWnd::HideSplashScreen();
     delete m_pFindSheet;
     m_pFindSheet = nullptr;
+    delete m_pHelpViewer;
+    m_pHelpViewer = nullptr;
 }
 
 bool CMainFrame::Create()
@@ -252,7 +255,6 @@ void CMainFrame::createActions()
     m_actions[57641]->setShortcut(QKeySequence::Replace);
     m_actions[57607]->setShortcut(QKeySequence::Print);
     m_actions[32992]->setShortcut(QKeySequence(Qt::Key_F7));
-    m_actions[33052]->setShortcut(QKeySequence::HelpContents);
     m_actions[cmd::ID_APP_EXIT]->setMenuRole(QAction::QuitRole);
     m_actions[cmd::ID_APP_ABOUT]->setMenuRole(QAction::AboutRole);
 }
@@ -480,6 +482,7 @@ bool CMainFrame::createPanes()
     m_pOutputBar->setFeatures(features);
     m_pOutputBar->SetFrame(this);
     m_pOutputBar->SetHideCommand([this] { ExecuteCommand(32974); });
+    m_pOutputBar->SetHelpHandler([this](const std::string& code) { ShowHelpKeyword(code); });
     CErrorCenter::SetOutputWnd(m_pOutputBar->Target());
     return true;
 }
@@ -559,9 +562,7 @@ void CMainFrame::registerHandlers()
             if (CMDIDocBase* document = ActiveDocument()) document->SetZoom(static_cast<int>(percent));
         },
         [this] { return m_pZoomCombo != nullptr; });
-    m_router.SetHandler(
-        33052, [this](int) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_strHelpPath))); },
-        [this] { return !m_strHelpPath.empty() && platform::g_fPathIsFile(m_strHelpPath); });
+    m_router.SetHandler(33052, [this](int) { OnHelpTopics(); });
     m_router.SetHandler(cmd::ID_TOGGLE_OVERWRITE, [this](int) { ToggleOverwriteMode(); });
     m_router.SetHandler(57636, [this](int) { ShowFindReplaceDlg(0); });
     m_router.SetHandler(57641, [this](int) { ShowFindReplaceDlg(1); });

@@ -34,6 +34,7 @@ class QMenuBar;
 class QToolBar;
 class QTreeWidget;
 class QDockWidget;
+class CHelpViewer;
 class COutputBar;
 class CFRDlg;
 class CChildFrame;
@@ -247,11 +248,17 @@ public:
     // follows it; without a document the sheet window closes.
     void UpdateFindReplaceDlg(CMDIDocBase* document);
     QComboBox* ZoomCombo() const { return m_pZoomCombo; }
-    void SetHelpFilePath(const std::string& path)
-    {
-        m_strHelpPath = path;
-        if (m_pOutputBar) m_pOutputBar->SetHelpFilePath(path);
-    }
+    // The help's index file ("Help/Tarvik.idx" beside the program).
+    void SetHelpFilePath(const std::string& path) { m_strHelpPath = path; }
+    // Help (nothing in the English UI): the index at the keyword, and its
+    // page when the index has it; the contents on a context's topic (0: the
+    // topic of the active window); the contents on the start page (33052,
+    // which in the English UI says where the help is).
+    void ShowHelpKeyword(const std::string& keyword) override;
+    void ShowHelpContext(unsigned context) override;
+    void OnHelpTopics();
+    // The help window; null until help was first asked for.
+    CHelpViewer* HelpViewer() const { return m_pHelpViewer; }
 
     // Whether the window layout is written at close (not after a change of the UI language).
     void SetSaveWorkspace(bool save) { m_bSaveWorkspace = save; }
@@ -264,6 +271,8 @@ protected:
     void changeEvent(QEvent* event) override;
     // A command's prompt stands in the message pane while the pointer rests on it.
     bool event(QEvent* event) override;
+    // F1 that no window below handled: the help of the active window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createActions();
@@ -323,6 +332,9 @@ private:
     CZoomComboButton* m_pZoomCombo = nullptr;
     CFRDlg* m_pFindSheet = nullptr;
     std::string m_strHelpPath;
+    CHelpViewer* m_pHelpViewer = nullptr;
+    // The help window, made and opened on the help folder when first needed.
+    CHelpViewer* helpViewer();
 
     // Without an application (tests of the bare frame) the pending action lives here.
     int m_nPendingAction = 0;

@@ -4,13 +4,11 @@
 #include "model/StringTable.h"
 
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTabWidget>
-#include <QUrl>
 
 namespace {
 QListWidget* makeList(QWidget* parent)
@@ -50,9 +48,8 @@ COutputBar::COutputBar(QWidget* parent) : QDockWidget(parent)
     m_model.fnShowPane = [this](bool show) {
         if (isVisible() != show) setVisible(show);
     };
-    m_model.fnShowHelp = [this](const std::string&) {
-        // The help file is opened where it exists; its keyword index is the viewer's.
-        if (!m_strHelpPath.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_strHelpPath)));
+    m_model.fnShowHelp = [this](const std::string& code) {
+        if (m_fnHelp) m_fnHelp(code);
     };
     m_model.fnChanged = [this] { sync(); };
     m_target = platform::CMessagePort::Instance().Register(

@@ -35,8 +35,8 @@ public:
     QString Line(int page, int index) const;
     QTabWidget* Pages() const { return m_pPages; }
     QListWidget* ListOf(int page) const;
-    // The help file the F1 key opens on a message code.
-    void SetHelpFilePath(const std::string& path) { m_strHelpPath = path; }
+    // Where F1 on a line sends its message code (the frame's help).
+    void SetHelpHandler(std::function<void(const std::string&)> handler) { m_fnHelp = std::move(handler); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +55,6 @@ private:
     QMainWindow* m_pFrame = nullptr;
     std::function<void()> m_fnHide;
     platform::TargetId m_target = 0;
-    std::string m_strHelpPath;
+    std::function<void(const std::string&)> m_fnHelp;
     bool m_bSyncing = false;
 };

@@ -3,6 +3,7 @@
 #include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
 #include "defs/ThreadLanguage.h"
+#include "help/HelpCatalogue.h"
 #include "model/ErrorCenter.h"
 
 #include "AppEditorHost.h"
@@ -135,8 +136,9 @@ bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions&
         trace("project opened");
     }
 
-    // 16. The help file beside the program.
-    m_strHelpPath = platform::g_fJoinPath(platform::g_fDirectoryOf(m_strProgram), "\\Tarvik.chm");
+    // 16. The help beside the program: the index of its "Help" folder.
+    m_strHelpPath = platform::g_fJoinPath(platform::g_fJoinPath(platform::g_fDirectoryOf(m_strProgram), "\\Help"),
+                                          CHelpCatalogue::k_strIndexFile);
     frame.SetHelpFilePath(m_strHelpPath);
     trace("help path");
 

@@ -5,7 +5,6 @@
 #include "model/StringTable.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -86,6 +85,11 @@ bool CZhiLingBar::eventFilter(QObject* watched, QEvent* event)
         int group = -1, index = -1;
         IndexOf(m_pTree->currentItem(), group, index);
         m_strHelp = m_model.HelpKeyword(group, index);
+        // No item: the help of the window; an item: its name (a group its caption).
+        if (m_pFrame) {
+            if (!m_pTree->currentItem()) m_pFrame->ShowHelpContext(0);
+            else if (!m_strHelp.empty()) m_pFrame->ShowHelpKeyword(m_strHelp);
+        }
         return true;
     }
     if (watched != m_pTree->viewport()) return QDockWidget::eventFilter(watched, event);

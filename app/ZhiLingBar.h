@@ -3,7 +3,8 @@
 // CZhiLingTreeModel. Groups are top-level items and instructions their
 // children; a double-click inserts an instruction into the active editor, a
 // drag drops it at the screen point where the button is released, and F1
-// asks the help file for the item's name or the group's caption.
+// opens the help on the item's name or the group's caption (with no item, the
+// help of the active window).
 
 #include "ZhiLingTreeModel.h"
 

@@ -98,6 +98,12 @@ public:
     virtual bool IsCommandEnabled(int id) = 0;
     // The find, replace and go-to sheet on its page (0 find, 1 replace, 2 go to).
     virtual void ShowFindSheet(int page) = 0;
+    // The help (the application does nothing in the English UI): the page of
+    // a keyword (an instruction name), or the index near it when it has none;
+    // the topic of a context number (help/HelpContexts.h), 0 for the topic of
+    // the active window.
+    virtual void ShowHelpKeyword(const std::string& /*keyword*/) {}
+    virtual void ShowHelpContext(unsigned /*context*/) {}
     // Shows a document the caller owns and keeps alive (the inner ladder of an
     // SFC element) in a child frame of the editor of the file type, titled
     // with the document's title, or activates the frame that shows it already.

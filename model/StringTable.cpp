@@ -1,5 +1,7 @@
 #include "StringTable.h"
 
+#include "platform/TextCodec.h"
+
 #include <charconv>
 #include <mutex>
 
@@ -52,13 +54,9 @@ bool g_fParseStringTable(std::string_view text, std::map<unsigned int, std::stri
     std::map<unsigned int, std::string> result;
     size_t pos = 0;
     size_t lineNo = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
+    std::string_view line;
+    while (platform::g_fNextLine(text, pos, line)) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         size_t tab = line.find('\t');
         // "P<id>" names the status-bar prompt of command <id>.

@@ -197,6 +197,33 @@ std::string g_fAsciiUpper(std::string_view text)
     return out;
 }
 
+std::string g_fEscapeMarkup(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool g_fNextLine(std::string_view text, std::size_t& pos, std::string_view& line)
+{
+    if (pos >= text.size()) return false;
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+}
+
 std::string g_fAsciiLower(std::string_view text)
 {
     std::string out(text);

@@ -49,4 +49,12 @@ bool g_fEqualsNoCase(std::string_view a, std::string_view b);
 // The same folding in place, for texts the caller owns.
 void g_fMakeAsciiUpper(std::string& text);
 
+// The text with the markup characters "&", "<", ">" and '"' written as their
+// character references, for HTML and XML text and attribute values.
+std::string g_fEscapeMarkup(std::string_view text);
+
+// The line of text at pos (without its line feed, nor a carriage return
+// before it); pos moves past it. False once the text is used up.
+bool g_fNextLine(std::string_view text, std::size_t& pos, std::string_view& line);
+
 } // namespace platform

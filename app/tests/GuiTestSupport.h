@@ -130,24 +130,26 @@ private:
     bool m_bStarted = false;
 };
 
-// A started program with a new LD project "Pump" in folder, made with the
+// A started program with a new project "Pump" in folder, made with the
 // model library QX310KA copied into the test home's configuration folder;
-// with realEditors the program's own editors open its files.
-inline std::unique_ptr<CStartedApp> g_fStartWithNewProject(const std::string& folder, bool realEditors = false)
+// with realEditors the program's own editors open its files. Its programs
+// are written in the editor of defaultEditor (0 LD, 1 IL, 2 SFC).
+inline std::unique_ptr<CStartedApp> g_fStartWithNewProject(const std::string& folder, bool realEditors = false,
+                                                           int defaultEditor = 0, int uiLanguage = 2052)
 {
     const std::string config = g_fGuiTestHome().Path() + "/Config";
     std::filesystem::create_directories(config);
     std::filesystem::copy_file(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", config + "/QX310KA.so",
                                std::filesystem::copy_options::overwrite_existing);
-    auto started = std::make_unique<CStartedApp>();
+    auto started = std::make_unique<CStartedApp>(uiLanguage);
     if (!started->Started())
         return nullptr;
     if (realEditors) g_fAttachEditors(started->App());
-    started->App().SetProjPropertyRunner([folder](CProjProperty& dialog) {
+    started->App().SetProjPropertyRunner([folder, defaultEditor](CProjProperty& dialog) {
         dialog.OnInitDialog();
         dialog.OnFolderChosen(folder);
         dialog.OnChangeName("Pump");
-        dialog.m_nDefaultEditor = 0;
+        dialog.m_nDefaultEditor = defaultEditor;
         return dialog.OnOK();
     });
     std::string model;

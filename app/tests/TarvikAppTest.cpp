@@ -74,7 +74,7 @@ TEST_F(TarvikAppTest, StartsInOrderWithoutAProjectAndExitsSavingTheSettings)
     EXPECT_TRUE(m_host.splashEnabled);
     EXPECT_FALSE(app.IsProjectOpen());
     EXPECT_EQ(app.StartupCommand().nShellCommand, EnumShellCommand::FileNothing);
-    EXPECT_EQ(app.HelpFilePath(), m_dir.File("bin/Tarvik.chm"));
+    EXPECT_EQ(app.HelpFilePath(), m_dir.File("bin/Help/Tarvik.idx"));
     EXPECT_EQ(m_host.helpPath, app.HelpFilePath());
     EXPECT_TRUE(g_fIsChineseUI());
 

@@ -5,12 +5,14 @@
 #include "MultiSpinCtr.h"
 
 #include "docview/EditorHost.h"
+#include "help/HelpContexts.h"
 #include "model/DCenter.h"
 #include "model/StringTable.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -50,6 +52,10 @@ CLadderComplexWizardDlg::CLadderComplexWizardDlg(CLadderDoc* doc, IInstLexer* in
     m_pInstructions->setObjectName(QStringLiteral("list1067"));
     m_pHelp->setToolTip(q(g_fLoadString(k_nMsgHelpTip)));
     m_pHelp->setText(QStringLiteral("?"));
+    m_pHelp->setObjectName(QStringLiteral("button1055"));
+    connect(m_pHelp, &QToolButton::clicked, this, [this] { ShowInstructionHelp(); });
+    // Modal to the main window only, so that the help window it opens can be read and scrolled meanwhile.
+    setWindowModality(Qt::WindowModal);
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("指令类别："), this), 0, 0);
     head->addWidget(m_pGroups, 0, 1);
@@ -112,6 +118,24 @@ CLadderComplexWizardDlg::CLadderComplexWizardDlg(CLadderDoc* doc, IInstLexer* in
                 break;
             }
     }
+}
+
+void CLadderComplexWizardDlg::ShowInstructionHelp()
+{
+    IEditorHost* host = g_fEditorHost();
+    if (!host) return;
+    const std::string name = m_pInstructions->currentText().toStdString();
+    if (!name.empty()) host->ShowHelpKeyword(name);
+    else host->ShowHelpContext(help::k_nInstructionWizardContext);
+}
+
+void CLadderComplexWizardDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowInstructionHelp();
+        return event->accept();
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CLadderComplexWizardDlg::SetCaption(const std::string& caption) { setWindowTitle(q(caption)); }

@@ -56,6 +56,12 @@ public:
     std::string CurrentLine();
 
     void accept() override;
+    QToolButton* HelpButton() const { return m_pHelp; }
+    // The help button or F1: the help on the chosen instruction, or the dialog's topic when none is chosen.
+    void ShowInstructionHelp();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnGroupChange();

@@ -171,6 +171,10 @@ public:
     void InsertTextAt(const std::string& text, int x, int y, bool atCaret);
     // Rows per page for Page Up and Down.
     int RowsPerPage() const;
+    // F1: the help on the element at the caret (a block comment's topic, an
+    // instruction's page), or the editor's topic (the application shows no
+    // help in the English UI).
+    void ShowHelpOnCaret();
     bool IsAutoScrolling() const;
     int AutoScrollInterval() const;
 

@@ -9,6 +9,7 @@
 #include "defs/InstLexer.h"
 #include "docview/CommandIds.h"
 #include "docview/EditorHost.h"
+#include "help/HelpContexts.h"
 #include "model/DCenter.h"
 #include "platform/TextCodec.h"
 
@@ -62,6 +63,10 @@ void CLadderView::keyPressEvent(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::Paste)) {
         if (!IsReadOnly()) OnEditPaste();
+        return event->accept();
+    }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelpOnCaret();
         return event->accept();
     }
     if (!m_pDoc) return CLadderScrollView::keyPressEvent(event);
@@ -140,6 +145,21 @@ void CLadderView::keyPressEvent(QKeyEvent* event)
         }
     }
     CLadderScrollView::keyPressEvent(event);
+}
+
+void CLadderView::ShowHelpOnCaret()
+{
+    IEditorHost* host = g_fEditorHost();
+    if (!host) return;
+    // A comment fills its row; any other element covers the cells of its width.
+    LDElemPtr first = m_pDoc ? m_pDoc->GetData()->GetElemAt(m_caret.nRow, CLDData::nMinCol) : LDElemPtr();
+    if (first && first->GetType() == LD_BLOCK_COMMENT) return host->ShowHelpContext(help::k_nBlockCommentContext);
+    LDElemPtr e = m_pDoc ? m_pDoc->FindRowLeftElem(m_caret.nRow, m_caret.nCol) : LDElemPtr();
+    // Any other element but a line: its instruction ("EU", "ED", "INV" for the edges and the inversion).
+    const std::string keyword =
+        e && e->GetType() != LD_HLINE && e->GetType() != LD_VLINE ? e->GetInstructionName() : std::string();
+    if (!keyword.empty()) host->ShowHelpKeyword(keyword);
+    else host->ShowHelpContext(0);
 }
 
 bool CLadderView::CellAt(const QPoint& window, structCoordinate& cell, bool& margin) const

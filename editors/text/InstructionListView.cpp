@@ -44,6 +44,13 @@ CInstructionListView::CInstructionListView(CInstructionListDoc* document, struct
             CDCenter* centre = g_fEditorHost() ? g_fEditorHost()->DataCenter() : nullptr;
             return centre ? centre->GetGVTList() : nullptr;
         };
+    if (!m_services.fnShowHelp)
+        m_services.fnShowHelp = [](const std::string& word) {
+            if (IEditorHost* host = g_fEditorHost()) {
+                if (word.empty()) host->ShowHelpContext(0);
+                else host->ShowHelpKeyword(word);
+            }
+        };
     if (!m_services.fnMonitorMenu)
         m_services.fnMonitorMenu = [] {
             return g_fEditorHost() ? g_fEditorHost()->MonitorTableMenu() : std::vector<structMonitorMenuItem>();
@@ -271,8 +278,8 @@ bool CInstructionListView::handleInstructionDrop(QDropEvent* event, bool bDrop)
 void CInstructionListView::ShowHelpOnCaretLine()
 {
     const int line = m_pCtrl->LineFromPosition(m_pCtrl->CurrentPos());
-    const std::string word = g_fFirstILWord(GetLineText(line));
-    if (!word.empty() && m_services.fnShowHelp) m_services.fnShowHelp(word);
+    // An empty word asks for the editor's own topic.
+    if (m_services.fnShowHelp) m_services.fnShowHelp(g_fFirstILWord(GetLineText(line)));
 }
 
 bool CInstructionListView::handleKey(QKeyEvent* event)

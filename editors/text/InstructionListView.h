@@ -71,7 +71,8 @@ public:
     bool DropInstruction(const std::string& text, const QPoint& point);
     bool CanDropInstruction(const QPoint& point);
     void ToggleBookmarkCommand();
-    // F1: the first word of the caret line goes to the help service.
+    // F1: the first word of the caret line goes to the help service ("" when
+    // the line has none: the editor's topic).
     void ShowHelpOnCaretLine();
 
     // ---- context menu and monitor tables ----

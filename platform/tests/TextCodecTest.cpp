@@ -59,3 +59,31 @@ TEST(TextCodec, CaseFoldingTouchesAsciiOnly)
     EXPECT_FALSE(g_fEqualsNoCase("MAIN", "MAIN1"));
     EXPECT_EQ(g_fAsciiUpper("sbr_1 主"), "SBR_1 主");
 }
+
+TEST(TextCodec, MarkupCharactersBecomeReferences)
+{
+    EXPECT_EQ(g_fEscapeMarkup("LD>= D0 \"a\" & <b>"), "LD&gt;= D0 &quot;a&quot; &amp; &lt;b&gt;");
+    EXPECT_EQ(g_fEscapeMarkup("字传送"), "字传送");
+}
+
+TEST(TextCodec, LinesComeWithoutTheirEnds)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\rb\n", {"a\rb"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        size_t pos = 0;
+        std::string_view line;
+        while (g_fNextLine(c.text, pos, line)) lines.emplace_back(line);
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+}

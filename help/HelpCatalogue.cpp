@@ -1,0 +1,258 @@
+#include "help/HelpCatalogue.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/PathUtil.h"
+#include "platform/TextCodec.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view k_strSignature = "TARVIK-HELP\t1";
+
+std::vector<std::string_view> splitTabs(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    return fields;
+}
+
+bool holdsBreak(std::string_view text)
+{
+    return text.find_first_of("\t\r\n") != std::string_view::npos;
+}
+
+std::string contextText(unsigned context)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%X", context);
+    return buffer;
+}
+
+bool parseContext(std::string_view text, unsigned& context)
+{
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    const char* first = text.data() + 2;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, context, 16);
+    return ec == std::errc() && end == last;
+}
+
+} // namespace
+
+std::string CHelpCatalogue::FoldKeyword(std::string_view keyword)
+{
+    const size_t first = keyword.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const size_t last = keyword.find_last_not_of(" \t\r\n");
+    return platform::g_fAsciiUpper(keyword.substr(first, last - first + 1));
+}
+
+bool CHelpCatalogue::IsPageFileName(std::string_view file)
+{
+    constexpr std::string_view suffix = ".html";
+    if (file.size() <= suffix.size() || file.substr(file.size() - suffix.size()) != suffix) return false;
+    for (char c : file.substr(0, file.size() - suffix.size()))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+void CHelpCatalogue::clear()
+{
+    m_vecPages.clear();
+    m_mapPages.clear();
+    m_vecKeywords.clear();
+    m_mapContexts.clear();
+}
+
+bool CHelpCatalogue::AddPage(const std::string& file, const std::string& title, int depth, std::string& error)
+{
+    if (!IsPageFileName(file)) {
+        error = "页面文件名“" + file + "”不合规定";
+        return false;
+    }
+    if (title.empty() || holdsBreak(title)) {
+        error = "页面“" + file + "”的标题为空或含有制表符、换行符";
+        return false;
+    }
+    const int deepest = m_vecPages.empty() ? 0 : m_vecPages.back().nDepth + 1;
+    if (depth < 0 || depth > deepest || depth > k_nMaxDepth) {
+        error = "页面“" + file + "”的目录层次" + std::to_string(depth) + "不能接在上一页之后";
+        return false;
+    }
+    if (m_mapPages.count(file)) {
+        error = "页面“" + file + "”重复";
+        return false;
+    }
+    m_mapPages.emplace(file, m_vecPages.size());
+    m_vecPages.push_back({file, title, depth});
+    return true;
+}
+
+bool CHelpCatalogue::AddKeyword(const std::string& keyword, const std::string& file, std::string& error)
+{
+    const std::string folded = FoldKeyword(keyword);
+    if (folded.empty() || holdsBreak(keyword)) {
+        error = "关键字“" + keyword + "”为空或含有制表符、换行符";
+        return false;
+    }
+    if (!FindPage(file)) {
+        error = "关键字“" + keyword + "”指向的页面“" + file + "”不存在";
+        return false;
+    }
+    auto at = std::lower_bound(m_vecKeywords.begin(), m_vecKeywords.end(), folded,
+                               [](const structHelpKeyword& entry, const std::string& key) {
+                                   return FoldKeyword(entry.strKeyword) < key;
+                               });
+    if (at != m_vecKeywords.end() && FoldKeyword(at->strKeyword) == folded) {
+        error = "关键字“" + keyword + "”重复";
+        return false;
+    }
+    m_vecKeywords.insert(at, {keyword, file});
+    return true;
+}
+
+bool CHelpCatalogue::AddContext(unsigned context, const std::string& file, std::string& error)
+{
+    if (!FindPage(file)) {
+        error = "上下文编号" + contextText(context) + "指向的页面“" + file + "”不存在";
+        return false;
+    }
+    if (!m_mapContexts.emplace(context, file).second) {
+        error = "上下文编号" + contextText(context) + "重复";
+        return false;
+    }
+    return true;
+}
+
+bool CHelpCatalogue::Parse(std::string_view text, std::string& error)
+{
+    clear();
+    size_t pos = 0;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = "帮助索引第" + std::to_string(lineNo) + "行：" + why;
+        clear();
+        return false;
+    };
+    std::vector<std::pair<int, std::vector<std::string>>> later; // keywords and contexts, checked after the pages
+    std::string_view line;
+    while (platform::g_fNextLine(text, pos, line)) {
+        ++lineNo;
+        if (lineNo == 1) {
+            if (line != k_strSignature) return fail("不是帮助索引文件（缺少文件头）");
+            continue;
+        }
+        if (line.empty()) continue;
+        if (!platform::g_fIsValidUtf8(line)) return fail("含有无效的字符");
+        const std::vector<std::string_view> fields = splitTabs(line);
+        if (fields[0] == "P") {
+            if (fields.size() != 4) return fail("页面记录应有4个字段");
+            int depth = -1;
+            auto [end2, ec] = std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), depth);
+            if (ec != std::errc() || end2 != fields[2].data() + fields[2].size()) return fail("目录层次不是数字");
+            std::string why;
+            if (!AddPage(std::string(fields[1]), std::string(fields[3]), depth, why)) return fail(why);
+        } else if (fields[0] == "K" || fields[0] == "C") {
+            if (fields.size() != 3) return fail("关键字或上下文记录应有3个字段");
+            later.push_back({lineNo, {std::string(fields[0]), std::string(fields[1]), std::string(fields[2])}});
+        } else {
+            return fail("无法识别的记录“" + std::string(fields[0]) + "”");
+        }
+    }
+    if (lineNo == 0) return fail("文件为空");
+    if (m_vecPages.empty()) return fail("没有页面");
+    for (const auto& [line, record] : later) {
+        lineNo = line;
+        std::string why;
+        if (record[0] == "K") {
+            if (!AddKeyword(record[1], record[2], why)) return fail(why);
+        } else {
+            unsigned context = 0;
+            if (!parseContext(record[1], context)) return fail("上下文编号“" + record[1] + "”不是十六进制数");
+            if (!AddContext(context, record[2], why)) return fail(why);
+        }
+    }
+    return true;
+}
+
+std::string CHelpCatalogue::Serialize() const
+{
+    std::string out(k_strSignature);
+    out += '\n';
+    for (const structHelpPage& page : m_vecPages)
+        out += "P\t" + page.strFile + '\t' + std::to_string(page.nDepth) + '\t' + page.strTitle + '\n';
+    for (const structHelpKeyword& entry : m_vecKeywords) out += "K\t" + entry.strKeyword + '\t' + entry.strFile + '\n';
+    for (const auto& [context, file] : m_mapContexts) out += "C\t" + contextText(context) + '\t' + file + '\n';
+    return out;
+}
+
+bool CHelpCatalogue::Load(const std::string& folder, std::string& error)
+{
+    clear();
+    m_strFolder.clear();
+    const std::string path = platform::g_fJoinPath(folder, k_strIndexFile);
+    std::string bytes, why;
+    if (!platform::g_fReadWholeFile(path, bytes, &why)) {
+        error = "找不到帮助索引文件“" + path + "”";
+        return false;
+    }
+    if (!Parse(bytes, error)) {
+        error = path + "：" + error;
+        return false;
+    }
+    m_strFolder = folder;
+    return true;
+}
+
+const structHelpPage* CHelpCatalogue::FindPage(std::string_view file) const
+{
+    const int index = PageIndex(file);
+    return index < 0 ? nullptr : &m_vecPages[static_cast<size_t>(index)];
+}
+
+int CHelpCatalogue::PageIndex(std::string_view file) const
+{
+    auto it = m_mapPages.find(file);
+    return it == m_mapPages.end() ? -1 : static_cast<int>(it->second);
+}
+
+std::string CHelpCatalogue::PagePath(std::string_view file) const
+{
+    return platform::g_fJoinPath(m_strFolder, file);
+}
+
+const structHelpPage* CHelpCatalogue::Lookup(std::string_view keyword) const
+{
+    const int at = IndexPosition(keyword);
+    if (at < 0) return nullptr;
+    const structHelpKeyword& entry = m_vecKeywords[static_cast<size_t>(at)];
+    return FoldKeyword(entry.strKeyword) == FoldKeyword(keyword) ? FindPage(entry.strFile) : nullptr;
+}
+
+int CHelpCatalogue::IndexPosition(std::string_view keyword) const
+{
+    if (m_vecKeywords.empty()) return -1;
+    const std::string folded = FoldKeyword(keyword);
+    auto at = std::lower_bound(m_vecKeywords.begin(), m_vecKeywords.end(), folded,
+                               [](const structHelpKeyword& entry, const std::string& key) {
+                                   return FoldKeyword(entry.strKeyword) < key;
+                               });
+    if (at == m_vecKeywords.end()) --at;
+    return static_cast<int>(at - m_vecKeywords.begin());
+}
+
+const structHelpPage* CHelpCatalogue::ContextPage(unsigned context) const
+{
+    auto it = m_mapContexts.find(context);
+    return it == m_mapContexts.end() ? nullptr : FindPage(it->second);
+}
