@@ -7,6 +7,8 @@
 
 namespace sim {
 
+struct structSysBlockReport;
+
 // Messages the protocol server posts to the host (run, stop, solidify).
 enum EnumHostPost : uint32_t { POST_SOLIDIFY = 1324, POST_RUN = 1325, POST_STOP = 1326 };
 
@@ -21,6 +23,9 @@ public:
     virtual void StopToRun(uint32_t& first, uint32_t& second) = 0;
     // A posted notification; must not block.
     virtual void Post(uint32_t message) = 0;
+    // The system block was walked (at the start, at every STOP->RUN and
+    // after its download): what it applied and what it did not.
+    virtual void SysBlockRead(const structSysBlockReport& /*report*/) {}
 };
 
 } // namespace sim

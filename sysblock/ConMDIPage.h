@@ -9,6 +9,7 @@
 // station number (as stored, so "3.7", " 3" and "03" are all station 3) on
 // the same port.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 #include "tables/grid/TableView.h"
 
@@ -28,7 +29,7 @@ public:
     // The page edits `linked` (none: the grid stays empty and OK writes nothing).
     explicit CconMDIPage(CLinkedData* linked);
 
-    unsigned CaptionId() const override { return 63358; }
+    unsigned CaptionId() const override { return k_nIdsPageInverters; }
     std::set<EnumSysBlockPart> Parts() const override { return {}; }
     // Fills the grid from the linked-device table (the record is not used).
     void Load(const structSysBlockInfo& info) override;

@@ -2,6 +2,7 @@
 // CgaojishezhiPage: the advanced settings page "高级设置": four switches of
 // the PLC's run-time behaviour, one bit each of the switch byte.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 class CgaojishezhiPage : public CSysBlockPage {
@@ -15,7 +16,7 @@ public:
 
     CgaojishezhiPage(bool batterySupport, bool formatForbid) : m_bBattery(batterySupport), m_bFormat(formatForbid) {}
 
-    unsigned CaptionId() const override { return 63353; }
+    unsigned CaptionId() const override { return k_nIdsPageAdvanced; }
     std::set<EnumSysBlockPart> Parts() const override { return {SBPART_ADVANCED}; }
     void Load(const structSysBlockInfo& info) override;
     void Store(structSysBlockInfo& info) const override;

@@ -8,6 +8,7 @@
 //   4  two edits   0 to 60 each          group 1 and group 2
 // Any other kind shows empty controls and stores nothing.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <string>
@@ -19,7 +20,7 @@ public:
 
     explicit CInFiPage(int kind) : m_nKind(kind) {}
 
-    unsigned CaptionId() const override { return 63350; }
+    unsigned CaptionId() const override { return k_nIdsPageInputFilter; }
     std::set<EnumSysBlockPart> Parts() const override;
     void Load(const structSysBlockInfo& info) override;
     std::optional<structPageError> Validate() const override;

@@ -4,6 +4,7 @@
 // the list is bit k of the mask; the models with InputPoint0to17 offer
 // X00-X17, the others X30-X35.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <string>
@@ -13,7 +14,7 @@ class CInPtPage : public CSysBlockPage {
 public:
     explicit CInPtPage(bool inputs0to17) : m_bLow(inputs0to17) {}
 
-    unsigned CaptionId() const override { return 63352; }
+    unsigned CaptionId() const override { return k_nIdsPageInputPoint; }
     std::set<EnumSysBlockPart> Parts() const override { return {SBPART_RUNINPUT}; }
     void Load(const structSysBlockInfo& info) override;
     void Store(structSysBlockInfo& info) const override;

@@ -5,6 +5,7 @@
 // writes elements of it and never changes its size, so a row whose number
 // lies beyond the list is skipped. Only the priority column can be edited.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 #include "tables/grid/TableView.h"
 
@@ -19,7 +20,7 @@ public:
 
     explicit CintPage(IHWLexer* hardware);
 
-    unsigned CaptionId() const override { return 63355; }
+    unsigned CaptionId() const override { return k_nIdsPageIntPriority; }
     std::set<EnumSysBlockPart> Parts() const override { return {SBPART_INTPRIORITY}; }
     // Rows for the events of the record's list the model uses.
     void Load(const structSysBlockInfo& info) override { Fill(info.IntPriority.byList); }

@@ -3,6 +3,7 @@
 // PLC goes from RUN to STOP (freeze, all off, or the marked outputs on), with
 // one mark per output Y0 to Y177 (octal): output 8 × row + column.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <array>
@@ -15,7 +16,7 @@ public:
     // tableSize: the model's SaveGroupNum (1: Y0-Y77 shown; 3: Y0-Y37 shown).
     explicit COutTPage(int tableSize) : m_nTableSize(tableSize) {}
 
-    unsigned CaptionId() const override { return 63349; }
+    unsigned CaptionId() const override { return k_nIdsPageOutputTable; }
     std::set<EnumSysBlockPart> Parts() const override { return {SBPART_OUTSTATE}; }
     void Load(const structSysBlockInfo& info) override;
     void Store(structSysBlockInfo& info) const override;

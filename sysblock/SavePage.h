@@ -5,6 +5,7 @@
 // record's values: 4 × class + 2 × group + (0 first element, 1 count), the
 // classes in record order M, S, C, T, D.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <array>
@@ -17,7 +18,7 @@ public:
 
     explicit CSavePage(int kind) : m_nKind(kind) { m_texts.fill("0"); }
 
-    unsigned CaptionId() const override { return 63348; }
+    unsigned CaptionId() const override { return k_nIdsPageSaveArea; }
     std::set<EnumSysBlockPart> Parts() const override { return {SBPART_SAVEAREA}; }
     void Load(const structSysBlockInfo& info) override;
     std::optional<structPageError> Validate() const override;

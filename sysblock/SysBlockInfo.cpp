@@ -7,7 +7,6 @@ using platform::CByteWriter;
 
 namespace {
 
-constexpr size_t k_nPortPartSize = 18;
 constexpr size_t k_nPortRecordSize = 20;
 constexpr uint16_t k_wCommPortsLayout = 1;
 
@@ -129,29 +128,7 @@ bool g_fReadCommPorts(std::string_view bytes, structCommPorts& ports)
 
 size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes)
 {
-    switch (part) {
-    case SBPART_INTPRIORITY: {
-        if (bytes.size() < 4)
-            return 0;
-        const size_t count = static_cast<uint8_t>(bytes[2]) | (static_cast<size_t>(static_cast<uint8_t>(bytes[3])) << 8);
-        return 4 + (count + 1) / 2 * 2;
-    }
-    case SBPART_SAVEAREA: return 2 + 20 * 2;
-    case SBPART_OUTSTATE: return 2 + 2 + 8 * 2;
-    case SBPART_WATCHDOG:
-    case SBPART_CONSTSCAN:
-    case SBPART_POWERLOSS:
-    case SBPART_RUNINPUT:
-    case SBPART_ADVANCED: return 4;
-    case SBPART_INPUTFILTER: return 6;
-    case SBPART_PORT0:
-    case SBPART_PORT1:
-    case SBPART_PORT2: return k_nPortPartSize;
-    case SBPART_SPECMODULES:
-    case SBPART_TERMINALIN:
-    case SBPART_TERMINALOUT: return 0;
-    }
-    return 0;
+    return g_fSysBlockRecordSize(part, bytes, EnumSysBlockWordOrder::LSB_FIRST);
 }
 
 std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPart part)

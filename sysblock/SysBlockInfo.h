@@ -12,6 +12,7 @@
 
 #include "model/SerialPortSetting.h"
 #include "model/ExpansionModulesMap.h"
+#include "model/SysBlockLayout.h"
 #include "platform/ByteStream.h"
 
 #include <cstdint>
@@ -19,20 +20,21 @@
 #include <vector>
 #include <string_view>
 
-// Type words of the parts (the PLC's record numbers).
+// The parts; a part of the PLC's block is one of its records and bears its
+// type word (model/SysBlockLayout.h, which also tells each one's size).
 enum EnumSysBlockPart : uint16_t {
-    SBPART_SAVEAREA = 1,
-    SBPART_OUTSTATE = 2,
-    SBPART_WATCHDOG = 3,
-    SBPART_CONSTSCAN = 4,
-    SBPART_POWERLOSS = 5,
-    SBPART_INPUTFILTER = 6,
-    SBPART_ADVANCED = 7,
-    SBPART_RUNINPUT = 8,
-    SBPART_PORT0 = 9,
-    SBPART_PORT1 = 10,
-    SBPART_INTPRIORITY = 13,
-    SBPART_PORT2 = 16,
+    SBPART_SAVEAREA = SBREC_SAVEAREA,
+    SBPART_OUTSTATE = SBREC_OUTSTATE,
+    SBPART_WATCHDOG = SBREC_WATCHDOG,
+    SBPART_CONSTSCAN = SBREC_CONSTSCAN,
+    SBPART_POWERLOSS = SBREC_POWERLOSS,
+    SBPART_INPUTFILTER = SBREC_INPUTFILTER,
+    SBPART_ADVANCED = SBREC_ADVANCED,
+    SBPART_RUNINPUT = SBREC_RUNINPUT,
+    SBPART_PORT0 = SBREC_PORT0,
+    SBPART_PORT1 = SBREC_PORT1,
+    SBPART_INTPRIORITY = SBREC_INTPRIORITY,
+    SBPART_PORT2 = SBREC_PORT2,
     // Not a PLC record: the special-module map, which the project keeps as
     // its own record (SysBlockRecords.h), outside the image.
     SBPART_SPECMODULES = 0x100,
@@ -155,9 +157,9 @@ std::string g_fSysBlockPartBytes(const structSysBlockInfo& info, EnumSysBlockPar
 // Reads one part from its record form; false (the part unchanged) when the
 // bytes are not that part: wrong length or another type word.
 bool g_fReadSysBlockPart(std::string_view bytes, EnumSysBlockPart part, structSysBlockInfo& info);
-// Length of a part in bytes (0 for an unknown part). The interrupt
-// priorities' length is told by their count word: `bytes` starts at the
-// part (0 when it is cut short).
+// Length of a part in bytes, by the record layout (0 for a part that is no
+// PLC record). The interrupt priorities' length is told by their count
+// word: `bytes` starts at the part (0 when it is cut short).
 size_t g_fSysBlockPartSize(EnumSysBlockPart part, std::string_view bytes = {});
 
 // The whole record form, parts in record order.

@@ -1,38 +1,12 @@
 #include "sysblock/SysBlockPageView.h"
 
 #include "sysblock/SysBlockPage.h"
-
-#include "sysblock/ConMDIPageView.h"
-#include "sysblock/GaojishezhiPageView.h"
-#include "sysblock/InFiPageView.h"
-#include "sysblock/InPtPageView.h"
-#include "sysblock/IntPageView.h"
-#include "sysblock/OutTPageView.h"
-#include "sysblock/SavePageView.h"
-#include "sysblock/TerminalPageView.h"
-#include "sysblock/TimeSetpageView.h"
+#include "sysblock/SysBlockPageRegistry.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-
-#include <vector>
-
-namespace {
-
-std::vector<SysBlockPageViewMaker>& ViewMakers()
-{
-    static std::vector<SysBlockPageViewMaker> makers;
-    return makers;
-}
-
-} // namespace
-
-void g_fRegisterSysBlockPageView(SysBlockPageViewMaker maker)
-{
-    ViewMakers().push_back(std::move(maker));
-}
 
 QLineEdit* CSysBlockPageView::DigitEdit(int maxLength, QWidget* parent)
 {
@@ -70,26 +44,6 @@ QLabel* CSysBlockPageView::MakeDownloadNote()
 
 CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* parent)
 {
-    if (auto* p = dynamic_cast<CSavePage*>(&page))
-        return new CSavePageView(*p, parent);
-    if (auto* p = dynamic_cast<COutTPage*>(&page))
-        return new COutTPageView(*p, parent);
-    if (auto* p = dynamic_cast<CTimeSetpage*>(&page))
-        return new CTimeSetpageView(*p, parent);
-    if (auto* p = dynamic_cast<CInFiPage*>(&page))
-        return new CInFiPageView(*p, parent);
-    if (auto* p = dynamic_cast<CInPtPage*>(&page))
-        return new CInPtPageView(*p, parent);
-    if (auto* p = dynamic_cast<CgaojishezhiPage*>(&page))
-        return new CgaojishezhiPageView(*p, parent);
-    if (auto* p = dynamic_cast<CintPage*>(&page))
-        return new CintPageView(*p, parent);
-    if (auto* p = dynamic_cast<CconMDIPage*>(&page))
-        return new CconMDIPageView(*p, parent);
-    if (auto* p = dynamic_cast<CTerminalPage*>(&page))
-        return new CTerminalPageView(*p, parent);
-    for (const SysBlockPageViewMaker& maker : ViewMakers())
-        if (CSysBlockPageView* view = maker(page, parent))
-            return view;
-    return nullptr;
+    const structSysBlockPageDescriptor* descriptor = g_fFindSysBlockPage(page.CaptionId());
+    return descriptor && descriptor->fnMakeView ? descriptor->fnMakeView(page, parent) : nullptr;
 }

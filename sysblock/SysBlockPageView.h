@@ -5,10 +5,9 @@
 // check refused, with its text selected.
 
 #include "sysblock/SysBlockPage.h"
+#include "sysblock/SysBlockPageRegistry.h"
 
 #include <QWidget>
-
-#include <functional>
 
 class CSysBlockPage;
 class QLabel;
@@ -35,11 +34,16 @@ protected:
     QLabel* MakeDownloadNote();
 };
 
-// The view of a page: of this library, or of a registered view maker; null
-// for a page none of them knows.
+// The view of a page: its registered descriptor's (SysBlockPageRegistry.h);
+// null for a page of no registered view.
 CSysBlockPageView* g_fCreateSysBlockPageView(CSysBlockPage& page, QWidget* parent);
 
-// A library that registers a page (SysBlockPageRegistry.h) registers its
-// view maker too: it answers null for a page that is not its own.
-using SysBlockPageViewMaker = std::function<CSysBlockPageView*(CSysBlockPage&, QWidget*)>;
-void g_fRegisterSysBlockPageView(SysBlockPageViewMaker maker);
+// A descriptor's view maker: the View over a page of the type Page (null for
+// a page of another type).
+template <class Page, class View> SysBlockPageViewMaker g_fSysBlockPageView()
+{
+    return [](CSysBlockPage& page, QWidget* parent) -> CSysBlockPageView* {
+        auto* own = dynamic_cast<Page*>(&page);
+        return own ? new View(*own, parent) : nullptr;
+    };
+}

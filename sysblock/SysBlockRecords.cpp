@@ -24,42 +24,11 @@ std::string SwapWords(std::string_view bytes)
 }
 
 // The length in bytes of the PLC record at `at`, 0 when it cannot be told
-// (an unknown type or a record cut short).
+// (a type of no known size or a record cut short).
 size_t RecordLength(std::string_view data, size_t at)
 {
-    if (at + 2 > data.size())
-        return 0;
-    const uint16_t type = BigWord(data, at);
-    size_t words = 0;
-    switch (type) {
-    case 1: words = 21; break;
-    case 2: words = 10; break;
-    case 3: case 4: case 5: case 7: case 8: words = 2; break;
-    case 6: words = 3; break;
-    case 9: case 10: case 16: words = 9; break;
-    case 11: case 12: case 13: case 15: {
-        if (at + 4 > data.size())
-            return 0;
-        const size_t n = BigWord(data, at + 2);
-        words = type == 11 || type == 15 ? 2 + n : 2 + (n + 1) / 2;
-        break;
-    }
-    case 14: {
-        if (at + 4 > data.size())
-            return 0;
-        const size_t count = BigWord(data, at + 2);
-        size_t end = at + 4;
-        for (size_t i = 0; i < count; ++i) {
-            if (end + 6 > data.size())
-                return 0;
-            end += 6 + 2 * size_t{BigWord(data, end + 4)};
-        }
-        words = (end - at) / 2;
-        break;
-    }
-    default: return 0;
-    }
-    return at + words * 2 <= data.size() ? words * 2 : 0;
+    const size_t length = g_fSysBlockRecordSize(data.substr(at));
+    return length != 0 && at + length <= data.size() ? length : 0;
 }
 
 // Splits a record's bytes into PLC records; what cannot be walked stays as

@@ -6,9 +6,11 @@
 #include "sysblock/IntListSetDlg.h"
 #include "docview/SystemBlockHook.h"
 #include "sysblock/SBSet.h"
+#include "sysblock/SysBlockOwnPages.h"
 
 void g_fRegisterSystemBlockSheet()
 {
+    g_fRegisterSysBlockOwnPages();
     g_fSetSystemBlockSheet([](int startPage) {
         IEditorHost* host = g_fEditorHost();
         CDCenter* centre = host ? host->DataCenter() : nullptr;

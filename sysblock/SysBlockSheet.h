@@ -18,8 +18,8 @@ class CDCenter;
 
 class CSysBlockSheet {
 public:
-    // The data centre's model and system block; a centre without a model
-    // gives the pages every model offers.
+    // The data centre's model and system block: the registered pages
+    // (SysBlockPageRegistry.h) the model offers.
     explicit CSysBlockSheet(CDCenter& centre);
 
     // The pages the model offers (caption string ids, tab order), as the
@@ -33,6 +33,8 @@ public:
     size_t StartPage(int offeredIndex) const;
     // A page's tab was shown: it loads from the record the first time.
     void ShowPage(size_t index);
+    // The pages (their indexes) in the order OK checks and stores them.
+    std::vector<size_t> OkOrder() const;
 
     struct structOkResult {
         bool bStored = false;
@@ -48,4 +50,5 @@ private:
     structSysBlockInfo m_info;
     std::vector<unsigned> m_vecOffered;
     std::vector<std::unique_ptr<CSysBlockPage>> m_vecPages;
+    std::vector<int> m_vecOkRanks; // of each page
 };

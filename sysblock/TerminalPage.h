@@ -14,6 +14,7 @@
 // (structSysBlockInfo::TerminalIn / TerminalOut). OK is refused only while
 // the shown terminal's field is not a hexadecimal number.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
     explicit CTerminalPage(bool input);
 
     // The sheet's side: the page's block of the record.
-    unsigned CaptionId() const override { return m_bInput ? 63400 : 63401; }
+    unsigned CaptionId() const override { return m_bInput ? k_nIdsPageTerminalIn : k_nIdsPageTerminalOut; }
     std::string Title() const override;
     std::set<EnumSysBlockPart> Parts() const override;
     void Load(const structSysBlockInfo& info) override;

@@ -2,6 +2,7 @@
 // CTimeSetpage: the page "设置时间": watchdog time, constant scan time and,
 // for models with a battery, the power-loss detection time (ms).
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <string>
@@ -12,7 +13,7 @@ public:
 
     explicit CTimeSetpage(bool batterySupport) : m_bBattery(batterySupport) {}
 
-    unsigned CaptionId() const override { return 63351; }
+    unsigned CaptionId() const override { return k_nIdsPageSetTime; }
     std::set<EnumSysBlockPart> Parts() const override;
     void Load(const structSysBlockInfo& info) override;
     std::optional<structPageError> Validate() const override;

@@ -21,8 +21,13 @@ using FolderBytes = std::map<std::string, std::string>;
 inline FolderBytes g_fFolderBytes(const std::string& folder)
 {
     FolderBytes files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) platform::g_fReadWholeFile(entry.path().string(), files[entry.path().string()]);
+    // The lock file says since when this IDE holds the project, which opening
+    // it again renews: it is no file of the project's.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const bool lock = name.size() > 5 && name.front() == '.' && name.ends_with(".lock");
+        if (entry.is_regular_file() && !lock) platform::g_fReadWholeFile(entry.path().string(), files[entry.path().string()]);
+    }
     return files;
 }
 

@@ -1,5 +1,6 @@
 #include "ProjectTestHost.h"
 
+#include "app/EditorRegistration.h"
 #include "app/FilePropSet.h"
 #include "editors/lcd/LCDFilePropDlg.h"
 #include "app/WorkSpaceTreeCtrl.h"
@@ -110,6 +111,8 @@ protected:
 
 TEST_F(CProjectTreeTest, AModelWithoutOptionalFeaturesHasThreePagesAndOpensTheSheetOnTheChosenPage)
 {
+    // The system block's pages as the program registers them at start.
+    g_fRegisterSystemBlockPages();
     NoFeatures();
     Rebuild();
     structTreeNode* block = Node(CWorkSpaceTreeCtrl::k_nSysBlock);

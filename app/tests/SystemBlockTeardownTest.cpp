@@ -4,11 +4,10 @@
 // widgets in them go while the pages they show are still there; a view that
 // outlived its page would read freed memory here (the sanitizer build tells).
 
+#include "ModelSystemBlock.h"
+
 #include "app/EditorRegistration.h"
-#include "defs/LexerCreater.h"
-#include "docview/tests/FakeEditorHost.h"
 #include "model/DCenter.h"
-#include "model/ModCharacter.h"
 #include "model/SysBlockData.h"
 #include "sysblock/ConMDIPageView.h"
 #include "sysblock/SBSet.h"
@@ -30,33 +29,12 @@ protected:
     void SetUp() override
     {
         g_fRegisterSystemBlockPages();
-        const std::string library = std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so";
-        ILexerCreater creater;
-        ASSERT_TRUE(creater.CreateVKRLexer(library, hw, inst));
-        centre.SetHardwareFile(library, hw);
-        centre.SetLexer(hw, inst, nullptr);
-        structModCharacter f{};
-        ASSERT_EQ(hw->GetModCharacter(&f), 1);
-        // Every page the sheet knows.
-        f.SupportsaveArea = f.SupportinputFilter = f.SupportinputPoint = f.SupportadvanceSetting = 1;
-        f.SpecModSupport = f.SupportMODLINK = f.IntPriSupport = f.CommModalSupport = f.MDIConfigSupport = 1;
-        f.NumberOfCanPort = 1;
-        f.SerialQXNW = 1;
-        if (f.MaxModalCount == 0) f.MaxModalCount = 4;
-        centre.SetModCharacter(f);
-        host.pDataCenter = &centre;
-    }
-    void TearDown() override
-    {
-        if (inst) inst->ReleaseLexer();
-        if (hw) hw->ReleaseLexer();
+        ASSERT_TRUE(model.bLoaded);
+        model.OfferEveryPage();
     }
 
-    CFakeEditorHost host;
-    CFakeEditorHost::CInstalled installed{host};
-    CDCenter centre;
-    IHWLexer* hw = nullptr;
-    IInstLexer* inst = nullptr;
+    CModelCentre model{"QX310KA"};
+    CDCenter& centre = model.centre;
 };
 
 } // namespace

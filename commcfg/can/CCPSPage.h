@@ -12,6 +12,7 @@
 #include "commcfg/EdsFolder.h"
 #include "commcfg/can/CanPortSetting.h"
 #include "model/ModCharacter.h"
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <map>
@@ -34,7 +35,7 @@ public:
     // folders: where the EDS files are.
     CCPSPage(const structModCharacter& features, CSysBlockData* block, structEdsFolders folders);
 
-    unsigned CaptionId() const override { return 63365; }
+    unsigned CaptionId() const override { return k_nIdsPageCanPorts; }
     std::set<EnumSysBlockPart> Parts() const override { return {}; }
     void Load(const structSysBlockInfo& info) override;
     void Store(structSysBlockInfo& info) const override;

@@ -8,6 +8,7 @@
 
 #include "commcfg/modbuslink/LinkCells.h"
 #include "commcfg/modbuslink/ModbusInstMap.h"
+#include "model/StringIds.h"
 
 class CSysBlockData;
 
@@ -18,7 +19,7 @@ public:
 
     CMODMOVLinkPage(CSysBlockData* block, IHWLexer* hardware);
 
-    unsigned CaptionId() const override { return 63381; }
+    unsigned CaptionId() const override { return k_nIdsPageModbusLink; }
     std::set<EnumSysBlockPart> Parts() const override { return {}; }
     void Load(const structSysBlockInfo& info) override;
     void Store(structSysBlockInfo& info) const override;

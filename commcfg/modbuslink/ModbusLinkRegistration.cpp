@@ -2,16 +2,22 @@
 
 #include "commcfg/modbuslink/MODMOVLinkPageView.h"
 #include "model/DCenter.h"
+#include "model/ModCharacter.h"
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPageRegistry.h"
+#include "sysblock/SysBlockPageView.h"
 
 void g_fRegisterModbusLinkPage()
 {
-    g_fRegisterSysBlockPage(63381, [](CDCenter& centre) {
-        return std::make_unique<CMODMOVLinkPage>(centre.GetSysBlockInfoPtr(), centre.GetHardwareLexer());
-    });
-    g_fRegisterSysBlockPageView([](CSysBlockPage& page, QWidget* parent) -> CSysBlockPageView* {
-        if (auto* links = dynamic_cast<CMODMOVLinkPage*>(&page))
-            return new CMODMOVLinkPageView(*links, parent);
-        return nullptr;
+    g_fRegisterSysBlockPage({
+        .nCaptionId = k_nIdsPageModbusLink,
+        .fnOffered = g_fOfferedBy(&structModCharacter::SupportMODLINK),
+        .nTabRank = 90,
+        .nOkRank = 100,
+        .fnMakePage =
+            [](CDCenter& centre) {
+                return std::make_unique<CMODMOVLinkPage>(centre.GetSysBlockInfoPtr(), centre.GetHardwareLexer());
+            },
+        .fnMakeView = g_fSysBlockPageView<CMODMOVLinkPage, CMODMOVLinkPageView>(),
     });
 }

@@ -14,6 +14,7 @@
 #include "commcfg/EdsFolder.h"
 #include "commcfg/modules/CommModals.h"
 #include "model/ModCharacter.h"
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <string>
@@ -34,7 +35,7 @@ public:
     CCMCPage(const structModCharacter& features, CSysBlockData* block, IHWLexer* hardware,
              structEdsFolders folders = {});
 
-    unsigned CaptionId() const override { return 63357; }
+    unsigned CaptionId() const override { return k_nIdsPageCommModules; }
     std::set<EnumSysBlockPart> Parts() const override { return {}; }
     void Load(const structSysBlockInfo& info) override;
     std::optional<structPageError> Validate() const override;

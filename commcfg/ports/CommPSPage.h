@@ -8,6 +8,7 @@
 
 #include "model/ModCharacter.h"
 #include "model/SerialPortSetting.h"
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 
 #include <string>
@@ -22,7 +23,7 @@ public:
     // protocol on port 0.
     CCommPSPage(const structModCharacter& features, const std::string& modelName);
 
-    unsigned CaptionId() const override { return 63354; }
+    unsigned CaptionId() const override { return k_nIdsPageCommPorts; }
     // Ports 0 and 1, and port 2 on a model that has it.
     std::set<EnumSysBlockPart> Parts() const override;
     void Load(const structSysBlockInfo& info) override;

@@ -3,20 +3,25 @@
 #include "commcfg/ports/CommPSPageView.h"
 #include "docview/EditorHost.h"
 #include "model/DCenter.h"
+#include "model/StringIds.h"
 #include "project/ProjCenter.h"
 #include "sysblock/SysBlockPageRegistry.h"
+#include "sysblock/SysBlockPageView.h"
 
 void g_fRegisterCommPortsPage()
 {
-    g_fRegisterSysBlockPage(63354, [](CDCenter& centre) {
-        IEditorHost* host = g_fEditorHost();
-        CProjCenter* project = host ? host->ProjectCenter() : nullptr;
-        const std::string model = project ? project->GetPLCModel() : std::string();
-        return std::make_unique<CCommPSPage>(centre.GetModCharacter(), model);
-    });
-    g_fRegisterSysBlockPageView([](CSysBlockPage& page, QWidget* parent) -> CSysBlockPageView* {
-        if (auto* ports = dynamic_cast<CCommPSPage*>(&page))
-            return new CCommPSPageView(*ports, parent);
-        return nullptr;
+    g_fRegisterSysBlockPage({
+        .nCaptionId = k_nIdsPageCommPorts,
+        .fnOffered = g_fOfferedAlways(),
+        .nTabRank = 70,
+        .nOkRank = 70,
+        .fnMakePage =
+            [](CDCenter& centre) {
+                IEditorHost* host = g_fEditorHost();
+                CProjCenter* project = host ? host->ProjectCenter() : nullptr;
+                const std::string model = project ? project->GetPLCModel() : std::string();
+                return std::make_unique<CCommPSPage>(centre.GetModCharacter(), model);
+            },
+        .fnMakeView = g_fSysBlockPageView<CCommPSPage, CCommPSPageView>(),
     });
 }

@@ -146,6 +146,14 @@ void CSimHostApp::Post(uint32_t message)
     }
 }
 
+void CSimHostApp::SysBlockRead(const structSysBlockReport& report)
+{
+    std::string text = report.Text();
+    if (!text.empty() && text != m_strSysBlockReport)
+        std::fprintf(stderr, "Sim: %s\n", text.c_str());
+    m_strSysBlockReport = std::move(text);
+}
+
 void CSimHostApp::Persist()
 {
     std::string image = CFlashImageFile::Serialize(m_buffers);

@@ -73,6 +73,9 @@ public:
     void AfterOutputs() override;
     void StopToRun(uint32_t& first, uint32_t& second) override;
     void Post(uint32_t message) override;
+    // A walk that left records of the system block unapplied is told on the
+    // error output, once for as long as the walks say the same.
+    void SysBlockRead(const structSysBlockReport& report) override;
 
 private:
     void Persist();
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<CExecUCode> m_pEngine;
     std::string m_strImage;
     std::string m_strSaved;
+    std::string m_strSysBlockReport; // the last walk's report
     unsigned m_nPasses = 0;
     bool m_bSolidify = false;
     std::atomic<int> m_nRuns{0};

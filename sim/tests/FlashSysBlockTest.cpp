@@ -224,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         structRecordCase{"Record6HighByte", 10, {6, 0x1234, 0}, 35, 0x12},
         structRecordCase{"Record8", 10, {8, 0x0100}, 9, 8},
         structRecordCase{"FillerInLayoutB", 20, {0xFFFF, 3, 77}, 34, 77},
-        structRecordCase{"UnknownTypeStopsTheWalk", 20, {3, 11, 14, 0, 4, 9}, 34, 11},
+        structRecordCase{"TypeOfNoKnownSizeStopsTheWalk", 20, {3, 11, 0x40, 0, 4, 9}, 34, 11},
+        structRecordCase{"NothingAfterATypeOfNoKnownSize", 20, {3, 11, 0x40, 0, 4, 9}, 33, 0},
         structRecordCase{"LayoutCEndsAtType11", 201, {3, 12, 11, 0, 4, 9}, 33, 0},
         structRecordCase{"RecordPastTheEndIsNotApplied", 10, {3, 13, 4}, 33, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -317,4 +318,126 @@ TEST(SystemBlock, InterruptPrioritiesAndCommunicationTable)
     EXPECT_EQ(plc.Env().intr_entry[2].prio, 1);
     EXPECT_EQ(plc.engine->SysBlock().comm_table[0].kind, (2 + 16) * 512 + 3);
     EXPECT_EQ(plc.engine->SysBlock().comm_table[0].length, 1);
+}
+
+namespace {
+
+// Starts the engine, stores a system block of these records and walks it
+// once: the report the host got of that walk, which left records unapplied.
+sim::structSysBlockReport WalkOnce(CSimHarness& plc, const std::vector<uint16_t>& records)
+{
+    plc.Begin();
+    plc.host.reports.clear();
+    plc.buffers.Store(2, SystemBlock(records));
+    EXPECT_FALSE(plc.engine->SysBlock().Parse());
+    EXPECT_EQ(plc.host.reports.size(), 1u);
+    return plc.host.reports.empty() ? sim::structSysBlockReport{} : plc.host.reports.back();
+}
+
+} // namespace
+
+// A record the simulated model's layout has no use for (or holds more than
+// the engine reads) is stepped over by its size: the records after it are
+// applied, and the walk's report, handed to the host, names it.
+TEST(SystemBlock, ARecordTheLayoutDoesNotApplyIsSteppedOverAndReported)
+{
+    using Report = sim::structSysBlockReport;
+    struct structCase {
+        const char* name;
+        int model;
+        std::vector<uint16_t> records;
+        uint16_t skippedType;
+        Report::EnumSkip why;
+    };
+    const std::vector<uint16_t> port2{16, 0x2000, 1, 500, 3, 0, 0, 0, 0};
+    std::vector<uint16_t> afterPort2 = port2;
+    afterPort2.insert(afterPort2.end(), {3, 321, 4, 30});
+    for (const structCase& c : std::vector<structCase>{
+             {"port 2 in layout A", 10, afterPort2, 16, Report::SKIP_NOT_USED},
+             {"communication table in layout B", 20, {14, 1, 0x0003, 0x0002, 1, 0xBEEF, 3, 321, 4, 30}, 14,
+              Report::SKIP_NOT_USED},
+             {"filler in layout A", 10, {0xFFFF, 3, 321, 4, 30}, 0xFFFF, Report::SKIP_NOT_USED},
+             {"nine words of record 11", 10, {11, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 3, 321, 4, 30}, 11,
+              Report::SKIP_TOO_LONG}}) {
+        SCOPED_TRACE(c.name);
+        CSimHarness plc(c.model, 1);
+        const Report report = WalkOnce(plc, c.records);
+        EXPECT_EQ(plc.Elems().Get_SD(34), 321) << c.name;
+        EXPECT_EQ(plc.Elems().Get_SD(33), 30) << c.name;
+        EXPECT_TRUE(plc.engine->SysBlock().record11.empty()) << c.name;
+        ASSERT_EQ(report.skipped.size(), 1u) << c.name;
+        EXPECT_EQ(report.skipped[0].wType, c.skippedType) << c.name;
+        EXPECT_EQ(report.skipped[0].nOffset, 24u) << c.name;
+        EXPECT_EQ(report.skipped[0].eWhy, c.why) << c.name;
+        ASSERT_EQ(report.applied.size(), 2u) << c.name;
+        EXPECT_EQ(report.applied[0].wType, 3) << c.name;
+        EXPECT_EQ(report.applied[1].wType, 4) << c.name;
+        EXPECT_EQ(report.eStop, Report::STOP_NONE) << c.name;
+        const std::string text = report.Text();
+        EXPECT_NE(text.find("applied records 3, 4"), std::string::npos) << text;
+        EXPECT_NE(text.find("record " + std::to_string(c.skippedType) + " at byte 24 not applied"), std::string::npos)
+            << text;
+    }
+    // The communication table of layout B stays empty: the record was not applied.
+    CSimHarness plc(20, 1);
+    plc.Begin();
+    plc.engine->SysBlock().Attach(plc.engine.get());
+    plc.buffers.Store(2, SystemBlock({14, 1, 0x0003, 0x0002, 1, 0xBEEF}));
+    plc.engine->SysBlock().Parse();
+    EXPECT_EQ(plc.engine->SysBlock().comm_table[0].kind, 0);
+}
+
+// Where the size of the next record cannot be told the walk stops; the
+// report says what was applied before and which bytes were not read.
+TEST(SystemBlock, AWalkThatCannotGoOnReportsTheBytesItDidNotRead)
+{
+    using Report = sim::structSysBlockReport;
+    struct structCase {
+        const char* name;
+        std::vector<uint16_t> records;
+        Report::EnumStop stop;
+        uint16_t stopType;
+        uint32_t unread;
+        const char* says;
+    };
+    for (const structCase& c : std::vector<structCase>{
+             {"type of no known size", {3, 321, 0x40, 0, 4, 30}, Report::STOP_UNKNOWN_SIZE, 0x40, 8,
+              "the 8 bytes from byte 28 on not read (record type 64 has no known size)"},
+             {"record past the end", {3, 321, 13, 5, 0}, Report::STOP_PAST_END, 13, 6,
+              "the 6 bytes from byte 28 on not read (record 13 runs past the end of the block)"},
+             {"communication entry past the end", {3, 321, 14, 2, 1, 2, 1, 7}, Report::STOP_PAST_END, 14, 12,
+              "the 12 bytes from byte 28 on not read (record 14 runs past the end of the block)"}}) {
+        SCOPED_TRACE(c.name);
+        CSimHarness plc(10, 1);
+        const Report report = WalkOnce(plc, c.records);
+        EXPECT_EQ(plc.Elems().Get_SD(34), 321) << c.name;
+        EXPECT_EQ(plc.Elems().Get_SD(33), 0) << c.name;
+        EXPECT_EQ(report.eStop, c.stop) << c.name;
+        EXPECT_EQ(report.wStopType, c.stopType) << c.name;
+        EXPECT_EQ(report.nStopOffset, 28u) << c.name;
+        EXPECT_EQ(report.nUnread, c.unread) << c.name;
+        ASSERT_EQ(report.applied.size(), 1u) << c.name;
+        const std::string text = report.Text();
+        EXPECT_NE(text.find("applied record 3;"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
+}
+
+// A block whose every record was applied reports nothing: the factory
+// blocks of every layout (layout C's walk ends at its record 11).
+TEST(SystemBlock, AWholeBlockLeavesNothingToReport)
+{
+    for (int model : {10, 20, 110, 201}) {
+        CSimHarness plc(model, 1);
+        plc.Begin();
+        ASSERT_FALSE(plc.host.reports.empty()) << model;
+        EXPECT_TRUE(plc.host.reports.back().Complete()) << model;
+        EXPECT_EQ(plc.host.reports.back().Text(), "") << model;
+        EXPECT_TRUE(plc.engine->SysBlock().Parse()) << model;
+    }
+    CSimHarness plc(201, 1);
+    plc.Begin();
+    plc.buffers.Store(2, SystemBlock({3, 12, 11, 0, 0x40, 9}));
+    EXPECT_TRUE(plc.engine->SysBlock().Parse());
+    EXPECT_EQ(plc.Elems().Get_SD(34), 12);
 }

@@ -79,6 +79,7 @@ public:
         second = sd11;
     }
     void Post(uint32_t message) override { posts.push_back(message); }
+    void SysBlockRead(const sim::structSysBlockReport& report) override { reports.push_back(report); }
 
     std::function<void()> beforeInputs;
     int inputCalls = 0;
@@ -87,6 +88,7 @@ public:
     uint32_t sd10 = 0;
     uint32_t sd11 = 0;
     std::vector<uint32_t> posts;
+    std::vector<sim::structSysBlockReport> reports; // of every walk over the system block
 };
 
 class CSimHarness {

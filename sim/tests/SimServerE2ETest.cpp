@@ -748,3 +748,43 @@ TEST_F(SimServerE2E, AModelWithoutLibraryRunsWithTheBuiltInDefinitionsAndSaysSo)
     EXPECT_EQ(Occurrences(said, "built-in element ranges"), 1u) << said;
     EXPECT_NE(said.find("\"QX999\""), std::string::npos) << said;
 }
+
+// A system block downloaded by the tool with a record the simulated model
+// does not use, then one whose size cannot be told: the records between are
+// applied, and the Sim program says once on its error output what it
+// applied and what it did not.
+TEST_F(SimServerE2E, TheSimProgramSaysWhichRecordsOfADownloadedSystemBlockItDidNotApply)
+{
+    const std::string errors = dir.File("stderr.txt");
+    CSimProcess sim({"--port", "0", "--model", "QX310KA", "--data", dir.File("simdata")}, TARVIK_CONFIG_DIR, errors);
+    ASSERT_NE(sim.Port(), 0);
+    ASSERT_NO_FATAL_FAILURE(Connect(sim.Port()));
+    auto words = [](std::vector<uint16_t> list) {
+        std::string bytes;
+        for (uint16_t w : list) {
+            bytes.push_back(static_cast<char>(w >> 8));
+            bytes.push_back(static_cast<char>(w & 0xFF));
+        }
+        return bytes;
+    };
+    // Port 2's record, the watchdog and constant scan times, a record of no
+    // known type, and the power-loss time after it.
+    const std::string records = words({16, 0x2000, 1, 500, 3, 0, 0, 0, 0, 3, 321, 4, 30, 0x40, 7, 5, 50});
+    const std::string block = sim::g_fMakeBlock(1, 1, records);
+    const std::string path = dir.File("PLCAPP.SSC");
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(path, block));
+    for (int twice = 0; twice < 2; ++twice)
+        EXPECT_EQ(CComm::Download(path, 94, window.Id(), EXECUTE_WAIT, LEVEL_URGENT), 1);
+    const auto values = Watch({Elem("SD34", softaddr::kWord), Elem("SD33", softaddr::kWord)});
+    EXPECT_EQ(values.at("SD34"), "321");
+    EXPECT_EQ(values.at("SD33"), "30");
+    CComm::Destroy();
+    EXPECT_TRUE(sim.End());
+    std::string said;
+    ASSERT_TRUE(platform::g_fReadWholeFile(errors, said));
+    EXPECT_EQ(Occurrences(said, "Sim: system block (layout A): applied records 3, 4; record 16 at byte 24 not applied "
+                                "(the simulated model does not use it); the 8 bytes from byte 50 on not read (record "
+                                "type 64 has no known size)\n"),
+              1u)
+        << said;
+}

@@ -5,6 +5,7 @@
 // model's "KE-Inner" definition. Without such a record (the definitions lack
 // it) the page stays disabled and OK leaves the map as it was.
 
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 #include "sysblock/modules/InnerADModel.h"
 #include "sysblock/modules/ModuleDefinitionReader.h"
@@ -22,7 +23,7 @@ public:
 
     CInnerADPTDAPage(std::string libraryFile, IHWLexer* hardware, SpecReaderMaker makeReader = g_fCreateSpecModalReader);
 
-    unsigned CaptionId() const override { return 63462; }
+    unsigned CaptionId() const override { return k_nIdsPageBuiltInAnalog; }
     std::set<EnumSysBlockPart> Parts() const override { return {SBPART_SPECMODULES}; }
     void Load(const structSysBlockInfo& info) override;
     std::optional<structPageError> Validate() const override;

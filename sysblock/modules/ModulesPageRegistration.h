@@ -1,3 +1,6 @@
 #pragma once
-// The special modules join the system-block sheet: their pages and views.
+// The module pages join the system-block sheet, one page descriptor each
+// (SysBlockPageRegistry.h): the special modules page (offered by
+// SpecModSupport, up to MaxModalCount modules) and the built-in analog page
+// of the model libraries that carry that module.
 void g_fRegisterSpecialModules();

@@ -11,6 +11,7 @@
 // a row already holds keeps its settings. Emptying the row removes it.
 
 #include "model/ExpansionModulesMap.h"
+#include "model/StringIds.h"
 #include "sysblock/SysBlockPage.h"
 #include "sysblock/modules/ModuleDefinitionReader.h"
 #include "tables/grid/TableView.h"
@@ -28,7 +29,7 @@ public:
     CTeshuMoKuaiPage(std::string libraryFile, int maxModules, IHWLexer* hardware,
                      SpecReaderMaker makeReader = g_fCreateSpecModalReader);
 
-    unsigned CaptionId() const override { return 63356; }
+    unsigned CaptionId() const override { return k_nIdsPageSpecModules; }
     std::set<EnumSysBlockPart> Parts() const override { return {SBPART_SPECMODULES}; }
     void Load(const structSysBlockInfo& info) override;
     void Store(structSysBlockInfo& info) const override { info.SpecModals = m_map; }

@@ -6,6 +6,7 @@
 #include "model/LinkedData.h"
 #include "model/ModCharacter.h"
 #include "sysblock/ConMDIPage.h"
+#include "sysblock/SysBlockOwnPages.h"
 #include "sysblock/SysBlockSheet.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,7 @@ TEST_F(ConMDIPageTest, RowLimitAndRowCommands)
 
 TEST(ConMDISheetTest, SheetOkWritesTheProjectTable)
 {
+    g_fRegisterSysBlockOwnPages();
     CDCenter centre;
     structModCharacter f{};
     f.MDIConfigSupport = 1;
@@ -178,7 +180,7 @@ TEST(ConMDISheetTest, SheetOkWritesTheProjectTable)
     centre.GetLinkedData()->Devices().push_back({"泵", "ZJQ", 2, 7});
     CSysBlockSheet sheet(centre);
     for (size_t i = 0; i < sheet.PageCount(); ++i) {
-        if (sheet.Page(i).CaptionId() != 63358)
+        if (sheet.Page(i).CaptionId() != k_nIdsPageInverters)
             continue;
         sheet.ShowPage(i);
         auto& page = dynamic_cast<CconMDIPage&>(sheet.Page(i));

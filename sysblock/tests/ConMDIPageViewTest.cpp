@@ -7,6 +7,8 @@
 #include "model/ModCharacter.h"
 #include "sysblock/ConMDIPageView.h"
 #include "sysblock/SBSet.h"
+#include "sysblock/SysBlockOwnPages.h"
+#include "sysblock/SysBlockPages.h"
 #include "tables/gridview/GridTableWidget.h"
 #include "platform/tests/ShownPrompts.h"
 
@@ -15,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(ConMDIPageView, ShowsTheTableAndFocusesARefusedCell)
 {
+    g_fRegisterSysBlockOwnPages();
     CDCenter centre;
     structModCharacter f{};
     f.MDIConfigSupport = 1;
@@ -26,7 +31,10 @@ TEST(ConMDIPageView, ShowsTheTableAndFocusesARefusedCell)
     host.pDataCenter = &centre;
     CFakeEditorHost::CInstalled installed{host};
 
-    CSBSet sheet(centre, 3, true);
+    // The project tree's item of the page.
+    const std::vector<unsigned> items = g_fSystemBlockPages(f, "");
+    const auto item = std::find(items.begin(), items.end(), k_nIdsPageInverters) - items.begin();
+    CSBSet sheet(centre, static_cast<int>(item), true);
     auto* view = dynamic_cast<CconMDIPageView*>(sheet.View(sheet.Tabs()->currentIndex()));
     ASSERT_TRUE(view);
     QAbstractItemModel* model = view->GridWidget()->model();

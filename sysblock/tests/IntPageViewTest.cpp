@@ -7,6 +7,8 @@
 #include "model/ModCharacter.h"
 #include "sysblock/IntPageView.h"
 #include "sysblock/SBSet.h"
+#include "sysblock/SysBlockOwnPages.h"
+#include "sysblock/SysBlockPages.h"
 #include "sysblock/SysBlockRecords.h"
 #include "tables/gridview/GridTableWidget.h"
 
@@ -16,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(IntPageView, AChoiceReachesThePriorityRecord)
 {
+    g_fRegisterSysBlockOwnPages();
     CXHWLexer* lexer = new CXHWLexer;
     ASSERT_EQ(lexer->CreateDocument(), 1);
     ASSERT_EQ(lexer->LoadXML("<HARDWAREDEF><IntTable>"
@@ -35,7 +40,10 @@ TEST(IntPageView, AChoiceReachesThePriorityRecord)
     host.pDataCenter = &centre;
     CFakeEditorHost::CInstalled installed{host};
     {
-        CSBSet sheet(centre, 3, true);
+        // The project tree's item of the page.
+        const std::vector<unsigned> items = g_fSystemBlockPages(f, "");
+        const auto item = std::find(items.begin(), items.end(), k_nIdsPageIntPriority) - items.begin();
+        CSBSet sheet(centre, static_cast<int>(item), true);
         auto* view = dynamic_cast<CintPageView*>(sheet.View(sheet.Tabs()->currentIndex()));
         ASSERT_TRUE(view);
         QAbstractItemModel* model = view->GridWidget()->model();

@@ -202,6 +202,47 @@ TEST(SysBlockRecords, AnUploadedOddPriorityListIsSplitWholeAndThePartsAfterItRea
     EXPECT_EQ(again.Watchdog.wValue, 300);
 }
 
+// The pages write every part in the size the record layout gives its type,
+// the one table the simulated PLC walks the block by: in the project's
+// record form and in the PLC's form alike.
+TEST(SysBlockRecords, EveryPartHasTheSizeTheRecordLayoutGivesItsType)
+{
+    structSysBlockInfo info = Sample();
+    for (size_t count : {size_t{0}, size_t{7}, size_t{40}}) {
+        info.IntPriority.byList.assign(count, 1);
+        for (EnumSysBlockPart part : k_sysBlockParts) {
+            const std::string plc = g_fSysBlockRecord(info, part);
+            ASSERT_NE(g_fFindSysBlockRecordLayout(part), nullptr) << part;
+            EXPECT_EQ(g_fSysBlockRecordSize(plc), plc.size()) << part << " " << count;
+            const std::string form = g_fSysBlockPartBytes(info, part);
+            EXPECT_EQ(g_fSysBlockRecordSize(form, EnumSysBlockWordOrder::LSB_FIRST), form.size()) << part;
+            EXPECT_EQ(g_fSysBlockPartSize(part, form), form.size()) << part;
+        }
+    }
+    // The project's own records are no PLC records.
+    for (EnumSysBlockPart part : {SBPART_SPECMODULES, SBPART_TERMINALIN, SBPART_TERMINALOUT})
+        EXPECT_EQ(g_fFindSysBlockRecordLayout(part), nullptr) << part;
+}
+
+// An uploaded block of a PLC that pads with filler words: the parts after a
+// filler are read, and storing one takes it out of the upload.
+TEST(SysBlockRecords, AnUploadedFillerWordIsSteppedOverToThePartsAfterIt)
+{
+    const std::string records = Bytes({0xFF, 0xFF}) + Bytes({0, 3, 0x01, 0x2C}) + Bytes({0xFF, 0xFF}) +
+                                Bytes({0, 4, 0, 40});
+    CSysBlockData block;
+    block.SetRecord(CSysBlockData::k_strImageRecord, records);
+    structSysBlockInfo info;
+    EXPECT_EQ(g_fLoadSysBlockInfo(block, info), (std::set<EnumSysBlockPart>{SBPART_WATCHDOG, SBPART_CONSTSCAN}));
+    EXPECT_EQ(info.Watchdog.wValue, 300);
+    EXPECT_EQ(info.ConstScan.wValue, 40);
+    info.ConstScan.wValue = 50;
+    g_fStoreSysBlockParts(block, info, {SBPART_CONSTSCAN});
+    std::string rest;
+    ASSERT_TRUE(block.GetRecord(CSysBlockData::k_strImageRecord, rest));
+    EXPECT_EQ(rest, Bytes({0xFF, 0xFF}) + Bytes({0, 3, 0x01, 0x2C}) + Bytes({0xFF, 0xFF}));
+}
+
 TEST(SysBlockRecords, RecordsThatAreNotThePartKeepTheDefaults)
 {
     CSysBlockData block;

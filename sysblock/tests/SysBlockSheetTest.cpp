@@ -1,12 +1,12 @@
-// The sheet's pages by model and its OK sequence: every shown page checked
-// before any stores, the project's block written only by a whole OK.
+// The sheet's OK sequence: every shown page checked before any stores, the
+// project's block written only by a whole OK.
 
 #include "model/DCenter.h"
 #include "model/ModCharacter.h"
-#include "model/StringTable.h"
+#include "model/StringIds.h"
 #include "sysblock/InFiPage.h"
 #include "sysblock/SavePage.h"
-#include "sysblock/SysBlockPages.h"
+#include "sysblock/SysBlockOwnPages.h"
 #include "sysblock/SysBlockRecords.h"
 #include "sysblock/SysBlockSheet.h"
 #include "sysblock/TimeSetpage.h"
@@ -28,14 +28,6 @@ structModCharacter AllPages()
     return f;
 }
 
-std::vector<std::string> Captions(const std::vector<unsigned>& ids)
-{
-    std::vector<std::string> out;
-    for (unsigned id : ids)
-        out.push_back(g_fLoadString(id));
-    return out;
-}
-
 template <class T> T& PageOf(CSysBlockSheet& sheet, unsigned id, size_t* index = nullptr)
 {
     for (size_t i = 0; i < sheet.PageCount(); ++i)
@@ -50,29 +42,13 @@ template <class T> T& PageOf(CSysBlockSheet& sheet, unsigned id, size_t* index =
 
 } // namespace
 
-TEST(SysBlockPages, TheModelsWordsChooseThePages)
-{
-    const structModCharacter none{};
-    EXPECT_EQ(Captions(g_fSystemBlockPages(none, "/cfg/QX310KB.so")),
-              (std::vector<std::string>{"输出表", "设置时间", "通讯口"}));
-    for (const char* library : {"/cfg/QX310KA.so", "/cfg/QX310KD.so", "/cfg/QX310KAN.so", "/cfg/QX310KAT.dll"})
-        EXPECT_EQ(Captions(g_fSystemBlockPages(none, library)).back(), "模拟量及温控配置") << library;
-    // Names that merely contain a library's name carry no built-in module.
-    EXPECT_EQ(g_fSystemBlockPages(none, "/cfg/QX310KAX.so").size(), 3u);
-    structModCharacter can{};
-    for (uint16_t count : {uint16_t{0}, uint16_t{0xFFFF}}) {
-        can.NumberOfCanPort = count;
-        EXPECT_EQ(g_fSystemBlockPages(can, "").size(), 3u) << count;
-    }
-    can.NumberOfCanPort = 2;
-    EXPECT_EQ(Captions(g_fSystemBlockPages(can, "")).back(), "Can口设置");
-    EXPECT_EQ(Captions(g_fSystemBlockPages(AllPages(), "")),
-              (std::vector<std::string>{"保存范围", "输出表", "设置时间", "输入过滤器", "输入点", "高级设置", "通讯口"}));
-}
-
 class SysBlockSheetTest : public ::testing::Test {
 protected:
-    void SetUp() override { centre.SetModCharacter(AllPages()); }
+    void SetUp() override
+    {
+        g_fRegisterSysBlockOwnPages();
+        centre.SetModCharacter(AllPages());
+    }
     structSysBlockInfo Stored()
     {
         structSysBlockInfo info;
@@ -93,8 +69,8 @@ TEST_F(SysBlockSheetTest, OkStoresEveryShownPageAndOnlyThose)
     CSysBlockSheet sheet(centre);
     EXPECT_EQ(sheet.PageCount(), 6u);
     EXPECT_EQ(sheet.StartPage(3), 3u);  // the input filter item of the tree
-    EXPECT_EQ(sheet.StartPage(6), 0u);  // the communication ports: another library's page
-    auto& times = PageOf<CTimeSetpage>(sheet, 63351);
+    EXPECT_EQ(sheet.StartPage(6), 0u);  // beyond the pages offered here
+    auto& times = PageOf<CTimeSetpage>(sheet, k_nIdsPageSetTime);
     times.SetText(CTimeSetpage::FIELD_WATCHDOG, "400");
     const CSysBlockSheet::structOkResult result = sheet.OnOK();
     ASSERT_TRUE(result.bStored);
@@ -112,16 +88,16 @@ TEST_F(SysBlockSheetTest, ARefusingPageStopsOkAndNothingIsStored)
 {
     CSysBlockSheet sheet(centre);
     size_t saveIndex = 0, filterIndex = 0;
-    auto& save = PageOf<CSavePage>(sheet, 63348, &saveIndex);
+    auto& save = PageOf<CSavePage>(sheet, k_nIdsPageSaveArea, &saveIndex);
     save.Defaults(); // passes
-    auto& times = PageOf<CTimeSetpage>(sheet, 63351);
+    auto& times = PageOf<CTimeSetpage>(sheet, k_nIdsPageSetTime);
     times.SetText(CTimeSetpage::FIELD_CONSTSCAN, "900"); // above the watchdog
-    auto& filter = PageOf<CInFiPage>(sheet, 63350, &filterIndex);
+    auto& filter = PageOf<CInFiPage>(sheet, k_nIdsPageInputFilter, &filterIndex);
     filter.SetText(CInFiPage::FIELD_GROUP1, ""); // would fail too, but later in the order
 
     CSysBlockSheet::structOkResult result = sheet.OnOK();
     EXPECT_FALSE(result.bStored);
-    EXPECT_EQ(sheet.Page(result.nPage).CaptionId(), 63351u);
+    EXPECT_EQ(sheet.Page(result.nPage).CaptionId(), k_nIdsPageSetTime);
     EXPECT_EQ(result.error.nStringId, 62698u);
     EXPECT_TRUE(sheet.Page(result.nPage).m_bError);
     EXPECT_FALSE(save.m_bError);
@@ -148,7 +124,7 @@ TEST_F(SysBlockSheetTest, KindOneOkKeepsGroupTwoAndTimersOfTheRecord)
         before.SaveArea.nValues[i] = static_cast<int16_t>(i + 1);
     g_fStoreSysBlockParts(*centre.GetSysBlockInfoPtr(), before, {SBPART_SAVEAREA});
     CSysBlockSheet sheet(centre);
-    PageOf<CSavePage>(sheet, 63348).Defaults();
+    PageOf<CSavePage>(sheet, k_nIdsPageSaveArea).Defaults();
     ASSERT_TRUE(sheet.OnOK().bStored);
     const structSysBlockInfo after = Stored();
     EXPECT_EQ(after.SaveArea.nValues[0], 1280);

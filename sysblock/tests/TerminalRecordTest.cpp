@@ -5,7 +5,9 @@
 
 #include "model/DCenter.h"
 #include "model/ModCharacter.h"
+#include "model/StringIds.h"
 #include "model/SysBlockData.h"
+#include "sysblock/SysBlockOwnPages.h"
 #include "sysblock/SysBlockPages.h"
 #include "sysblock/SysBlockRecords.h"
 #include "sysblock/SysBlockSheet.h"
@@ -37,15 +39,16 @@ size_t PageIndex(CSysBlockSheet& sheet, unsigned id)
 
 TEST(TerminalRecords, OfferedOnlyForTheQxnwSeriesInputFirst)
 {
+    g_fRegisterSysBlockOwnPages();
     CDCenter plain;
     CSysBlockSheet without(plain);
-    EXPECT_EQ(PageIndex(without, 63400), without.PageCount());
-    EXPECT_EQ(PageIndex(without, 63401), without.PageCount());
+    EXPECT_EQ(PageIndex(without, k_nIdsPageTerminalIn), without.PageCount());
+    EXPECT_EQ(PageIndex(without, k_nIdsPageTerminalOut), without.PageCount());
 
     CDCenter qxnw;
     qxnw.SetModCharacter(Qxnw());
     CSysBlockSheet with(qxnw);
-    const size_t in = PageIndex(with, 63400), out = PageIndex(with, 63401);
+    const size_t in = PageIndex(with, k_nIdsPageTerminalIn), out = PageIndex(with, k_nIdsPageTerminalOut);
     ASSERT_LT(out, with.PageCount());
     EXPECT_EQ(out, in + 1);
     EXPECT_TRUE(dynamic_cast<CTerminalInPage*>(&with.Page(in)));
@@ -55,11 +58,12 @@ TEST(TerminalRecords, OfferedOnlyForTheQxnwSeriesInputFirst)
     // Any non-zero word marks the series.
     structModCharacter other = Qxnw();
     other.SerialQXNW = 0x8000;
-    EXPECT_EQ(g_fSystemBlockPages(other, "").back(), 63401u);
+    EXPECT_EQ(g_fSystemBlockPages(other, "").back(), k_nIdsPageTerminalOut);
 }
 
 TEST(TerminalRecords, TheSheetStoresTheBlocksAndTheyOutliveSavingAndReopening)
 {
+    g_fRegisterSysBlockOwnPages();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("terminal-records-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -69,7 +73,7 @@ TEST(TerminalRecords, TheSheetStoresTheBlocksAndTheyOutliveSavingAndReopening)
     centre.SetModCharacter(Qxnw());
     {
         CSysBlockSheet sheet(centre);
-        const size_t in = PageIndex(sheet, 63400), out = PageIndex(sheet, 63401);
+        const size_t in = PageIndex(sheet, k_nIdsPageTerminalIn), out = PageIndex(sheet, k_nIdsPageTerminalOut);
         sheet.ShowPage(in);
         sheet.ShowPage(out);
         auto& input = dynamic_cast<CTerminalPage&>(sheet.Page(in));
@@ -113,10 +117,11 @@ TEST(TerminalRecords, TheSheetStoresTheBlocksAndTheyOutliveSavingAndReopening)
 
 TEST(TerminalRecords, AnUnreadableFieldRefusesOkAndStoresNothing)
 {
+    g_fRegisterSysBlockOwnPages();
     CDCenter centre;
     centre.SetModCharacter(Qxnw());
     CSysBlockSheet sheet(centre);
-    const size_t out = PageIndex(sheet, 63401);
+    const size_t out = PageIndex(sheet, k_nIdsPageTerminalOut);
     sheet.ShowPage(out);
     dynamic_cast<CTerminalPage&>(sheet.Page(out)).SetHexText("0x4g");
     const CSysBlockSheet::structOkResult result = sheet.OnOK();
@@ -129,6 +134,7 @@ TEST(TerminalRecords, AnUnreadableFieldRefusesOkAndStoresNothing)
 
 TEST(TerminalRecords, ADamagedRecordShowsTheDefaultsAndIsKeptAsideWhenReplaced)
 {
+    g_fRegisterSysBlockOwnPages();
     CDCenter centre;
     centre.SetModCharacter(Qxnw());
     CSysBlockData& block = *centre.GetSysBlockInfoPtr();
@@ -146,7 +152,7 @@ TEST(TerminalRecords, ADamagedRecordShowsTheDefaultsAndIsKeptAsideWhenReplaced)
     EXPECT_EQ(info.TerminalOut.wWords[3], 0x24); // the other block is read as stored
 
     CSysBlockSheet sheet(centre);
-    const size_t in = PageIndex(sheet, 63400);
+    const size_t in = PageIndex(sheet, k_nIdsPageTerminalIn);
     sheet.ShowPage(in);
     auto& page = dynamic_cast<CTerminalPage&>(sheet.Page(in));
     EXPECT_EQ(page.LoadError(), info.TerminalIn.strError + "。现显示默认值；按确定保存后，原记录另行保留。");

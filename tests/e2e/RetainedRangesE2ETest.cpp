@@ -18,6 +18,7 @@
 #include "platform/AtomicFile.h"
 #include "sysblock/SBSet.h"
 #include "sysblock/SavePageView.h"
+#include "sysblock/SysBlockRegistration.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -37,6 +38,7 @@ protected:
         CComm::Destroy();
         CComm::SetTimings(structCommTimings{});
         CComm::m_nPLCVersion = 1;
+        g_fRegisterSystemBlockSheet();
         const std::string library = std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so";
         ILexerCreater creater;
         ASSERT_TRUE(creater.CreateVKRLexer(library, hw, inst));

@@ -143,8 +143,10 @@ TEST(CommPSPage, OneModelRunsOnlyTheProgrammingPortOnPortZero)
 TEST(CommPSPage, TheSheetStoresTheDialogsEditsOnlyOnOk)
 {
     // The sheet makes the page from its registration.
-    g_fRegisterSysBlockPage(63354, [](CDCenter& centre) {
-        return std::make_unique<CCommPSPage>(centre.GetModCharacter(), "QX310KA");
+    g_fRegisterSysBlockPage({
+        .nCaptionId = k_nIdsPageCommPorts,
+        .fnOffered = g_fOfferedAlways(),
+        .fnMakePage = [](CDCenter& centre) { return std::make_unique<CCommPSPage>(centre.GetModCharacter(), "QX310KA"); },
     });
     for (bool ok : {false, true}) {
         CDCenter centre;
@@ -152,7 +154,7 @@ TEST(CommPSPage, TheSheetStoresTheDialogsEditsOnlyOnOk)
         CSysBlockSheet sheet(centre);
         size_t index = sheet.PageCount();
         for (size_t i = 0; i < sheet.PageCount(); ++i)
-            if (sheet.Page(i).CaptionId() == 63354)
+            if (sheet.Page(i).CaptionId() == k_nIdsPageCommPorts)
                 index = i;
         ASSERT_LT(index, sheet.PageCount());
         sheet.ShowPage(index);
