@@ -330,11 +330,7 @@ TEST_F(SubroutineParamsRoad, SubroutinesWrittenInBothEditorsRunWithTheirParamete
     // ---- uploaded into a new project ----
     g_fAnswerNewILProject(App(), m_work.Path(), "QX310KE", "Back");
     CFrameTransfer& transfer = *Frame().Transfer();
-    // The project downloaded no data block: the program and its tables are asked for.
-    transfer.m_fnRunUpLoadDlg = [](CUpLoadDlg& options) {
-        options.OnDataBlockClicked(0);
-        return options.OnUpload() ? 1 : 2;
-    };
+    transfer.m_fnRunUpLoadDlg = [](CUpLoadDlg& options) { return options.OnUpload() ? 1 : 2; };
     transfer.m_fnRunProgress = [this](CTransferProgress& progress) {
         CProgressDlg dialog(progress, &Frame());
         const int end = dialog.exec();
