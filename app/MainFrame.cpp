@@ -168,6 +168,11 @@ bool CMainFrame::Create()
         KeepChildrenMaximized();
         if (m_nMenuResource != -1) UpdateMenuBarForActiveChild();
     });
+    // The focus going between a program's editor and its local variable pane
+    // changes the menus (after the window has taken note of its active view).
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_nMenuResource != -1) UpdateMenuBarForActiveChild();
+    }, Qt::QueuedConnection);
 
     // The menu bar (its items come from LoadMenuBar).
     menuBar()->setObjectName("MenuBar");
@@ -333,6 +338,7 @@ void CMainFrame::LoadMenuBar()
     for (const auto& item : g_fMainMenu()) bar->addMenu(buildMenu(item, bar));
     CChildFrame* child = ActiveChild();
     m_nMenuResource = child ? child->MenuResourceId() : k_nMainMenuResource;
+    m_bMenuForPane = child && child->IsTableViewActive();
     if (child) addEditorMenus(bar, child->EditorMenus());
     if (QMenu* file = bar->findChild<QMenu*>(QString("menu%1").arg(k_nFileMenu)))
         connect(file, &QMenu::aboutToShow, this, &CMainFrame::FillRecentProjects);
@@ -343,7 +349,8 @@ void CMainFrame::UpdateMenuBarForActiveChild()
 {
     CChildFrame* child = ActiveChild();
     const int wanted = child ? child->MenuResourceId() : k_nMainMenuResource;
-    if (wanted != m_nMenuResource) LoadMenuBar();
+    const bool pane = child && child->IsTableViewActive();
+    if (wanted != m_nMenuResource || pane != m_bMenuForPane) LoadMenuBar();
 }
 
 void CMainFrame::FillRecentProjects()

@@ -315,6 +315,8 @@ private:
     std::multimap<int, QAction*> m_menuOnlyActions;
     std::vector<QAction*> m_recentActions;
     int m_nMenuResource = -1;
+    // The bar shows the local variable pane's menus (the pane has the focus).
+    bool m_bMenuForPane = false;
     bool m_bMaximizing = false;
     QList<QToolBar*> m_toolbars;
     QList<QLabel*> m_statusPanes;

@@ -155,11 +155,13 @@ bool CFrameTransfer::IsImageStale()
     std::error_code ec;
     const fs::file_time_type image = fs::last_write_time(release + "/PLCAPP.UCD", ec);
     if (ec || !fs::is_regular_file(release + "/PLCAPP.POU", ec)) return true;
-    // Any program or table written after the image makes it stale.
+    // Any program or table written after the image makes it stale; the
+    // cross reference, which every build writes after the image, is none of them.
     std::vector<std::string> sources{projectFile};
     if (const auto* files = app->GetFileList())
         for (const structFileProp& entry : *files)
-            if (!entry.FileName.empty()) sources.push_back(entry.FileName);
+            if (!entry.FileName.empty() && entry.FileType != k_nFileCrossRef && entry.FileType != k_nFileUsage)
+                sources.push_back(entry.FileName);
     for (const std::string& source : sources) {
         const fs::file_time_type written = fs::last_write_time(source, ec);
         if (!ec && written > image) return true;

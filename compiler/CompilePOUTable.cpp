@@ -15,18 +15,11 @@ void CCompilePOUTable::AddPOU(int number, int kind, const std::string& name, con
     if (lock)
         unit.lock = *lock;
     if (locals && kind == 1) {
-        for (const CLVTItem& item : locals->Items()) {
+        for (const CLVTItem* item : locals->GetParameters()) {
             structPOUParam param;
-            param.strName = item.strName;
-            param.nDataType = static_cast<unsigned>(item.nDataType);
-            if (item.nIOType == LVT_IN)
-                param.nKind = PARAM_IN;
-            else if (item.nIOType == LVT_OUT)
-                param.nKind = PARAM_OUT;
-            else if (item.nIOType == LVT_INOUT)
-                param.nKind = PARAM_INOUT;
-            else
-                continue;
+            param.strName = item->strName;
+            param.nDataType = static_cast<unsigned>(item->nDataType);
+            param.nKind = item->nIOType == LVT_OUT ? PARAM_OUT : item->nIOType == LVT_INOUT ? PARAM_INOUT : PARAM_IN;
             unit.lstParam.push_back(param);
         }
     }

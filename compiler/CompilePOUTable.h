@@ -34,8 +34,8 @@ struct structCompilePOU {
 
 class CCompilePOUTable {
 public:
-    // The unit's parameters are the IN, OUT and IN_OUT entries of its local
-    // variable table (may be null), in table order.
+    // The unit's parameters are those of its local variable table (may be
+    // null): CLVTList::GetParameters, in table order.
     void AddPOU(int number, int kind, const std::string& name, const CLVTList* locals, const structProgramLock* lock);
     // Case is ignored; the unit found becomes the current one.
     bool FindPOUByName(const std::string& name, int& kind, int& number);

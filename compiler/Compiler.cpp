@@ -23,6 +23,27 @@ constexpr unsigned k_nTextBanner = 63193;
 constexpr unsigned k_nTextCompiling = 62762;
 constexpr unsigned k_nTextSummary = 63194;
 
+// The local variables of the unit being compiled, in the data centre for as
+// long as the unit is read, converted and compiled.
+class CLocalsForCompile {
+public:
+    CLocalsForCompile(CDCenter* centre, CLVTList* locals) : m_pCentre(centre)
+    {
+        if (m_pCentre)
+            m_pCentre->SetLVTListForCompile(locals);
+    }
+    ~CLocalsForCompile()
+    {
+        if (m_pCentre)
+            m_pCentre->SetLVTListForCompile(nullptr);
+    }
+    CLocalsForCompile(const CLocalsForCompile&) = delete;
+    CLocalsForCompile& operator=(const CLocalsForCompile&) = delete;
+
+private:
+    CDCenter* m_pCentre;
+};
+
 } // namespace
 
 CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option,
@@ -262,10 +283,19 @@ bool CCompiler::ConvertAndCompile(Source& source, Convert convert)
         return true;
     }
     CILData unit;
-    if (!convert(unit, source)) {
+    bool converted = false;
+    {
+        // The unit's own variables name what its elements use while they are
+        // read, and come with the IL it converts to: a subroutine's
+        // parameters are what its callers are checked against.
+        const CLocalsForCompile locals(m_pDCenter, &source.GetLVTList());
+        converted = convert(unit, source);
+    }
+    if (!converted) {
         m_nCompileErrors += m_pGrafcomp->GetErrorCount();
         return false;
     }
+    unit.GetLVTList() = source.GetLVTList();
     return CompileProgramUnit(unit);
 }
 
@@ -297,16 +327,7 @@ bool CCompiler::CompileILUnit(CILData& unit)
 {
     // The unit's own local variables (a subroutine's parameters), for as
     // long as the unit is being compiled.
-    struct structLocals {
-        CDCenter* centre;
-        ~structLocals()
-        {
-            if (centre)
-                centre->SetLVTListForCompile(nullptr);
-        }
-    } locals{m_pDCenter};
-    if (m_pDCenter)
-        m_pDCenter->SetLVTListForCompile(&unit.GetLVTList());
+    const CLocalsForCompile locals(m_pDCenter, &unit.GetLVTList());
     // Only a unit whose structure reads into the SFC model is compiled.
     if (!CheckILStructure(unit))
         return false;

@@ -137,6 +137,16 @@ void CChildFrame::ForgetKeptDocument()
     m_fnKeptClosed = nullptr;
 }
 
+std::vector<structEditorMenu> CChildFrame::EditorMenus() const
+{
+    if (!IsTableViewActive()) return m_menus;
+    std::vector<structEditorMenu> menus;
+    for (const structEditorMenu& menu : m_menus)
+        if (menu.nMainPopup == 0) menus.push_back(menu);
+    for (const structEditorMenu& menu : g_fLocalVarPaneMenus()) menus.push_back(menu);
+    return menus;
+}
+
 int CChildFrame::GetActiveFileID() const { return m_pDocument ? m_pDocument->GetFileID() : -1; }
 
 int CChildFrame::GetActiveViewType() const { return m_pDocument ? viewTypeOf(m_strViewClass) : 9; }

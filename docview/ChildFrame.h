@@ -42,9 +42,12 @@ public:
     // The local variable pane (a placeholder when no pane maker is installed); null for other documents.
     QWidget* TableView() const { return m_pTableView; }
     QSplitter* Splitter() const { return m_pSplitter; }
-    // The template's menu resource id and the editor's menus on the menu bar while this window is active.
+    // The template's menu resource id and the editor's menus on the menu bar
+    // while this window is active; while the local variable pane has the
+    // focus, the pane's menus stand in place of those joining the frame's popups.
     int MenuResourceId() const { return m_nMenuResource; }
-    const std::vector<structEditorMenu>& EditorMenus() const { return m_menus; }
+    std::vector<structEditorMenu> EditorMenus() const;
+    bool IsTableViewActive() const { return m_pTableView && m_pActiveView == m_pTableView; }
     // No modified document, or it was saved.
     bool SaveModifiedDocument();
     // The next close asks nothing.

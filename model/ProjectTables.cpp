@@ -240,7 +240,7 @@ void CPOUTable::RenewLVTFormPOU(const structPOUItem& unit, CLVTList& list)
         item.nDataType = static_cast<int>(param.nDataType);
         list.Add(item);
     }
-    list.ReAssignAddress(0, CLVTList::k_nLocalAreaBits, -1);
+    list.ReAssignAddress();
 }
 
 void CPOUTable::WriteBody(CByteWriter& w) const

@@ -164,7 +164,9 @@ void CLVTList::ReSetIOTypeToTEMP()
 std::vector<std::string> CLVTList::GetPrintStrArray() const
 {
     std::vector<std::string> lines;
-    for (const auto& item : m_vecItems) lines.push_back(item.strName + "\t" + item.strAddress + "\t" + item.strComment);
+    for (const auto& item : m_vecItems)
+        if (!item.strName.empty() || !item.strAddress.empty() || !item.strComment.empty())
+            lines.push_back(item.strName + "\t" + item.strAddress + "\t" + item.strComment);
     return lines;
 }
 
@@ -193,7 +195,8 @@ bool CLVTList::Read(platform::CByteReader& r)
         item.nIOType = r.GetI32();
         item.nDataType = r.GetI32();
         item.nCheckResult = r.GetI32();
-        if (item.nIOType < LVT_TEMP || item.nIOType > LVT_INOUT) {
+        // A kind or a data type of no variable: the file is damaged.
+        if (item.nIOType < LVT_TEMP || item.nIOType > LVT_INOUT || (item.nDataType != 0 && item.GetDataTypeStr().empty())) {
             r.Fail();
             return false;
         }
@@ -349,12 +352,17 @@ bool CLVTList::CanInsertLine(int index) const
     if (!CanAddLine(1)) return false;
     // The new row takes the kind of the row it is put before; a parameter
     // there would make one parameter more.
-    if (index >= 0 && index < GetCount() && m_vecItems[static_cast<size_t>(index)].nIOType != LVT_TEMP) {
-        const auto parameters = std::count_if(m_vecItems.begin(), m_vecItems.end(),
-                                              [](const CLVTItem& item) { return item.nIOType != LVT_TEMP; });
-        return parameters < k_nMaxParameters;
-    }
+    if (index >= 0 && index < GetCount() && m_vecItems[static_cast<size_t>(index)].nIOType != LVT_TEMP)
+        return CanMakeParameter(-1);
     return true;
+}
+
+bool CLVTList::CanMakeParameter(int index) const
+{
+    if (index >= 0 && index < GetCount() && m_vecItems[static_cast<size_t>(index)].nIOType != LVT_TEMP) return true;
+    const auto parameters = std::count_if(m_vecItems.begin(), m_vecItems.end(),
+                                          [](const CLVTItem& item) { return item.nIOType != LVT_TEMP; });
+    return parameters < k_nMaxParameters;
 }
 
 bool CLVTList::CanDelLine(int index) const
@@ -389,26 +397,38 @@ void CLVTList::CheckNameUnique()
     MarkRepeats(m_vecItems, [](const CLVTItem& item) -> const std::string& { return item.strName; }, 0x1);
 }
 
-std::string CLVTList::ReAssignAddress(int /*area*/, int areaBits, int /*fromRow*/)
+std::vector<const CLVTItem*> CLVTList::GetParameters() const
 {
-    int next = 0;
-    bool full = false;
-    for (CLVTItem& item : m_vecItems) {
-        int bits = 0;
+    std::vector<const CLVTItem*> parameters;
+    for (const CLVTItem& item : m_vecItems)
+        if (item.IsParameter()) parameters.push_back(&item);
+    return parameters;
+}
+
+std::string CLVTList::ReAssignAddress(int /*fromRow*/)
+{
+    // The next free bit and word; an area stays full once a variable did not fit in it.
+    int bits = 0, words = 0;
+    bool bitsFull = false, wordsFull = false;
+    auto place = [&](CLVTItem& item) {
+        int size = 0;
         for (const auto& type : k_dataTypes)
-            if (type.nMask == item.nDataType) bits = type.nBits;
-        if (bits == 0) {
-            item.strAddress.clear();
-            continue;
+            if (type.nMask == item.nDataType) size = type.nBits;
+        item.strAddress.clear();
+        if (size == 1) {
+            bitsFull = bitsFull || bits >= k_nLocalBits;
+            if (!bitsFull) item.strAddress = "LM" + std::to_string(bits++);
+        } else if (size != 0) {
+            const int count = size / 16;
+            wordsFull = wordsFull || words + count > k_nLocalWords;
+            if (!wordsFull) {
+                item.strAddress = "V" + std::to_string(words);
+                words += count;
+            }
         }
-        const int start = (next + bits - 1) / bits * bits;
-        if (start + bits > areaBits) {
-            item.strAddress.clear();
-            full = true;
-            continue;
-        }
-        item.strAddress = "LM" + std::to_string(start);
-        next = start + bits;
-    }
-    return full ? "局部变量区已满，部分变量没有分配地址" : std::string();
+    };
+    for (int kind : {LVT_IN, LVT_INOUT, LVT_OUT, LVT_TEMP})
+        for (CLVTItem& item : m_vecItems)
+            if (item.nIOType == kind) place(item);
+    return bitsFull || wordsFull ? "局部变量区已满，部分变量没有分配地址" : std::string();
 }

@@ -100,6 +100,8 @@ struct CLVTItem {
     // over 16 bytes, 0x8 keyword or element address, 0x10 comment over 40 bytes.
     int nCheckResult = 0;
 
+    // A parameter of its subroutine: IN, OUT or IN_OUT with a data type.
+    bool IsParameter() const { return nIOType != LVT_TEMP && nDataType != 0; }
     // "TEMP", "IN", "OUT", "IN_OUT"; setting an unknown text keeps the kind.
     std::string GetIOTypeStr() const;
     void SetIOTypeStr(const std::string& text);
@@ -119,19 +121,26 @@ public:
     int FindNameByAddress(const std::string& address, std::string& name) const;
     // Every variable becomes TEMP (programs without parameters).
     void ReSetIOTypeToTEMP();
-    // One printable line per variable: "name<TAB>address<TAB>comment".
+    // One printable line per variable: "name<TAB>address<TAB>comment" (a
+    // row left wholly empty prints nothing).
     std::vector<std::string> GetPrintStrArray() const;
 
     // ---- the local variable pane's edits ----
     static constexpr int k_nMaxVariables = 64;
     static constexpr int k_nMaxParameters = 16;
-    // Bits of the local area the variables' LM addresses are given in.
-    static constexpr int k_nLocalAreaBits = 1024;
+    // The local area of one program level in the PLC: 64 bits LM0-LM63 and
+    // 64 words V0-V63. A call clears the callee's area and passes its
+    // parameters in it.
+    static constexpr int k_nLocalBits = 64;
+    static constexpr int k_nLocalWords = 64;
     // Whether count more variables fit (64 at most).
     bool CanAddLine(int count) const;
     // Whether a variable may be inserted before index (64 at most; a new
     // variable takes the kind of its neighbour, and parameters are 16 at most).
     bool CanInsertLine(int index) const;
+    // Whether the variable at index may become a parameter (IN, OUT or
+    // IN_OUT) without making more than 16 of them.
+    bool CanMakeParameter(int index) const;
     // Whether the variable at index may be removed (false for an index out of range).
     bool CanDelLine(int index) const;
     // A new TEMP variable before index (at the end for an index past it).
@@ -140,14 +149,22 @@ public:
     void RemoveAt(int index);
     // Bit 0x1 on every variable whose name another one has (case ignored).
     void CheckNameUnique();
-    // Gives the variables their addresses in the local bit area LM in order,
-    // each aligned to its size (BOOL one bit, WORD and INT 16, DWORD, DINT and
-    // REAL 32); a variable without data type gets none. The message text is
-    // empty unless the area of areaBits bits is too small (the variables that
-    // do not fit get no address). area: 0, the only area; fromRow: the first
-    // pane row (1-based) that changed, or -1; the addresses are recomputed
-    // from the start, so the result does not depend on it.
-    std::string ReAssignAddress(int area, int areaBits, int fromRow);
+    // The unit's parameters in the order a CALL passes them: the IN, OUT and
+    // IN_OUT variables that have a data type, in list order.
+    std::vector<const CLVTItem*> GetParameters() const;
+    // Gives the variables the addresses the PLC passes parameters in: the
+    // input parameters first, then the in-out, then the output parameters
+    // (each group in list order), then the TEMP variables. A BOOL takes the
+    // next free bit LMn, a WORD or INT the next free word Vn, a DWORD, DINT
+    // or REAL the next two words (the address names the first, which holds
+    // the high half); bits and words are counted apart from 0. A variable
+    // without data type gets no address. The message text is empty unless
+    // the local area (k_nLocalBits, k_nLocalWords) is too small: then the
+    // variables that do not fit, and those of the same area after them, get
+    // no address. fromRow: the first pane row (1-based) that changed, or -1;
+    // the addresses are recomputed from the start, so the result does not
+    // depend on it.
+    std::string ReAssignAddress(int fromRow = -1);
 
     void Write(platform::CByteWriter& w) const;
     bool Read(platform::CByteReader& r);

@@ -52,7 +52,7 @@ const char* const k_szTallyBlock = "[X5] (Y5)\n";
 
 void pump() { g_fPumpUI(); }
 
-class ConvertedProgramsRunE2E : public CSimRoadTest {
+class ConvertedProgramsRunE2E : public CSimRoadTest, protected CPLCElementReader {
 protected:
     // A new project of QX310KA whose first program is a ladder.
     void NewLadderProject() { StartWithNewProject("Drawn", 0); }
@@ -110,60 +110,7 @@ protected:
 
     void Force(const std::string& input, bool on) { g_fForceInput(Frame(), App().GetHWLexer(), input, on); }
 
-    // The PLC's elements read over the IDE's link: the value text of each name.
-    std::map<std::string, std::string> Values(const std::vector<structSoftAddr>& list)
-    {
-        auto buffer = std::make_shared<CMonitElemBuffer>();
-        CSoftAddrMap map;
-        for (const structSoftAddr& r : list) map.AddElem(r);
-        buffer->WriteMonitBuf(&map, 0);
-        std::map<std::string, std::string> byName;
-        if (CComm::WriteWatchElem(0, EnumProgType{}, buffer, m_window.Id(), EXECUTE_WAIT, LEVEL_URGENT) != 1 ||
-            CComm::ReadWatchElemValue(buffer, m_window.Id(), EXECUTE_WAIT, LEVEL_URGENT) != 1)
-            return byName;
-        CSoftAddrMap values;
-        buffer->ReadMonitBuf(&values);
-        for (const auto& [key, r] : values)
-            if (r && r->nValid) byName[r->strName] = r->strValue;
-        return byName;
-    }
-    // Bit elements as 0/1 digits ("?" for one without a value).
-    std::string Read(const std::vector<std::string>& names)
-    {
-        std::vector<structSoftAddr> list;
-        for (const std::string& name : names) list.push_back({name, "", softaddr::kBool});
-        const auto byName = Values(list);
-        std::string out;
-        for (const std::string& name : names) {
-            auto it = byName.find(name);
-            out += it == byName.end() ? "?" : it->second == "ON" ? "1" : "0";
-        }
-        return out;
-    }
-    // Reads again until the bits show `expected` (bounded); the last read.
-    std::string ReadUntil(const std::vector<std::string>& names, const std::string& expected, int rounds = 400)
-    {
-        std::string seen = Read(names);
-        for (int i = 0; i < rounds && seen != expected; ++i) {
-            platform::CMessagePort::Instance().WaitAndProcess(5);
-            seen = Read(names);
-        }
-        return seen;
-    }
-    // A word element once it shows `expected` (bounded); the last value read.
-    std::string WordUntil(const std::string& name, const std::string& expected)
-    {
-        std::string seen;
-        for (int i = 0; i < 400 && seen != expected; ++i) {
-            if (i) platform::CMessagePort::Instance().WaitAndProcess(5);
-            seen = Values({{name, "", softaddr::kWord}})[name];
-        }
-        return seen;
-    }
-
     platform::CQtMessagePortBinding m_binding;
-    platform::CRecordingTarget m_window{platform::CMessagePort::Instance(),
-                                        [](const platform::CRecordingTarget::Record&) { return platform::LRESULT{0}; }};
 };
 
 TEST_F(ConvertedProgramsRunE2E, ADrawnLadderAndAnSFCSubroutineRunAsDrawn)

@@ -6,6 +6,7 @@
 // command and the element value dialog) turns both on.
 
 #include "app/tests/SimRoadTest.h"
+#include "app/tests/LadderTyping.h"
 
 #include "app/EditorRegistration.h"
 #include "app/FrameTransfer.h"
@@ -38,14 +39,7 @@ void pump() { g_fPumpUI(); }
 class LadderMonitorE2E : public CSimRoadTest {
 protected:
     // Types one instruction at the caret through the view's keys.
-    void TypeLine(CLadderView& view, const std::string& line)
-    {
-        QTest::keyClick(&view, static_cast<char>(line[0]));
-        ASSERT_TRUE(view.IsInputDialogOpen()) << line;
-        QTest::keyClicks(view.InputDialog()->Edit(), QString::fromStdString(line.substr(1)));
-        QTest::keyClick(view.InputDialog()->Edit(), Qt::Key_Return);
-        ASSERT_FALSE(view.IsInputDialogOpen()) << line << "\n" << Said();
-    }
+    void TypeLine(CLadderView& view, const std::string& line) { ASSERT_TRUE(g_fTypeLadderLine(view, line)) << Said(); }
     // One watch tick and one value tick; the value the diagram shows.
     std::string Shown(CLadderDoc& doc, const std::string& name)
     {

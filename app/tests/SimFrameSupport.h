@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -272,19 +273,24 @@ struct structDownloadSeen {
 };
 
 // The download command through its two dialogs, answered as a user would:
-// the options as proposed (the program and the system block checked), then
-// the progress to its end. whileShown, when given, runs on the progress
-// dialog just before it opens (what the test does to the PLC meanwhile, a
-// press of its Cancel).
+// the options as proposed (the program and the system block checked; with
+// allowUpload the PLC is told to allow a later upload), then the progress
+// to its end. whileShown, when given, runs on the progress dialog just
+// before it opens (what the test does to the PLC meanwhile, a press of its
+// Cancel).
 inline structDownloadSeen g_fDownloadThroughDialogs(CMainFrame& frame,
-                                                    std::function<void(CProgressDlg&)> whileShown = {})
+                                                    std::function<void(CProgressDlg&)> whileShown = {},
+                                                    bool allowUpload = false)
 {
     auto seen = std::make_shared<structDownloadSeen>();
     CFrameTransfer& transfer = *frame.Transfer();
-    transfer.m_fnRunDownLoadSet = [&frame](CDownLoadSet& logic) {
+    transfer.m_fnRunDownLoadSet = [&frame, allowUpload](CDownLoadSet& logic) {
         CDownLoadSetDlg dialog(logic, &frame);
         EXPECT_TRUE(dialog.ProgramBox()->isChecked());
         EXPECT_TRUE(dialog.SystemBlockBox()->isChecked());
+        if (allowUpload)
+            for (QRadioButton* choice : dialog.findChildren<QRadioButton*>())
+                if (choice->text() == QStringLiteral("允许")) choice->click();
         dialog.DownloadButton()->click();
         return dialog.result() == QDialog::Accepted ? 1 : 2;
     };

@@ -6,11 +6,15 @@
 #include "SimFrameSupport.h"
 
 #include "app/EditorRegistration.h"
+#include "comm/Comm.h"
 #include "model/ErrorCenter.h"
+#include "model/MonitElemBuffer.h"
+#include "model/SoftAddr.h"
 
 #include <QElapsedTimer>
 
 #include <functional>
+#include <map>
 #include <thread>
 
 // Runs what is waiting for the UI thread: posted messages, then Qt's events.
@@ -95,4 +99,63 @@ protected:
     platform::CScriptedPrompter m_prompter;
     std::unique_ptr<CStartedApp> m_pStarted;
     structSimProcess m_sim;
+};
+
+// Reads the PLC's elements over the IDE's link, as a road test checks what
+// the PLC computed.
+class CPLCElementReader {
+protected:
+    // The value text of each name.
+    std::map<std::string, std::string> Values(const std::vector<structSoftAddr>& list)
+    {
+        auto buffer = std::make_shared<CMonitElemBuffer>();
+        CSoftAddrMap map;
+        for (const structSoftAddr& r : list) map.AddElem(r);
+        buffer->WriteMonitBuf(&map, 0);
+        std::map<std::string, std::string> byName;
+        if (CComm::WriteWatchElem(0, EnumProgType{}, buffer, m_window.Id(), EXECUTE_WAIT, LEVEL_URGENT) != 1 ||
+            CComm::ReadWatchElemValue(buffer, m_window.Id(), EXECUTE_WAIT, LEVEL_URGENT) != 1)
+            return byName;
+        CSoftAddrMap values;
+        buffer->ReadMonitBuf(&values);
+        for (const auto& [key, r] : values)
+            if (r && r->nValid) byName[r->strName] = r->strValue;
+        return byName;
+    }
+    // Bit elements as 0/1 digits ("?" for one without a value).
+    std::string Read(const std::vector<std::string>& names)
+    {
+        std::vector<structSoftAddr> list;
+        for (const std::string& name : names) list.push_back({name, "", softaddr::kBool});
+        const auto byName = Values(list);
+        std::string out;
+        for (const std::string& name : names) {
+            auto it = byName.find(name);
+            out += it == byName.end() ? "?" : it->second == "ON" ? "1" : "0";
+        }
+        return out;
+    }
+    // Reads again until the bits show `expected` (bounded); the last read.
+    std::string ReadUntil(const std::vector<std::string>& names, const std::string& expected, int rounds = 400)
+    {
+        std::string seen = Read(names);
+        for (int i = 0; i < rounds && seen != expected; ++i) {
+            platform::CMessagePort::Instance().WaitAndProcess(5);
+            seen = Read(names);
+        }
+        return seen;
+    }
+    // A word element once it shows `expected` (bounded); the last value read.
+    std::string WordUntil(const std::string& name, const std::string& expected)
+    {
+        std::string seen;
+        for (int i = 0; i < 400 && seen != expected; ++i) {
+            if (i) platform::CMessagePort::Instance().WaitAndProcess(5);
+            seen = Values({{name, "", softaddr::kWord}})[name];
+        }
+        return seen;
+    }
+
+    platform::CRecordingTarget m_window{platform::CMessagePort::Instance(),
+                                        [](const platform::CRecordingTarget::Record&) { return platform::LRESULT{0}; }};
 };

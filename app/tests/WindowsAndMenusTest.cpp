@@ -22,6 +22,7 @@
 #include "platform/PathUtil.h"
 #include "platform/tests/TestTempDir.h"
 #include "project/ProjCenter.h"
+#include "tables/vartables/LTableWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -248,6 +249,46 @@ TEST_F(WindowsAndMenusTest, TheTextEditorsAndTheGlobalTableAddTheirCommandsToThe
     frame->UpdateCommandUI();
     EXPECT_TRUE(addRows->isEnabled());
     EXPECT_EQ(barItem(32918), nullptr);
+}
+
+// While a program's local variables have the focus, the Edit menu carries
+// their row commands instead of the editor's; the editor's come back with
+// the focus.
+TEST_F(WindowsAndMenusTest, TheEditMenuFollowsTheFocusBetweenAProgramAndItsLocalVariables)
+{
+    started->App().SetProjPropertyRunner([](CProjProperty& dialog) {
+        dialog.OnInitDialog();
+        dialog.m_nDefaultEditor = 1;
+        return dialog.OnOK();
+    });
+    started->App().ChangeProjectPLCType();
+    ASSERT_GT(started->App().NewFile(k_nProgSubroutine, k_nFileIL, true), 0);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(frame->GetActiveViewType(), 0);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    auto* pane = dynamic_cast<CLTableWidget*>(child->TableView());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_NE(barItem(32918), nullptr);
+    EXPECT_EQ(barItem(32864), nullptr);
+
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->CellRect(1, 1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(barItem(32918), nullptr) << "the IL bookmarks stand in the Edit menu of the pane";
+    QAction* insert = barItem(32864);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->text(), QString::fromUtf8("插入行(&I)"));
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(insert->isEnabled());
+    insert->trigger();
+    EXPECT_EQ(pane->model()->rowCount(), 2);
+
+    QTest::mouseClick(child->EditorView(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NE(barItem(32918), nullptr);
+    EXPECT_EQ(barItem(32864), nullptr);
 }
 
 TEST_F(WindowsAndMenusTest, TheFileMenuListsTheRecentProjectsAndOpensOne)

@@ -9,6 +9,9 @@
 #include "compiler/Compiler.h"
 #include "model/Crypter.h"
 #include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/LDGridNotation.h"
+#include "model/SFCData.h"
 #include "model/PLCFile.h"
 #include "model/POUTable.h"
 #include "model/SysBlockData.h"
@@ -18,6 +21,8 @@
 #include "platform/PathUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include <filesystem>
 
@@ -179,23 +184,45 @@ TEST_F(UploadConvertTest, AnUploadedImageBecomesTheProjectAgainAndBuildsTheSameI
   }
 }
 
+// The words of IL lines, one blank apart, each address the list names
+// written as "#name" instead.
+std::vector<std::string> NamedLines(const std::vector<std::string>& lines, const CLVTList& list)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string word, named;
+        while (words >> word) {
+            std::string name;
+            if (list.FindNameByAddress(word, name)) word = "#" + name;
+            named += (named.empty() ? "" : " ") + word;
+        }
+        out.push_back(named);
+    }
+    return out;
+}
+
 // A subroutine's parameters travel in the program-unit table; the uploaded
-// subroutine gets them back as its local variables, so the CALL of the
-// uploaded main program compiles against them and the project builds the
-// image it came from.
+// subroutine gets them back as its local variables, named as its body uses
+// their slots, so the CALL of the uploaded main program compiles against
+// them and the project builds the image it came from.
 TEST_F(UploadConvertTest, AnUploadedSubroutineGetsItsParametersAsLocalVariables)
 {
     env.dc.m_nPOUTableFlag = 1;
-    structFileProp sub = Program("POUS", "LD X1\nOUT Y1", k_nProgSubroutine, 1, "SUB");
+    // Temporaries stand between the parameters: they never reach the PLC, so
+    // the parameters' slots must not depend on them.
+    structFileProp sub = Program("POUS", "LD #start\nOUT #flag\nLD SM0\nMOV #count #work\nMOV #work #done\nDMOV #total D10",
+                                 k_nProgSubroutine, 1, "SUB");
     {
         CILData unit;
         ASSERT_TRUE(unit.OpenFile(sub.FileName));
         unit.GetLVTList().Add({"start", "", "", LVT_IN, 1, 0});
+        unit.GetLVTList().Add({"flag", "", "", LVT_TEMP, 1, 0});
         unit.GetLVTList().Add({"count", "", "", LVT_IN, 2, 0});
         unit.GetLVTList().Add({"work", "", "", LVT_TEMP, 2, 0});
         unit.GetLVTList().Add({"done", "", "", LVT_OUT, 2, 0});
         unit.GetLVTList().Add({"total", "", "", LVT_INOUT, 8, 0});
-        unit.GetLVTList().ReAssignAddress(0, CLVTList::k_nLocalAreaBits, -1);
+        unit.GetLVTList().ReAssignAddress();
         ASSERT_TRUE(unit.SaveFile(sub.FileName));
     }
     const FilePropList project = {
@@ -212,9 +239,15 @@ TEST_F(UploadConvertTest, AnUploadedSubroutineGetsItsParametersAsLocalVariables)
     std::vector<std::string> locals;
     for (const CLVTItem& item : uploaded.GetLVTList().Items())
         locals.push_back(item.strName + " " + item.GetIOTypeStr() + " " + item.GetDataTypeStr() + " " + item.strAddress);
-    // The parameters in their order; the TEMP variable never reaches the PLC.
-    EXPECT_EQ(locals, (std::vector<std::string>{"start IN BOOL LM0", "count IN WORD LM16", "done OUT WORD LM32",
-                                                 "total IN_OUT DWORD LM64"}));
+    // The parameters in their order, in the PLC's slots (inputs, in-outs,
+    // outputs; bits and words apart); the TEMP variables are not among them.
+    EXPECT_EQ(locals, (std::vector<std::string>{"start IN BOOL LM0", "count IN WORD V0", "done OUT WORD V3",
+                                                 "total IN_OUT DWORD V1"}));
+    // The uploaded body names each parameter where the written one did; the
+    // temporaries' slots (LM1, V4) are no parameter's.
+    EXPECT_EQ(NamedLines(Lines(dir.File("Temp/SUB.il")), uploaded.GetLVTList()),
+              (std::vector<std::string>{"LD #start", "OUT LM1", "LD SM0", "MOV #count V4", "MOV V4 #done",
+                                        "DMOV #total D10"}));
     CILData main;
     ASSERT_TRUE(main.OpenFile(dir.File("Temp/MAIN.il")));
     EXPECT_EQ(main.GetLVTList().GetCount(), 0);
@@ -225,6 +258,49 @@ TEST_F(UploadConvertTest, AnUploadedSubroutineGetsItsParametersAsLocalVariables)
     };
     ASSERT_TRUE(Build(converted)) << FirstMessage();
     EXPECT_EQ(ReadWhole(dir.File("ReleaseUncryption/PLCAPP.UCD")), image);
+}
+
+// A drawn subroutine compiles through its conversion to IL, and its
+// parameters come with it: the call of MAIN is checked against them, and
+// they reach the program-unit table of the image.
+TEST_F(UploadConvertTest, DrawnSubroutinesKeepTheirParametersThroughTheConversion)
+{
+    env.dc.m_nPOUTableFlag = 1;
+    auto withParameters = [](CLVTList& list) {
+        list.Add({"go", "", "", LVT_IN, 1, 0});
+        list.Add({"lamp", "", "", LVT_OUT, 1, 0});
+        list.ReAssignAddress();
+    };
+    std::filesystem::create_directories(dir.File("POUS"));
+    std::string error;
+    CLDData ladder;
+    ASSERT_TRUE(g_fParseLDGrid("[LM0] (LM1)\n", ladder, &error)) << error;
+    withParameters(ladder.GetLVTList());
+    ASSERT_TRUE(ladder.SaveFile(dir.File("POUS/LADSUB.LD")));
+    CSFCData chart;
+    ASSERT_TRUE(g_fParseSFCGrid("{LAD0}\n", *chart.GetSFCMap(), &error)) << error;
+    SFCElemPtr block = chart.GetSFCMap()->Lookup(0, 0);
+    ASSERT_TRUE(block && block->HasInnerLAD());
+    block->GetLDData()->Clear();
+    ASSERT_TRUE(g_fParseLDGrid("[LM0] (LM1)\n", *block->GetLDData(), &error)) << error;
+    withParameters(chart.GetLVTList());
+    ASSERT_TRUE(chart.SaveFile(dir.File("POUS/SFCSUB.SFC")));
+    const FilePropList project = {
+        Program("POUS", "LD SM0\nCALL LADSUB X0 Y0\nLD SM0\nCALL SFCSUB X1 Y1", k_nProgMain, 0, "MAIN"),
+        Entry(k_nFileLD, k_nProgSubroutine, 1, "LADSUB", dir.File("POUS/LADSUB.LD")),
+        Entry(k_nFileSFC, k_nProgSubroutine, 2, "SFCSUB", dir.File("POUS/SFCSUB.SFC")),
+    };
+    ASSERT_TRUE(Build(project)) << FirstMessage();
+    Upload();
+    ASSERT_TRUE(Convert()) << FirstMessage();
+    for (const char* unit : {"LADSUB", "SFCSUB"}) {
+        CILData uploaded;
+        ASSERT_TRUE(uploaded.OpenFile(dir.File(std::string("Temp/") + unit + ".il"))) << unit;
+        std::vector<std::string> locals;
+        for (const CLVTItem& item : uploaded.GetLVTList().Items())
+            locals.push_back(item.strName + " " + item.strAddress);
+        EXPECT_EQ(locals, (std::vector<std::string>{"go LM0", "lamp LM1"})) << unit;
+    }
 }
 
 TEST_F(UploadConvertTest, AMainOnlyProgramGivesOneFileWithoutItsEnd)

@@ -2,6 +2,7 @@
 
 #include "docview/EditorHost.h"
 #include "docview/MDIDocBase.h"
+#include "model/ILData.h"
 #include "model/LDData.h"
 #include "model/SFCData.h"
 #include "model/StringHelpers.h"
@@ -40,10 +41,8 @@ CLDCallParams::CLDCallParams(int ownFileId, const FilePropList* files, const std
 std::vector<CLDCallParams::structParam> CLDCallParams::ParametersOf(const CLVTList& list)
 {
     std::vector<structParam> out;
-    for (const CLVTItem& item : list.Items()) {
-        if (item.nCheckResult != 0 || item.nIOType == LVT_TEMP || item.strName.empty()) continue;
-        out.push_back({item.strName, item.strAddress, item.GetIOTypeStr(), item.GetDataTypeStr(), item.strComment});
-    }
+    for (const CLVTItem* item : list.GetParameters())
+        out.push_back({item->strName, item->strAddress, item->GetIOTypeStr(), item->GetDataTypeStr(), item->strComment});
     return out;
 }
 
@@ -60,7 +59,10 @@ std::vector<CLDCallParams::structParam> CLDCallParams::Parameters(int fileId) co
     if (CProjCenter* pc = host ? host->ProjectCenter() : nullptr) path = pc->GetFilePath(*entry);
     if (path.empty()) return {};
     // The program read into a temporary object of its kind.
-    if (entry->FileType == k_nFileLD) {
+    if (entry->FileType == k_nFileIL) {
+        CILData data;
+        if (data.OpenFile(path)) return ParametersOf(data.GetLVTList());
+    } else if (entry->FileType == k_nFileLD) {
         CLDData data;
         if (data.OpenFile(path)) return ParametersOf(data.GetLVTList());
     } else if (entry->FileType == k_nFileSFC) {

@@ -1,11 +1,12 @@
 #pragma once
 // CLDCallParams: what the subroutine call dialog shows and builds, without
 // widgets. The subroutines offered are the project's subroutine files other
-// than the calling program itself; a subroutine's parameters are its local
-// variables other than temporaries (erroneous and unnamed entries left out),
-// taken from its open editor when there is one (unsaved changes count) and
-// otherwise read from its program file. The call line is "CALL", the
-// subroutine and the passed values, one blank apart.
+// than the calling program itself; a subroutine's parameters are those its
+// local variables give (CLVTList::GetParameters: the order and the count a
+// CALL must pass, which the compile checks), taken from its open editor when
+// there is one (unsaved changes count) and otherwise read from its program
+// file of any kind. The call line is "CALL", the subroutine and the passed
+// values, one blank apart.
 
 #include "model/FileProp.h"
 

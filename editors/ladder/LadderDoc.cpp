@@ -284,6 +284,8 @@ void CLadderDoc::SyncLocalVariables()
     if (CLVTList* owners = m_pOwner->GetLVTList()) m_pData->GetLVTList() = *owners;
     if (IEditorHost* host = g_fEditorHost())
         if (CDCenter* dc = host->DataCenter()) dc->SetLVTList(&m_pData->GetLVTList());
+    // The pane shows the program's variables as they now stand.
+    RebindTableView();
 }
 
 // ---------------------------------------------------------------- cells

@@ -110,7 +110,7 @@ public:
     // ---- inner ladders ----
     // Takes over the SFC element's diagram (which stays the element's).
     void SetInnerLadder(CLDData* data, int kind, ILadderOwner* owner);
-    // The diagram's local variables become a copy of the owner's.
+    // The diagram's local variables become a copy of the owner's, and the pane shows them.
     void SyncLocalVariables();
 
     // ---- the diagram ----

@@ -175,6 +175,24 @@ TEST(DataObjects, LadderRoundTripKeepsElementsNetworksAndLocals)
     EXPECT_EQ(back.GetElem(0, 3)->GetText(), "MOV D0 D1"); // the box covers columns 2..4
 }
 
+// A local variable of a kind or data type no variable has cannot come from
+// the pane: the file is refused, and the program read before stays.
+TEST(DataObjects, ALocalVariableOfNoKnownTypeIsADamagedFile)
+{
+    CTestTempDir dir;
+    CLDData good = MakeLadder();
+    ASSERT_TRUE(good.SaveFile(dir.File("good.ld")));
+    for (CLVTItem bad : {CLVTItem{"x", "", "", LVT_IN, 3, 0}, CLVTItem{"x", "", "", 7, 2, 0}}) {
+        CLDData damaged = MakeLadder();
+        damaged.GetLVTList().Add(bad);
+        ASSERT_TRUE(damaged.SaveFile(dir.File("bad.ld")));
+        CLDData reader;
+        ASSERT_TRUE(reader.OpenFile(dir.File("good.ld")));
+        EXPECT_FALSE(reader.OpenFile(dir.File("bad.ld"))) << bad.nIOType << " " << bad.nDataType;
+        EXPECT_EQ(reader.GetLVTList().GetCount(), 1);
+    }
+}
+
 TEST(DataObjects, EveryTruncationOfAFileIsRefusedAndTheObjectKeepsItsContent)
 {
     CLDData ld = MakeLadder();

@@ -415,13 +415,7 @@ int CGTableView::PrintHeader(std::vector<std::string>* lines)
     return 3;
 }
 
-std::vector<std::pair<int, std::string>> CGTableView::ContextMenuCommands()
-{
-    return {{k_nCmdEditCut, "剪切(&T)"},      {k_nCmdEditCopy, "复制(&C)"},   {k_nCmdEditPaste, "粘贴(&V)"},
-            {k_nCmdSequenceFill, "序列填充"}, {0, ""},                        {k_nCmdEditSelectAll, "全选(&A)"},
-            {k_nCmdEditClear, "删除(&D)"},    {0, ""},                        {k_nCmdInsertRow, "插入行(&I)"},
-            {k_nCmdDeleteRows, "删除行(&L)"}, {k_nCmdAddLines, "添加行(&B)"}};
-}
+std::vector<std::pair<int, std::string>> CGTableView::ContextMenuCommands() { return g_fVarTableContextMenu(); }
 
 bool CGTableView::IsOwnCommand(int id)
 {

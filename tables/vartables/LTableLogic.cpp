@@ -15,6 +15,8 @@ namespace {
 
 constexpr int k_nCols = 6;
 constexpr int k_nCheck = 5;
+// The variable types a subroutine's variable is chosen from.
+constexpr const char* k_szVarTypes = "IN|IN_OUT|OUT|TEMP";
 
 } // namespace
 
@@ -25,6 +27,7 @@ void CLTableLogic::SetUp()
     m_grid.SetCols(k_nCols);
     m_grid.SetTitles(g_fLoadString(62197));
     m_grid.SetComboList(3, g_fLoadString(62196));
+    m_grid.SetComboList(2, m_nProgramKind == 1 ? k_szVarTypes : "");
     const int widths[] = {1600, 1600, 1600, 1200, 2400};
     for (int col = 0; col < 5; ++col) m_grid.SetColWidth(col, widths[col]);
     m_grid.SetColWidth(k_nCheck, 0);
@@ -43,6 +46,8 @@ unsigned CLTableLogic::GetClipFormat()
 void CLTableLogic::SetProgramKind(int kind)
 {
     m_nProgramKind = kind;
+    // Only a subroutine chooses among the variable types.
+    m_grid.SetComboList(2, kind == 1 ? k_szVarTypes : "");
     if (!m_pList) return;
     if (kind == 0 || kind == 2 || kind == 3) m_pList->ReSetIOTypeToTEMP();
     for (int row = 1; row < m_grid.Rows() && row <= m_pList->GetCount(); ++row)
@@ -58,6 +63,8 @@ void CLTableLogic::FillGrid()
     }
     const bool recording = m_bRecording;
     m_bRecording = false;
+    // A row to begin typing in; it is not an edit of the program.
+    if (m_pList->GetCount() == 0) m_pList->AddElemToEnd(1);
     const int count = m_pList->GetCount();
     m_grid.SetRows(count + 1);
     for (int row = 1; row <= count; ++row) {
@@ -127,7 +134,7 @@ void CLTableLogic::reassign(int row)
 {
     if (!m_pList) return;
     const std::string message = m_fnReAssignAddress ? m_fnReAssignAddress(*m_pList, row)
-                                                    : m_pList->ReAssignAddress(0, k_nLocalAreaBits, row);
+                                                    : m_pList->ReAssignAddress(row);
     for (int r = 1; r < m_grid.Rows() && r <= m_pList->GetCount(); ++r)
         m_grid.SetText(r, 0, m_pList->Items()[static_cast<size_t>(r - 1)].strAddress);
     if (!message.empty()) Prompter().Message(message, platform::EnumPromptIcon::Warning);
@@ -157,6 +164,7 @@ void CLTableLogic::OnAfterEdit(int row, int col, const std::string& text)
 {
     if (!CanEdit() || row < 1 || row >= m_grid.Rows()) return;
     if (col == 3) return OnDataTypeChosen(row, text);
+    if (col == 2) return OnVarTypeChosen(row, text);
     if (!IsCellEditable(row, col)) return;
     m_grid.SetCurrent(row, col);
     m_grid.SetText(row, col, g_fTrimVarText(text));
@@ -168,12 +176,36 @@ void CLTableLogic::OnAfterEdit(int row, int col, const std::string& text)
 void CLTableLogic::OnDataTypeChosen(int row, const std::string& text)
 {
     if (!CanEdit() || row < 1 || row >= m_grid.Rows()) return;
-    m_grid.SetCurrent(row, 3);
-    m_grid.SetText(row, 3, text);
-    RecordCellEdit();
-    CheckCell(row, 3);
+    writeChoice(row, 3, text);
     reassign(row);
 }
+
+void CLTableLogic::writeChoice(int row, int col, const std::string& text)
+{
+    // The text the list replaced is what an undo brings back.
+    m_grid.SetCurrent(row, col);
+    m_strOldText = m_grid.Text(row, col);
+    m_grid.SetText(row, col, text);
+    RecordCellEdit();
+    CheckCell(row, col);
+}
+
+void CLTableLogic::OnVarTypeChosen(int row, const std::string& text)
+{
+    if (!CanEdit() || m_nProgramKind != 1 || !m_pList || row < 1 || row >= m_grid.Rows() || row > m_pList->GetCount())
+        return;
+    CLVTItem probe;
+    probe.SetIOTypeStr(text);
+    if (probe.GetIOTypeStr() != text) return;  // not one of the four
+    if (probe.nIOType != LVT_TEMP && !m_pList->CanMakeParameter(row - 1)) {
+        ShowMessage(k_nMsgTooManyParameters);
+        return;
+    }
+    writeChoice(row, 2, text);
+    reassign(row);
+}
+
+std::vector<std::pair<int, std::string>> CLTableLogic::ContextMenuCommands() { return g_fVarTableContextMenu(); }
 
 void CLTableLogic::fillTypes(int row)
 {
@@ -311,6 +343,7 @@ void CLTableLogic::OnEditPaste()
 {
     if (!m_pList || !CanEdit()) return;
     // Only the pane's own cells; the rows the paste needs must fit the list's limit.
+    ClearClipList();
     std::string text;
     if (!ReadClipboard(GetClipFormat(), text) || m_clipList.empty()) return;
     int first = m_clipList.front().nRow, last = first;

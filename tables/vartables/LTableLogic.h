@@ -2,10 +2,11 @@
 // CLTableLogic: the logic of a program's local variable pane over the grid:
 // one row per local variable (address, name, variable type, data type,
 // comment) and the hidden check column 5. Names and comments are checked at
-// once, the data type is chosen from a list and the list reassigns the
-// addresses, rows are inserted, deleted and added within the list's limits
-// (64 variables, 16 parameters), and pasting takes the pane's own cells
-// only. It never sorts. No widgets.
+// once, the data type (and, in a subroutine, the variable type) is chosen
+// from a list and the list reassigns the addresses, rows are inserted,
+// deleted and added within the list's limits (64 variables, 16 parameters),
+// and pasting takes the pane's own cells only. It never sorts. A list
+// without variables gets one empty row to begin with. No widgets.
 
 #include "model/VarTable.h"
 #include "tables/grid/TableView.h"
@@ -17,7 +18,6 @@ class CLTableLogic : public CTableView {
 public:
     static constexpr unsigned k_nMsgTooManyVariables = 62294;
     static constexpr unsigned k_nMsgTooManyParameters = 62295;
-    static constexpr int k_nLocalAreaBits = CLVTList::k_nLocalAreaBits;
 
     CLTableLogic();
 
@@ -30,7 +30,7 @@ public:
     bool m_bReadOnly = false;
     std::function<bool(const std::string&)> m_fnIsKeyword;
     // The address reassignment of the list (row: the first changed row or -1);
-    // its message, "" for none. Unset: CLVTList::ReAssignAddress over the LM area.
+    // its message, "" for none. Unset: CLVTList::ReAssignAddress.
     std::function<std::string(CLVTList& list, int row)> m_fnReAssignAddress;
 
     void SetUp();
@@ -43,8 +43,9 @@ public:
     void AppendRows(int count) override;
     void DeleteRow(int row) override;
     bool IsCellEditable(int, int col) override { return col == 1 || col == 4; }
-    // The name and comment editors and the data type's drop-down list.
-    bool CanOpenEditor(int, int col) override { return col == 1 || col == 3 || col == 4; }
+    // The name and comment editors, the data type's drop-down list and, in a
+    // subroutine, the variable type's.
+    bool CanOpenEditor(int, int col) override { return col == 1 || col == 3 || col == 4 || (col == 2 && m_nProgramKind == 1); }
     bool IsColumnCopyable(int col, int) override { return col == 1 || col == 3 || col == 4; }
     bool CanEdit() override { return !m_bReadOnly && !m_bMonitoring && !m_bOnlineModify; }
     bool CanReplace() override { return CanEdit(); }
@@ -58,9 +59,14 @@ public:
     bool IsCommandEnabled(int id) override;
     bool IsOwnCommand(int id) override;
     void OnEditPaste() override;
+    // Menu 190.
+    std::vector<std::pair<int, std::string>> ContextMenuCommands() override;
 
     // The drop-down list of column 3 closed on a choice.
     void OnDataTypeChosen(int row, const std::string& text);
+    // The drop-down list of column 2 closed on a choice (subroutines only):
+    // a 17th parameter is refused with 62295 and the row keeps its type.
+    void OnVarTypeChosen(int row, const std::string& text);
     void OnInsertRow();
     // False (62294) when the 65th variable would be added.
     bool OnAddLine();
@@ -75,6 +81,8 @@ private:
     int rowBits(int row) const;
     void storeBits(int row, int bits);
     void reassign(int row);
+    // A choice of a drop-down list into the cell, as one undoable edit, checked.
+    void writeChoice(int row, int col, const std::string& text);
     void fillTypes(int row);
 
     CLVTList* m_pList = nullptr;

@@ -2,6 +2,7 @@
 
 #include "tables/grid/CmdGrid.h"
 #include "tables/grid/TableView.h"
+#include "tables/vartables/GTableView.h"
 
 #include <algorithm>
 
@@ -49,4 +50,12 @@ void g_fDeleteVarRows(CTableView& table, int firstCol, int lastCol, const std::f
     }
     table.AddCommand(CCmdGrid::KIND_ROWS_DELETED, std::move(rows), std::move(cells));
     table.CheckAll(-1);
+}
+
+std::vector<std::pair<int, std::string>> g_fVarTableContextMenu()
+{
+    return {{k_nCmdEditCut, "剪切(&T)"},      {k_nCmdEditCopy, "复制(&C)"},   {k_nCmdEditPaste, "粘贴(&V)"},
+            {k_nCmdSequenceFill, "序列填充"}, {0, ""},                        {k_nCmdEditSelectAll, "全选(&A)"},
+            {k_nCmdEditClear, "删除(&D)"},    {0, ""},                        {k_nCmdInsertRow, "插入行(&I)"},
+            {k_nCmdDeleteRows, "删除行(&L)"}, {k_nCmdAddLines, "添加行(&B)"}};
 }

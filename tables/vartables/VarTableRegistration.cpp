@@ -22,6 +22,15 @@ structEditorMenu rowsMenu()
     return menu;
 }
 
+// The pane's rows join the Edit menu while it has the focus (a line is added at once, without asking how many).
+structEditorMenu paneRowsMenu()
+{
+    structEditorMenu menu;
+    menu.nMainPopup = k_nEditMenu;
+    menu.items = {{k_nCmdInsertRow, "插入行(&I)"}, {k_nCmdDeleteRows, "删除行(&L)"}, {k_nCmdAddLines, "添加行(&B)"}};
+    return menu;
+}
+
 } // namespace
 
 structEditorFactory g_fGlobalTableFactory()
@@ -43,4 +52,5 @@ void g_fAttachVarTables(CDocTemplateTable& templates)
 {
     templates.RegisterEditor(g_fGlobalTableFactory());
     g_fSetLocalVarPaneFactory([](CMDIDocBase& document) -> QWidget* { return new CLTableWidget(document); });
+    g_fSetLocalVarPaneMenus({paneRowsMenu()});
 }

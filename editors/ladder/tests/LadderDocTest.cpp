@@ -315,5 +315,18 @@ TEST_F(CLadderDocTest, AProtectedProgramAndAnInnerLadderShowTheirVariablesReadOn
     CRecordingPane later;
     inner.SetTableView(&later);
     EXPECT_EQ(later.readOnly, std::vector<bool>{true});
+
+    // The SFC program's variables changed meanwhile: the inner ladder, taken
+    // up again, shows them as they now stand.
+    CLVTItem added;
+    added.strName = "level";
+    added.nIOType = LVT_IN;
+    owner.locals.Add(added);
+    later.lists.clear();
+    inner.SyncLocalVariables();
+    ASSERT_FALSE(later.lists.empty());
+    EXPECT_EQ(later.lists.back(), inner.GetLVTList());
+    ASSERT_EQ(inner.GetLVTList()->GetCount(), 1);
+    EXPECT_EQ(inner.GetLVTList()->Items()[0].strName, "level");
     inner.SetTableView(nullptr);
 }

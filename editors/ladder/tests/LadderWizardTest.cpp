@@ -5,6 +5,7 @@
 #include "LadderTestSupport.h"
 
 #include "editors/ladder/LDCallParams.h"
+#include "model/ILData.h"
 #include "editors/ladder/LadderComplexWizard.h"
 #include "editors/ladder/LadderElemNames.h"
 #include "editors/ladder/LadderSimpleWizard.h"
@@ -232,19 +233,26 @@ TEST_F(CLadderEntryTest, TheCallDialogReadsParametersAndPassedValues)
     EXPECT_EQ(CLDCallParams::JoinValues({" D0 ", "5"}).strText, "D0 5");
     EXPECT_EQ(CLDCallParams::BuildLine("SUB1", ""), "CALL SUB1");
 
-    // Temporaries, erroneous and unnamed entries are no parameters.
+    // Temporaries and variables without data type are no parameters; every
+    // other one is, as the compile counts it (a call that left out a marked
+    // or unnamed one would pass too few values).
     CLVTList list;
     list.Add(local("T1", LVT_TEMP));
     EXPECT_TRUE(CLDCallParams::ParametersOf(list).empty());
     list.Add(local("IN1", LVT_IN));
     list.Add(local("BAD", LVT_OUT, 1));
     list.Add(local("", LVT_OUT));
+    CLVTItem untyped = local("UNTYPED", LVT_IN);
+    untyped.nDataType = 0;
+    list.Add(untyped);
     list.Add(local("OUT1", LVT_OUT));
     const auto params = CLDCallParams::ParametersOf(list);
-    ASSERT_EQ(params.size(), 2u);
+    ASSERT_EQ(params.size(), 4u);
     EXPECT_EQ(params[0].strName, "IN1");
     EXPECT_EQ(params[0].strIOType, "IN");
-    EXPECT_EQ(params[1].strName, "OUT1");
+    EXPECT_EQ(params[1].strName, "BAD");
+    EXPECT_EQ(params[2].strName, "");
+    EXPECT_EQ(params[3].strName, "OUT1");
 
     // The project's subroutines other than the calling program, by caption;
     // a file's parameters from its open editor first, else from the file.
@@ -265,6 +273,15 @@ TEST_F(CLadderEntryTest, TheCallDialogReadsParametersAndPassedValues)
     ASSERT_EQ(calls.Parameters(2).size(), 1u);
     EXPECT_EQ(calls.Parameters(2)[0].strName, "SAVED");
     EXPECT_TRUE(calls.Parameters(4).empty());  // no file
+    // An instruction-list subroutine's parameters come from its file as well.
+    CILData written;
+    written.GetLVTList().Add(local("TYPED", LVT_IN));
+    const std::string ilPath = (dir.path / "SUB5.IL").string();
+    ASSERT_TRUE(written.SaveFile(ilPath));
+    files.push_back({.nFileID = 5, .FileType = k_nFileIL, .ProgType = k_nProgSubroutine, .FileName = ilPath, .Caption = "SUB5"});
+    const CLDCallParams withIL(3, &files, "");
+    ASSERT_EQ(withIL.Parameters(5).size(), 1u);
+    EXPECT_EQ(withIL.Parameters(5)[0].strName, "TYPED");
 
     CLadderDoc open;
     open.GetLVTList()->Add(local("UNSAVED", LVT_IN));

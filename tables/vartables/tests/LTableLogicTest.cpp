@@ -118,13 +118,97 @@ TEST_F(CLTable, ChoosingADataTypeReassignsAndShowsAddresses)
     EXPECT_EQ(pane.Grid().Text(1, 3), "DWORD");
     pane.OnEditUndo();
     EXPECT_EQ(list.Items()[0].nDataType, 0);
-    // The list's own assignment aligns each variable to its size.
+    // The list's own assignment: a bit in LM, a double word in two V words.
     pane.m_fnReAssignAddress = {};
     pane.OnDataTypeChosen(1, "BOOL");
     pane.OnDataTypeChosen(2, "DWORD");
     pane.OnDataTypeChosen(3, "");
-    EXPECT_EQ(Column(0), (std::vector<std::string>{"LM0", "LM32", ""}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"LM0", "V0", ""}));
     EXPECT_EQ(list.Items()[2].nDataType, 0);
+}
+
+TEST_F(CLTable, ASubroutineChoosesTheVariableTypeAndTheSlotsFollow)
+{
+    // A main program shows the type and offers no choice.
+    EXPECT_FALSE(pane.CanOpenEditor(1, 2));
+    pane.OnAfterEdit(1, 2, "OUT");
+    EXPECT_EQ(list.Items()[0].nIOType, LVT_IN);
+
+    pane.SetProgramKind(1);
+    EXPECT_TRUE(pane.CanOpenEditor(1, 2));
+    EXPECT_EQ(pane.Grid().Choices(2), (std::vector<std::string>{"IN", "IN_OUT", "OUT", "TEMP"}));
+    for (int row : {1, 2, 3}) pane.OnDataTypeChosen(row, "WORD");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"V0", "V2", "V1"}));  // a IN, c IN_OUT, b OUT
+    // a becomes an output: c's in-out slot comes first now.
+    pane.OnAfterEdit(1, 2, "OUT");
+    EXPECT_EQ(list.Items()[0].nIOType, LVT_OUT);
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"OUT", "OUT", "IN_OUT"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"V1", "V2", "V0"}));
+    // A TEMP comes after every parameter.
+    pane.OnAfterEdit(3, 2, "TEMP");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"V0", "V1", "V2"}));
+    pane.OnEditUndo();
+    EXPECT_EQ(list.Items()[2].nIOType, LVT_INOUT);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"V1", "V2", "V0"}));
+    // A text that is no type changes nothing.
+    pane.OnAfterEdit(2, 2, "BOTH");
+    EXPECT_EQ(list.Items()[1].nIOType, LVT_OUT);
+
+    // The 17th parameter is refused; the row keeps its type.
+    while (list.GetCount() < 20) ASSERT_TRUE(pane.OnAddLine());
+    for (int row = 4; row <= 16; ++row) pane.OnAfterEdit(row, 2, "IN");
+    EXPECT_EQ(prompter.MessageTexts().size(), 0u);
+    pane.OnAfterEdit(17, 2, "IN");
+    EXPECT_EQ(list.Items()[16].nIOType, LVT_TEMP);
+    EXPECT_EQ(pane.Grid().Text(17, 2), "TEMP");
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(g_fMessageAt(prompter, 0), g_fLoadString(62295));
+    // A parameter may change its kind at the limit.
+    pane.OnAfterEdit(16, 2, "OUT");
+    EXPECT_EQ(list.Items()[15].nIOType, LVT_OUT);
+}
+
+TEST_F(CLTable, TheLocalAreaHoldsSixtyFourWordsAndTheListSaysWhenItIsFull)
+{
+    // 32 double words fill V0-V63; the 33rd has no room, nor a word after it,
+    // while the bits have an area of their own.
+    while (list.GetCount() < 35) ASSERT_TRUE(pane.OnAddLine());
+    for (int row = 1; row <= 32; ++row) pane.OnDataTypeChosen(row, "DWORD");
+    EXPECT_TRUE(prompter.MessageTexts().empty());
+    EXPECT_EQ(pane.Grid().Text(32, 0), "V62");
+    pane.OnDataTypeChosen(33, "DINT");
+    pane.OnDataTypeChosen(34, "WORD");
+    pane.OnDataTypeChosen(35, "BOOL");
+    EXPECT_EQ(pane.Grid().Text(33, 0), "");
+    EXPECT_EQ(pane.Grid().Text(34, 0), "");
+    EXPECT_EQ(pane.Grid().Text(35, 0), "LM0");
+    ASSERT_FALSE(prompter.MessageTexts().empty());
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "局部变量区已满，部分变量没有分配地址");
+    // Two double words less: everything has its place again.
+    pane.OnDataTypeChosen(1, "");
+    pane.OnDataTypeChosen(2, "");
+    EXPECT_EQ(pane.Grid().Text(33, 0), "V60");
+    EXPECT_EQ(pane.Grid().Text(34, 0), "V62");
+}
+
+TEST_F(CLTable, AnEmptyListGetsARowToTypeInAndTheMenuOfTheTables)
+{
+    CLVTList empty;
+    CLTableLogic fresh;
+    fresh.SetLVTList(&empty);
+    fresh.SetUp();
+    EXPECT_EQ(fresh.Grid().Rows(), 2);
+    ASSERT_EQ(empty.GetCount(), 1);
+    EXPECT_EQ(fresh.Grid().Text(1, 2), "TEMP");
+    EXPECT_EQ(fresh.UndoHistory().GetUndoCount(), 0);
+
+    std::vector<std::string> captions;
+    for (const auto& [id, caption] : pane.ContextMenuCommands())
+        if (id != 0) captions.push_back(caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"剪切(&T)", "复制(&C)", "粘贴(&V)", "序列填充", "全选(&A)", "删除(&D)",
+                                                  "插入行(&I)", "删除行(&L)", "添加行(&B)"}));
+    EXPECT_FALSE(pane.IsCommandEnabled(k_nCmdSequenceFill));
+    EXPECT_TRUE(pane.IsCommandEnabled(k_nCmdInsertRow));
 }
 
 TEST_F(CLTable, NameAndCommentChecksAndDuplicates)

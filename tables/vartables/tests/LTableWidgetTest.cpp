@@ -9,6 +9,7 @@
 #include "model/VarTable.h"
 #include "tables/vartables/GTableView.h"
 #include "tables/vartables/LTableWidget.h"
+#include "tables/vartables/tests/LTablePaneHand.h"
 #include "tables/grid/TableView.h"
 
 #include <QApplication>
@@ -58,8 +59,8 @@ TEST(LTableWidget, DataTypeChoiceAssignsAddressesAndMarksTheProgram)
 
     ASSERT_TRUE(model->setData(model->index(0, 2), "DWORD"));
     EXPECT_EQ(document.list.Items()[0].nDataType, 8);
-    EXPECT_EQ(pane.verticalHeader()->model()->headerData(0, Qt::Vertical).toString(), "LM0");
-    EXPECT_EQ(document.list.Items()[0].strAddress, "LM0");
+    EXPECT_EQ(pane.verticalHeader()->model()->headerData(0, Qt::Vertical).toString(), "V0");
+    EXPECT_EQ(document.list.Items()[0].strAddress, "V0");
     EXPECT_TRUE(document.IsModified());
 
     // A main program keeps no parameters.
@@ -140,4 +141,79 @@ TEST(LTableWidget, AProtectedProgramsPaneEditsNothingAndPrintsTheProgram)
     ASSERT_TRUE(pane.OnUpdateViewCommand(k_nCmdAddLines, ui));
     EXPECT_TRUE(ui.bEnabled);
     document.SetTableView(nullptr);
+}
+
+namespace {
+
+// The pane of a subroutine, shown, with the mouse and keys of a user.
+class CPaneByHand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pane = std::make_unique<CLTableWidget>(document);
+        document.SetTableView(pane.get());
+        pane->SetProgramKind(1);
+        pane->resize(900, 400);
+        pane->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+        pane->activateWindow();
+        pane->setFocus();
+        hand = std::make_unique<CLTablePaneHand>(*pane);
+    }
+    void TearDown() override { document.SetTableView(nullptr); }
+
+    CProgramDoc document;
+    std::unique_ptr<CLTableWidget> pane;
+    std::unique_ptr<CLTablePaneHand> hand;
+};
+
+} // namespace
+
+TEST_F(CPaneByHand, RowsAreTypedChosenAndAddedWithTheMouseAndTheKeys)
+{
+    // A new program: one row to begin with.
+    ASSERT_EQ(pane->model()->rowCount(), 1);
+    hand->Type(1, 1, "run");
+    EXPECT_EQ(document.list.Items()[0].strName, "run");
+    // Enter walks on to the data type.
+    hand->Key(Qt::Key_Return);
+    EXPECT_EQ(pane->Logic().Grid().Col(), 3);
+    hand->Choose(1, 3, "BOOL");
+    hand->Choose(1, 2, "IN");
+    EXPECT_EQ(hand->Text(1, 0), "LM0");
+    EXPECT_EQ(document.list.Items()[0].nIOType, LVT_IN);
+    // Down on the last row adds one.
+    hand->Click(1, 4);
+    hand->Key(Qt::Key_Down);
+    ASSERT_EQ(document.list.GetCount(), 2);
+    // The right-click menu's "添加行(&B)" adds another, its "插入行(&I)" one before the row.
+    ASSERT_NO_FATAL_FAILURE(hand->MenuEntry(2, 1, 'B'));
+    ASSERT_EQ(document.list.GetCount(), 3);
+    hand->Type(3, 1, "last");
+    ASSERT_NO_FATAL_FAILURE(hand->MenuEntry(3, 1, 'I'));
+    ASSERT_EQ(document.list.GetCount(), 4);
+    EXPECT_EQ(hand->Text(4, 1), "last");
+    EXPECT_EQ(hand->Text(3, 1), "");
+    EXPECT_TRUE(document.IsModified());
+
+    // Enter in the comment of the last row adds a row and goes to its name.
+    hand->Click(4, 4);
+    hand->Key(Qt::Key_Return);
+    ASSERT_EQ(document.list.GetCount(), 5);
+    EXPECT_EQ(pane->Logic().Grid().Row(), 5);
+    EXPECT_EQ(pane->Logic().Grid().Col(), 1);
+    // A name copied and pasted in the pane's own clipboard format, then undone
+    // (the copy's own cells are not pasted a second time).
+    hand->Click(1, 1);
+    QTest::keyClick(pane.get(), Qt::Key_C, Qt::ControlModifier);
+    hand->Click(5, 1);
+    QTest::keyClick(pane.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(document.list.Items()[4].strName, "run");
+    EXPECT_EQ(document.list.Items()[4].nCheckResult & 1, 1);  // the name twice
+    QTest::keyClick(pane.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document.list.Items()[4].strName, "");
+    EXPECT_EQ(document.list.Items()[0].nCheckResult, 0);
+    // "删除行(&L)" takes the row away.
+    ASSERT_NO_FATAL_FAILURE(hand->MenuEntry(5, 1, 'L'));
+    EXPECT_EQ(document.list.GetCount(), 4);
 }
