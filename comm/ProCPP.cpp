@@ -1,6 +1,7 @@
 // The exchanges of the frame protocol (see ProCPP.h).
 #include "ProCPP.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -134,8 +135,24 @@ int CProCPP::ExecCommand(uint8_t command, const uint8_t* data, size_t length, in
     if ((type == 2 || type == 4) && data && length > frame::kMaxData) return procpp::kBadFrame;
     if (type == 3 && data && length > 0xFFFF) return procpp::kBadFrame;
 
+    int result = exchange(command, data, length, type, expectReply);
+    // Ended by the PLC's own word (its closing status, a refusal, its CAN), or not: then it may still answer.
+    const bool ended =
+        result == procpp::kSuccess || result == procpp::kErrorStatus || result == procpp::kCancelled;
+    m_bLateReplyPossible = !ended;
+    if (!ended) m_lastExchangeEnd = Clock::now();
+    return result;
+}
+
+int CProCPP::exchange(uint8_t command, const uint8_t* data, size_t length, int type, bool expectReply)
+{
     m_pBuffer->ClearReceived();
     m_pBuffer->ClearSend();
+    // What the PLC still sends of an exchange that ended early must not pass for this one's answer.
+    if (m_bLateReplyPossible) {
+        int quiet = waitForQuiet(m_lastExchangeEnd);
+        if (quiet != procpp::kSuccess) return quiet;
+    }
     CSerial* medium = GetMedium();
     medium->Purge();
     m_bLongCommand = IsLongCommand(command);
@@ -149,8 +166,28 @@ int CProCPP::ExecCommand(uint8_t command, const uint8_t* data, size_t length, in
     return RecvStatus(type);
 }
 
+int CProCPP::waitForQuiet(Clock::time_point lastHeard)
+{
+    const auto quiet = std::chrono::milliseconds(std::max(1, m_timings.nReplyPolls * m_timings.nPollMs));
+    const auto giveUp = Clock::now() + 10 * quiet;
+    for (;;) {
+        if (CheckLink() != procpp::kSuccess) return procpp::kNotOpen;
+        if (CVirtualCmd::RunningIsAbandoned()) return procpp::kAborted;
+        CSerial* medium = GetMedium();
+        auto now = Clock::now();
+        if (medium->BytesWaiting() > 0) {
+            medium->Purge();
+            lastHeard = now;
+        }
+        if (now - lastHeard >= quiet || now >= giveUp) return procpp::kSuccess;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastHeard + quiet - now).count();
+        medium->WaitForInput(static_cast<int>(std::clamp<long long>(left, 1, std::max(1, m_timings.nPollMs))));
+    }
+}
+
 int CProCPP::sendWithRetries(const structFrame& record, uint8_t expectedSeq, bool delayFirst)
 {
+    int outOfStep = 0;
     for (int sending = 1; sending <= 4; ++sending) {
         if (delayFirst && m_timings.nRequestDelayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_timings.nRequestDelayMs));
@@ -170,6 +207,18 @@ int CProCPP::sendWithRetries(const structFrame& record, uint8_t expectedSeq, boo
             }
         }
         if (got == procpp::kNotOpen) return got;
+        if (m_bOutOfStep && got != procpp::kAborted && outOfStep < procpp::kMaxOutOfStep) {
+            // The rest of an earlier exchange's answer came first (a PLC that
+            // thawed): once the line is quiet, this frame goes again, the
+            // sending not counted.
+            ++outOfStep;
+            got = waitForQuiet(Clock::now());
+            if (got == procpp::kSuccess) {
+                --sending;
+                continue;
+            }
+            if (got == procpp::kNotOpen) return got;
+        }
         if (got == procpp::kAborted) {
             SendCancel();
             return got;
@@ -208,6 +257,7 @@ int CProCPP::RecvFrame(uint8_t expectedSeq, structFrame& record)
     int empty = 0;
     int unchanged = 0;
     size_t last = 0;
+    m_bOutOfStep = false;
     for (;;) {
         if (CheckLink() != procpp::kSuccess) return procpp::kNotOpen;
         if (CVirtualCmd::RunningIsAbandoned()) return procpp::kAborted;
@@ -219,8 +269,10 @@ int CProCPP::RecvFrame(uint8_t expectedSeq, structFrame& record)
         } else if (waiting < frame::kOverhead) {
             if (waiting == last) {
                 if (++unchanged >= quiet) {
+                    // A piece of a frame.
                     uint8_t sink[frame::kOverhead];
                     medium->Read(sink, waiting);
+                    m_bOutOfStep = true;
                     return procpp::kBadFrame;
                 }
             } else {
@@ -233,6 +285,7 @@ int CProCPP::RecvFrame(uint8_t expectedSeq, structFrame& record)
                 // A data frame where a control frame belongs: drop what came.
                 std::vector<uint8_t> sink(medium->BytesWaiting());
                 if (!sink.empty()) medium->Read(sink.data(), sink.size());
+                m_bOutOfStep = true;
                 return procpp::kBadFrame;
             }
             if (!ParseFrame(bytes, frame::kOverhead, record)) return procpp::kBadFrame;
@@ -240,8 +293,16 @@ int CProCPP::RecvFrame(uint8_t expectedSeq, structFrame& record)
             case frame::kACK:
             case frame::kNAK:
             case frame::kCAN:
-            case frame::kError: return CheckFrame(record, expectedSeq);
-            default: return procpp::kBadFrame;
+            case frame::kError: {
+                int checked = CheckFrame(record, expectedSeq);
+                // No frame starts or ends there: the line is out of step.
+                m_bOutOfStep = checked == procpp::kNoSOH || checked == procpp::kNoEOT;
+                return checked;
+            }
+            default:
+                // Another status, or bytes out of step.
+                m_bOutOfStep = true;
+                return procpp::kBadFrame;
             }
         }
         medium->WaitForInput(m_timings.nPollMs);

@@ -10,7 +10,20 @@
 // -13 NAK to the fourth sending, -14 frame not written whole, -15 error
 // status from the PLC, -19 no record for a request, -21 the PLC cancelled,
 // -23 the caller gave the command up (the PLC is sent CAN).
+//
+// An exchange that ends before the PLC's closing status (no answer in time,
+// an answer that could not be used, a command given up) may still be
+// answered, late: a PLC that was frozen answers what it had been sent once
+// it thaws. So the next exchange first leaves the line until it has been
+// quiet for the reply wait. And whatever comes where the PLC's control frame
+// for a request or data frame belongs but is none (a data frame, a status, a
+// piece of a frame) is taken for the rest of such an answer: the line is left
+// until it is quiet again and the frame goes once more, a sending that does
+// not count against its four (this up to four times a frame). The rest of an
+// old answer is thus neither taken for the new request's answer nor for a
+// failure of it.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,6 +56,9 @@ constexpr int kErrorStatus = -15;
 constexpr int kNoRecord = -19;
 constexpr int kCancelled = -21;
 constexpr int kAborted = -23;
+// Sendings of a frame answered only by what is left of an earlier exchange
+// that do not count against the four.
+constexpr int kMaxOutOfStep = 4;
 } // namespace procpp
 
 class CProCPP {
@@ -114,8 +130,15 @@ public:
     static bool IsLongCommand(uint8_t command);
 
 private:
+    using Clock = std::chrono::steady_clock;
     int sendControl(uint8_t code, uint8_t seq);
     int sendWithRetries(const structFrame& record, uint8_t expectedSeq, bool delayFirst);
+    int exchange(uint8_t command, const uint8_t* data, size_t length, int type, bool expectReply);
+    // Discards what the line brings until it has been quiet for the reply
+    // wait since `lastHeard` (bounded: a line that never goes quiet is left
+    // after ten such waits). 1, or -9 / -23 when the link went or the
+    // command was given up.
+    int waitForQuiet(Clock::time_point lastHeard);
 
     CProCPPBuffer* m_pBuffer;
     std::unique_ptr<CSerial> m_serial;
@@ -126,6 +149,9 @@ private:
     mutable std::mutex m_mediumMutex;
     bool m_bLongCommand = false;
     bool m_bCarrier = false;
+    bool m_bLateReplyPossible = false; // the last exchange ended before its closing status
+    bool m_bOutOfStep = false;         // RecvFrame found no control frame but the rest of another answer
+    Clock::time_point m_lastExchangeEnd;
     structFrameTimings m_timings;
     structModemTimings m_modemTimings;
 };

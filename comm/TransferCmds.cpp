@@ -19,7 +19,7 @@ int CCmdDownload::Execute()
 {
     int result = RunBoundProtocol();
     // A transfer given up answers no more.
-    if (!IsAbandoned()) PostResult(m_window, comm_msg::kTransferResult, static_cast<platform::WPARAM>(result), m_nCode);
+    PostUnlessAbandoned(m_window, comm_msg::kTransferResult, static_cast<platform::WPARAM>(result), m_nCode);
     CommitResult(result);
     return result;
 }
@@ -62,7 +62,7 @@ int CCmdUpload::Execute()
 {
     int result = RunBoundProtocol();
     // A transfer given up answers no more.
-    if (!IsAbandoned()) PostResult(m_window, comm_msg::kTransferResult, static_cast<platform::WPARAM>(result), m_nCode);
+    PostUnlessAbandoned(m_window, comm_msg::kTransferResult, static_cast<platform::WPARAM>(result), m_nCode);
     CommitResult(result);
     return result;
 }

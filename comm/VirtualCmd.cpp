@@ -133,6 +133,14 @@ bool CVirtualCmd::PostResult(platform::TargetId window, uint32_t message, platfo
     return platform::CMessagePort::Instance().Post(window, message, wParam, lParam);
 }
 
+bool CVirtualCmd::PostUnlessAbandoned(platform::TargetId window, uint32_t message, platform::WPARAM wParam,
+                                      platform::LPARAM lParam)
+{
+    std::lock_guard lock(m_doneMutex);
+    if (m_bAbandoned) return false;
+    return PostResult(window, message, wParam, lParam);
+}
+
 bool CVirtualCmd::PostOwned(platform::TargetId window, uint32_t message, platform::WPARAM wParam,
                             platform::LPARAM lParam, const std::function<void()>& freePayload)
 {

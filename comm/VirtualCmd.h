@@ -104,6 +104,11 @@ public:
     // owns; when nothing could be posted, freePayload runs and frees them.
     static bool PostOwned(platform::TargetId window, uint32_t message, platform::WPARAM wParam,
                           platform::LPARAM lParam, const std::function<void()>& freePayload);
+    // Posts the result unless the caller has given the command up, in one
+    // step with Abandon: once Abandon has returned, the answer has been
+    // posted or never will be.
+    bool PostUnlessAbandoned(platform::TargetId window, uint32_t message, platform::WPARAM wParam,
+                             platform::LPARAM lParam);
 
     // Worker side: whether the caller of the command this thread runs has
     // given it up (a cancelled or timed-out wait). The protocols look at it

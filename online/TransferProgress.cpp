@@ -63,6 +63,9 @@ void CTransferProgress::Cancel()
     if (IsFinished() || m_bPersisting) return;
     CComm::GiveUpTransfers(m_window);
     m_bCancelled = true;
+    // Now no transfer answers any more; those that answered before the
+    // cancel, not yet taken in, still count for what the PLC holds.
+    platform::CMessagePort::Instance().ProcessPendingFor(m_window);
     m_bAllOK = 0;
     report(comm_result::kCancelled, IsUpload() ? "上载" : "下载");
     // An upload given up leaves nothing behind; a download leaves the PLC with part of its files.
@@ -153,6 +156,8 @@ void CTransferProgress::OnFileDone(int result)
         m_failures.emplace_back(static_cast<size_t>(m_nDone - 1), result);
     }
     if (m_fnChanged) m_fnChanged();
+    // An answer taken in while cancelling is counted, and nothing follows it.
+    if (m_bCancelled) return;
 
     if (IsUpload()) {
         if (m_nDone != m_nTotal) return;

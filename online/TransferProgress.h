@@ -58,7 +58,8 @@ public:
     // Timer 5, every 10 ms: the busy animation and the slow creep of the overall figure.
     void OnTimer();
     // The user's Cancel: the transfers are given up and the progress ends with
-    // IDCANCEL, saying so. Nothing happens once it has ended, or while the
+    // IDCANCEL, saying so; the answers that came before it still count for
+    // what the PLC took. Nothing happens once it has ended, or while the
     // closing persist command runs (which has its own Cancel).
     void Cancel();
     bool IsCancelled() const { return m_bCancelled; }

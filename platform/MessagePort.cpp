@@ -76,24 +76,31 @@ TargetId CMessagePort::Register(MessageHandler handler)
 
 void CMessagePort::Unregister(TargetId target)
 {
-    std::vector<Pending> dropped;
+    std::deque<Pending> dropped;
     {
         std::lock_guard lock(m_mutex);
         m_handlers.erase(target);
-        for (auto it = m_queue.begin(); it != m_queue.end();) {
-            if (it->target == target) {
-                dropped.push_back(std::move(*it));
-                it = m_queue.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        dropped = takeQueuedLocked(target);
     }
     // Outside the lock: a payload's release may post again.
     for (auto& p : dropped) {
         finish(p.reply, 0);
         if (p.dropped) p.dropped();
     }
+}
+
+std::deque<CMessagePort::Pending> CMessagePort::takeQueuedLocked(TargetId target)
+{
+    std::deque<Pending> taken;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        if (it->target == target) {
+            taken.push_back(std::move(*it));
+            it = m_queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
 }
 
 bool CMessagePort::IsTarget(TargetId target) const
@@ -161,6 +168,21 @@ size_t CMessagePort::ProcessPending()
         std::lock_guard lock(m_mutex);
         batch.swap(m_queue);
     }
+    return run(batch);
+}
+
+size_t CMessagePort::ProcessPendingFor(TargetId target)
+{
+    std::deque<Pending> batch;
+    {
+        std::lock_guard lock(m_mutex);
+        batch = takeQueuedLocked(target);
+    }
+    return run(batch);
+}
+
+size_t CMessagePort::run(std::deque<Pending>& batch)
+{
     size_t count = 0;
     for (auto& p : batch) {
         MessageHandler handler = handlerOf(p.target);

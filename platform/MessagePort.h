@@ -64,6 +64,9 @@ public:
     size_t ProcessPending();
     // UI thread: waits up to timeoutMs for a message, then handles the queue.
     size_t WaitAndProcess(int timeoutMs);
+    // UI thread: handles the messages queued so far for one target, in their
+    // order, leaving the others queued. Returns how many ran.
+    size_t ProcessPendingFor(TargetId target);
 
 private:
     struct Pending {
@@ -75,6 +78,10 @@ private:
         std::function<void()> dropped;           // frees an owned payload
     };
     MessageHandler handlerOf(TargetId target) const;
+    // Handles a batch taken from the queue, in order.
+    size_t run(std::deque<Pending>& batch);
+    // Takes the queued messages for one target out of the queue (lock held).
+    std::deque<Pending> takeQueuedLocked(TargetId target);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_queued;

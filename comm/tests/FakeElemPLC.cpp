@@ -148,6 +148,7 @@ void CFakeElemMemory::Install(CFakePLCResponder& responder, int version)
     });
     define(v1 ? 73 : 49, false, [this](const std::vector<uint8_t>&, uint8_t& status) -> Replies {
         ++m_nWatchReads;
+        m_watchReadHold.Pass();
         if (int delay = m_nWatchReadDelayMs.load(); delay > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         if (m_bWatchReadFails) {

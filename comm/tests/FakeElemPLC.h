@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FakePLC.h"
+#include "HeldAnswer.h"
 
 namespace fakeplc {
 
@@ -39,6 +40,8 @@ public:
     void SetWatchReadDelay(int ms) { m_nWatchReadDelayMs = ms; }
     void SetWatchReadFails(bool fail) { m_bWatchReadFails = fail; }
     int WatchReads() const { return m_nWatchReads; }
+    // A PLC that freezes in the middle of the watch read (after its ACK) until released.
+    CHeldAnswer& WatchReadHold() { return m_watchReadHold; }
 
 private:
     struct Element {
@@ -63,6 +66,7 @@ private:
     std::atomic<int> m_nWatchReadDelayMs{0};
     std::atomic<bool> m_bWatchReadFails{false};
     std::atomic<int> m_nWatchReads{0};
+    CHeldAnswer m_watchReadHold;
 };
 
 } // namespace fakeplc

@@ -2,6 +2,7 @@
 // loopback TCP. Failure cases use short poll budgets; nothing here measures time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -277,6 +278,51 @@ TEST_P(Exchange, StaleBytesArePurgedBeforeTheRequest)
     ASSERT_EQ(buffer.ReceivedCount(), 1u);
     EXPECT_EQ(buffer.ReceivedFrames()[0].data, (std::vector<uint8_t>{7, 7}));
     EXPECT_EQ(plc->Received().front().nCmd, 0x74);
+}
+
+// A PLC that froze in the middle of a read and thaws while the next request
+// is out: what it still owed the read given up on comes first, where the new
+// request's acknowledgement belongs, and only then its answer to the new one.
+// That rest is dropped and the request goes again once the line is quiet: the
+// new exchange gets its own answer, neither the old one nor a failure.
+TEST_P(Exchange, WhatAThawedPLCStillOwedAGivenUpExchangeIsNeitherTheNextOnesAnswerNorItsFailure)
+{
+    shortWaits();
+    std::vector<uint8_t> dataAndStatus = fakeplc::MakeFrame(0x63, 1, {0xAA, 0xAA});
+    const std::vector<uint8_t> status = fakeplc::MakeFrame(5, 2);
+    dataAndStatus.insert(dataAndStatus.end(), status.begin(), status.end());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> rest;
+    } cases[] = {
+        {"its data and its status", dataAndStatus},
+        {"its status", status},
+        {"the tail of a frame", {0xAA, 0x5C, 0x04}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plc->SetHandler([rest = c.rest](CFakePLC& p, const structFakeFrame& f) {
+            if (isRequest(f, 0x63)) {
+                p.SendControl(6, 0); // and then it froze
+                return;
+            }
+            if (!isRequest(f, 0x64)) {
+                if (f.nCmd == 6 && f.nSeq == 1) p.SendControl(5, 2);
+                return;
+            }
+            const auto log = p.Received();
+            const auto asked = std::count_if(log.begin(), log.end(), [](const auto& g) { return isRequest(g, 0x64); });
+            if (asked < 4) return; // still frozen
+            if (asked == 4) p.Send(rest);
+            p.SendControl(6, 0);
+            p.SendFrame(0x64, 1, {0xBB});
+        });
+        plc->ClearLog();
+        EXPECT_EQ(protocol->ExecCommand(0x63, nullptr, 0, 3, true), -7);
+        EXPECT_EQ(protocol->ExecCommand(0x64, nullptr, 0, 3, true), 1);
+        ASSERT_EQ(buffer.ReceivedCount(), 1u);
+        EXPECT_EQ(buffer.ReceivedFrames()[0].data, std::vector<uint8_t>{0xBB});
+    }
 }
 
 TEST_P(Exchange, OversizedDataIsRefusedBeforeSending)

@@ -2,6 +2,8 @@
 // loopback TCP, with a project whose "Release" folder holds a compiled image.
 #include "TestTransferHost.h"
 
+#include "comm/tests/HeldAnswer.h"
+
 #include "comm/TaskPool.h"
 #include "defs/ErrorTextSource.h"
 #include "defs/LexerCreater.h"
@@ -12,9 +14,7 @@
 #include "online/Download.h"
 #include "platform/tests/LastOf.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -27,6 +27,15 @@ const structImageFile k_files[] = {
     {"PLCAPP.UCD", 93, 33, true, 1}, {"PLCAPP.POU", 96, 73, false, 2}, {"PLCAPP.GVT", 97, 74, false, 3},
     {"PLCAPP.SSC", 94, 34, false, 4}, {"PLCAPP.DB", 95, 35, true, 5},  {"DatBlock.DB", 98, 75, false, 6},
     {"PLCAPP.LCD", 156, 156, false, 7},
+};
+
+// Lets the PLC's held answers go when a case ends, however it ends.
+struct CThawAtEnd {
+    std::vector<std::shared_ptr<fakeplc::CHeldAnswer>> held;
+    ~CThawAtEnd()
+    {
+        for (const auto& answer : held) answer->Release();
+    }
 };
 
 class DownloadTest : public OnlineTest {
@@ -239,42 +248,63 @@ TEST_F(DownloadTest, OneFailedFileOfFiveWaitsForAllThenFailsWithNoFollowUp)
 }
 
 // Cancelled while the PLC takes the third file: the files after it are never
-// sent, nothing follows, and the user learns what the PLC holds now.
+// sent, nothing follows, and the user learns what the PLC holds now. That
+// holds as well when the answer for the second file has come but is not yet
+// taken in when the user cancels: the PLC has that file.
 TEST_F(DownloadTest, ACancelledDownloadSendsNoMoreAndSaysWhatThePLCTookAndWhatNot)
 {
     writeImage({"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.SSC", "PLCAPP.DB"});
     acceptEverything();
-    // The PLC takes the variables' data and then keeps the PC waiting.
-    std::atomic<bool> release{false};
-    responder.Define(97, {.bReceivesData = true, .compute = [&release](const Bytes&, uint8_t&) {
-                              while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                              return std::vector<Bytes>{};
-                          }});
     features.NeedSolidity = 1;
     features.UploadForbid = 1;
     setFeatures();
-    int end = 0;
-    host->m_fnRunProgress = [&](CTransferProgress& progress) {
-        progress.OnInitDialog();
-        for (int i = 0; i < 3000 && progress.Done() < 2; ++i) platform::CMessagePort::Instance().WaitAndProcess(10);
-        EXPECT_EQ(progress.Done(), 2);
-        progress.Cancel();
-        EXPECT_TRUE(progress.IsFinished());
-        EXPECT_TRUE(progress.IsCancelled());
-        end = progress.EndCode();
-        return end;
-    };
-    download();
-    for (int i = 0; i < 2000 && CComm::GetTaskPool()->GetCount() != 0; ++i)
-        platform::CMessagePort::Instance().WaitAndProcess(5);
-    release = true;
-    EXPECT_EQ(end, k_nIDCANCEL);
-    EXPECT_EQ(g_fLastOf(messages()), "下载已取消\nPLC中的程序已不完整（已完成：程序块、程序信息表；"
-                                     "未完成：全局变量表、系统块、数据块、固化），请重新下载。");
-    EXPECT_EQ(frame.reports, (std::vector<structReport>{{comm_result::kCancelled, "下载"}}));
-    // Neither the files after it nor the persisting nor the follow-ups went.
-    EXPECT_EQ(sentAfterInfo(), (std::vector<int>{93, 96, 97}));
-    EXPECT_EQ(frame.nPending, 0);
+    for (bool secondTakenIn : {true, false}) {
+        SCOPED_TRACE(secondTakenIn ? "the second answer taken in" : "the second answer waiting");
+        // The PLC takes the data of the program information and of the
+        // variables, and keeps the PC waiting for its word on each.
+        auto information = std::make_shared<fakeplc::CHeldAnswer>();
+        auto variables = std::make_shared<fakeplc::CHeldAnswer>();
+        information->Hold();
+        variables->Hold();
+        const CThawAtEnd thaw{{information, variables}};
+        for (auto [code, held] : {std::pair{96, information}, {97, variables}})
+            responder.Define(static_cast<uint8_t>(code), {.bReceivesData = true, .compute = [held](const Bytes&, uint8_t&) {
+                                                               held->Pass();
+                                                               return std::vector<Bytes>{};
+                                                           }});
+        plc->ClearLog();
+        frame.reports.clear();
+        int end = 0;
+        host->m_fnRunProgress = [&](CTransferProgress& progress) {
+            progress.OnInitDialog();
+            // The program went through; the PLC holds the second file.
+            for (int i = 0; i < 3000 && !(information->Kept() > 0 && progress.Done() >= 1); ++i)
+                platform::CMessagePort::Instance().WaitAndProcess(10);
+            EXPECT_EQ(progress.Done(), 1);
+            // It takes the second and holds the third.
+            information->Release();
+            EXPECT_TRUE(variables->WaitUntilKept());
+            for (int i = 0; secondTakenIn && i < 3000 && progress.Done() < 2; ++i)
+                platform::CMessagePort::Instance().WaitAndProcess(10);
+            EXPECT_EQ(progress.Done(), secondTakenIn ? 2 : 1);
+            progress.Cancel();
+            EXPECT_EQ(progress.Done(), 2);
+            EXPECT_TRUE(progress.IsFinished());
+            EXPECT_TRUE(progress.IsCancelled());
+            end = progress.EndCode();
+            return end;
+        };
+        download();
+        for (int i = 0; i < 2000 && CComm::GetTaskPool()->GetCount() != 0; ++i)
+            platform::CMessagePort::Instance().WaitAndProcess(5);
+        EXPECT_EQ(end, k_nIDCANCEL);
+        EXPECT_EQ(g_fLastOf(messages()), "下载已取消\nPLC中的程序已不完整（已完成：程序块、程序信息表；"
+                                         "未完成：全局变量表、系统块、数据块、固化），请重新下载。");
+        EXPECT_EQ(frame.reports, (std::vector<structReport>{{comm_result::kCancelled, "下载"}}));
+        // Neither the files after it nor the persisting nor the follow-ups went.
+        EXPECT_EQ(sentAfterInfo(), (std::vector<int>{93, 96, 97}));
+        EXPECT_EQ(frame.nPending, 0);
+    }
 }
 
 // The simulated PLC refuses a program it cannot run whole: the user learns

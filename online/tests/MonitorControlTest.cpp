@@ -11,8 +11,6 @@
 #include "online/MonitorControl.h"
 #include "platform/Prompter.h"
 
-#include <chrono>
-#include <thread>
 #include "platform/tests/LastOf.h"
 #include "platform/tests/ShownPrompts.h"
 
@@ -34,6 +32,9 @@ protected:
     }
     void TearDown() override
     {
+        // A PLC still frozen thaws, and is done with the memory before it goes.
+        memory.WatchReadHold().Release();
+        if (plc) plc->SetHandler(nullptr);
         platform::g_fSetPrompter(nullptr);
         CommandTest::TearDown();
     }
@@ -416,7 +417,9 @@ TEST_P(MonitorTest, APLCThatStopsByItselfIsCheckedForItsRunErrorWhereverTheStopI
 }
 
 // A frozen PLC outlasts the line's time-out: monitoring goes on with the
-// values marked stale, and comes back when the PLC answers again.
+// values marked stale. It thaws while the next read is under way, answering
+// first what it owed the read given up on: monitoring comes back with it,
+// and that late answer is never taken for a failure of the read after it.
 TEST_P(MonitorTest, AReadThePLCDoesNotAnswerInTimeLeavesMonitoringOnUntilItAnswersAgain)
 {
     memory.Set(CFakeElemMemory::Plain(9, 0), 1234);
@@ -427,9 +430,11 @@ TEST_P(MonitorTest, AReadThePLCDoesNotAnswerInTimeLeavesMonitoringOnUntilItAnswe
     ASSERT_TRUE(frame.reports.empty());
 
     shortWaits();
-    memory.SetWatchReadDelay(1500);
+    fakeplc::CHeldAnswer& frozen = memory.WatchReadHold();
+    frozen.Hold();
     control.OnTimer(CMonitorControl::TIMER_WATCH);
     drain();
+    ASSERT_TRUE(frozen.WaitUntilKept());
     EXPECT_EQ(control.IsMonitoring(), 1);
     EXPECT_TRUE(timers.IsSet(CMonitorControl::TIMER_WATCH));
     EXPECT_TRUE(control.IsStale());
@@ -437,12 +442,17 @@ TEST_P(MonitorTest, AReadThePLCDoesNotAnswerInTimeLeavesMonitoringOnUntilItAnswe
     EXPECT_EQ(frame.reports[0].result, 14); // no answer: the values shown are stale
     EXPECT_EQ(frame.reports[0].operation, "监控");
 
-    memory.SetWatchReadDelay(0);
-    for (int i = 0; i < 50 && control.IsStale(); ++i) {
+    // The next read goes; once the worker has it, the PLC thaws.
+    control.OnTimer(CMonitorControl::TIMER_WATCH);
+    for (int i = 0; i < 2000 && queuedReads(false) != 0; ++i) platform::CMessagePort::Instance().WaitAndProcess(5);
+    ASSERT_EQ(queuedReads(false), 0u);
+    frozen.Release();
+    drain();
+    for (int i = 0; i < 50 && control.IsStale() && control.IsMonitoring(); ++i) {
         control.OnTimer(CMonitorControl::TIMER_WATCH);
         drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    EXPECT_EQ(control.IsMonitoring(), 1);
     EXPECT_FALSE(control.IsStale());
     control.OnTimer(CMonitorControl::TIMER_REDRAW);
     EXPECT_EQ(doc.Value(softaddr::kWord, "D0"), "1234");

@@ -94,6 +94,28 @@ TEST(MessagePort, RecordingTargetKeepsWhatArrives)
     EXPECT_EQ(sink.Count(WM_CLOSE), 1u);
 }
 
+// One window takes in what has come for it; the others' messages wait their turn.
+TEST(MessagePort, OneTargetsMessagesRunAloneInOrderAndTheOthersStayQueued)
+{
+    CMessagePort port;
+    CRecordingTarget mine(port);
+    CRecordingTarget other(port);
+    port.Post(other.Id(), k_message, 1, 0);
+    port.Post(mine.Id(), k_message, 2, 0);
+    port.Post(other.Id(), k_message, 3, 0);
+    port.Post(mine.Id(), k_message, 4, 0);
+    EXPECT_EQ(port.ProcessPendingFor(mine.Id()), 2u);
+    ASSERT_EQ(mine.Records().size(), 2u);
+    EXPECT_EQ(mine.Records()[0].wParam, 2u);
+    EXPECT_EQ(mine.Records()[1].wParam, 4u);
+    EXPECT_TRUE(other.Records().empty());
+    EXPECT_EQ(port.ProcessPending(), 2u);
+    ASSERT_EQ(other.Records().size(), 2u);
+    EXPECT_EQ(other.Records()[0].wParam, 1u);
+    EXPECT_EQ(other.Records()[1].wParam, 3u);
+    EXPECT_EQ(mine.Records().size(), 2u);
+}
+
 TEST(MessagePort, OwnedPayloadIsFreedExactlyWhenNeverHandled)
 {
     CMessagePort port;
