@@ -1,5 +1,6 @@
 #include "XInstLexer.h"
 
+#include "ILMnemonic.h"
 #include "ThreadLanguage.h"
 
 #include "platform/TextCodec.h"
@@ -84,20 +85,8 @@ int CXInstLexer::GetAllILOperand(std::vector<std::string>& mnemonics)
     if (!facts || !facts->HasInstructions())
         return 0;
     mnemonics.clear();
-    for (const defs::structInstructionFacts& instruction : facts->Instructions()) {
-        std::string name = instruction.strName;
-        if (!platform::g_fEqualsNoCase(name, "CRC16") && !platform::g_fEqualsNoCase(name, "REFF2")) {
-            for (char& c : name) {
-                if (c == '0')
-                    c = '=';
-                else if (c == '1')
-                    c = '<';
-                else if (c == '2')
-                    c = '>';
-            }
-        }
-        mnemonics.push_back(std::move(name));
-    }
+    for (const defs::structInstructionFacts& instruction : facts->Instructions())
+        mnemonics.push_back(defs::g_fILMnemonicOf(instruction.strName));
     return 1;
 }
 

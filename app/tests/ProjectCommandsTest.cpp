@@ -491,12 +491,24 @@ TEST_F(CProjectCommandTest, VerifiersComeFromTheCompilerFactoryAndGoWithTheModel
     EXPECT_NE(m_app.GetHWLexer(), nullptr);
 }
 
-TEST_F(CProjectCommandTest, KeywordTableWithoutItsSettingWarnsOnce)
+// The keyword table the variable tables check names against comes with the
+// program and holds every instruction of the model, as instruction list
+// writes it; nothing is said while it loads.
+TEST_F(CProjectCommandTest, TheKeywordTableHoldsEveryInstructionOfTheModel)
 {
-    EXPECT_EQ(m_app.GetKeyWord(), nullptr);
-    EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{Text(63220)});
-    EXPECT_NE(m_app.GetKeyWord(), nullptr);
-    EXPECT_EQ(m_prompter.MessageTexts().size(), 1u);
+    NewProject();
+    CKeyWord* keywords = m_app.GetKeyWord();
+    ASSERT_NE(keywords, nullptr);
+    EXPECT_TRUE(m_prompter.MessageTexts().empty()) << m_prompter.MessageTexts().front();
+    ASSERT_FALSE(m_app.InstructionNames().empty());
+    for (const std::string& name : m_app.InstructionNames())
+        EXPECT_TRUE(keywords->IsKeyWord(name)) << name;
+    for (const char* word : {"LD>=", "mov", "TON", "CRC16"})
+        EXPECT_TRUE(keywords->IsKeyWord(word)) << word;
+    for (const char* word : {"start", "LD0", "count"})
+        EXPECT_FALSE(keywords->IsKeyWord(word)) << word;
+    EXPECT_EQ(m_app.GetKeyWord(), keywords);
+
     CKeyWord table;
     EXPECT_TRUE(table.LoadXMLSettingsFromBuffer("<KeyWords><Key>LD</Key><Key>OUT</Key></KeyWords>"));
     EXPECT_TRUE(table.IsKeyWord("ld"));

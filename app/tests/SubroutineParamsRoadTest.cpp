@@ -122,6 +122,7 @@ protected:
         CLTablePaneHand hand(pane);
         pane.setFocus();
         ASSERT_EQ(pane.model()->rowCount(), 1) << "a new subroutine shows one row to type in";
+        const size_t shownBefore = m_prompter.Prompts().size();
         for (int row = 1; row <= 7; ++row) {
             const structVar& v = vars[row - 1];
             ASSERT_NO_FATAL_FAILURE(hand.FillRow(row, v.name, v.varType, v.dataType));
@@ -143,6 +144,8 @@ protected:
         }
         for (int row = 1; row <= 7; ++row)
             EXPECT_EQ(hand.Text(row, 0), k_slots[row - 1]) << vars[row - 1].name;
+        // Good names are taken without a word (the keyword check among them).
+        EXPECT_EQ(m_prompter.Prompts().size(), shownBefore) << Said();
     }
 
     // Lines typed into the IL editor, each closed by Enter.

@@ -27,7 +27,7 @@ inline platform::CScriptedPrompter::Prompt g_fPromptAt(const platform::CScripted
     if (index < prompts.size())
         return prompts[index];
     ADD_FAILURE_AT(file, line) << "no prompt " << index + 1 << " was shown (" << prompts.size() << " shown)";
-    return {platform::CScriptedPrompter::EnumKind::Message, {}};
+    return platform::CScriptedPrompter::Prompt{.kind = platform::CScriptedPrompter::EnumKind::Message};
 }
 
 // The last prompt shown, of any kind.
@@ -37,7 +37,7 @@ inline platform::CScriptedPrompter::Prompt g_fLastPrompt(const platform::CScript
     if (!prompter.Prompts().empty())
         return prompter.Prompts().back();
     ADD_FAILURE_AT(file, line) << "no prompt was shown";
-    return {platform::CScriptedPrompter::EnumKind::Message, {}};
+    return platform::CScriptedPrompter::Prompt{.kind = platform::CScriptedPrompter::EnumKind::Message};
 }
 
 // The text of the message box of the given place (0 the first) among the
