@@ -6,6 +6,7 @@
 
 #include "compiler/Lexer.h"
 
+#include "defs/ILMnemonic.h"
 #include "defs/MessageCodes.h"
 #include "model/DCenter.h"
 #include "model/ILData.h"
@@ -74,18 +75,8 @@ void CLexer::SelectDefinitionName()
         return;
     }
     // Comparison instructions are defined under digit names: "=" 0, "<" 1, ">" 2.
-    std::string defName = command->strName;
-    bool hasDigit = false;
-    for (char& c : defName) {
-        if (c == '0' || c == '1' || c == '2')
-            hasDigit = true;
-        if (c == '=')
-            c = '0';
-        else if (c == '<')
-            c = '1';
-        else if (c == '>')
-            c = '2';
-    }
+    const bool hasDigit = command->strName.find_first_of("012") != std::string::npos;
+    std::string defName = defs::g_fDefinitionNameOf(command->strName);
     // A definition name cannot be typed directly ("LD20" is no instruction).
     if (hasDigit && !platform::g_fEqualsNoCase(command->strName, "CRC16"))
         defName.clear();

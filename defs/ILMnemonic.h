@@ -27,4 +27,19 @@ inline std::string g_fILMnemonicOf(std::string_view definitionName)
     return name;
 }
 
+// The definition's name of an instruction-list mnemonic ("LD<>" is "LD12").
+inline std::string g_fDefinitionNameOf(std::string_view mnemonic)
+{
+    std::string name(mnemonic);
+    for (char& c : name) {
+        if (c == '=')
+            c = '0';
+        else if (c == '<')
+            c = '1';
+        else if (c == '>')
+            c = '2';
+    }
+    return name;
+}
+
 } // namespace defs

@@ -1,6 +1,7 @@
 // The generated instruction table against the reader of every delivered
 // model, and the generator's refusal of unsound definitions.
 
+#include "defs/ILMnemonic.h"
 #include "defs/InstructionTable.h"
 #include "defs/LexerCreater.h"
 #include "defs/ThreadLanguage.h"
@@ -43,18 +44,7 @@ InstPtr Delivered(const std::string& model, unsigned short lang)
 }
 
 // The definition name of an IL mnemonic ("LD<>" -> "LD12").
-std::string DefinitionName(std::string mnemonic)
-{
-    for (char& c : mnemonic) {
-        if (c == '=')
-            c = '0';
-        else if (c == '<')
-            c = '1';
-        else if (c == '>')
-            c = '2';
-    }
-    return mnemonic;
-}
+std::string DefinitionName(const std::string& mnemonic) { return defs::g_fDefinitionNameOf(mnemonic); }
 
 class TableAgreesWithModel : public ::testing::TestWithParam<std::tuple<std::string, unsigned short>> {};
 
