@@ -226,7 +226,8 @@ TEST_F(SystemBlockPages, TheBuiltInAnalogPageIsOfferedWhereTheDefinitionStatesTh
 // What the sheet writes into a fresh project of each shipped model, records
 // and image, is what the IDE has always written (the files under
 // data/sysblock were written by the IDE before its pages were registered as
-// descriptors).
+// descriptors; those of QX310KAT and QX310KAN since their built-in analog
+// module is defined with the channels their main module has).
 TEST_F(SystemBlockPages, TheSheetWritesEachShippedModelsSystemBlockAsAlways)
 {
     for (const std::string& name : shipped::g_fLibraries()) {

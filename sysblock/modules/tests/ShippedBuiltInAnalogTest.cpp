@@ -64,11 +64,44 @@ void CheckPage(const std::string& library, IHWLexer* hardware, const structExpec
         const auto& modes = m.Control(1344).items;
         if (e.thermocouples) {
             EXPECT_EQ(modes, m.Control(1338).items);
+            ASSERT_EQ(modes.size(), 15u);
+            EXPECT_EQ(modes.back().first, 14); // closed
+            EXPECT_EQ(m.Sections()[2].nClosed, 14);
         } else {
             ASSERT_EQ(modes.size(), 7u);
             EXPECT_EQ(modes.front().second, "Pt100型，摄氏度");
         }
     }
+    // Each channel the page shows in an area is a channel of that kind in the
+    // module's definition: its mode has a buffer memory of its own.
+    ASSERT_EQ(m.Sections().size(), 3u);
+    for (const CModuleDlg::structSection& section : m.Sections()) {
+        for (size_t k = 0; k < section.nCount; ++k) {
+            const SpecChannel& channel = m.Record()->Channels.at(section.nFirst + k);
+            const BFMNode& mode = section.bOutput ? channel.BFMModeOut : channel.BFMModeIn;
+            EXPECT_NE(mode.ID, BFMNode::k_nNoArea) << "record channel " << section.nFirst + k;
+            if (section.nComboId != 1344) // the analog inputs and outputs
+                EXPECT_EQ(channel.IsInCh, section.bOutput ? 0 : 1) << "record channel " << section.nFirst + k;
+        }
+    }
+}
+
+// The page of a new project takes OK as it opens, and what it stores is what
+// it opens with the next time.
+void CheckFreshPageTakesOk(const std::string& library, IHWLexer* hardware)
+{
+    structSysBlockInfo info;
+    {
+        CInnerADPTDAPage page(library, hardware);
+        page.Load(info);
+        const std::optional<structPageError> refusal = page.Validate();
+        ASSERT_FALSE(refusal) << "string " << refusal->nStringId << ", field " << refusal->nField;
+        page.Store(info);
+    }
+    ASSERT_TRUE(info.SpecModals.Lookup(CInnerADPTDAPage::k_nAddress));
+    CInnerADPTDAPage again(library, hardware);
+    again.Load(info);
+    EXPECT_FALSE(again.Validate());
 }
 
 } // namespace
@@ -91,8 +124,10 @@ TEST(ShippedBuiltInAnalog, EachModelsLibrarySaysWhetherAndHowItCarriesTheModule)
             hardware->GetModCharacter(&features);
             const std::vector<unsigned> pages = g_fSystemBlockPages(features, hardware);
             EXPECT_EQ(std::count(pages.begin(), pages.end(), k_nIdsPageBuiltInAnalog), e.offered ? 1 : 0);
-            if (e.offered)
+            if (e.offered) {
                 CheckPage(library, hardware, e);
+                CheckFreshPageTakesOk(library, hardware);
+            }
             hardware->ReleaseLexer();
         }
     });
