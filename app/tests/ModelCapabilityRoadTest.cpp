@@ -31,6 +31,7 @@
 #include "sysblock/ConMDIPageView.h"
 #include "sysblock/SBSet.h"
 #include "sysblock/TerminalPageView.h"
+#include "sysblock/modules/InnerADPTDAPageView.h"
 #include "sysblock/modules/ModuleControlsWidget.h"
 #include "sysblock/modules/ModuleDlgView.h"
 #include "sysblock/modules/TeshuMoKuaiPageView.h"
@@ -481,6 +482,40 @@ INSTANTIATE_TEST_SUITE_P(
         structModuleRoad{"HighSpeedCounter", "QX310KC", "QX310KH", "QX310-2HC", 1374, "300"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- the built-in analog channels ---
+
+// A new QX310KAT project: the page of its main module's analog channels
+// offers thermocouple types for the temperature inputs, the sheet closes
+// with a click on OK, and the chosen type comes back with the project.
+TEST_F(CapabilityRoad, TheBuiltInTemperatureInputsOfQX310KATTakeAThermocouple)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithNewProject("QX310KAT", "QX310KET"));
+    auto temperatureMode = [](QWidget& modal) -> QComboBox* {
+        auto* sheet = qobject_cast<CSBSet*>(&modal);
+        auto* view = sheet ? dynamic_cast<CInnerADPTDAPageView*>(sheet->View(sheet->Tabs()->currentIndex())) : nullptr;
+        return view ? view->Controls()->Combo(1344) : nullptr;
+    };
+    OpenModal(TreeItem(Tree::k_nSysBlock, "模拟量及温控配置"), [&](QWidget& modal) {
+        QComboBox* mode = temperatureMode(modal);
+        ASSERT_TRUE(mode && mode->isEnabled());
+        EXPECT_EQ(mode->currentText(), QStringLiteral("关闭"));
+        EXPECT_EQ(mode->count(), 15);
+        mode->setFocus();
+        QTest::keyClick(mode, Qt::Key_Home);
+        EXPECT_EQ(mode->currentText(), QStringLiteral("K型，摄氏度"));
+        auto* sheet = qobject_cast<CSBSet*>(&modal);
+        QTest::mouseClick(sheet->Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_EQ(sheet->result(), int(QDialog::Accepted)) << Said();
+    });
+    ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
+    OpenModal(TreeItem(Tree::k_nSysBlock, "模拟量及温控配置"), [&](QWidget& modal) {
+        QComboBox* mode = temperatureMode(modal);
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(mode->currentText(), QStringLiteral("K型，摄氏度"));
+        qobject_cast<CSBSet*>(&modal)->reject();
+    });
+}
+
 // --- the positioning wizard ---
 
 TEST_F(CapabilityRoad, ThePositioningWizardOfQX310KCGeneratesASubroutineThatCompiles)
@@ -507,7 +542,9 @@ TEST_F(CapabilityRoad, ThePositioningWizardOfQX310KCGeneratesASubroutineThatComp
             return;
         }
         // The wizard belongs to the main frame, whatever window was active.
-        if (step == 0) EXPECT_EQ(dialog->parentWidget(), static_cast<QWidget*>(&Frame()));
+        if (step == 0) {
+            EXPECT_EQ(dialog->parentWidget(), static_cast<QWidget*>(&Frame()));
+        }
         auto* pages = dialog->findChild<QStackedWidget*>();
         const QList<QPushButton*> frame = dialog->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
         if (!pages || frame.size() != 4) return;
