@@ -68,7 +68,7 @@ protected:
 TEST_F(WizardOutputRun, ADrawingsPathRunsToItsEndAtTheSpeedsTheImportAskedFor)
 {
     CDXFReader reader;
-    std::unique_ptr<structPOSGuideData> drawing = reader.ReadFile(POS_TEST_DATA "/pieces-meet-between-units.dxf");
+    std::unique_ptr<structPOSGuideData> drawing = reader.ReadFile(POS_TEST_DATA "/segments-meet-between-units.dxf");
     ASSERT_NE(nullptr, drawing) << reader.LastError();
     pos::CDXFImportLogic review(*drawing, config.nActionMode, reader.Geometry(), reader.Report().nZeroLength);
     review.Fill();

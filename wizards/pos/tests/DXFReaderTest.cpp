@@ -282,7 +282,7 @@ TEST(DXFReader, ABinaryDrawingAndAMarkedTextAreToldApart)
 TEST(DXFReader, SegmentsShorterThanAUnitAreLeftOutAndTheDrawingsOwnEndsKept)
 {
     CDXFReader reader;
-    auto record = reader.ReadFile(POS_TEST_DATA "/pieces-meet-between-units.dxf");
+    auto record = reader.ReadFile(POS_TEST_DATA "/segments-meet-between-units.dxf");
     ASSERT_NE(nullptr, record) << reader.LastError();
     const std::vector<structSeg> expected = {
         {1, 0, 0, 2, 0, 0, 0},       {3, 2, 0, 22, 0, 12, 0}, {1, 23, 0, 23, 10, 0, 0},

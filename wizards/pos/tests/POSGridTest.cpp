@@ -497,7 +497,7 @@ TEST_F(POSGridTest, PiecesThatMeetInTheDrawingJoinWhateverTheirWholeUnits)
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode == 1 ? "absolute" : "incremental");
         CDXFReader reader;
-        std::unique_ptr<structPOSGuideData> drawing = reader.ReadFile(POS_TEST_DATA "/pieces-meet-between-units.dxf");
+        std::unique_ptr<structPOSGuideData> drawing = reader.ReadFile(POS_TEST_DATA "/segments-meet-between-units.dxf");
         ASSERT_NE(nullptr, drawing) << reader.LastError();
         pos::CDXFImportLogic rows(*drawing, mode, reader.Geometry(), reader.Report().nZeroLength);
         rows.Fill();
@@ -541,7 +541,7 @@ TEST_F(POSGridTest, TheDrawingsPrecisionDecidesWhereItsPiecesMeet)
 TEST_F(POSGridTest, AnEditedStartIsJoinedByItsWholeUnits)
 {
     CDXFReader reader;
-    auto drawing = reader.ReadFile(POS_TEST_DATA "/pieces-meet-between-units.dxf");
+    auto drawing = reader.ReadFile(POS_TEST_DATA "/segments-meet-between-units.dxf");
     ASSERT_NE(nullptr, drawing);
     pos::CDXFImportLogic rows(*drawing, 1, reader.Geometry());
     rows.Fill();
