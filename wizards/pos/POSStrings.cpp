@@ -164,8 +164,11 @@ const std::map<int, structText>& table()
         {10109, {"轨迹需要%d条线段：图形的%d条和在不相连处插入的%d条直线，超过了线段数的上限[%d]",
                  "The path needs %d segments: the drawing's %d and %d straight lines inserted where its pieces do not "
                  "meet, more than the upper limit of segments [%d]."}},
-        {10110, {"图形中有%d条线段取整后短于一个单位，已略去",
-                 "%d segments of the drawing are shorter than one unit in whole units and were left out."}},
+        {10110, {"图形中有%d条直线取整后短于一个单位，已略去",
+                 "%d lines of the drawing are shorter than one unit in whole units and were left out."}},
+        {10112, {"图形中有%d条圆弧取整后起点落在终点上（整圆则落在圆心上），已略去",
+                 "%d arcs of the drawing were left out: in whole units their start falls on their end (or, for a "
+                 "whole circle, on its centre)."}},
         {10111, {"定位子程序将写入D%d～D%d，其中以下D元件已被工程中的程序使用：\n%s\n仍要生成该子程序吗？",
                  "The positioning subprogram writes D%d to D%d, and the project's programs already use these of "
                  "them:\n%s\nGenerate the subprogram all the same?"}},
