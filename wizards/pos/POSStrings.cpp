@@ -140,7 +140,8 @@ const std::map<int, structText>& table()
         {29, {"逆时针圆弧", "Counterclockwise arc"}},
         {30, {"直线", "Straight line"}},
         {31, {"独立2脉冲", "Independent Pulse 2"}},
-        {32, {"PLS+SIGN(正向ON/反向OFF)", "PLS+SIGN(forward OFF/reverse ON)"}},
+        // The direction output is on while an axis runs towards smaller positions.
+        {32, {"PLS+SIGN(正向OFF/反向ON)", "PLS+SIGN(forward OFF/reverse ON)"}},
         {37, {"下一步", "Next"}},
         {38, {"完成", "Complete"}},
         {10014, {"读取%s文件失败，文件是否已被打开或已损坏？", "Reading of %s file failed. Is it already opened or damaged?"}},
