@@ -173,6 +173,12 @@ const std::map<int, structText>& table()
         {10111, {"定位子程序将写入D%d～D%d，其中以下D元件已被工程中的程序使用：\n%s\n仍要生成该子程序吗？",
                  "The positioning subprogram writes D%d to D%d, and the project's programs already use these of "
                  "them:\n%s\nGenerate the subprogram all the same?"}},
+        {10113, {"定位子程序占%d步，加上工程中的其他程序共%d步，超过了该型号的程序容量[%d步]，请减少线段数",
+                 "The positioning subprogram takes %d steps, and with the project's other programs the program takes "
+                 "%d, more than the %d steps the model's program holds. Please use fewer segments."}},
+        {10114, {"定位子程序占%d步，超过了该型号的程序容量[%d步]，请减少线段数",
+                 "The positioning subprogram takes %d steps, more than the %d steps the model's program holds. Please "
+                 "use fewer segments."}},
         {10103, {"这是二进制格式的DXF文件，请将图形另存为ASCII格式的DXF文件后再导入",
                  "This is a binary DXF file. Save the drawing as an ASCII DXF file and load it again."}},
         {10024, {"%s元件地址号达到最大地址号[%d]，请重新输入起始地址",
