@@ -4,6 +4,7 @@
 #include "compiler/ExecThread.h"
 #include "compiler/Grafcomp.h"
 #include "compiler/MitsUCodeStream.h"
+#include "compiler/UCodeStream.h"
 #include "defs/LexerCreater.h"
 #include "defs/MessageCodes.h"
 #include "model/DCenter.h"
@@ -204,6 +205,21 @@ bool CCompiler::CompileProgram(CUCodeStream& stream)
         return false;
     }
     return ok;
+}
+
+void CCompiler::StartProgramStream(CUCodeStream& stream) const
+{
+    if (m_nPrgEncrypt != 0)
+        stream.WriteBytes(0, 2);
+}
+
+int CCompiler::CountProgramSteps()
+{
+    CUCodeStream stream(m_bBigEndian);
+    StartProgramStream(stream);
+    if (!CompileProgram(stream) || m_nCompileErrors != 0)
+        return -1;
+    return stream.GetWordCount();
 }
 
 bool CCompiler::CompileFile()

@@ -46,6 +46,10 @@ public:
     // writes the UCode records into stream. True when nothing was refused;
     // the errors are in GetCompileErrors. The image build uses it.
     bool CompileProgram(CUCodeStream& stream);
+    // The steps the program units take as the image build counts them, the
+    // number it holds against the model's capacity (m_VkrCapability[0]);
+    // -1 when a unit does not compile.
+    int CountProgramSteps();
     // Option 2: empties the project's "Release" folder and builds the whole
     // download image there: the program "PLCAPP.UCD" and the data block
     // "PLCAPP.DB" (both encrypted), the program-unit table "PLCAPP.POU", the
@@ -85,6 +89,9 @@ public:
 protected:
     bool RunOption();
     bool CompileFile();
+    // Starts an empty program stream as the image starts it: models with
+    // program encryption expect a zero word before the first record.
+    void StartProgramStream(CUCodeStream& stream) const;
     // The unit read into the SFC model and checked (step-ladder sections,
     // stacks, MC labels); false after the converter reported, its errors
     // added to the total.

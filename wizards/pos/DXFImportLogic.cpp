@@ -41,9 +41,8 @@ bool holds(const std::string& cell, double drawn)
 } // namespace
 
 CDXFImportLogic::CDXFImportLogic(structPOSGuideData& drawing, int actionMode, const structDXFGeometry& geometry,
-                                 int shortSegments)
-    : CSegmentGrid(k_importLayout, actionMode), m_drawing(drawing), m_geometry(geometry),
-      m_nShortSegments(shortSegments)
+                                 const structDXFReport& report)
+    : CSegmentGrid(k_importLayout, actionMode), m_drawing(drawing), m_geometry(geometry), m_report(report)
 {
 }
 
@@ -301,7 +300,7 @@ std::string CDXFImportLogic::ImportNotice() const
 {
     std::string text = g_fPOSString(m_nActionMode == 1 ? 10104 : 10105);
     if (m_nJoins > 0) text += "\n" + g_fPOSFormat(10106, m_nJoins);
-    if (m_nShortSegments > 0) text += "\n" + g_fPOSFormat(10110, m_nShortSegments);
+    if (const std::string shortPieces = g_fShortPiecesText(m_report); !shortPieces.empty()) text += "\n" + shortPieces;
     return text;
 }
 
