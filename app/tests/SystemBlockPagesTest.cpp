@@ -227,7 +227,9 @@ TEST_F(SystemBlockPages, TheBuiltInAnalogPageIsOfferedWhereTheDefinitionStatesTh
 // and image, is what the IDE has always written (the files under
 // data/sysblock were written by the IDE before its pages were registered as
 // descriptors; those of QX310KAT and QX310KAN since their built-in analog
-// module is defined with the channels their main module has).
+// module is defined with the channels their main module has; each with the
+// revision of its special modules' mode ids beside their map since that is
+// stored).
 TEST_F(SystemBlockPages, TheSheetWritesEachShippedModelsSystemBlockAsAlways)
 {
     for (const std::string& name : shipped::g_fLibraries()) {
