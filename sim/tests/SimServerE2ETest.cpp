@@ -329,8 +329,9 @@ TEST_F(SimServerE2E, AToolThatGoesAwayFreesTheLinkForTheNext)
     for (int cycle = 0; cycle < 20; ++cycle) {
         const int fd = ConnectRaw(app.Port());
         ASSERT_GE(fd, 0);
-        if (cycle % 2)
+        if (cycle % 2) {
             ASSERT_TRUE(Served(fd)) << cycle;
+        }
         close(fd);
     }
     const int last = ConnectRaw(app.Port());

@@ -84,8 +84,9 @@ void CheckPage(const std::string& library, IHWLexer* hardware, const structExpec
             const SpecChannel& channel = m.Record()->Channels.at(section.nFirst + k);
             const BFMNode& mode = section.bOutput ? channel.BFMModeOut : channel.BFMModeIn;
             EXPECT_NE(mode.ID, BFMNode::k_nNoArea) << "record channel " << section.nFirst + k;
-            if (section.nComboId != 1344) // the analog inputs and outputs
+            if (section.nComboId != 1344) { // the analog inputs and outputs
                 EXPECT_EQ(channel.IsInCh, section.bOutput ? 0 : 1) << "record channel " << section.nFirst + k;
+            }
         }
     }
 }

@@ -109,14 +109,14 @@ TEST(GridSpreadsheet, MergedCellsSpannedColumnsAndRowsPutEveryCellInItsColumn)
     for (const auto& c : cells) EXPECT_EQ(grid.Text(c.row, c.col), c.text) << c.row << "," << c.col;
     const int widths[6] = {600, 1500, 1500, -1, 240, 240};
     for (int c = 0; c < 6; ++c) {
-        if (widths[c] >= 0) EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+        if (widths[c] >= 0) { EXPECT_EQ(grid.ColWidth(c), widths[c]) << c; }
         EXPECT_EQ(grid.IsColHidden(c), c >= 4) << c;
     }
 }
 
 TEST(GridSpreadsheet, ABinaryWorkbookIsToldToBeSavedAsXml)
 {
-    for (const std::string head : {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
+    for (const std::string& head : {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
                                    std::string("PK\x03\x04\x14\0", 6)}) {
         CGridModel grid = sampleGrid();
         std::string error;

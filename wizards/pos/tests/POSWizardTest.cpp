@@ -230,7 +230,7 @@ TEST_F(POSPagesTest, InTheChineseUITheFieldsButtonsAndMessagesAreChinese)
     }
     EXPECT_EQ(g_fLabelOf(dialog.StepField(5)).toStdString(), "圆心/经过位置（X）");
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        if (!button->text().isEmpty()) EXPECT_TRUE(g_fIsChineseText(button->text())) << button->text().toStdString();
+        if (!button->text().isEmpty()) { EXPECT_TRUE(g_fIsChineseText(button->text())) << button->text().toStdString(); }
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
         EXPECT_TRUE(g_fIsChineseText(group->title())) << group->title().toStdString();
     // The step page's check names the field by its label.
