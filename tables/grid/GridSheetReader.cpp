@@ -147,7 +147,7 @@ bool CGridSheetReader::readCell(defs::XmlNode cell, int& col, structSheetCells& 
         const int at = indexedColumn(index, m_nCounting);
         const EnumCellIndex other =
             m_nCounting == EnumCellIndex::AllColumns ? EnumCellIndex::FreeColumns : EnumCellIndex::AllColumns;
-        if (indexedColumn(index, other) != at) sheet.bCountingMatters = true;
+        if (!m_merges.empty() && indexedColumn(index, other) != at) sheet.bCountingMatters = true;
         if (at <= col || coveredUpTo(at) >= 0) {
             fault.bColumnTaken = true;
             return failAtRow(fault, m_nRow, "the cell index " + std::to_string(index) +
