@@ -92,15 +92,18 @@ std::optional<std::pair<double, double>> CDXFImportLogic::drawnEnd(int row) cons
 void CDXFImportLogic::joinContinuous(int rows)
 {
     // The path starts at the origin, a point of the drawing's own.
-    std::optional<std::pair<double, double>> drawnAt = std::pair(0.0, 0.0);
+    std::pair<double, double> drawnAt(0.0, 0.0);
+    bool drawn = true; // false after a row whose end the drawing does not give
     std::string atX = "0", atY = "0";
     for (int r = 0; r < rows; ++r) {
         const auto start = drawnStart(r);
-        if (start && drawnAt && m_geometry.Meet(drawnAt->first, drawnAt->second, start->first, start->second)) {
+        if (start && drawn && m_geometry.Meet(drawnAt.first, drawnAt.second, start->first, start->second)) {
             SetCell(r, k_cImportStartX, atX);
             SetCell(r, k_cImportStartY, atY);
         }
-        drawnAt = drawnEnd(r);
+        const auto end = drawnEnd(r);
+        drawn = end.has_value();
+        if (end) drawnAt = *end;
         atX = Cell(r, k_cImportEndX);
         atY = Cell(r, k_cImportEndY);
     }

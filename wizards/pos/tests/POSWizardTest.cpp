@@ -314,9 +314,9 @@ namespace {
 // The host's step counter as a wizard sees it: what it was asked to count, and
 // the numbers it answers.
 struct structCounterStub {
-    structGuideSteps answer;
+    structGuideSteps answer{};
     bool counts = true;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines{};
     int calls = 0;
     static bool Count(void* self, const std::vector<std::string>* lines, structGuideSteps* steps)
     {
