@@ -2,6 +2,9 @@
 
 #include "help/HelpContexts.h"
 
+#include "model/StringIds.h"
+#include "model/StringTable.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +20,30 @@ constexpr int k_nGlobalTableTemplate = 184;
 constexpr int k_nReferenceTemplate = 185;
 constexpr int k_nMonitorTemplate = 186;
 constexpr int k_nLcdTemplate = 418;
+
+// The system block's page: which pages the sheet offers on which models, by
+// their captions as the sheet shows them.
+std::string systemBlockBody()
+{
+    auto page = [](unsigned id) { return "“" + g_fLoadString(id) + "”"; };
+    auto pages = [&](std::initializer_list<unsigned> ids) {
+        std::string list;
+        for (unsigned id : ids) list += (list.empty() ? "" : "、") + page(id);
+        return list;
+    };
+    return "<p>系统块保存PLC本身的设置，随程序一起下载。在程序管理窗口中双击“系统块”下的项目打开“" + g_fLoadString(62187) +
+           "”对话框；在对话框中按 F1 打开本页。</p>\n"
+           "<p>对话框只列出工程的PLC型号支持的页面：</p>\n<ul>\n"
+           "<li>每种型号都有 " + pages({k_nIdsPageOutputTable, k_nIdsPageSetTime, k_nIdsPageCommPorts}) + "；</li>\n"
+           "<li>" + pages({k_nIdsPageSaveArea, k_nIdsPageInputFilter, k_nIdsPageInputPoint, k_nIdsPageAdvanced,
+                           k_nIdsPageSpecModules, k_nIdsPageModbusLink, k_nIdsPageIntPriority, k_nIdsPageCommModules,
+                           k_nIdsPageInverters}) +
+           " 只在型号支持该功能时出现（型号的定义中给出）；</li>\n"
+           "<li>" + page(k_nIdsPageCanPorts) + " 只在有 CAN 口的型号出现，" + pages({k_nIdsPageTerminalIn, k_nIdsPageTerminalOut}) +
+           " 只在 QXNW 系列出现，" + page(k_nIdsPageBuiltInAnalog) + " 只在主模块带模拟量和温度通道的型号出现。</li>\n</ul>\n"
+           "<p>通讯口页设置自由口、Modbus、QXbus 协议，CAN 口页设置自由口、J1939、CANopen；特殊模块配置页设置模拟量、温度、称重等扩展模块的通道。"
+           "按“确定”时检查全部页面，有错误时停留在出错的页面上，不保存任何一页。</p>";
+}
 
 } // namespace
 
@@ -97,15 +124,8 @@ D100 3.14</pre>
          R"(<p>“PLC”菜单的“编译”（F7）编译当前程序，“全部编译”编译工程中的全部程序，“重新生成”清空 Release 文件夹后生成全部下载文件：程序（PLCAPP.UCD）、程序单元表、全局变量表、系统块、数据块和液晶屏画面。</p>
 <p>梯形图和顺序功能图先转换为指令表再编译。编译和转换的信息显示在输出窗口的“编译”页，每条信息以代码开头（如 E1003）：双击信息转到出错处，按 F1 打开该代码的说明（见<a href="messages.html">信息代码</a>）。最后一行汇总错误数和程序步数；生成下载文件时程序的步数超过PLC的容量报告 <a href="E0113.html">E0113</a>。</p>
 <p>“查看”菜单的“梯形图”“顺序功能图”（在指令表程序中还有“指令表”）把当前程序转换为另一种语言；不能转换时说明原因，原程序不变。</p>)"},
-        {"sysblock.html", "系统块", 1, {"系统块", "特殊模块", "通讯口", "CAN", "断电保持"}, {},
-         R"(<p>系统块保存PLC本身的设置，随程序一起下载。在程序管理窗口中双击“系统块”下的项目打开“系统块”对话框，页面按PLC型号列出：</p>
-<ul>
-<li>断电保持范围、STOP 时的输出状态、时间设置、输入滤波、RUN 输入点、高级设置；</li>
-<li>中断优先级、变频器列表；</li>
-<li>通讯口（自由口、Modbus、QXbus 协议）、CAN 口（自由口、J1939、CANopen）、通信模块和 MODBUS 便捷指令；</li>
-<li>特殊模块配置（模拟量、温度、称重等扩展模块的通道设置）。</li>
-</ul>
-<p>按“确定”时检查全部页面，有错误时停留在出错的页面上，不保存任何一页。</p>)"},
+        {"sysblock.html", "系统块", 1, {"系统块", "特殊模块", "通讯口", "CAN", "断电保持"}, {help::k_nSystemBlockContext},
+         systemBlockBody()},
         {"simulator.html", "仿真PLC", 1, {"仿真", "仿真PLC", "工作在仿真状态"}, {},
          R"(<p>没有PLC时可以在计算机上仿真运行程序。“PLC”菜单的“工作在仿真状态”启动仿真PLC并连接它；此后下载、运行、停止、监控、强制等命令都对仿真PLC执行，就像对真实的PLC一样。再次选择该命令退出仿真。</p>
 <p>仿真PLC执行绝大多数指令，包括定时器、计数器、高速计数器、脉冲输出（不产生真实脉冲，只按输出时间占用输出）、PID、时钟和波形指令。它不能控制的通讯、定位和变频器指令被接受但不动作；含有 MODLINK 或 CAN 通讯指令的程序不能下载到仿真PLC，编译时以 <a href="E1151.html">E1151</a> 指出这些指令。每条指令的页面都说明它在仿真PLC中的情况。</p>

@@ -1,5 +1,7 @@
 #include "help/viewer/HelpViewer.h"
 
+#include "help/HelpContexts.h"
+
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
 #include "platform/Registry.h"
@@ -255,6 +257,7 @@ void CHelpViewer::ShowContext(unsigned context)
     m_pTabs->setCurrentIndex(k_nContentsTab);
     if (!m_bOpen || m_catalogue.Pages().empty()) return;
     const structHelpPage* page = m_catalogue.ContextPage(context);
+    if (!page && help::g_fFallbackContext(context)) page = m_catalogue.ContextPage(help::g_fFallbackContext(context));
     ShowPage(page ? page->strFile : m_catalogue.Pages().front().strFile);
 }
 

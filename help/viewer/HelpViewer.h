@@ -57,8 +57,9 @@ public:
 
     // The window with the contents on the start page.
     void ShowContents();
-    // The window with the contents on the page of a context number (the
-    // start page for a number the help does not know).
+    // The window with the contents on the page of a context number, or of
+    // the number it falls back on (help/HelpContexts.h), or the start page
+    // when the help knows neither.
     void ShowContext(unsigned context);
     // The window with the index at the keyword and the keyword's page; when
     // the index lacks it, the start page beside the index standing at the

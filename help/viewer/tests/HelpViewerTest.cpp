@@ -7,6 +7,7 @@
 
 #include "TestTempDir.h"
 
+#include "help/HelpContexts.h"
 #include "model/StringTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/Registry.h"
@@ -48,6 +49,9 @@ protected:
         ASSERT_TRUE(catalogue.AddKeyword("指令", "instructions.html", error));
         ASSERT_TRUE(catalogue.AddKeyword("XXX", "missing.html", error));
         ASSERT_TRUE(catalogue.AddContext(0x200CF, "TON.html", error));
+        // The system block's topic, and one page with a topic of its own.
+        ASSERT_TRUE(catalogue.AddContext(help::k_nSystemBlockContext, "instructions.html", error));
+        ASSERT_TRUE(catalogue.AddContext(help::g_fSystemBlockPageContext(63354), "MOV.html", error));
         ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File(CHelpCatalogue::k_strIndexFile), catalogue.Serialize()));
         ASSERT_TRUE(viewer.Open(dir.Path())) << viewer.LastError();
     }
@@ -165,6 +169,18 @@ TEST_F(HelpViewerTest, TheSearchListsThePagesWithTheWordsAndOpensOne)
     QTest::keyClick(viewer.SearchEdit(), Qt::Key_Return);
     ASSERT_EQ(viewer.SearchResults()->count(), 1);
     EXPECT_EQ(viewer.SearchResults()->item(0)->flags(), Qt::NoItemFlags);
+}
+
+TEST_F(HelpViewerTest, ASystemBlockPageWithoutATopicOfItsOwnShowsTheSystemBlocksTopic)
+{
+    viewer.ShowContext(help::g_fSystemBlockPageContext(63354));
+    EXPECT_EQ(viewer.CurrentPage(), "MOV.html");
+    viewer.ShowContext(help::g_fSystemBlockPageContext(63348));
+    EXPECT_EQ(viewer.CurrentPage(), "instructions.html");
+    viewer.ShowContext(help::k_nSystemBlockContext);
+    EXPECT_EQ(viewer.CurrentPage(), "instructions.html");
+    viewer.ShowContext(0x200D0); // no fallback: the start page
+    EXPECT_EQ(viewer.CurrentPage(), "index.html");
 }
 
 TEST_F(HelpViewerTest, AnEmptySearchAsksForAWordInsteadOfFindingNothing)
