@@ -649,11 +649,11 @@ void HelpIndex()
     catalogue.AddPage("group-1.html", "基本指令", 1, error);
     catalogue.AddPage("LD20.html", "LD>=　比较触点", 2, error);
     catalogue.AddPage("MOV.html", "MOV　字传送", 2, error);
-    catalogue.AddPage("E1003.html", "E1003", 0, error);
+    catalogue.AddPage("run-errors.html", "运行错误代码", 0, error);
     catalogue.AddKeyword("MOV", "MOV.html", error);
     catalogue.AddKeyword("LD>=", "LD20.html", error);
     catalogue.AddKeyword("基本指令", "group-1.html", error);
-    catalogue.AddKeyword("E1003", "E1003.html", error);
+    catalogue.AddKeyword("运行错误", "run-errors.html", error);
     catalogue.AddContext(0x20080, "index.html", error);
     catalogue.AddContext(0x200CF, "MOV.html", error);
     const std::string text = catalogue.Serialize();
