@@ -23,7 +23,13 @@ class CUCodeStream;
 
 class CCompiler : public IExecuter, public CAction {
 public:
-    CCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option, CDCenter* dataCenter);
+    // Which definition readers the job reads the model with.
+    enum class EnumReaders {
+        Own,    // a private pair from the model library: the job may run beside the editors' verifier
+        Shared, // the data centre's own pair: for a caller that runs the job on its own thread and nothing else
+    };
+    CCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option, CDCenter* dataCenter,
+              EnumReaders readers = EnumReaders::Own);
     ~CCompiler() override;
     CCompiler(const CCompiler&) = delete;
     CCompiler& operator=(const CCompiler&) = delete;
