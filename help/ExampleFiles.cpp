@@ -98,20 +98,6 @@ int fileType(EnumExampleLanguage language)
 
 } // namespace
 
-CExampleFolder::CExampleFolder()
-{
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/tarvik-help-XXXXXX";
-    if (::mkdtemp(pattern.data())) m_strPath = pattern;
-}
-
-CExampleFolder::~CExampleFolder()
-{
-    if (m_strPath.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(m_strPath, ignored);
-}
-
 bool g_fWriteExampleFiles(const std::vector<structExampleUnit>& units, const std::string& folder,
                           FilePropList& files, std::string& error)
 {

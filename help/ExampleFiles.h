@@ -9,22 +9,14 @@
 
 #include "help/HelpModel.h"
 #include "model/FileProp.h"
+#include "platform/ScratchFolder.h"
 
 #include <string>
 #include <vector>
 
-class CExampleFolder {
+class CExampleFolder : public platform::CScratchFolder {
 public:
-    CExampleFolder();
-    ~CExampleFolder();
-    CExampleFolder(const CExampleFolder&) = delete;
-    CExampleFolder& operator=(const CExampleFolder&) = delete;
-
-    // "" when no folder could be made.
-    const std::string& Path() const { return m_strPath; }
-
-private:
-    std::string m_strPath;
+    CExampleFolder() : platform::CScratchFolder("tarvik-help") {}
 };
 
 // Writes every unit into the folder and lists it as the project's file list

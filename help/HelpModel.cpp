@@ -7,6 +7,7 @@
 #include "defs/LexerCreater.h"
 #include "defs/LibraryText.h"
 #include "defs/XmlDocument.h"
+#include "help/ExampleFiles.h"
 #include "model/DCenter.h"
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CExampleFolder;
 class CDCenter;
 class IHWLexer;
 class IInstLexer;
@@ -162,6 +163,9 @@ private:
     IHWLexer* m_pHardware = nullptr;
     IInstLexer* m_pInstructions = nullptr;
     std::unique_ptr<CDCenter> m_pCenter;
+    // Where each compile writes its program and image, emptied before the
+    // next (made once: folders are slow to make and remove on some disks).
+    std::unique_ptr<CExampleFolder> m_pFolder;
     std::vector<structHelpInstruction> m_vecInstructions;
     std::map<std::string, size_t> m_mapInstructions;
     std::vector<structHelpClass> m_vecClasses;

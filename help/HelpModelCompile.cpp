@@ -45,7 +45,9 @@ bool CHelpModel::compile(const structHelpProgram& program, std::string* code, st
         messages = "no model";
         return false;
     }
-    CExampleFolder folder;
+    if (!m_pFolder) m_pFolder = std::make_unique<CExampleFolder>();
+    const CExampleFolder& folder = *m_pFolder;
+    folder.RemoveFiles();
     if (folder.Path().empty()) {
         messages = "no temporary folder for the program";
         return false;

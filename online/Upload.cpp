@@ -12,6 +12,7 @@
 #include "model/FileHelpers.h"
 #include "model/UCodeCrypt.h"
 #include "platform/AtomicFile.h"
+#include "platform/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,27 +30,18 @@ void emptyFolderFiles(const std::string& folder)
 // Where the PLC's files wait until the transfer is over: a folder of its own
 // in the system's temporary folder, with an "UpLoad" folder as a project
 // has, removed with this object.
-class CStagingFolder {
+class CStagingFolder : public platform::CScratchFolder {
 public:
-    CStagingFolder()
+    CStagingFolder() : platform::CScratchFolder("tarvik-upload")
     {
         std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "tarvik-upload-XXXXXX").string();
-        if (ec || !::mkdtemp(pattern.data())) return;
-        m_strPath = pattern;
-        if (!fs::create_directory(m_strPath + "/UpLoad", ec)) m_strPath.clear();
+        if (!Path().empty() && fs::create_directory(Path() + "/UpLoad", ec)) m_bReady = true;
     }
-    ~CStagingFolder()
-    {
-        std::error_code ec;
-        if (!m_strPath.empty()) fs::remove_all(m_strPath, ec);
-    }
-    CStagingFolder(const CStagingFolder&) = delete;
-    CStagingFolder& operator=(const CStagingFolder&) = delete;
-    const std::string& Path() const { return m_strPath; }
+    // "" when the folder or its "UpLoad" folder could not be made.
+    std::string Ready() const { return m_bReady ? Path() : std::string(); }
 
 private:
-    std::string m_strPath;
+    bool m_bReady = false;
 };
 
 // Moves every file of one folder into another; false when one could not be moved.
@@ -94,7 +86,7 @@ void CUpload::OnUpload()
     // The PLC's files are fetched first, aside: the open project stays open
     // until all of them are here, and stays so when the transfer fails.
     CStagingFolder staging;
-    if (staging.Path().empty()) {
+    if (staging.Ready().empty()) {
         m_frame.SetPendingAction(0);
         return;
     }

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "HeldFiles.h"
+#include "ScratchFolder.h"
 
 #include <cctype>
 #include <cerrno>
@@ -120,7 +121,9 @@ bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::st
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) {
+    // A scratch file is thrown away with its folder: it needs no flush.
+    const bool durable = !g_fIsInScratchFolder(path);
+    if (ok && durable && ::fsync(fd) != 0) {
         ok = false;
         t_nLastWriteErrno = errno;
     }
@@ -146,7 +149,7 @@ bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::st
         return false;
     }
     if (written.exists) g_fHoldWrittenFile(path, written, bytes);
-    int dirFd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = durable ? ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -6,6 +6,7 @@
 #include "model/ErrorHold.h"
 #include "model/FileProp.h"
 #include "model/ILData.h"
+#include "platform/ScratchFolder.h"
 #include "platform/TextCodec.h"
 #include "project/ProjCenter.h"
 
@@ -21,28 +22,6 @@ bool isProgram(const structFileProp& entry)
 {
     return entry.FileType == k_nFileIL || entry.FileType == k_nFileLD || entry.FileType == k_nFileSFC;
 }
-
-// A folder of its own under the system's temporary folder, removed with it.
-class CScratchFolder {
-public:
-    CScratchFolder()
-    {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "tarvik-steps-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~CScratchFolder()
-    {
-        std::error_code error;
-        if (!m_path.empty()) fs::remove_all(m_path, error);
-    }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // The steps of these units as the build counts them; -1 when one does not compile.
 int programSteps(const FilePropList& files, CDCenter* dataCenter)
@@ -77,7 +56,7 @@ bool CGuideStepCounter::Count(const std::vector<std::string>& lines, structGuide
     CProjCenter* pc = m_host.ProjectCenter();
     CDCenter* dc = m_host.DataCenter();
     if (!pc || !dc || !dc->GetHardwareLexer()) return false;
-    CScratchFolder scratch;
+    platform::CScratchFolder scratch("tarvik-steps");
     if (scratch.Path().empty()) return false;
 
     // The subroutine as the wizard would add it: in place of the program it
