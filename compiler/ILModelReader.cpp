@@ -444,6 +444,10 @@ bool CILModelReader::Line(const structCheckResult& r, const std::string& text)
     default: break;
     }
     AddComments(r.strComment);
+    // NOP does nothing to the power flow and the ladder has no element for
+    // it: the structure reads on as if the line were not there (the compiled
+    // program keeps its step).
+    if (platform::g_fEqualsNoCase(r.strName, "NOP")) return true;
     static const std::string k_strNone;
     const std::string& operand = r.lstOperandText.empty() ? k_strNone : r.lstOperandText.front();
     // Only SET, OUT and RST can name a step; the operand is looked up for them alone.

@@ -95,16 +95,9 @@ void g_fAddBitLogicTexts(InstructionTextTable& table)
         g_fText("出栈：把 MPS 保存的结果读回为当前结果并弹出一层。用在多分支输出的最后一个分支上；前面必须有 MPS（<a href=\"E1017.html\">E1017</a>）。",
                 "", {}, {"LD X0", "MPS", "AND X1", "OUT Y1", "MPP", "OUT Y2"}, "最后一个分支用 MPP 结束分支。"),
         {g_fMistake(msgcode::MppWithoutMps, {"LD X0", "MPP", "OUT Y0"})});
-    {
-        // The compile reads every unit into networks first, and NOP has no place in one.
-        structInstructionText text;
-        text.strWhat = "空操作：PLC执行到它时什么也不做，它只占一步。\n"
-                       "写在程序中的 NOP 不能编译：编译前读取程序结构时它不属于任何网络，报告 <a href=\"E1007.html\">E1007</a>。"
-                       "从PLC上载的程序中可能出现它。";
-        text.bCompiled = false;
-        text.vecMistakes = {g_fMistake(msgcode::NetworkTooComplex, {"LD X0", "NOP", "OUT Y0"})};
-        table["NOP"] = text;
-    }
+    table["NOP"] = g_fText("空操作：PLC执行到它时什么也不做，它只占一步；从PLC上载的程序中可能出现它。"
+                           "梯形图中没有它的元件：程序转换为梯形图或顺序功能图时不保留 NOP。",
+                           "", {}, {"LD X0", "NOP", "OUT Y0"}, "NOP 不改变逻辑结果：Y0 跟随 X0。");
     table["EU"] = g_fText(
         "上升沿：前面的逻辑结果由 0 变为 1 的那个扫描周期中结果为 1，其余时间为 0，用于产生一个扫描周期的脉冲。\n"
         "由 STOP 转为 RUN 后的第一次执行、以及跳过的程序段恢复执行后的第一次执行不产生脉冲。"

@@ -91,6 +91,9 @@ TEST_F(ILModelReaderTest, ProgramsBuildTheirModel)
         // MC labels compare by their number.
         {"LD X0;MC 1;LD X1;MC 2;LD X2;OUT Y0;MCR 2;MCR 1",
          {"LAD0#-1@0 S(X0,MC 1) S(X1,MC 2) S(X2,Y0) MCR 2 MCR 1"}},
+        // NOP does nothing to the power flow and has no element of its own.
+        {"LD X0;NOP;OUT Y0", {"LAD0#-1@0 S(X0,Y0)"}},
+        {"NOP;LD X0;OUT Y0;NOP", {"LAD0#-1@1 S(X0,Y0)"}},
         // Blank and comment lines count in the line numbers.
         {"// head;;LD X0;OUT Y0;;STL S0;LD X1;SET S20;RET;// tail",
          {"LAD0#-1@2 # head S(X0,Y0)", "IS0#1@5", "T[IS0>SS20]#1@7 S(X1,TRANS)", "SS20#1@7", "LAD1#-1@9 # tail"}},
