@@ -264,7 +264,7 @@ int CLexer::ParseLine()
             command->nLine = m_nLine;
         } else if (name == "EU" || name == "ED") {
             if (static_cast<unsigned>(m_nEdgeCount) >= m_ProgLimit[k_nMaxEnEu]) {
-                ReportError(msgcode::TooManyEdgeInstructions, name);
+                ReportError(msgcode::TooManyEdgeInstructions, name, -1, 3, static_cast<int>(m_ProgLimit[k_nMaxEnEu]));
             } else {
                 structOperand*& slot = command->mapOperand[0];
                 delete slot;

@@ -347,6 +347,22 @@ TEST_F(InstructionCheckTest, TheSeventeenthEromWriteIsOverTheLimit)
     EXPECT_EQ(messages[0].strMessage, "EROMWR:该指令的使用不能超过16条");
 }
 
+TEST_F(InstructionCheckTest, AnEdgeInstructionOverTheLimitNamesTheModelsLimit)
+{
+    CModelEnv env;
+    ASSERT_TRUE(env.Load(ShippedModel()));
+    CLexer lexer(0, &env.dc);
+    lexer.BeginUnit("MAIN.il");
+    const unsigned limit = lexer.GetProgLimit()[k_nMaxEnEu];
+    for (unsigned i = 0; i < limit; ++i)
+        ASSERT_EQ(lexer.CompileLine("EU"), 1) << i;
+    EXPECT_EQ(lexer.CompileLine("ED"), 0);
+    std::vector<structMessage> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].strCode, "E0035");
+    EXPECT_EQ(messages[0].strMessage, "ED: EU、ED指令的使用总共不能超过" + std::to_string(limit) + "条");
+}
+
 TEST_F(InstructionCheckTest, CommunicationInstructionsAreNumberedInEveryMode)
 {
     CModelEnv env;
