@@ -258,6 +258,8 @@ bool CXmlDocument::Parse(std::string_view bytes, bool keepBlankText)
     std::string encoding;
     m_nFault = EnumXmlFault::Other;
     m_nFaultLine = 0;
+    m_nFaultColumn = 0;
+    m_strFaultDetail.clear();
     if (!g_fDecodeXmlBytes(bytes, utf8, encoding, m_strError)) {
         m_nFault = EnumXmlFault::Encoding;
         return false;
@@ -280,16 +282,17 @@ bool CXmlDocument::Parse(std::string_view bytes, bool keepBlankText)
         xmlErrorPtr last = xmlCtxtGetLastError(ctxt);
         m_nFault = EnumXmlFault::Malformed;
         m_nFaultLine = last && last->line > 0 ? last->line : 0;
+        m_nFaultColumn = m_nFaultLine > 0 && last->int2 > 0 ? last->int2 : 0;
         std::string why;
         if (last && last->message) {
-            why = last->message;
-            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
-                why.pop_back();
-            why = ErrorPlace(last->line, last->int2) + why;
+            m_strFaultDetail = last->message;
+            while (!m_strFaultDetail.empty() && (m_strFaultDetail.back() == '\n' || m_strFaultDetail.back() == ' '))
+                m_strFaultDetail.pop_back();
+            why = ErrorPlace(last->line, last->int2) + m_strFaultDetail;
         } else if (!trap.Message().empty()) {
-            why = trap.Message();
+            why = m_strFaultDetail = trap.Message();
         } else {
-            why = "the text is not a well-formed XML document";
+            why = m_strFaultDetail = "the text is not a well-formed XML document";
         }
         m_strError = "XML parse error: " + why;
         if (doc)

@@ -59,9 +59,13 @@ public:
     // The encoding name as the declaration wrote it ("gb2312"), "" for UTF-8.
     const std::string& Encoding() const { return m_strEncoding; }
     const std::string& LastError() const { return m_strError; }
-    // The kind of fault that stopped the last Parse, and its line (0 when unknown).
+    // The kind of fault that stopped the last Parse, and its line and column (0 when unknown).
     EnumXmlFault LastFault() const { return m_nFault; }
     int LastFaultLine() const { return m_nFaultLine; }
+    int LastFaultColumn() const { return m_nFaultColumn; }
+    // The parser's own words for a malformed document ("Opening and ending
+    // tag mismatch: Data line 3 and Dta"); the place stands apart above.
+    const std::string& LastFaultDetail() const { return m_strFaultDetail; }
 
     // Nodes selected by an XPath expression from context (the document when null),
     // in document order. False when the expression is invalid or is no node set.
@@ -110,6 +114,8 @@ private:
     std::string m_strError;
     EnumXmlFault m_nFault = EnumXmlFault::None;
     int m_nFaultLine = 0;
+    int m_nFaultColumn = 0;
+    std::string m_strFaultDetail;
 };
 
 // Decodes document bytes to UTF-8 by their byte-order mark or declaration.

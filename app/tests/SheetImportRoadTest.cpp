@@ -3,7 +3,7 @@
 // user does it, with the shipped model: the global variable table and a
 // monitor table opened from the project tree, their File-menu import, the
 // file chosen in the Open dialog, and the question about rows in doubt
-// answered Cancel, then OK.
+// answered Cancel, then OK; and a workbook they refuse, explained.
 
 #include "app/tests/SimRoadTest.h"
 
@@ -20,7 +20,10 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -51,11 +54,15 @@ protected:
         ADD_FAILURE() << "no such layout";
         return g_fDownMergeLayouts().front();
     }
-    std::string Saved(const structDownMergeLayout& layout, const std::string& name)
+    std::string Saved(const std::string& bytes, const std::string& name)
     {
         const std::string path = m_work.File(name);
-        std::ofstream(path, std::ios::binary) << layout.Workbook();
+        std::ofstream(path, std::ios::binary) << bytes;
         return path;
+    }
+    std::string Saved(const structDownMergeLayout& layout, const std::string& name)
+    {
+        return Saved(layout.Workbook(), name);
     }
     // The File menu's import command, the file chosen in its Open dialog, a question answered.
     void Import(int command, const std::string& path, std::optional<platform::EnumPromptAnswer> answer = {})
@@ -124,6 +131,50 @@ TEST_F(SheetImportRoad, TheMonitorTableAsksAboutRowsInDoubtAndTheUsersCancelKeep
     EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{question}) << Said();
     ASSERT_EQ(elements.GetCount(), 2);
     EXPECT_EQ(elements.GetAt(1)->GetElement(), doubtful.texts[CMonTableView::COL_ELEMENT]);
+}
+
+// A workbook the import refuses: each table's message box says in Chinese,
+// from beginning to end, that the import failed, where the sheet is unfit and why.
+TEST_F(SheetImportRoad, BothTablesExplainARefusedWorkbookInChinese)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithNewProject("Sheets", 1));
+    const std::string tooWide =
+        Saved(g_fWrittenWorkbook(5, g_fGlobalTitles() + g_fWrittenRow({g_fWrittenCell("Pump", 300)})), "wide.xml");
+    const std::string other = Saved("<?xml version=\"1.0\"?>\n<Other/>", "other.xml");
+    const std::string failed = g_fLoadString(62862) + "\n";
+    const std::string atRow2 = g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtRow, {"2"});
+    const struct {
+        const char* name;
+        std::string path, message;
+    } cases[] = {
+        {"a row too wide", tooWide, failed + atRow2 + g_fLoadString(CGridSpreadsheet::k_nMsgTooManySheetColumns)},
+        {"no workbook", other, failed + g_fLoadString(CGridSpreadsheet::k_nMsgNotAWorkbook)},
+    };
+    const auto chinese = [](const std::string& text) {
+        return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+    };
+    // Each workbook imported by a table's command: one message, and the table as it was.
+    const auto refused = [&](int command, const std::function<int()>& rows) {
+        const int before = rows();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_prompter.Clear();
+            ASSERT_NO_FATAL_FAILURE(Import(command, c.path));
+            EXPECT_EQ(m_prompter.MessageTexts(), std::vector<std::string>{c.message}) << Said();
+            EXPECT_TRUE(chinese(c.message)) << c.message;
+            EXPECT_EQ(rows(), before);
+        }
+    };
+
+    ASSERT_NE(OpenFromTree(Tree::k_nGVT), nullptr) << Said();
+    CGVTList& list = *App().GetDCenter()->GetGVTList();
+    refused(k_nCmdImportTable, [&] { return list.GetCountOfTable(0); });
+
+    Bar().Logic().Select(Bar().Logic().Node(Tree::k_nMonitor));
+    Bar().Logic().OnCommand(treecmd::ID_INSERT_MONITOR);
+    auto* table = dynamic_cast<CMonTableView*>(OpenFromTree(Tree::k_nMonitor));
+    ASSERT_NE(table, nullptr) << Said();
+    refused(k_nCmdMonImport, [&] { return table->Data()->GetCount(); });
 }
 
 } // namespace

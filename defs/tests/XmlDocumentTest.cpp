@@ -80,6 +80,10 @@ TEST(XmlDocument, AFaultOnALongLineIsPlacedByItsColumn)
     EXPECT_GE(column, fault) << doc.LastError();
     EXPECT_LE(column, fault + 8) << doc.LastError();
     EXPECT_EQ(doc.LastFaultLine(), 2);
+    // The place and the parser's words also stand apart, for a message of the caller's own.
+    EXPECT_EQ(doc.LastFaultColumn(), column);
+    EXPECT_FALSE(doc.LastFaultDetail().empty());
+    EXPECT_EQ(doc.LastError(), lead + std::to_string(column) + ": " + doc.LastFaultDetail());
 }
 
 TEST(XmlDocument, InvalidPathFailsAndPrintsNothing)

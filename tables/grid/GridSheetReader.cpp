@@ -70,9 +70,9 @@ std::vector<int> structSheetCells::RowsPlacedOtherwise(const structSheetCells& o
     return rows;
 }
 
-bool CGridSheetReader::failAtRow(structSheetFault& fault, int row, const std::string& reason) const
+bool CGridSheetReader::failAtRow(structSheetFault& fault, int row, unsigned reason) const
 {
-    fault.strReason = reason;
+    fault.nReason = reason;
     fault.nRow = row;
     return false;
 }
@@ -98,10 +98,12 @@ bool CGridSheetReader::readColumn(defs::XmlNode node, structSheetCells& sheet, s
     const int span = spanAttribute(node, "Span");
     const int first = index > 0 ? index - 1 : m_nCol + 1;
     fault.nColumn = first;
-    if (index < 0 || (index > 0 && index - 1 <= m_nCol)) return fault.strReason = "a column index out of order", false;
-    if (span < 0) return fault.strReason = "a column span that is no number", false;
+    if (index < 0 || (index > 0 && index - 1 <= m_nCol))
+        return fault.nReason = CGridSpreadsheet::k_nMsgColumnIndexOrder, false;
+    if (span < 0) return fault.nReason = CGridSpreadsheet::k_nMsgColumnSpan, false;
     // The column and the `span` columns after it share its width and hidden flag.
-    if (first + span >= CGridSpreadsheet::k_nMaxCols) return fault.strReason = "too many columns", false;
+    if (first + span >= CGridSpreadsheet::k_nMaxCols)
+        return fault.nReason = CGridSpreadsheet::k_nMsgTooManySheetColumns, false;
     fault.nColumn = -1;
     m_nCol = first + span;
     structSheetCells::structColumn column;
@@ -121,17 +123,20 @@ bool CGridSheetReader::readRow(defs::XmlNode node, structSheetCells& sheet, stru
     const int index = indexAttribute(node);
     const int span = spanAttribute(node, "Span");
     const int next = m_nRow + 1;
-    if (index < 0 || (index > 0 && index - 1 <= m_nRow)) return failAtRow(fault, next, "a row index out of order");
-    if (span < 0) return failAtRow(fault, next, "a row span that is no number");
+    if (index < 0 || (index > 0 && index - 1 <= m_nRow))
+        return failAtRow(fault, next, CGridSpreadsheet::k_nMsgRowIndexOrder);
+    if (span < 0) return failAtRow(fault, next, CGridSpreadsheet::k_nMsgRowSpan);
     m_nRow = index > 0 ? index - 1 : next;
-    if (m_nRow >= CGridSpreadsheet::k_nMaxRows) return failAtRow(fault, m_nRow, "too many rows");
+    if (m_nRow >= CGridSpreadsheet::k_nMaxRows)
+        return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgTooManySheetRows);
     sheet.nRows = std::max(sheet.nRows, m_nRow + 1);
     std::erase_if(m_merges, [this](const structMerge& m) { return m.nLastRow < m_nRow; });
     int col = -1;
     for (defs::XmlNode cell : defs::CXmlDocument::ChildElements(node))
         if (defs::CXmlDocument::NodeName(cell) == "Cell" && !readCell(cell, col, sheet, fault)) return false;
     // The `span` rows after it are empty rows of its kind.
-    if (m_nRow + span >= CGridSpreadsheet::k_nMaxRows) return failAtRow(fault, m_nRow, "too many rows");
+    if (m_nRow + span >= CGridSpreadsheet::k_nMaxRows)
+        return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgTooManySheetRows);
     m_nRow += span;
     return true;
 }
@@ -141,8 +146,8 @@ bool CGridSheetReader::readCell(defs::XmlNode cell, int& col, structSheetCells& 
     const int index = indexAttribute(cell);
     const int across = spanAttribute(cell, "MergeAcross");
     const int down = spanAttribute(cell, "MergeDown");
-    if (index < 0) return failAtRow(fault, m_nRow, "a cell index that is no number");
-    if (across < 0 || down < 0) return failAtRow(fault, m_nRow, "a merged range that is no number");
+    if (index < 0) return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgCellIndex);
+    if (across < 0 || down < 0) return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgMergeRange);
     if (index > 0) {
         const int at = indexedColumn(index, m_nCounting);
         const EnumCellIndex other =
@@ -150,16 +155,18 @@ bool CGridSheetReader::readCell(defs::XmlNode cell, int& col, structSheetCells& 
         if (!m_merges.empty() && indexedColumn(index, other) != at) sheet.bCountingMatters = true;
         if (at <= col || coveredUpTo(at) >= 0) {
             fault.bColumnTaken = true;
-            return failAtRow(fault, m_nRow, "the cell index " + std::to_string(index) +
-                                                " names a column already taken by a cell or merge before it");
+            fault.nIndex = index;
+            return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgColumnTaken);
         }
         col = at;
     } else {
         col = col + 1;
         for (int last; (last = coveredUpTo(col)) >= 0;) col = last + 1;
     }
-    if (col + across >= CGridSpreadsheet::k_nMaxCols) return failAtRow(fault, m_nRow, "too many columns");
-    if (m_nRow + down >= CGridSpreadsheet::k_nMaxRows) return failAtRow(fault, m_nRow, "too many rows");
+    if (col + across >= CGridSpreadsheet::k_nMaxCols)
+        return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgTooManySheetColumns);
+    if (m_nRow + down >= CGridSpreadsheet::k_nMaxRows)
+        return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgTooManySheetRows);
     if (defs::XmlNode data = defs::CXmlDocument::ChildElement(cell, "Data"))
         sheet.cells[{m_nRow, col}] = defs::CXmlDocument::NodeContent(data);
     // A merged cell holds its text in its first column; the next cell stands
@@ -167,7 +174,7 @@ bool CGridSheetReader::readCell(defs::XmlNode cell, int& col, structSheetCells& 
     if (down > 0) m_merges.push_back({m_nRow + 1, m_nRow + down, col, col + across});
     // Ranges that do not overlap are never more than the columns.
     if (m_merges.size() > static_cast<size_t>(CGridSpreadsheet::k_nMaxCols))
-        return failAtRow(fault, m_nRow, "merged ranges that overlap");
+        return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgMergesOverlap);
     col += across;
     sheet.nCols = std::max(sheet.nCols, col + 1);
     sheet.nRows = std::max(sheet.nRows, m_nRow + down + 1);

@@ -41,7 +41,8 @@ struct structSheetCells {
 
 // Why a table was refused, and where it stopped.
 struct structSheetFault {
-    std::string strReason;
+    unsigned nReason = 0;  // the string-table id of why (CGridSpreadsheet::k_nMsg…)
+    int nIndex = 0;        // the cell index the reason names, where it names one
     int nRow = -1;     // the row (0-based), -1 when the fault has none
     int nColumn = -1;  // the column of a column definition (0-based), -1 when none
     // A cell index named a column a cell or a merge before it had taken.
@@ -68,7 +69,7 @@ private:
     int coveredUpTo(int c) const;
     // The column an index names under a counting.
     int indexedColumn(int index, EnumCellIndex counting) const;
-    bool failAtRow(structSheetFault& fault, int row, const std::string& reason) const;
+    bool failAtRow(structSheetFault& fault, int row, unsigned reason) const;
 
     EnumCellIndex m_nCounting;
     int m_nRow = -1;

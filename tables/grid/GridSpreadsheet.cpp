@@ -21,10 +21,22 @@ void fail(std::string* error, const std::string& reason)
 // A refusal as the user reads it: where the table stopped, then why.
 std::string describe(const structSheetFault& fault)
 {
-    if (fault.nRow >= 0) return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtRow, {std::to_string(fault.nRow + 1)}) + fault.strReason;
+    const std::string reason = g_fLoadFilledString(fault.nReason, {std::to_string(fault.nIndex)});
+    if (fault.nRow >= 0) return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtRow, {std::to_string(fault.nRow + 1)}) + reason;
     if (fault.nColumn >= 0)
-        return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtColumn, {std::to_string(fault.nColumn + 1)}) + fault.strReason;
-    return fault.strReason;
+        return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtColumn, {std::to_string(fault.nColumn + 1)}) + reason;
+    return reason;
+}
+
+// Why the bytes are no XML document: where the parser stopped and its own words.
+std::string describe(const defs::CXmlDocument& doc)
+{
+    if (doc.LastFault() == defs::EnumXmlFault::Encoding) return g_fLoadString(CGridSpreadsheet::k_nMsgBadEncoding);
+    if (doc.LastFaultLine() > 0 && doc.LastFaultColumn() > 0)
+        return g_fLoadFilledString(CGridSpreadsheet::k_nMsgXmlFaultAt,
+                                   {std::to_string(doc.LastFaultLine()), std::to_string(doc.LastFaultColumn()),
+                                    doc.LastFaultDetail()});
+    return g_fLoadFilledString(CGridSpreadsheet::k_nMsgXmlFault, {doc.LastError()});
 }
 
 // A reading loses when, in the rows the two readings place otherwise, it puts
@@ -113,13 +125,6 @@ bool CGridSpreadsheet::Write(const CGridModel& grid, std::string& bytes, std::st
     return true;
 }
 
-const std::string& CGridSpreadsheet::BinaryWorkbookReason()
-{
-    static const std::string reason =
-        "该文件是二进制格式的电子表格，请在电子表格程序中将它另存为“XML Spreadsheet 2003”格式后再导入";
-    return reason;
-}
-
 bool CGridSpreadsheet::IsBinaryWorkbook(const std::string& bytes)
 {
     // A compound document (the binary workbook) or a zip archive (the newer workbooks).
@@ -131,18 +136,18 @@ bool CGridSpreadsheet::Read(CGridModel& grid, const std::string& bytes, std::str
                             std::vector<int>* ambiguousRows)
 {
     std::vector<int> ambiguous;
-    if (IsBinaryWorkbook(bytes)) return fail(error, BinaryWorkbookReason()), false;
+    if (IsBinaryWorkbook(bytes)) return fail(error, g_fLoadString(k_nMsgBinaryWorkbook)), false;
     defs::CXmlDocument doc;
-    if (!doc.Parse(bytes)) return fail(error, "not a spreadsheet file: " + doc.LastError()), false;
+    if (!doc.Parse(bytes)) return fail(error, describe(doc)), false;
     defs::XmlNode book = doc.Root();
-    if (defs::CXmlDocument::NodeName(book) != "Workbook") return fail(error, "not a spreadsheet file"), false;
+    if (defs::CXmlDocument::NodeName(book) != "Workbook") return fail(error, g_fLoadString(k_nMsgNotAWorkbook)), false;
     defs::XmlNode sheetNode = defs::CXmlDocument::ChildElement(book, "Worksheet");
     defs::XmlNode table = sheetNode ? defs::CXmlDocument::ChildElement(sheetNode, "Table") : nullptr;
-    if (!table) return fail(error, "the file holds no worksheet table"), false;
+    if (!table) return fail(error, g_fLoadString(k_nMsgNoWorksheet)), false;
     structSheetCells sheet;
     std::string reason;
     if (!readTable(table, fits, ambiguousRows ? &ambiguous : nullptr, sheet, reason)) return fail(error, reason), false;
-    if (sheet.nRows < 1 || sheet.nCols < 1) return fail(error, "the worksheet is empty"), false;
+    if (sheet.nRows < 1 || sheet.nCols < 1) return fail(error, g_fLoadString(k_nMsgEmptySheet)), false;
 
     grid.SetCols(sheet.nCols);
     grid.SetRows(sheet.nRows);
@@ -179,6 +184,6 @@ bool CGridSpreadsheet::Load(CGridModel& grid, const std::string& path, std::stri
                             std::vector<int>* ambiguousRows)
 {
     std::string bytes;
-    if (!platform::g_fReadWholeFile(path, bytes, error)) return false;
+    if (!platform::g_fReadWholeFile(path, bytes)) return fail(error, g_fLoadString(k_nMsgUnreadable)), false;
     return Read(grid, bytes, error, fits, ambiguousRows);
 }

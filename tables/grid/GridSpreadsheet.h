@@ -16,7 +16,8 @@
 // (to ask the user) and the format's counting is read, or the sheet is
 // refused when there is nobody to ask. A cell is never put silently into a
 // column other than the one its writer meant. A refusal names its reason and
-// the row (or column definition) it stopped at.
+// the row (or column definition) it stopped at, in the UI's language; an XML
+// fault names its line and column and the parser's own words.
 //
 // Saving writes a temporary file and renames it; loading reads the whole
 // file first and changes the grid only when the file is sound.
@@ -39,6 +40,27 @@ public:
     static constexpr unsigned k_nMsgRowsReadTwoWays = 64762; // "文件第%s行的单元格位于向下合并的单元格之下，…"
     static constexpr unsigned k_nMsgListSeparator = 64764;   // "、"
     static constexpr unsigned k_nMsgListAndMore = 64765;     // "%s等"
+    // Why a worksheet table breaks the format or the limits, after its row or column.
+    static constexpr unsigned k_nMsgColumnIndexOrder = 64766;   // "列的序号不在前面的列之后"
+    static constexpr unsigned k_nMsgColumnSpan = 64767;         // "列的跨度不是有效的数字"
+    static constexpr unsigned k_nMsgTooManySheetColumns = 64768; // "列数过多"
+    static constexpr unsigned k_nMsgRowIndexOrder = 64769;      // "行的序号不在前面的行之后"
+    static constexpr unsigned k_nMsgRowSpan = 64770;            // "行的跨度不是有效的数字"
+    static constexpr unsigned k_nMsgTooManySheetRows = 64771;   // "行数过多"
+    static constexpr unsigned k_nMsgCellIndex = 64772;          // "单元格的序号不是有效的数字"
+    static constexpr unsigned k_nMsgMergeRange = 64773;         // "合并单元格的范围不是有效的数字"
+    static constexpr unsigned k_nMsgColumnTaken = 64774;        // "单元格的序号%d所指的列已被前面的单元格或合并区域占用"
+    static constexpr unsigned k_nMsgMergesOverlap = 64775;      // "合并区域相互重叠"
+    // Why a file holds no worksheet to read.
+    static constexpr unsigned k_nMsgXmlFaultAt = 64776;     // "该文件不是电子表格文件：第%d行第%d列不是有效的XML内容（%s）"
+    static constexpr unsigned k_nMsgXmlFault = 64777;       // "该文件不是电子表格文件：不是有效的XML文档（%s）"
+    static constexpr unsigned k_nMsgNotAWorkbook = 64778;   // "该文件不是电子表格文件"
+    static constexpr unsigned k_nMsgNoWorksheet = 64779;    // "该文件中没有工作表"
+    static constexpr unsigned k_nMsgEmptySheet = 64780;     // "工作表是空的"
+    static constexpr unsigned k_nMsgBinaryWorkbook = 64781; // "该文件是二进制格式的电子表格，请…另存为“XML Spreadsheet 2003”格式后再导入"
+    // The project files' texts for a file that cannot be read or decoded.
+    static constexpr unsigned k_nMsgUnreadable = 64124;     // "无法读取该文件"
+    static constexpr unsigned k_nMsgBadEncoding = 64125;    // "文件中的文字编码有误，该文件可能已损坏"
 
     // Whether a text suits a column of the table that takes the sheet (row
     // and column from 0); a column the table does not take suits any text.
@@ -60,8 +82,7 @@ public:
     // "2、5、9"; of many, the first ten and "等".
     static std::string RowList(const std::vector<int>& rows);
 
-    // A workbook in one of the binary formats (not read here), and the reason
-    // Load then gives: it must be saved as "XML Spreadsheet 2003" first.
+    // A workbook in one of the binary formats (not read here): Load refuses it
+    // with k_nMsgBinaryWorkbook, it must be saved as "XML Spreadsheet 2003" first.
     static bool IsBinaryWorkbook(const std::string& bytes);
-    static const std::string& BinaryWorkbookReason();
 };

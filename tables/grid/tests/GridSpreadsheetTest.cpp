@@ -1,3 +1,4 @@
+#include "defs/XmlDocument.h"
 #include "model/StringTable.h"
 #include "tables/grid/GridModel.h"
 #include "tables/grid/GridSpreadsheet.h"
@@ -126,7 +127,7 @@ TEST(GridSpreadsheet, ABinaryWorkbookIsToldToBeSavedAsXml)
         std::string error;
         EXPECT_TRUE(CGridSpreadsheet::IsBinaryWorkbook(head));
         EXPECT_FALSE(CGridSpreadsheet::Read(grid, head + std::string(500, '\0'), &error));
-        EXPECT_EQ(error, CGridSpreadsheet::BinaryWorkbookReason());
+        EXPECT_EQ(error, g_fLoadString(CGridSpreadsheet::k_nMsgBinaryWorkbook));
         EXPECT_NE(error.find("“XML Spreadsheet 2003”"), std::string::npos);
         EXPECT_EQ(grid.Rows(), 4);
     }
@@ -163,6 +164,7 @@ TEST(GridSpreadsheet, BadFilesLeaveTheGridAsItWas)
     CGridModel grid;
     std::string error;
     EXPECT_FALSE(CGridSpreadsheet::Load(grid, "/nonexistent/dir/table.xls", &error));
+    EXPECT_EQ(error, g_fLoadString(CGridSpreadsheet::k_nMsgUnreadable));
     EXPECT_FALSE(CGridSpreadsheet::Save(grid, "/nonexistent/dir/table.xls", &error));
 }
 
@@ -201,42 +203,55 @@ TEST(GridSpreadsheet, ACellPlacedByIndexBelowADownwardMergeLandsInItsColumnAsEit
     }
 }
 
-// A sheet refused says why, and where it stopped: the row, or the column
-// definition that reached past the sheet's columns.
+// A sheet refused says why in the UI's language, and where it stopped: the
+// row, or the column definition that reached past the sheet's columns; a file
+// that is no worksheet says what it is.
 TEST(GridSpreadsheet, ARefusedSheetNamesItsReasonAndRow)
 {
-    const auto atRow = [](int row) { return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtRow, {std::to_string(row)}); };
-    const auto atColumn = [](int col) {
-        return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtColumn, {std::to_string(col)});
-    };
+    using Sheet = CGridSpreadsheet;
     struct {
         const char* bytes;
-        std::string reason;
+        int row, column;  // where the reason is placed, as the user counts (0: nowhere)
+        unsigned reason;
+        const char* value = "";
     } cases[] = {
         {R"(<Workbook><Worksheet><Table><Row/><Row><Cell ss:MergeAcross="2"/><Cell ss:Index="2"/></Row></Table></Worksheet></Workbook>)",
-         atRow(2) + "the cell index 2 names a column already taken by a cell or merge before it"},
+         2, 0, Sheet::k_nMsgColumnTaken, "2"},
         {R"(<Workbook><Worksheet><Table><Row><Cell ss:MergeDown="1"/></Row><Row><Cell ss:Index="x"/></Row></Table></Worksheet></Workbook>)",
-         atRow(2) + "a cell index that is no number"},
+         2, 0, Sheet::k_nMsgCellIndex},
         {R"(<Workbook><Worksheet><Table><Row/><Row/><Row><Cell ss:MergeAcross="-1"/></Row></Table></Worksheet></Workbook>)",
-         atRow(3) + "a merged range that is no number"},
+         3, 0, Sheet::k_nMsgMergeRange},
         {R"(<Workbook><Worksheet><Table><Row/><Row/><Row/><Row><Cell ss:Index="300"/></Row></Table></Worksheet></Workbook>)",
-         atRow(4) + "too many columns"},
+         4, 0, Sheet::k_nMsgTooManySheetColumns},
         {R"(<Workbook><Worksheet><Table><Row/><Row><Cell ss:Index="250" ss:MergeAcross="10"/></Row></Table></Worksheet></Workbook>)",
-         atRow(2) + "too many columns"},
-        {R"(<Workbook><Worksheet><Table><Column/><Column ss:Span="300"/></Table></Worksheet></Workbook>)",
-         atColumn(2) + "too many columns"},
-        {R"(<Workbook><Worksheet><Table><Column ss:Index="3"/><Column ss:Index="2"/></Table></Worksheet></Workbook>)",
-         atColumn(2) + "a column index out of order"},
-        {R"(<Workbook><Worksheet><Table><Row ss:Index="70000"/></Table></Worksheet></Workbook>)",
-         atRow(70000) + "too many rows"},
-        {R"(<Workbook><Worksheet><Table><Row ss:Index="65530" ss:Span="10"/></Table></Worksheet></Workbook>)",
-         atRow(65530) + "too many rows"},
+         2, 0, Sheet::k_nMsgTooManySheetColumns},
+        {R"(<Workbook><Worksheet><Table><Column/><Column ss:Span="300"/></Table></Worksheet></Workbook>)", 0, 2,
+         Sheet::k_nMsgTooManySheetColumns},
+        {R"(<Workbook><Worksheet><Table><Column ss:Index="3"/><Column ss:Index="2"/></Table></Worksheet></Workbook>)", 0, 2,
+         Sheet::k_nMsgColumnIndexOrder},
+        {R"(<Workbook><Worksheet><Table><Column ss:Span="x"/></Table></Worksheet></Workbook>)", 0, 1, Sheet::k_nMsgColumnSpan},
+        {R"(<Workbook><Worksheet><Table><Row ss:Index="70000"/></Table></Worksheet></Workbook>)", 70000, 0,
+         Sheet::k_nMsgTooManySheetRows},
+        {R"(<Workbook><Worksheet><Table><Row ss:Index="65530" ss:Span="10"/></Table></Worksheet></Workbook>)", 65530, 0,
+         Sheet::k_nMsgTooManySheetRows},
+        {R"(<Workbook><Worksheet><Table><Row ss:Index="2"/><Row ss:Index="1"/></Table></Worksheet></Workbook>)", 3, 0,
+         Sheet::k_nMsgRowIndexOrder},
+        {R"(<Workbook><Worksheet><Table><Row ss:Span="x"/></Table></Worksheet></Workbook>)", 1, 0, Sheet::k_nMsgRowSpan},
+        {"<Other/>", 0, 0, Sheet::k_nMsgNotAWorkbook},
+        {"<Workbook><Worksheet/></Workbook>", 0, 0, Sheet::k_nMsgNoWorksheet},
+        {"<Workbook><Worksheet><Table/></Worksheet></Workbook>", 0, 0, Sheet::k_nMsgEmptySheet},
+        {R"(<?xml version="1.0" encoding="x-unknown"?><Workbook/>)", 0, 0, Sheet::k_nMsgBadEncoding},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ASSERT_FALSE(g_fLoadString(c.reason).empty()) << c.reason;
+        std::string reason = g_fLoadFilledString(c.reason, {c.value});
+        if (c.row > 0) reason = g_fLoadFilledString(Sheet::k_nMsgAtRow, {std::to_string(c.row)}) + reason;
+        if (c.column > 0) reason = g_fLoadFilledString(Sheet::k_nMsgAtColumn, {std::to_string(c.column)}) + reason;
         CGridModel grid = sampleGrid();
         std::string error;
-        EXPECT_FALSE(CGridSpreadsheet::Read(grid, c.bytes, &error)) << c.bytes;
-        EXPECT_EQ(error, c.reason);
+        EXPECT_FALSE(CGridSpreadsheet::Read(grid, c.bytes, &error));
+        EXPECT_EQ(error, reason);
         EXPECT_EQ(grid.Text(1, 2), "启动按钮");
     }
 }
@@ -253,9 +268,13 @@ TEST(GridSpreadsheet, AnXmlFaultInAOneLineWorkbookNamesItsColumn)
     CGridModel grid = sampleGrid();
     std::string error;
     ASSERT_FALSE(CGridSpreadsheet::Read(grid, book, &error));
-    const std::string lead = "not a spreadsheet file: XML parse error: line 3, column ";
-    ASSERT_EQ(error.rfind(lead, 0), 0u) << error;
-    const long column = std::strtol(error.c_str() + lead.size(), nullptr, 10);
+    // The place stands in the text, then the parser's own words.
+    defs::CXmlDocument doc;
+    ASSERT_FALSE(doc.Parse(book));
+    const long column = doc.LastFaultColumn();
+    EXPECT_EQ(error, g_fLoadFilledString(CGridSpreadsheet::k_nMsgXmlFaultAt,
+                                         {"3", std::to_string(column), doc.LastFaultDetail()}));
+    EXPECT_FALSE(doc.LastFaultDetail().empty());
     const long fault = static_cast<long>(broken - lineStart) + 1;
     EXPECT_GE(column, fault) << error;
     EXPECT_LE(column, fault + 40) << error;

@@ -5,6 +5,7 @@
 
 #include "model/StringTable.h"
 #include "tables/grid/GridClipCodec.h"
+#include "tables/grid/GridSpreadsheet.h"
 
 #include <filesystem>
 #include <fstream>
@@ -146,7 +147,9 @@ TEST_F(CMonTableEdit, ImportRebuildsTheItemsAndIgnoresTheFilesValues)
     // A broken file: 62862 with the reason, and the list stays.
     { std::ofstream(dir / "broken.xls") << "<Workbook><Row"; }
     EXPECT_FALSE(view.ImportFrom((dir / "broken.xls").string()));
-    EXPECT_EQ(LastMessage().rfind(g_fLoadString(62862) + "\nnot a spreadsheet file: ", 0), 0u) << LastMessage();
+    const std::string xmlFault = g_fLoadString(CGridSpreadsheet::k_nMsgXmlFaultAt);
+    EXPECT_EQ(LastMessage().rfind(g_fLoadString(62862) + "\n" + xmlFault.substr(0, xmlFault.find('%')), 0), 0u)
+        << LastMessage();
     EXPECT_EQ(other.GetCount(), 2);
     std::filesystem::remove_all(dir);
 }

@@ -289,14 +289,16 @@ TEST_F(CGTable, ExportImportRoundTripsAndABrokenFileChangesNothing)
     std::ofstream(broken) << "<?xml version=\"1.0\"?><Workbook><Worksheet";
     ASSERT_FALSE(table.ImportFrom(broken));
     // The user reads why beside the failure: the file is no sound spreadsheet.
-    EXPECT_EQ(LastMessage().rfind(g_fLoadString(62862) + "\nnot a spreadsheet file: ", 0), 0u) << LastMessage();
+    const std::string xmlFault = g_fLoadString(CGridSpreadsheet::k_nMsgXmlFaultAt);
+    EXPECT_EQ(LastMessage().rfind(g_fLoadString(62862) + "\n" + xmlFault.substr(0, xmlFault.find('%')), 0), 0u)
+        << LastMessage();
     EXPECT_EQ(list.GetCountOfTable(0), 2);
     EXPECT_EQ(table.Grid().Text(1, 1), "Pump");
     // A workbook in the binary format: the user learns what to save it as.
     const std::string binary = (dir / "binary.xls").string();
     std::ofstream(binary, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(504, '\0');
     ASSERT_FALSE(table.ImportFrom(binary));
-    EXPECT_EQ(LastMessage(), g_fLoadString(62862) + "\n" + CGridSpreadsheet::BinaryWorkbookReason());
+    EXPECT_EQ(LastMessage(), g_fLoadString(62862) + "\n" + g_fLoadString(CGridSpreadsheet::k_nMsgBinaryWorkbook));
     EXPECT_EQ(list.GetCountOfTable(0), 2);
 
     // A sheet saved by a spreadsheet program with a merged title row: each
