@@ -9,7 +9,8 @@
 // constants. Compiled, downloaded and run: two scans with other inputs give
 // what the bodies compute. Uploaded into a new project, each subroutine's
 // list names the slots its body uses. A subroutine converted by the editor
-// switch keeps its variables' names in every editor and on disk.
+// switch keeps its variables' names in every editor and on disk, and a
+// parameter deleted under a caller is reported with the caller in one build.
 
 #include "app/tests/SimRoadTest.h"
 #include "app/tests/LadderTyping.h"
@@ -452,6 +453,46 @@ TEST_F(SubroutineParamsRoad, AChangedListRebuildsTheCallsOfItsSubroutine)
     CErrorCenter::ClearAllMessage();
     EXPECT_NE(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD"}), "");
     EXPECT_NE(Said().find("E0017 " + name), std::string::npos) << Said();
+}
+
+// A parameter deleted while a caller still passes it: the one build reports
+// the subroutine's own use of it and the caller's count together.
+TEST_F(SubroutineParamsRoad, ADeletedParameterIsReportedAtItsCallersInTheSameBuild)
+{
+    StartWithNewProject("Deleted", 1, QSize(1400, 1000));
+    if (HasFatalFailure()) return;
+    std::string name;
+    CInstructionListDoc* sub = nullptr;
+    CLTableWidget* pane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewSubroutine(name, sub, pane));
+    ASSERT_NO_FATAL_FAILURE(FillVariables(*pane, {{"speed", "IN", "WORD"}, {"limit", "IN", "WORD"}}));
+    // With symbolic addressing on, the body keeps the names as typed.
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(true));
+    ASSERT_NO_FATAL_FAILURE(TypeIL(*sub, {"LD SM0", "MOV #speed D100", "MOV #limit D101"}));
+    ASSERT_TRUE(sub->DoFileSave()) << Said();
+    const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
+    ASSERT_NE(main, nullptr);
+    auto* mainDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(main->nFileID));
+    ASSERT_NE(mainDoc, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeIL(*mainDoc, {"LD SM0", "CALL " + name + " D0 D1"}));
+    ASSERT_TRUE(App().SaveCurrentProject());
+    const std::string release = App().GetProjCenter()->GetSubFolderPath(62214);
+    ASSERT_EQ(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD"}), "") << Said();
+
+    // "limit" goes, by the pane's right-click menu "删除行(&L)".
+    sub = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(Program(name)->nFileID));
+    ASSERT_NE(sub, nullptr);
+    pane = PaneOf(*sub);
+    ASSERT_NE(pane, nullptr);
+    CLTablePaneHand again(*pane);
+    ASSERT_NO_FATAL_FAILURE(again.MenuEntry(2, 1, 'L'));
+    ASSERT_EQ(sub->GetLVTList()->GetParameters().size(), 1u);
+    ASSERT_TRUE(App().SaveCurrentProject());
+    CErrorCenter::ClearAllMessage();
+    EXPECT_NE(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD"}), "");
+    const std::string said = Said();
+    EXPECT_NE(said.find("E0032 "), std::string::npos) << said;
+    EXPECT_NE(said.find("E0017 " + name), std::string::npos) << said;
 }
 
 // The texts with more, sorted as g_fProgramTexts sorts.
