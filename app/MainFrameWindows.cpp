@@ -102,7 +102,7 @@ void CMainFrame::CloseAllDocuments(bool keepActive)
 
 bool CMainFrame::IsShowSymbol() const
 {
-    return CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") != 0;
+    return CResourceCenter::IsShowSymbol();
 }
 
 void CMainFrame::OnSymbolAddressing()

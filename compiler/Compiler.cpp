@@ -186,7 +186,10 @@ bool CCompiler::CompileProgram(CUCodeStream& stream)
         }
     }
     m_nCompileErrors += m_pLexer->GetErrorCount();
-    if (m_nCompileErrors != 0) {
+    // Every unit read is registered with its parameters, errors or not, so
+    // the calls are checked in the same build; only a unit that could not be
+    // read leaves its callers unchecked.
+    if (m_bUnitUnread) {
         m_pLexer->ClearCommands();
         return false;
     }
@@ -259,10 +262,12 @@ bool CCompiler::CompileFile()
         CILData unit;
         if (!unit.OpenFile(m_CurFile.FileName)) {
             fail(msgcode::FileOpenFailed, m_CurFile.Caption);
+            m_bUnitUnread = true;
             return true;
         }
         if (unit.IsEncrypted() && m_pDCenter && m_nPrgEncrypt == 0) {
             fail(msgcode::EncryptionUnsupported, ModelName());
+            m_bUnitUnread = true;
             return false;
         }
         return CompileProgramUnit(unit);
@@ -299,20 +304,21 @@ bool CCompiler::ConvertAndCompile(Source& source, Convert convert)
     m_pGrafcomp->ResetErrorCount();
     if (!m_pGrafcomp->ReadSourceFile(source, m_CurFile.FileName)) {
         m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+        m_bUnitUnread = true;
         return true;
     }
     CILData unit;
-    bool converted = false;
     {
         // The unit's own variables name what its elements use while they are
         // read, and come with the IL it converts to: a subroutine's
         // parameters are what its callers are checked against.
         const CLocalsForCompile locals(m_pDCenter, &source.GetLVTList());
-        converted = convert(unit, source);
-    }
-    if (!converted) {
-        m_nCompileErrors += m_pGrafcomp->GetErrorCount();
-        return false;
+        if (!convert(unit, source)) {
+            m_nCompileErrors += m_pGrafcomp->GetErrorCount();
+            // Not compiled, but its callers are still checked against its parameters.
+            m_pLexer->BeginPOU(m_CurFile, nullptr);
+            return false;
+        }
     }
     unit.GetLVTList() = source.GetLVTList();
     return CompileProgramUnit(unit);
@@ -347,13 +353,15 @@ bool CCompiler::CompileILUnit(CILData& unit)
     // The unit's own local variables (a subroutine's parameters), for as
     // long as the unit is being compiled.
     const CLocalsForCompile locals(m_pDCenter, &unit.GetLVTList());
-    // Only a unit whose structure reads into the SFC model is compiled.
-    if (!CheckILStructure(unit))
-        return false;
     // An encrypted unit carries its lock into the program-unit table.
     structProgramLock lock;
     const bool locked = unit.IsEncrypted() && CCrypter::GetLock(m_CurFile.FileName, lock);
+    // Only a unit whose structure reads into the SFC model is compiled; it
+    // is begun either way, so its callers are checked against its parameters.
+    const bool structured = CheckILStructure(unit);
     m_pLexer->BeginPOU(m_CurFile, locked ? &lock : nullptr);
+    if (!structured)
+        return false;
     m_pLexer->SetConvertedProgram(&unit);
     bool ok = CompileILText(unit.GetText());
     m_pLexer->SetConvertedProgram(nullptr);

@@ -138,6 +138,9 @@ protected:
     unsigned m_nLcdSize = 0;
     unsigned m_VkrCapability[k_nVkrCapabilityCount] = {};
     int m_nCompileErrors = 0;
+    // A program unit whose file could not be read: its parameters are
+    // unknown, so the calls are not linked.
+    bool m_bUnitUnread = false;
     structFileProp m_CurFile;
     EnumCmpOption m_nOption;
     FilePropList m_lstFile;

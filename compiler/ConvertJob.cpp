@@ -80,9 +80,7 @@ bool CGrafcomp::RunConversion()
     const structFileProp& file = m_lstFiles.front();
     m_strCurrentFile = file.FileName;
     // The mode the result is shown in: the editors' own setting.
-    int mode = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", mode);
-    mode = mode != 0 ? 1 : 0;
+    const int mode = CResourceCenter::IsShowSymbol() ? 1 : 0;
     CGVTList* globals = m_pDCenter ? m_pDCenter->GetGVTList() : m_pGlobals;
 
     const char* extension = nullptr;

@@ -173,9 +173,7 @@ void CChildFrame::OnMDIActivate()
     const int kind = GetActiveViewType();
     if (kind == 0 || kind == 1 || kind == 2) {
         showLocals(*m_pDocument);
-        const long showSymbol =
-            CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") : 0;
-        m_pDocument->SetShowSymbol(showSymbol != 0);
+        m_pDocument->SetShowSymbol(CResourceCenter::IsShowSymbol());
     }
 }
 

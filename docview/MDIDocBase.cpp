@@ -304,9 +304,7 @@ bool CMDIDocBase::CheckVerifyResult(const structCheckInput* result, bool bShowBo
     // 2. The instruction as the ladder would show it.
     std::string text = result->strName;
     if (std::unique_ptr<CLDElement> element{CLDData::CreateCorrespondElem(result->nElemType, result->strText)}) {
-        const long showSymbol =
-            CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") : 0;
-        element->SetCheckResult(static_cast<int>(showSymbol));
+        element->SetCheckResult(CResourceCenter::IsShowSymbol() ? 1 : 0);
         const std::string whole = element->GetWholeInstruction();
         if (!whole.empty()) text = whole;
     }

@@ -10,13 +10,6 @@
 
 namespace {
 
-bool ShowSymbolSetting()
-{
-    bool show = false;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
-    return show;
-}
-
 // Operands of a text after its mnemonic, separated by runs of spaces.
 std::vector<std::string> SplitOperands(const std::string& text, size_t from)
 {
@@ -103,7 +96,7 @@ void g_fBuildSFCCrossRef(CSFCData* data, const std::string& fileName, CRefData* 
 {
     if (!data || !refs) return;
     CGVTList* globals = CSFCElemBase::GetGVTList();
-    bool symbols = ShowSymbolSetting();
+    bool symbols = CResourceCenter::IsShowSymbol();
     if (symbols) data->SetAddressingWay(0, globals);
     refs->DelFromCrossRefTbl(fileName);
     for (const auto& [key, e] : data->GetSFCMap()->Elements()) {
@@ -126,7 +119,7 @@ void g_fBuildILCrossRef(CILData* data, const std::string& fileName, CRefData* re
     if (!data || !refs) return;
     if (fileName.size() >= 4 && platform::g_fAsciiUpper(fileName.substr(fileName.size() - 4)) == ".LIB") return;
     CGVTList* globals = CSFCElemBase::GetGVTList();
-    bool symbols = ShowSymbolSetting();
+    bool symbols = CResourceCenter::IsShowSymbol();
     if (symbols) data->SetAddressWay(0, globals, true);
     refs->DelFromCrossRefTbl(fileName);
 

@@ -1,5 +1,6 @@
 #include "model/ILData.h"
 
+#include "model/SymbolMap.h"
 #include "model/VarTable.h"
 #include "platform/ByteStream.h"
 
@@ -66,9 +67,10 @@ void CILData::CombinIL(CILData* other)
     }
 }
 
-void CILData::SetAddressWay(int way, CGVTList* globals, bool bConvertText)
+void CILData::SetAddressWay(int way, const CGVTList* globals, bool bConvertText)
 {
-    if (globals && bConvertText && way != m_nAddressWay) {
+    if (bConvertText && way != m_nAddressWay) {
+        const CSymbolMap symbols(globals, &m_LVTList);
         std::string out;
         for (const std::string& line : GetLines()) {
             // Only the operands before a "//" comment change; spacing is kept.
@@ -85,11 +87,8 @@ void CILData::SetAddressWay(int way, CGVTList* globals, bool bConvertText)
                 }
                 size_t e = i;
                 while (e < code.size() && code[e] != ' ' && code[e] != '\t' && code[e] != '\r' && code[e] != '\n') ++e;
-                std::string token = code.substr(i, e - i), mapped;
-                if (!first && (way == 0 ? globals->FindAddressByName(token, mapped)
-                                        : globals->FindNameByAddress(token, mapped)))
-                    token = mapped;
-                converted += token;
+                const std::string token = code.substr(i, e - i);
+                converted += first ? token : symbols.Map(way, token);
                 first = false;
                 i = e;
             }

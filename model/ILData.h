@@ -39,10 +39,11 @@ public:
     bool HasPendingConvertText() const { return !m_vecPending.empty(); }
     int GetPendingLineCount() const { return static_cast<int>(m_vecPending.size()); }
 
-    // 0 addresses, 1 symbols. Switching needs the global variables to map
-    // symbols and addresses; without a list only the flag changes.
+    // 0 addresses, 1 symbols. With bConvertText the operands are mapped
+    // through the unit's local variables ("#name") and the globals
+    // (CSymbolMap); without it only the flag changes.
     int GetAddressWay() const { return m_nAddressWay; }
-    void SetAddressWay(int way, CGVTList* globals, bool bConvertText);
+    void SetAddressWay(int way, const CGVTList* globals, bool bConvertText);
 
     // The unit's local variables (a subroutine's parameters among them).
     CLVTList& GetLVTList() { return m_LVTList; }

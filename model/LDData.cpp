@@ -1,6 +1,7 @@
 #include "model/LDData.h"
 
 #include "model/LDBridgeFinder.h"
+#include "model/SymbolMap.h"
 #include "platform/ByteStream.h"
 
 #include <algorithm>
@@ -647,23 +648,28 @@ LDElemPtr CLDData::FindSelf(const LDConnPtr& conn) const
     return HandleOf(m_vecShortedAt[conn->GetNumber()]);
 }
 
-void CLDData::SetAddressingWay(int way, const CGVTList* globals)
+void CLDData::SetAddressingWay(int way, const CGVTList* globals, const CLVTList* locals)
 {
-    if (globals && way != m_nAddressWay) {
-        auto map = [&](const std::string& token) {
-            std::string out;
-            if (way == 0 ? globals->FindAddressByName(token, out) : globals->FindNameByAddress(token, out))
-                return out;
-            return token;
+    if (way != m_nAddressWay) {
+        const CSymbolMap symbols(globals, locals);
+        auto withOperands = [&](const CLDElement& e) {
+            std::string text = e.GetInstructionName();
+            for (const std::string& p : e.GetParamList()) text += " " + symbols.Map(way, p);
+            return text;
         };
         for (auto& [key, e] : m_mapElems) {
-            int t = e->GetType();
-            if (t == LD_BOX || t == LD_COMPARE) {
-                std::string text = e->GetInstructionName();
-                for (const std::string& p : e->GetParamList()) text += " " + map(p);
-                e->SetText(text);
-            } else if (t != LD_HLINE && t != LD_VLINE && t != LD_BLOCK_COMMENT && t != LD_INVERT) {
-                e->SetText(map(e->GetText()));
+            switch (e->GetType()) {
+            case LD_BOX:
+            case LD_COMPARE: e->SetText(withOperands(*e)); break;
+            case LD_COIL:
+                // "SET Y0" maps its operand; an OUT coil's text is its operand.
+                e->SetText(e->GetText().find(' ') != std::string::npos ? withOperands(*e) : symbols.Map(way, e->GetText()));
+                break;
+            case LD_HLINE:
+            case LD_VLINE:
+            case LD_BLOCK_COMMENT:
+            case LD_INVERT: break;
+            default: e->SetText(symbols.Map(way, e->GetText())); break;
             }
         }
     }

@@ -137,9 +137,13 @@ public:
     // (constant time after SetAllCommsConn).
     LDElemPtr FindSelf(const LDConnPtr& conn) const;
 
-    // 0 addresses, 1 symbols; the operands are mapped through the globals.
+    // 0 addresses, 1 symbols. Switching maps the operands through the
+    // program's local variables ("#name") and then the globals (CSymbolMap):
+    // the diagram's own list, or that of the SFC program whose inner ladder
+    // this is.
     int GetAddressingWay() const { return m_nAddressWay; }
-    void SetAddressingWay(int way, const CGVTList* globals);
+    void SetAddressingWay(int way, const CGVTList* globals) { SetAddressingWay(way, globals, &m_LVTList); }
+    void SetAddressingWay(int way, const CGVTList* globals, const CLVTList* locals);
 
     CLVTList& GetLVTList() { return m_LVTList; }
 

@@ -1,5 +1,6 @@
 #include "model/SFCData.h"
 
+#include "model/SymbolMap.h"
 #include "platform/ByteStream.h"
 #include "platform/TextCodec.h"
 
@@ -49,15 +50,12 @@ long CSFCData::GetFirstUnuseID(int type, const CGVTList* globals, long highest) 
 
 void CSFCData::SetAddressingWay(int way, const CGVTList* globals)
 {
-    if (globals && way != m_nAddressWay) {
+    if (way != m_nAddressWay) {
+        const CSymbolMap symbols(globals, &m_LVTList);
         for (const auto& [key, e] : m_map.Elements()) {
-            if (e->IsStep() || e->IsJumpOrReset()) {
-                std::string out;
-                if (way == 0 ? globals->FindAddressByName(e->GetText(), out)
-                             : globals->FindNameByAddress(e->GetText(), out))
-                    e->SetSoftAddr(out);
-            }
-            if (e->GetLDData()) e->GetLDData()->SetAddressingWay(way, globals);
+            if (e->IsStep() || e->IsJumpOrReset()) e->SetSoftAddr(symbols.Map(way, e->GetText()));
+            // The inner ladders name the chart's own variables.
+            if (e->GetLDData()) e->GetLDData()->SetAddressingWay(way, globals, &m_LVTList);
         }
     }
     m_nAddressWay = way;

@@ -26,7 +26,8 @@ public:
     static constexpr long k_nHighestStep = 4095;
     long GetFirstUnuseID(int type, const CGVTList* globals, long highest = k_nHighestStep) const;
 
-    // 0 addresses, 1 symbols: the element addresses and inner ladders are mapped.
+    // 0 addresses, 1 symbols: the element addresses and inner ladders are
+    // mapped through the chart's local variables and the globals (CSymbolMap).
     int GetAddressingWay() const { return m_nAddressWay; }
     void SetAddressingWay(int way, const CGVTList* globals);
     CLVTList& GetLVTList() { return m_LVTList; }

@@ -228,6 +228,8 @@ void CResourceCenter::LoadFromReg(CRegistry& registry)
 
 void CResourceCenter::LoadFromReg() { LoadFromReg(CRegistry::CurrentUser()); }
 
+bool CResourceCenter::IsShowSymbol() { return m_pSimpleDatas && m_pSimpleDatas->GetNumber("bShowSymbol") != 0; }
+
 bool CResourceCenter::SaveToReg(CRegistry& registry)
 {
     if (!m_pSimpleDatas)

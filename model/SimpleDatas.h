@@ -95,4 +95,7 @@ public:
     static bool SaveToReg();
     // Frees the store (at exit, after SaveToReg).
     static void Destroy();
+    // The setting "bShowSymbol": symbolic addressing on, whatever number
+    // type it was stored with (false without a store).
+    static bool IsShowSymbol();
 };

@@ -8,7 +8,9 @@
 // the call dialog (a nested call). MAIN calls both with elements and
 // constants. Compiled, downloaded and run: two scans with other inputs give
 // what the bodies compute. Uploaded into a new project, each subroutine's
-// list names the slots its body uses.
+// list names the slots its body uses. A subroutine converted by the editor
+// switch keeps its variables' names in every editor and on disk, and a
+// parameter deleted under a caller is reported with the caller in one build.
 
 #include "app/tests/SimRoadTest.h"
 #include "app/tests/LadderTyping.h"
@@ -16,15 +18,21 @@
 #include "app/FrameTransfer.h"
 #include "app/WorkSpaceTreeCtrl.h"
 #include "app/WorkspaceBar.h"
+#include "compiler/ExecThread.h"
 #include "docview/ChildFrame.h"
 #include "editors/ladder/LDCallDlg.h"
 #include "editors/ladder/LadderCommandIds.h"
 #include "editors/ladder/LadderDoc.h"
 #include "editors/ladder/LadderView.h"
+#include "editors/sfc/SFCDoc.h"
 #include "editors/text/InstructionListDoc.h"
 #include "editors/text/InstructionListView.h"
 #include "editors/text/PLCTextCtrl.h"
 #include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/SFCData.h"
+#include "model/tests/ProgramTexts.h"
+#include "model/SimpleDatas.h"
 #include "online/ProgressDlg.h"
 #include "online/UpLoadDlg.h"
 #include "platform/qt/QtMessagePortBinding.h"
@@ -40,6 +48,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -148,6 +157,21 @@ protected:
         EXPECT_EQ(m_prompter.Prompts().size(), shownBefore) << Said();
     }
 
+    // Variables typed into the pane row by row, each further row added by
+    // Down on the one before.
+    void FillVariables(CLTableWidget& pane, const std::vector<structVar>& vars)
+    {
+        CLTablePaneHand hand(pane);
+        for (size_t i = 0; i < vars.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            if (row > 1) {
+                hand.Click(row - 1, 1);
+                hand.Key(Qt::Key_Down);
+            }
+            ASSERT_NO_FATAL_FAILURE(hand.FillRow(row, vars[i].name, vars[i].varType, vars[i].dataType));
+        }
+    }
+
     // Lines typed into the IL editor, each closed by Enter.
     void TypeIL(CInstructionListDoc& doc, const std::vector<std::string>& lines)
     {
@@ -227,6 +251,22 @@ protected:
         for (const structFileProp& e : *App().GetFileList())
             if (e.Caption == caption) return &e;
         return nullptr;
+    }
+
+    // Symbolic addressing on or off, by its command when it is not so.
+    void SetSymbols(bool on)
+    {
+        Frame().UpdateCommandUI();
+        if (Frame().IsShowSymbol() != on) {
+            ASSERT_TRUE(Frame().ExecuteCommand(32938));
+        }
+        ASSERT_EQ(Frame().IsShowSymbol(), on);
+    }
+    // The setting outlives the IDE: the next test starts with addresses.
+    void TearDown() override
+    {
+        if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Set("bShowSymbol", 0);
+        CSimRoadTest::TearDown();
     }
 
     platform::CQtMessagePortBinding m_binding;
@@ -413,6 +453,177 @@ TEST_F(SubroutineParamsRoad, AChangedListRebuildsTheCallsOfItsSubroutine)
     CErrorCenter::ClearAllMessage();
     EXPECT_NE(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD"}), "");
     EXPECT_NE(Said().find("E0017 " + name), std::string::npos) << Said();
+}
+
+// A parameter deleted while a caller still passes it: the one build reports
+// the subroutine's own use of it and the caller's count together.
+TEST_F(SubroutineParamsRoad, ADeletedParameterIsReportedAtItsCallersInTheSameBuild)
+{
+    StartWithNewProject("Deleted", 1, QSize(1400, 1000));
+    if (HasFatalFailure()) return;
+    std::string name;
+    CInstructionListDoc* sub = nullptr;
+    CLTableWidget* pane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewSubroutine(name, sub, pane));
+    ASSERT_NO_FATAL_FAILURE(FillVariables(*pane, {{"speed", "IN", "WORD"}, {"limit", "IN", "WORD"}}));
+    // With symbolic addressing on, the body keeps the names as typed.
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(true));
+    ASSERT_NO_FATAL_FAILURE(TypeIL(*sub, {"LD SM0", "MOV #speed D100", "MOV #limit D101"}));
+    ASSERT_TRUE(sub->DoFileSave()) << Said();
+    const structFileProp* main = Entry(k_nFileIL, k_nProgMain);
+    ASSERT_NE(main, nullptr);
+    auto* mainDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(main->nFileID));
+    ASSERT_NE(mainDoc, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeIL(*mainDoc, {"LD SM0", "CALL " + name + " D0 D1"}));
+    ASSERT_TRUE(App().SaveCurrentProject());
+    const std::string release = App().GetProjCenter()->GetSubFolderPath(62214);
+    ASSERT_EQ(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD"}), "") << Said();
+
+    // "limit" goes, by the pane's right-click menu "删除行(&L)".
+    sub = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(Program(name)->nFileID));
+    ASSERT_NE(sub, nullptr);
+    pane = PaneOf(*sub);
+    ASSERT_NE(pane, nullptr);
+    CLTablePaneHand again(*pane);
+    ASSERT_NO_FATAL_FAILURE(again.MenuEntry(2, 1, 'L'));
+    ASSERT_EQ(sub->GetLVTList()->GetParameters().size(), 1u);
+    ASSERT_TRUE(App().SaveCurrentProject());
+    CErrorCenter::ClearAllMessage();
+    EXPECT_NE(g_fCompileAllFrame(Frame(), release, {"PLCAPP.UCD"}), "");
+    const std::string said = Said();
+    EXPECT_NE(said.find("E0032 "), std::string::npos) << said;
+    EXPECT_NE(said.find("E0017 " + name), std::string::npos) << said;
+}
+
+// The texts with more, sorted as g_fProgramTexts sorts.
+std::vector<std::string> Sorted(std::vector<std::string> texts, const std::vector<std::string>& more)
+{
+    texts.insert(texts.end(), more.begin(), more.end());
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// A subroutine with parameters converted by the editor switch from IL to
+// ladder, SFC and back, with symbolic addressing on: every view and every
+// file on disk names its variables; with symbolic addressing off the views
+// show their slots.
+TEST_F(SubroutineParamsRoad, ASubroutineConvertedBetweenTheEditorsKeepsItsNames)
+{
+    StartWithNewProject("Names", 1, QSize(1400, 1000));
+    if (HasFatalFailure()) return;
+    // The subroutine the converted one calls.
+    std::string callee;
+    CInstructionListDoc* calleeDoc = nullptr;
+    CLTableWidget* calleePane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewSubroutine(callee, calleeDoc, calleePane));
+    ASSERT_NO_FATAL_FAILURE(FillVariables(*calleePane, {{"flag", "IN", "BOOL"}, {"level", "IN", "WORD"}}));
+    ASSERT_NO_FATAL_FAILURE(TypeIL(*calleeDoc, {"LD #flag", "OUT Y0", "LD SM0", "MOV #level D20"}));
+    ASSERT_TRUE(calleeDoc->DoFileSave()) << Said();
+
+    std::string name;
+    CInstructionListDoc* ilDoc = nullptr;
+    CLTableWidget* pane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewSubroutine(name, ilDoc, pane));
+    ASSERT_NO_FATAL_FAILURE(FillVariables(
+        *pane, {{"in1", "IN", "BOOL"}, {"w_in", "IN", "WORD"}, {"out1", "OUT", "BOOL"}, {"tmp1", "TEMP", "WORD"}}));
+    {
+        CLTablePaneHand hand(*pane);
+        EXPECT_EQ(hand.Text(1, 0) + hand.Text(2, 0) + hand.Text(3, 0) + hand.Text(4, 0), "LM0V0LM1V1");
+    }
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(true));
+    const std::vector<std::string> named{"LD #in1", "OUT #out1", "LD SM0", "MOV #w_in #tmp1",
+                                         "CALL " + callee + " #in1 #w_in"};
+    ASSERT_NO_FATAL_FAILURE(TypeIL(*ilDoc, named));
+    ASSERT_TRUE(ilDoc->DoFileSave()) << Said();
+    // The editor switch: the program into the editor of type (0 IL, 1 LD, 2 SFC).
+    auto convert = [&](const std::string& caption, int type) -> CMDIDocBase* {
+        const int id = Program(caption)->nFileID;
+        if (!App().OpenFileByID(id)) return nullptr;
+        Frame().UpdateCommandUI();
+        if (!Frame().ExecuteCommand(32867 + type)) return nullptr;
+        // The job writes its summary after the frame handled its report: the
+        // events run until the job is gone too.
+        if (!Until([this] { return !Frame().HasPendingAction() && CExecThread::RunningCount() == 0; })) return nullptr;
+        pump();
+        const structFileProp* entry = Program(caption);
+        if (!entry || entry->FileType != type) return nullptr;
+        return App().OpenFileByID(id);
+    };
+    const std::vector<std::string> namedLadder =
+        Sorted({"#in1", "#out1", "CALL " + callee + " #in1 #w_in", "MOV #w_in #tmp1", "SM0"}, {});
+    const std::vector<std::string> addressLadder =
+        Sorted({"CALL " + callee + " LM0 V0", "LM0", "LM1", "MOV V0 V1", "SM0"}, {});
+
+    // ---- to the ladder ----
+    auto* ldDoc = dynamic_cast<CLadderDoc*>(convert(name, 1));
+    ASSERT_NE(ldDoc, nullptr) << Said();
+    EXPECT_EQ(g_fProgramTexts(*ldDoc->GetData()), namedLadder);
+    EXPECT_EQ(g_fProgramTextsOnDisk<CLDData>(Program(name)->FileName), namedLadder);
+    // Off shows the slots, on the names again.
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(false));
+    EXPECT_EQ(g_fProgramTexts(*ldDoc->GetData()), addressLadder);
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(true));
+    EXPECT_EQ(g_fProgramTexts(*ldDoc->GetData()), namedLadder);
+    // A name typed into the ladder shows as typed, its slot with symbols off.
+    auto* view = dynamic_cast<CLadderView*>(ldDoc->GetLadderView());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    view->MoveCaretTo(ldDoc->GetData()->GetLastElemRow() + 1, 0, true);
+    ASSERT_NO_FATAL_FAILURE(TypeLadder(*view, "LD #in1"));
+    ASSERT_NO_FATAL_FAILURE(TypeLadder(*view, "MOV #w_in D30"));
+    const std::vector<std::string> typedLadder = Sorted(namedLadder, {"#in1", "MOV #w_in D30"});
+    EXPECT_EQ(g_fProgramTexts(*ldDoc->GetData()), typedLadder);
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(false));
+    EXPECT_EQ(g_fProgramTexts(*ldDoc->GetData()), Sorted(addressLadder, {"LM0", "MOV V0 D30"}));
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(true));
+    ASSERT_TRUE(ldDoc->DoFileSave()) << Said();
+
+    // ---- back to the instruction list ----
+    std::vector<std::string> namedIL = named;
+    namedIL.push_back("LD #in1");
+    namedIL.push_back("MOV #w_in D30");
+    auto* back = dynamic_cast<CInstructionListDoc*>(convert(name, 0));
+    ASSERT_NE(back, nullptr) << Said();
+    EXPECT_EQ(g_fProgramLines(back->GetILView()->GetCtrl()->GetText()), namedIL);
+    EXPECT_EQ(g_fProgramTextsOnDisk<CILData>(Program(name)->FileName), namedIL);
+
+    // ---- the main program, with a temporary of its own, to the SFC chart and back ----
+    const structFileProp* mainEntry = Entry(k_nFileIL, k_nProgMain);
+    ASSERT_NE(mainEntry, nullptr);
+    const std::string mainName = mainEntry->Caption;
+    auto* mainDoc = dynamic_cast<CInstructionListDoc*>(App().OpenFileByID(mainEntry->nFileID));
+    ASSERT_NE(mainDoc, nullptr);
+    CLTableWidget* mainPane = PaneOf(*mainDoc);
+    ASSERT_NE(mainPane, nullptr);
+    {
+        CLTablePaneHand hand(*mainPane);
+        ASSERT_NO_FATAL_FAILURE(hand.FillRow(1, "t", "", "WORD"));
+    }
+    const std::vector<std::string> mainIL{"LD SM0", "MOV D0 #t", "INC #t", "MOV #t D1", "CALL " + name + " X0 D0 Y1"};
+    ASSERT_NO_FATAL_FAILURE(TypeIL(*mainDoc, mainIL));
+    ASSERT_TRUE(mainDoc->DoFileSave()) << Said();
+    const std::vector<std::string> namedChart =
+        Sorted({"CALL " + name + " X0 D0 Y1", "INC #t", "MOV #t D1", "MOV D0 #t", "SM0"}, {});
+    auto* chartDoc = dynamic_cast<CSFCDoc*>(convert(mainName, 2));
+    ASSERT_NE(chartDoc, nullptr) << Said();
+    EXPECT_EQ(g_fProgramTexts(*chartDoc->GetSFCData()), namedChart);
+    EXPECT_EQ(g_fProgramTextsOnDisk<CSFCData>(Program(mainName)->FileName), namedChart);
+    // The chart's inner ladders show the slot with symbolic addressing off.
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(false));
+    EXPECT_EQ(g_fProgramTexts(*chartDoc->GetSFCData()),
+              Sorted({"CALL " + name + " X0 D0 Y1", "INC V0", "MOV V0 D1", "MOV D0 V0", "SM0"}, {}));
+    ASSERT_NO_FATAL_FAILURE(SetSymbols(true));
+    EXPECT_EQ(g_fProgramTexts(*chartDoc->GetSFCData()), namedChart);
+    ASSERT_TRUE(chartDoc->DoFileSave()) << Said();
+    mainDoc = dynamic_cast<CInstructionListDoc*>(convert(mainName, 0));
+    ASSERT_NE(mainDoc, nullptr) << Said();
+    EXPECT_EQ(g_fProgramLines(mainDoc->GetILView()->GetCtrl()->GetText()), mainIL);
+    EXPECT_EQ(g_fProgramTextsOnDisk<CILData>(Program(mainName)->FileName), mainIL);
+
+    // And it all still builds: the names are the programs' own variables.
+    ASSERT_TRUE(App().SaveCurrentProject());
+    EXPECT_EQ(g_fCompileAllFrame(Frame(), App().GetProjCenter()->GetSubFolderPath(62214), {"PLCAPP.UCD"}), "")
+        << Said();
 }
 
 } // namespace

@@ -10,11 +10,15 @@
 #include "compiler/UCodeStream.h"
 #include "model/ErrorCenter.h"
 #include "model/ILData.h"
+#include "model/LDData.h"
+#include "model/LDGridNotation.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessagePort.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include "platform/tests/LastOf.h"
 
 namespace {
@@ -170,6 +174,58 @@ TEST_F(CompileDriverTest, ProgramOfSeveralUnitsIsLinkedAndWritten)
     }
     EXPECT_EQ(hex, "11 00 F0 21 00 01 00 00 00 00 00 00 72 00 F0 2B F0 01 00 01 11 01 72 01 F0 23 "
                    "F0 02 00 00 F0 25 FF FF ");
+}
+
+// A subroutine that lost a parameter its caller still passes: the one
+// build reports the subroutine's own faults and the caller's E0017 together,
+// whether the subroutine's faults stop a line, its structure or its
+// conversion. Only a subroutine that cannot be read leaves its callers
+// unchecked (its parameters are unknown).
+TEST_F(CompileDriverTest, ACallerIsCheckedInTheBuildThatFindsItsSubroutinesFaults)
+{
+    CLVTList locals;
+    locals.Add({"speed", "V0", "", LVT_IN, 2, 0});
+    const std::string path = dir.File("SUB.sub");
+    auto il = [&](const std::string& text) {
+        CILData unit;
+        unit.SetText(text);
+        unit.GetLVTList() = locals;
+        return unit.SaveFile(path);
+    };
+    auto ladder = [&](const std::string& grid) {
+        CLDData unit;
+        unit.GetLVTList() = locals;
+        return g_fParseLDGrid(grid, unit) && unit.SaveFile(path);
+    };
+    const struct {
+        const char* name;
+        int fileType;
+        std::function<bool()> write;
+        std::vector<std::string> page;
+    } cases[] = {
+        {"a line", k_nFileIL, [&] { return il("LD SM0\nMOV #speed D100\nMOV #limit D101\n"); },
+         {"E0032 limit", "E0017 SUB"}},
+        {"its structure", k_nFileIL, [&] { return il("STL S0\nLD #speed\nSET S20\n"); }, {"E1112 STL S0", "E0017 SUB"}},
+        {"a ladder line", k_nFileLD, [&] { return ladder("[SM0] {MOV #limit D101}\n"); },
+         {"E0032 limit", "E0017 SUB"}},
+        {"its conversion", k_nFileLD, [&] { return ladder("[SM0] {MOV #speed D100}\n[X4]\n"); },
+         {"E1003 X4", "E0017 SUB"}},
+        {"unreadable", k_nFileIL, [&] { return platform::g_fWriteFileAtomic(path, "not a program"); },
+         {"E0039 SUB"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CErrorCenter::ClearAllMessage();
+        ASSERT_TRUE(c.write());
+        structFileProp sub = FileEntry(c.fileType, k_nProgSubroutine, 1, "SUB", path);
+        FilePropList files{ILFile("LD SM0\nCALL SUB D0 D1"), sub};
+        CCompiler job(&files, 0, CMP_BUILD, &env.dc);
+        CUCodeStream stream(true);
+        EXPECT_FALSE(job.CompileProgram(stream));
+        EXPECT_EQ(Page(), c.page);
+        EXPECT_EQ(job.GetCompileErrors(), static_cast<int>(c.page.size()));
+        EXPECT_TRUE(stream.GetData().empty());
+    }
 }
 
 TEST_F(CompileDriverTest, ProgramWithRecursionIsNotWritten)

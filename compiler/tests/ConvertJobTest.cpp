@@ -8,10 +8,13 @@
 #include "compiler/Creater.h"
 #include "model/LDGridNotation.h"
 #include "model/SFCData.h"
+#include "model/SimpleDatas.h"
+#include "model/tests/ProgramTexts.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
 
 #include <filesystem>
+#include <type_traits>
 
 namespace {
 
@@ -157,6 +160,80 @@ TEST_F(ConvertJobTest, AnILSubroutineNamingItsVariablesConverts)
     for (int target : {CONVERT_TO_LD, CONVERT_TO_SFC})
         EXPECT_EQ(Convert(FileEntry(k_nFileIL, k_nProgSubroutine, 1, "SUB", path), target), 0)
             << target << ": " << testing::PrintToString(Page3());
+}
+
+// The program file at path as the test expects it: its texts, and the mode it is shown in.
+template <class Data> void ExpectProgram(const std::string& path, const std::vector<std::string>& texts, int way)
+{
+    Data data;
+    ASSERT_TRUE(data.OpenFile(path)) << path;
+    EXPECT_EQ(g_fProgramTexts(data), texts);
+    if constexpr (std::is_same_v<Data, CILData>)
+        EXPECT_EQ(data.GetAddressWay(), way);
+    else
+        EXPECT_EQ(data.GetAddressingWay(), way);
+}
+
+// A subroutine with parameters converted through every pair of languages:
+// with symbolic addressing on, each result names the subroutine's own
+// variables on disk as the source did; with it off, each holds their slots.
+TEST_F(ConvertJobTest, ASubroutineKeepsItsVariablesNamesThroughEveryLanguage)
+{
+    CSimpleDatas store;
+    CResourceCenter::m_pSimpleDatas = &store;
+    struct Guard {
+        ~Guard() { CResourceCenter::m_pSimpleDatas = nullptr; }
+    } guard;
+    CLVTList locals;
+    locals.Add({"in1", "LM0", "", LVT_IN, 1, 0});
+    locals.Add({"w_in", "V0", "", LVT_IN, 2, 0});
+    locals.Add({"out1", "LM1", "", LVT_OUT, 1, 0});
+    locals.Add({"tmp1", "V1", "", LVT_TEMP, 2, 0});
+    const struct {
+        int mode;
+        std::vector<std::string> lines;  // the IL as it stands in that mode
+        std::vector<std::string> ladder; // the ladder's element texts, sorted
+    } cases[] = {
+        {1, {"LD #in1", "OUT #out1", "LD SM0", "MOV #w_in #tmp1", "CALL SBR_2 #in1 #w_in"},
+         {"#in1", "#out1", "CALL SBR_2 #in1 #w_in", "MOV #w_in #tmp1", "SM0"}},
+        {0, {"LD LM0", "OUT LM1", "LD SM0", "MOV V0 V1", "CALL SBR_2 LM0 V0"},
+         {"CALL SBR_2 LM0 V0", "LM0", "LM1", "MOV V0 V1", "SM0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        store.Set("bShowSymbol", c.mode);
+        const std::string base = dir.File("POUS/SUB");
+        {
+            CILData il;
+            std::string text;
+            for (const std::string& line : c.lines) text += line + "\n";
+            il.SetText(text);
+            il.SetAddressWay(c.mode, nullptr, false);
+            il.GetLVTList() = locals;
+            ASSERT_TRUE(il.SaveFile(base + ".IL"));
+        }
+        auto convert = [&](int fromType, const char* from, int target) {
+            const structFileProp entry = FileEntry(fromType, k_nProgSubroutine, 1, "SUB", base + from);
+            ASSERT_EQ(Convert(entry, target), 0) << from << " -> " << target << ": " << testing::PrintToString(Page3());
+            std::filesystem::remove(base + from);
+        };
+        // Every pair once: IL, LD, SFC, IL, SFC, LD, IL.
+        const struct {
+            int fromType;
+            const char* from;
+            int target;
+        } steps[] = {{k_nFileIL, ".IL", CONVERT_TO_LD},   {k_nFileLD, ".LD", CONVERT_TO_SFC},
+                     {k_nFileSFC, ".SFC", CONVERT_TO_IL}, {k_nFileIL, ".IL", CONVERT_TO_SFC},
+                     {k_nFileSFC, ".SFC", CONVERT_TO_LD}, {k_nFileLD, ".LD", CONVERT_TO_IL}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.from) + " -> " + std::to_string(step.target));
+            ASSERT_NO_FATAL_FAILURE(convert(step.fromType, step.from, step.target));
+            if (step.target == CONVERT_TO_IL) ExpectProgram<CILData>(base + ".IL", c.lines, c.mode);
+            if (step.target == CONVERT_TO_LD) ExpectProgram<CLDData>(base + ".LD", c.ladder, c.mode);
+            if (step.target == CONVERT_TO_SFC) ExpectProgram<CSFCData>(base + ".SFC", c.ladder, c.mode);
+        }
+        std::filesystem::remove(base + ".IL");
+    }
 }
 
 TEST_F(ConvertJobTest, TheSameLanguageConvertsNothingAndSaysSo)

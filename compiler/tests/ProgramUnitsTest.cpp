@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         structCallCase{"SystemBitAsOutput", "CALL SUB SM10", {Param("a", LVT_OUT, 1)}, {"E0079"}},
         structCallCase{"WrongType", "CALL SUB X0", {Param("a", LVT_IN, 4)}, {"E0018"}},
         structCallCase{"ReadOnlyToOutput", "CALL SUB 5", {Param("a", LVT_OUT, 4)}, {"E0080"}},
+        structCallCase{"ReadOnlyToInOut", "CALL SUB 5", {Param("a", LVT_INOUT, 4)}, {"E0080"}},
+        structCallCase{"WritableToInOut", "CALL SUB D0", {Param("a", LVT_INOUT, 4)}, {}},
         structCallCase{"Matching", "CALL SUB D0 M3", {Param("a", LVT_IN, 4), Param("b", LVT_OUT, 1)}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -39,12 +39,7 @@ void CLadderDoc::ShowText(const std::string& text)
     prompter.Message(text, platform::EnumPromptIcon::Warning);
 }
 
-bool CLadderDoc::ShowSymbols() const
-{
-    long show = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
-    return show != 0;
-}
+bool CLadderDoc::ShowSymbols() const { return CResourceCenter::IsShowSymbol(); }
 
 // ---------------------------------------------------------------- framework
 

@@ -9,14 +9,11 @@
 
 bool CLadderDoc::CalcGridSize(int aveCharWidth, int fontHeight)
 {
-    long showSymbol = 0;
     long commentLines = 0;
-    if (CSimpleDatas* settings = CResourceCenter::m_pSimpleDatas) {
-        settings->Get("bShowSymbol", showSymbol);
-        settings->Get("nElemCommentLine", commentLines);
-    }
+    if (CSimpleDatas* settings = CResourceCenter::m_pSimpleDatas) settings->Get("nElemCommentLine", commentLines);
     if (commentLines < 0 || commentLines > 4) commentLines = 0;
-    g_LDGridSize = g_fCalcLDGridSize(aveCharWidth, fontHeight, showSymbol != 0, static_cast<int>(commentLines));
+    g_LDGridSize = g_fCalcLDGridSize(aveCharWidth, fontHeight, CResourceCenter::IsShowSymbol(),
+                                     static_cast<int>(commentLines));
     return g_LDGridSize.nWidth != 0 && g_LDGridSize.nHeight != 0;
 }
 

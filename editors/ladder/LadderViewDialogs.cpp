@@ -159,10 +159,8 @@ void CLadderView::EditGlobalVariables()
     }
     CLadderEditCommDlg dialog(result.lstOperandText, result.arrConstFlag, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    bool symbols = false;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", symbols);
     m_pDoc->RefreshAll();
-    m_pDoc->SetShowSymbol(symbols);
+    m_pDoc->SetShowSymbol(CResourceCenter::IsShowSymbol());
 }
 
 void CLadderView::mouseDoubleClickEvent(QMouseEvent* event)

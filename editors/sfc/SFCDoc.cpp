@@ -29,12 +29,7 @@ CDCenter* dataCenter()
     return host ? host->DataCenter() : nullptr;
 }
 
-bool showSymbols()
-{
-    long show = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
-    return show != 0;
-}
+bool showSymbols() { return CResourceCenter::IsShowSymbol(); }
 } // namespace
 
 CSFCDoc::CSFCDoc() : m_pData(std::make_unique<CSFCData>())
@@ -110,9 +105,8 @@ bool CSFCDoc::LoadFile(const std::string& path)
 bool CSFCDoc::OnOpenDocument(const std::string& path)
 {
     if (!CMDIDocBase::OnOpenDocument(path)) return false;
-    long show = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
-    if ((show != 0 ? 1 : 0) != m_pData->GetAddressingWay()) SetShowSymbol(show != 0);
+    const bool show = showSymbols();
+    if ((show ? 1 : 0) != m_pData->GetAddressingWay()) SetShowSymbol(show);
     UpdateViews();
     return true;
 }

@@ -12,9 +12,7 @@ constexpr const char* k_strPrefix = "S";
 
 CSFCEditCtrl::CSFCEditCtrl(int elemType, QWidget* parent) : QLineEdit(parent), m_nElemType(elemType)
 {
-    long show = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
-    m_bShowSymbol = show != 0;
+    m_bShowSymbol = CResourceCenter::IsShowSymbol();
     connect(this, &QLineEdit::textChanged, this, [this] { OnChange(); });
 }
 

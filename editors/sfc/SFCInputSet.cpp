@@ -115,12 +115,7 @@ bool CSFCInputSet::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool CSFCInputSet::showSymbols()
-{
-    long show = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
-    return show != 0;
-}
+bool CSFCInputSet::showSymbols() { return CResourceCenter::IsShowSymbol(); }
 
 void CSFCInputSet::TranStepString(std::string& text, bool toAddress, const CGVTList* globals)
 {

@@ -155,12 +155,12 @@ void CInstructionListDoc::afterLoad()
     ctrl->Send(S::SCI_SETSAVEPOINT);
     ctrl->MarkBookmarksSaved();
     ctrl->m_bConverted = false;
-    const long showSymbol = CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") : 0;
+    const bool showSymbol = CResourceCenter::IsShowSymbol();
     if (!locked && Data()->GetAddressWay() != (showSymbol ? 1 : 0)) {
         // The view's mode follows the stored form first, so that the switch converts.
         m_pView->SetShowSymbol(Data()->GetAddressWay() != 0);
         m_pView->GetCtrl()->m_bConverted = false;
-        m_pView->SetShowSymbol(showSymbol != 0);
+        m_pView->SetShowSymbol(showSymbol);
     }
     UpdateTitle();
 }

@@ -27,7 +27,7 @@ using S = QsciScintillaBase;
 CInstructionListView::CInstructionListView(CInstructionListDoc* document, structILServices services, QWidget* parent)
     : CPLCTextView(parent), m_pDocument(document), m_services(std::move(services))
 {
-    m_bShowSymbol = CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") != 0;
+    m_bShowSymbol = CResourceCenter::IsShowSymbol();
     if (!m_services.fnVerifier)
         m_services.fnVerifier = []() -> IExecuter* { return g_fEditorHost() ? g_fEditorHost()->ILVerifier() : nullptr; };
     if (!m_services.fnMnemonics)
@@ -202,15 +202,10 @@ void CInstructionListView::SetShowSymbol(bool bSymbol)
     CILData temp;
     temp.SetAddressWay(bSymbol ? 0 : 1, nullptr, false);
     temp.SetText(m_pCtrl->GetText());
-    CGVTList globals;
-    if (CGVTList* project = m_services.fnGlobals ? m_services.fnGlobals() : nullptr) globals = *project;
-    // The program's own variables map names and addresses too.
-    if (m_pDocument && m_pDocument->GetLVTList())
-        for (const CLVTItem& item : m_pDocument->GetLVTList()->Items())
-            if (item.nCheckResult == 0 && !item.strAddress.empty())
-                globals.Add(CGVTItem{"#" + item.strName, item.strAddress, item.strComment, 0});
+    // The program's own variables map names and addresses, then the globals.
+    if (m_pDocument && m_pDocument->GetLVTList()) temp.GetLVTList() = *m_pDocument->GetLVTList();
     const std::string before = temp.GetText();
-    temp.SetAddressWay(bSymbol ? 1 : 0, &globals, true);
+    temp.SetAddressWay(bSymbol ? 1 : 0, m_services.fnGlobals ? m_services.fnGlobals() : nullptr, true);
     if (temp.GetText() != before) {
         const bool readOnly = m_pCtrl->Send(S::SCI_GETREADONLY) != 0;
         if (readOnly) m_pCtrl->Send(S::SCI_SETREADONLY, 0);

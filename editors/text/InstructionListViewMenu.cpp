@@ -44,7 +44,7 @@ int CInstructionListView::CollectElements(const std::string& text, std::map<std:
     structCheckResult result;
     std::string errText;
     if (!ParseLine(text, errText, result)) return -1;
-    const long symbols = CResourceCenter::m_pSimpleDatas ? CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") : 0;
+    const bool symbols = CResourceCenter::IsShowSymbol();
     if (result.lstOperandText.empty()) return 0;
     const std::vector<std::string>& operands = symbols ? result.lstOperandName : result.lstOperandText;
     CLVTList* locals = m_pDocument ? m_pDocument->GetLVTList() : nullptr;

@@ -127,6 +127,24 @@ TEST(LDCrossRef, ACoilThatCarriesItsInstructionRecordsItsOperand)
     EXPECT_EQ(got, (std::vector<std::string>{"X0", "Y3", "X1", "S21"}));
 }
 
+TEST(LDCrossRef, ASubroutineShownWithNamesRecordsTheSlotsOfItsVariables)
+{
+    CLDData ld;
+    ASSERT_TRUE(g_fParseLDGrid("[#in1] {MOV #w_in D3} (#out1)\n", ld));
+    ld.GetLVTList().Add(CLVTItem{"in1", "LM0", "", LVT_IN, 1, 0});
+    ld.GetLVTList().Add(CLVTItem{"w_in", "V0", "", LVT_IN, 2, 0});
+    ld.GetLVTList().Add(CLVTItem{"out1", "LM1", "", LVT_OUT, 1, 0});
+    ld.SetAddressingWay(1, nullptr);
+    CRefData refs;
+    g_fBuildLDCrossRef(&ld, "SBR_1.ld", &refs, {});
+    std::vector<std::string> got;
+    for (int i = 0; i < refs.GetCount(); ++i) got.push_back(refs.GetAt(i)->strElement);
+    EXPECT_EQ(got, (std::vector<std::string>{"LM0", "V0", "D3", "LM1"}));
+    // The ladder shows its names again afterwards.
+    EXPECT_EQ(ld.GetElemAt(0, 0)->GetText(), "#in1");
+    EXPECT_EQ(ld.GetAddressingWay(), 1);
+}
+
 TEST(SFCCrossRef, BoxInAStepsLadderCarriesTheStepsAddressAndCell)
 {
     CSFCData sfc;

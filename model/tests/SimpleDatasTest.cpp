@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using platform::CRegistry;
 
 TEST(SimpleDatas, TypedGetAndSet)
@@ -150,4 +152,27 @@ TEST(ResourceCenter, SaveToRegWritesTheStore)
     ASSERT_TRUE(CResourceCenter::m_pSimpleDatas->Get("DefaultPLCModel", model));
     EXPECT_EQ(model, "QX310KA");
     CResourceCenter::Destroy();
+}
+
+// The frame stores the symbolic-addressing switch as an int; tests and older
+// settings files hold other number types: every one counts.
+TEST(ResourceCenter, TheSymbolSwitchCountsWhateverNumberTypeHoldsIt)
+{
+    CSimpleDatas store;
+    CResourceCenter::m_pSimpleDatas = &store;
+    EXPECT_FALSE(CResourceCenter::IsShowSymbol()); // missing
+    const struct {
+        std::function<void()> set;
+        bool on;
+    } cases[] = {
+        {[&] { store.Set("bShowSymbol", 1); }, true},   {[&] { store.Set("bShowSymbol", 0); }, false},
+        {[&] { store.Set("bShowSymbol", 1L); }, true},  {[&] { store.Set("bShowSymbol", true); }, true},
+        {[&] { store.Set("bShowSymbol", 1UL); }, true}, {[&] { store.Set("bShowSymbol", "1"); }, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].set();
+        EXPECT_EQ(CResourceCenter::IsShowSymbol(), cases[i].on) << i;
+    }
+    CResourceCenter::m_pSimpleDatas = nullptr;
+    EXPECT_FALSE(CResourceCenter::IsShowSymbol());
 }

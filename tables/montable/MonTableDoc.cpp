@@ -8,7 +8,7 @@
 namespace {
 bool showSymbolSetting()
 {
-    return CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") != 0;
+    return CResourceCenter::IsShowSymbol();
 }
 } // namespace
 

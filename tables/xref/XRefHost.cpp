@@ -28,9 +28,7 @@ const CGVTList* g_fXRefGlobals()
 
 int g_fXRefShowSymbol()
 {
-    int show = 0;
-    if (CResourceCenter::m_pSimpleDatas) CResourceCenter::m_pSimpleDatas->Get("bShowSymbol", show);
-    return show;
+    return CResourceCenter::IsShowSymbol() ? 1 : 0;
 }
 
 void g_fGotoRecordLocation(const std::string& fileName, int row, int col, int sfcRow, int sfcCol)

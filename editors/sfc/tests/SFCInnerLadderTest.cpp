@@ -4,6 +4,8 @@
 #include "SFCTestSupport.h"
 
 #include "model/LDElement.h"
+#include "model/LDGridNotation.h"
+#include "model/SimpleDatas.h"
 
 namespace {
 
@@ -162,6 +164,31 @@ TEST_F(CSFCInnerLadderTest, NoWindowForTheLadderLeavesNothingRegistered)
     EXPECT_EQ(m_doc.OpenInnerLadder(step), nullptr);
     EXPECT_EQ(m_doc.GetInnerLadderCount(), 0);
     EXPECT_FALSE(m_doc.IsModified());
+}
+
+// An inner ladder opened with symbolic addressing on, the setting stored as
+// the frame's command stores it, names the chart's own variables; switched
+// off it shows their slots.
+TEST_F(CSFCInnerLadderTest, AnInnerLadderNamesTheChartsOwnVariables)
+{
+    CSimpleDatas store;
+    store.Set("bShowSymbol", 1);
+    CResourceCenter::m_pSimpleDatas = &store;
+    m_doc.GetLVTList()->Add(CLVTItem{"t", "V0", "", LVT_TEMP, 2, 0});
+    m_doc.GetLVTList()->Add(CLVTItem{"done", "LM0", "", LVT_TEMP, 1, 0});
+    SFCElemPtr step = Put(SFC_STEP, 2, 0, "S20");
+    ASSERT_TRUE(g_fParseLDGrid("[SM0] {MOV D0 V0} (LM0)\n", *step->GetLDData()));
+    CLadderDoc* ladder = m_doc.OpenInnerLadder(step);
+    ASSERT_NE(ladder, nullptr);
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const auto& [key, e] : ladder->GetData()->GetElemMap()) out.push_back(e->GetText());
+        return out;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"SM0", "MOV D0 #t", "#done"}));
+    ladder->SetShowSymbol(false);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"SM0", "MOV D0 V0", "LM0"}));
+    CResourceCenter::m_pSimpleDatas = nullptr;
 }
 
 } // namespace

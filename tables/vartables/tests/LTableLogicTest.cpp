@@ -191,6 +191,23 @@ TEST_F(CLTable, TheLocalAreaHoldsSixtyFourWordsAndTheListSaysWhenItIsFull)
     EXPECT_EQ(pane.Grid().Text(34, 0), "V62");
 }
 
+TEST_F(CLTable, ADoubleWordNeedsTwoFreeWordsOfTheLocalArea)
+{
+    // 63 words fill V0-V62: one word is left, too little for a double word.
+    while (list.GetCount() < 64) ASSERT_TRUE(pane.OnAddLine());
+    for (int row = 1; row <= 63; ++row) pane.OnDataTypeChosen(row, "WORD");
+    EXPECT_EQ(pane.Grid().Text(63, 0), "V62");
+    EXPECT_TRUE(prompter.MessageTexts().empty());
+    pane.OnDataTypeChosen(64, "DWORD");
+    EXPECT_EQ(pane.Grid().Text(64, 0), "");
+    ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+    EXPECT_EQ(g_fMessageAt(prompter, 0), "局部变量区已满，部分变量没有分配地址");
+    // A word fits in the last one.
+    pane.OnDataTypeChosen(64, "WORD");
+    EXPECT_EQ(pane.Grid().Text(64, 0), "V63");
+    EXPECT_EQ(prompter.MessageTexts().size(), 1u);
+}
+
 TEST_F(CLTable, AnEmptyListGetsARowToTypeInAndTheMenuOfTheTables)
 {
     CLVTList empty;
