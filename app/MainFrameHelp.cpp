@@ -12,6 +12,7 @@
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
 #include "platform/Prompter.h"
+#include "platform/Registry.h"
 
 #include <QKeyEvent>
 
@@ -29,6 +30,8 @@ CHelpViewer* CMainFrame::helpViewer()
         // keep the program running once the frame is closed.
         m_pHelpViewer = new CHelpViewer(nullptr);
         m_pHelpViewer->setAttribute(Qt::WA_QuitOnClose, false);
+        // It opens where the user left it in the last run.
+        m_pHelpViewer->SetPlaceStore(&platform::CRegistry::CurrentUser());
     }
     // A help folder that could not be read is tried again (it may have been written since).
     if (!m_pHelpViewer->IsOpen()) m_pHelpViewer->Open(platform::g_fDirectoryOf(m_strHelpPath));

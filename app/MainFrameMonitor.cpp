@@ -280,9 +280,10 @@ void CMainFrame::UpdateOnlineModifyMode()
 // ---- the element value dialog ----
 
 // The editors name the dialog's modes through the editor host.
-static_assert(ELEMENT_VALUE_FORCE == CDebugSetLogic::MODE_FORCE && ELEMENT_VALUE_WRITE == CDebugSetLogic::MODE_WRITE
-              && ELEMENT_VALUE_UNFORCE == CDebugSetLogic::MODE_UNFORCE
-              && ELEMENT_VALUE_FORCE_TABLE == CDebugSetLogic::MODE_READ_FORCES);
+static_assert(int{ELEMENT_VALUE_FORCE} == int{CDebugSetLogic::MODE_FORCE}
+              && int{ELEMENT_VALUE_WRITE} == int{CDebugSetLogic::MODE_WRITE}
+              && int{ELEMENT_VALUE_UNFORCE} == int{CDebugSetLogic::MODE_UNFORCE}
+              && int{ELEMENT_VALUE_FORCE_TABLE} == int{CDebugSetLogic::MODE_READ_FORCES});
 
 void CMainFrame::OpenDebugSetDlg(int mode, const CSoftAddrMap* elements)
 {

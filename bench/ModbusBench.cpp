@@ -1,7 +1,9 @@
 // Modbus master over a pty: one 240-byte long-write piece answered by a
 // scripted PLC, and a register read answered by libmodbus. Every attempt
 // keeps its 70 ms pause; the counters show what the reply's end detection
-// adds on top (a bare pty carries no baud rate, so the wire time is not in it).
+// adds on top (a bare pty carries no baud rate, so the wire time is not in
+// it). The piece once more over a line paced at its baud rate, with the
+// piece's time on the line as a counter.
 #include <benchmark/benchmark.h>
 
 #include "ModbusSlave.h"
@@ -19,9 +21,10 @@ structMSerialInfo ptySettings()
     return s;
 }
 
-void BM_ModbusWritePiecePty(benchmark::State& state)
+void writePieces(benchmark::State& state, int baud)
 {
     mbtest::CScriptedModbusSlave slave;
+    slave.Line().SetBaud(baud);
     slave.SetHandler([](const mbtest::structRequest& r) -> std::optional<std::vector<uint8_t>> {
         if (r.data.size() < 2) return std::nullopt;
         return mbtest::Frame(r.nStation, r.nFunction, {r.data[0], r.data[1]});
@@ -30,6 +33,7 @@ void BM_ModbusWritePiecePty(benchmark::State& state)
     CModbusProtocol master(&buffer);
     master.GetSerial()->SetDeviceName(slave.SlavePath());
     structMSerialInfo s = ptySettings();
+    if (baud) s.nBaudRate = baud;
     if (!master.Open(&s)) {
         state.SkipWithError("pty did not open");
         return;
@@ -45,8 +49,23 @@ void BM_ModbusWritePiecePty(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * piece.size()));
     state.counters["pause_ms"] = master.Timings().nAttemptPauseMs;
+    if (baud) {
+        const auto onLine = master.GetSerial()->TransmitTime(piece.size() + 6); // the whole request
+        state.counters["line_ms"] = static_cast<double>(onLine.count()) / 1000;
+    }
+}
+
+void BM_ModbusWritePiecePty(benchmark::State& state)
+{
+    writePieces(state, 0);
 }
 BENCHMARK(BM_ModbusWritePiecePty)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ModbusWritePiecePaced(benchmark::State& state)
+{
+    writePieces(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_ModbusWritePiecePaced)->Arg(19200)->Arg(9600)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ModbusReadRegistersLibmodbus(benchmark::State& state)
 {

@@ -106,7 +106,25 @@ void CMSerial::WaitForInput(int timeoutMs)
 
 size_t CMSerial::Write(const uint8_t* bytes, size_t count)
 {
-    return m_pLine->Write(bytes, count);
+    const size_t written = m_pLine->Write(bytes, count);
+    // A line that has not sent them in twice their time and a second more
+    // has stalled: the reply wait that follows then finds nothing.
+    if (written) {
+        const auto allowed = std::chrono::duration_cast<std::chrono::milliseconds>(2 * TransmitTime(written));
+        m_pLine->WaitUntilSent(static_cast<int>(allowed.count()) + 1000);
+    }
+    return written;
+}
+
+std::chrono::microseconds CMSerial::TransmitTime(size_t count)
+{
+    std::optional<structMSerialInfo> settings = Settings();
+    if (!settings || settings->nBaudRate <= 0) return std::chrono::microseconds(0);
+    const int dataBits = settings->nDataBits >= 5 && settings->nDataBits <= 8 ? settings->nDataBits : 8;
+    const int bits = 1 + dataBits + (settings->nParity != 0 ? 1 : 0) + (settings->nStopBits == 2 ? 2 : 1);
+    const long long micros = (static_cast<long long>(count) * bits * 1'000'000 + settings->nBaudRate - 1)
+                             / settings->nBaudRate;
+    return std::chrono::microseconds(micros);
 }
 
 size_t CMSerial::ReadAll(uint8_t* buffer, size_t size)

@@ -5,6 +5,7 @@
 // the terminal work (raw mode, exclusive use, modem lines). The master takes
 // the station, the reply time-out and the poll interval from here.
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,8 +37,13 @@ public:
     virtual int Init(const structMSerialInfo* settings);
     // Every waiting byte, read while each next byte comes within 10 ms, up to size.
     virtual size_t ReadAll(uint8_t* buffer, size_t size);
-    // Bytes written; 0 while closed.
+    // Bytes written; 0 while closed. It returns once the driver has sent
+    // them, as far as the driver tells (see CSerial::WaitUntilSent).
     virtual size_t Write(const uint8_t* bytes, size_t count);
+    // How long count characters take on the line at the settings' baud
+    // rate, each with its start bit, data bits, parity bit and stop bits;
+    // 0 without settings, and for a medium that is no serial line.
+    virtual std::chrono::microseconds TransmitTime(size_t count);
     // The line silence that ends a frame whose length is not known: 3.5
     // characters of 11 bits at the baud rate, rounded up to whole ms.
     virtual int GetSilenceMs();

@@ -216,14 +216,22 @@ int CModbusProtocol::SendRequest(const structModbusFrame& request)
     // A request that cannot go out whole is refused before anything is written.
     if (bytes.empty()) return modbus::kNotWritten;
     ++m_nAttempts;
-    return m_pCurrent->Write(bytes.data(), bytes.size()) == bytes.size() ? modbus::kOk : modbus::kNotWritten;
+    const auto writeBegan = Clock::now();
+    if (m_pCurrent->Write(bytes.data(), bytes.size()) != bytes.size()) return modbus::kNotWritten;
+    // No reply can begin before the request has left the line. The medium's
+    // write returns once its driver has sent the bytes, as far as the driver
+    // tells; what a USB adapter still holds, or a line that tells nothing,
+    // is covered by the request's own time on the line since the write began.
+    m_requestOnLineBy = std::max(Clock::now(), writeBegan + m_pCurrent->TransmitTime(bytes.size()));
+    return modbus::kOk;
 }
 
-bool CModbusProtocol::waitForFrame(const structModbusFrame& request, int firstByteMs, size_t expected,
-                                   std::vector<uint8_t>& got)
+CModbusProtocol::EnumFrameEnd CModbusProtocol::waitForFrame(const structModbusFrame& request, int firstByteMs,
+                                                             size_t expected, std::vector<uint8_t>& got)
 {
     got.clear();
-    const auto start = Clock::now();
+    // The wait for the first byte counts from when the request was on the line.
+    const auto start = std::max(Clock::now(), m_requestOnLineBy);
     const auto firstByteBy = start + std::chrono::milliseconds(std::max(0, firstByteMs));
     // Once a reply has begun, only a silence this long ends it unfinished: a
     // long reply on a slow line may take longer than the time-out to arrive.
@@ -232,7 +240,7 @@ bool CModbusProtocol::waitForFrame(const structModbusFrame& request, int firstBy
     auto lastByte = start;
     for (;;) {
         // A command whose caller gave it up waits for nothing more.
-        if (CVirtualCmd::RunningIsAbandoned()) return false;
+        if (CVirtualCmd::RunningIsAbandoned()) return FRAME_NONE;
         uint8_t chunk[modbus::kReplyRoom];
         size_t room = modbus::kReplyRoom - got.size();
         size_t n = room ? m_pCurrent->Read(chunk, room) : 0;
@@ -243,21 +251,23 @@ bool CModbusProtocol::waitForFrame(const structModbusFrame& request, int firstBy
         }
         Clock::time_point next;
         if (got.empty()) {
-            if (now >= firstByteBy) return false;
+            if (now >= firstByteBy) return FRAME_NONE;
             next = firstByteBy;
         } else {
             // A reply of known length is whole when that length has come; it is judged as it stands.
             size_t length = expectedLength(request, got, expected);
             if (length && got.size() >= length) {
+                // Bytes beyond its length make it no clean reply: more may follow them.
+                const bool overlong = got.size() > length;
                 got.resize(length);
-                return true;
+                return overlong ? FRAME_CUT : FRAME_WHOLE;
             }
-            if (got.size() >= modbus::kReplyRoom) return true;
+            if (got.size() >= modbus::kReplyRoom) return FRAME_CUT;
             // One of unknown length ends at a short silence once its CRC checks out.
             bool checksOut = !length && crcOk(got.data(), got.size());
-            if (checksOut && now - lastByte >= frameGap) return true;
+            if (checksOut && now - lastByte >= frameGap) return FRAME_WHOLE;
             // Anything else ends when the line stays silent for the time-out: a cut reply.
-            if (now - lastByte >= gapLimit) return true;
+            if (now - lastByte >= gapLimit) return FRAME_CUT;
             next = lastByte + (checksOut ? frameGap : gapLimit);
         }
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
@@ -284,6 +294,7 @@ void CModbusProtocol::drainLateReplies()
         m_pCurrent->WaitForInput(static_cast<int>(std::max<long long>(1, wait)));
     }
     m_bLateReplyPossible = false;
+    ++m_nQuietWaits;
 }
 
 int CModbusProtocol::receive(int checkKind, const structModbusFrame& request, structModbusFrame& reply, int waitMs,
@@ -292,7 +303,8 @@ int CModbusProtocol::receive(int checkKind, const structModbusFrame& request, st
     if (CheckLink() != modbus::kOk) return modbus::kNotOpen;
     std::vector<uint8_t> bytes;
     int result;
-    if (!waitForFrame(request, waitMs, expected, bytes)) {
+    m_lastFrameEnd = waitForFrame(request, waitMs, expected, bytes);
+    if (m_lastFrameEnd == FRAME_NONE) {
         result = modbus::kNoReply;
     } else if (bytes.size() < modbus::kMinFrame || !ParseReply(bytes.data(), bytes.size(), reply)) {
         result = modbus::kBadReply;
@@ -369,11 +381,17 @@ int CModbusProtocol::transact(const structModbusFrame& req, int receiveRetryMs,
             pause(m_timings.nSendRetryMs);
             continue;
         }
+        m_lastFrameEnd = FRAME_NONE;
         int received = receive(reply);
         if (received == modbus::kOk) return modbus::kOk;
-        // No reply, or not this request's: its own may still come, late.
-        m_bLateReplyPossible = true;
-        m_lastFailedReceive = Clock::now();
+        // No reply, or one cut short: the rest of it, or the reply itself,
+        // may still come, late. A whole reply that was refused (an
+        // exception, a bad CRC, another station's) ended this attempt: the
+        // slave has answered, and nothing more of it is on its way.
+        if (m_lastFrameEnd != FRAME_WHOLE) {
+            m_bLateReplyPossible = true;
+            m_lastFailedReceive = Clock::now();
+        }
         if (attempt >= m_nRetryLimit) return received;
         pause(receiveRetryMs);
     }

@@ -11,10 +11,26 @@
 // builders, runs Transact (or one of the self-contained exchanges) and
 // reads the replies from the buffer with its decoders.
 //
-// Every attempt pauses 70 ms, discards what the line holds and sends. After
-// an attempt that got no good reply, the next request goes out only once the
-// line has been silent for the reply time-out, so that a reply coming late
-// is never taken for the answer to a later request.
+// Every attempt pauses 70 ms, discards what the line holds and sends. The
+// wait for the reply begins once the request has left the line: the medium's
+// write returns when its driver has sent the bytes, as far as the driver can
+// tell, and the request's own time on the line at the set baud rate is
+// counted from the write on, for what an adapter still holds or a line that
+// tells nothing. A long request on a slow line is thus not given up while
+// it is still being sent.
+//
+// After an attempt that got no reply, or only part of one, the next request
+// goes out only once the line has been silent for the time-out since that
+// attempt stopped waiting; what comes meanwhile is dropped. That is how far
+// a late reply is told apart: one that begins within twice the time-out
+// after its request left the line is either taken as that request's answer
+// or dropped. One that begins later still may be taken for the answer to the
+// next request of the same kind (an RTU reply names no request), so that a
+// register read then succeeds with the words of the read before it; a
+// slave that answers that late needs a longer time-out. A whole reply that
+// was refused (an exception, a frame whose CRC is wrong, another station's)
+// ends its attempt without that wait: the slave has answered, and nothing
+// more of it is on its way.
 //
 // The time-out bounds the wait for a reply's first byte and every silence
 // inside it, not the whole reply: a long reply on a slow line is read whole
@@ -89,6 +105,9 @@ public:
     const structModbusTimings& Timings() const { return m_timings; }
     // Attempts (sends tried) since construction, for diagnostics and tests.
     uint64_t AttemptCount() const { return m_nAttempts; }
+    // Waits for a silent line before a request (after an attempt that got
+    // no whole reply) since construction, for diagnostics and tests.
+    uint64_t QuietWaitCount() const { return m_nQuietWaits; }
 
     // Builders: each appends finished requests to the buffer's queue.
     int AddPrivateRequest(uint8_t subCommand);
@@ -147,16 +166,22 @@ public:
     void SetModemTimings(const structModemTimings& timings) { m_modemTimings = timings; }
 
 private:
+    // How the bytes of a reply ended: none came; a whole frame (its length
+    // came, or its CRC checked out and the line fell silent); or cut short
+    // (a silence of the time-out, no room left, bytes beyond its length).
+    enum EnumFrameEnd { FRAME_NONE, FRAME_WHOLE, FRAME_CUT };
+
     structModbusFrame request(uint8_t function, std::vector<uint8_t> data) const;
     void takeMediumValues();
     void pause(int ms) const;
-    // Collects one reply whose first byte comes within firstByteMs; false when none came.
-    bool waitForFrame(const structModbusFrame& request, int firstByteMs, size_t expected,
-                      std::vector<uint8_t>& bytes);
+    // Collects one reply whose first byte comes within firstByteMs of the
+    // request having left the line.
+    EnumFrameEnd waitForFrame(const structModbusFrame& request, int firstByteMs, size_t expected,
+                              std::vector<uint8_t>& bytes);
     int receive(int checkKind, const structModbusFrame& request, structModbusFrame& reply, int waitMs,
                 size_t expected);
-    // After an attempt without a good reply: reads and drops what comes until
-    // the line has been silent for the time-out since that attempt ended.
+    // After an attempt without a whole reply: reads and drops what comes
+    // until the line has been silent for the time-out since that attempt ended.
     void drainLateReplies();
     // One request with its tries: a pause before each (and the drain of a
     // late reply), a send, then `receive`; a failed send or reply is tried
@@ -178,9 +203,13 @@ private:
     CMSerial* m_pCurrent = nullptr;
     int m_nInterface = INTERFACE_SERIAL;
     bool m_bLongWait = false;
-    // An attempt got no good reply; its own may still be on its way.
+    // An attempt got no whole reply; its own may still be on its way.
     bool m_bLateReplyPossible = false;
     std::chrono::steady_clock::time_point m_lastFailedReceive;
+    // When the last request sent will have left the line.
+    std::chrono::steady_clock::time_point m_requestOnLineBy;
+    EnumFrameEnd m_lastFrameEnd = FRAME_NONE; // of the last receive
+    uint64_t m_nQuietWaits = 0;
     int m_nRetryLimit = 3;
     uint8_t m_nStation = 1;
     int m_nTimeout = 1000;

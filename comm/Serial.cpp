@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "SerialTermios.h"
 
@@ -166,6 +167,22 @@ size_t CSerial::Write(const uint8_t* bytes, size_t count)
         ::poll(&p, 1, static_cast<int>(left.count()));
     }
     return done;
+}
+
+bool CSerial::WaitUntilSent(int maxMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, maxMs));
+    for (;;) {
+        int queued = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_bOpen) return true;
+            if (::ioctl(m_fd.Get(), TIOCOUTQ, &queued) != 0) return true; // nothing to tell
+        }
+        if (queued <= 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void CSerial::SetModemLines(std::shared_ptr<IModemLines> lines)

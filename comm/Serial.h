@@ -37,7 +37,14 @@ public:
     // Takes a copy of the settings without opening.
     virtual void SetConfig(const structSerialInfo& settings);
     // Bytes written (all of them, or 0 when closed or the line stalls).
+    // They are in the driver's hands then, not yet all on the line.
     virtual size_t Write(const uint8_t* bytes, size_t count);
+    // Waits, at most maxMs, until the driver holds no more bytes to send;
+    // true when it holds none. A pseudo-terminal counts no output, and no
+    // driver counts what a USB adapter still holds in its own buffer: a
+    // caller that must know when the bytes have gone adds their time on
+    // the line as well.
+    bool WaitUntilSent(int maxMs);
 
     // Modem lines: raise or drop DTR; nonzero on success, 0 when closed or refused.
     int EscapeFunction(int function);

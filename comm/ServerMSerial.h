@@ -20,6 +20,8 @@ public:
     int GetPollInterval() override { return 200; }
     int GetStation() override { return 1; }
     int GetSilenceMs() override { return 20; }
+    // A socket has no line time: what it sends is there at once.
+    std::chrono::microseconds TransmitTime(size_t) override { return std::chrono::microseconds(0); }
 
     CServerSerial& Server();
 };

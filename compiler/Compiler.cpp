@@ -4,6 +4,7 @@
 #include "compiler/ExecThread.h"
 #include "compiler/Grafcomp.h"
 #include "compiler/MitsUCodeStream.h"
+#include "compiler/UCodeStream.h"
 #include "defs/LexerCreater.h"
 #include "defs/MessageCodes.h"
 #include "model/DCenter.h"
@@ -47,7 +48,7 @@ private:
 } // namespace
 
 CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option,
-                     CDCenter* dataCenter)
+                     CDCenter* dataCenter, EnumReaders readers)
     : m_nOption(option), m_pWnd(window), m_pDCenter(dataCenter)
 {
     if (files)
@@ -65,15 +66,18 @@ CCompiler::CCompiler(const FilePropList* files, platform::TargetId window, EnumC
         m_pLexer->UseGlobalList(&m_GVTTable.GetList());
         m_pGrafcomp->SetGlobalList(&m_GVTTable.GetList());
         m_pGrafcomp->SetModelFile(dataCenter->GetHardwareFile());
-        // A private reader pair lets the job run beside the editors' verifier.
+        // A private reader pair lets the job run beside the editors' verifier;
+        // a caller that shares the centre's pair reads nothing with it meanwhile.
         ILexerCreater creater;
         IHWLexer* hardware = nullptr;
         IInstLexer* instructions = nullptr;
-        if (!dataCenter->GetHardwareFile().empty() &&
+        if (readers == EnumReaders::Own && !dataCenter->GetHardwareFile().empty() &&
             creater.CreateVKRLexer(dataCenter->GetHardwareFile(), hardware, instructions)) {
             m_pLexer->UseOwnReaders(hardware, instructions);
             // The units' model reading checks its lines with the same pair.
             m_pGrafcomp->UseReaders(hardware, instructions);
+        } else if (readers == EnumReaders::Shared) {
+            m_pGrafcomp->UseReaders(dataCenter->GetHardwareLexer(), dataCenter->GetInstructionLexer());
         }
         if (IHWLexer* shared = dataCenter->GetHardwareLexer())
             shared->GetVkrCapability(m_VkrCapability);
@@ -204,6 +208,21 @@ bool CCompiler::CompileProgram(CUCodeStream& stream)
         return false;
     }
     return ok;
+}
+
+void CCompiler::StartProgramStream(CUCodeStream& stream) const
+{
+    if (m_nPrgEncrypt != 0)
+        stream.WriteBytes(0, 2);
+}
+
+int CCompiler::CountProgramSteps()
+{
+    CUCodeStream stream(m_bBigEndian);
+    StartProgramStream(stream);
+    if (!CompileProgram(stream) || m_nCompileErrors != 0)
+        return -1;
+    return stream.GetWordCount();
 }
 
 bool CCompiler::CompileFile()

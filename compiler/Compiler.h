@@ -23,7 +23,13 @@ class CUCodeStream;
 
 class CCompiler : public IExecuter, public CAction {
 public:
-    CCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option, CDCenter* dataCenter);
+    // Which definition readers the job reads the model with.
+    enum class EnumReaders {
+        Own,    // a private pair from the model library: the job may run beside the editors' verifier
+        Shared, // the data centre's own pair: for a caller that runs the job on its own thread and nothing else
+    };
+    CCompiler(const FilePropList* files, platform::TargetId window, EnumCmpOption option, CDCenter* dataCenter,
+              EnumReaders readers = EnumReaders::Own);
     ~CCompiler() override;
     CCompiler(const CCompiler&) = delete;
     CCompiler& operator=(const CCompiler&) = delete;
@@ -46,6 +52,10 @@ public:
     // writes the UCode records into stream. True when nothing was refused;
     // the errors are in GetCompileErrors. The image build uses it.
     bool CompileProgram(CUCodeStream& stream);
+    // The steps the program units take as the image build counts them, the
+    // number it holds against the model's capacity (m_VkrCapability[0]);
+    // -1 when a unit does not compile.
+    int CountProgramSteps();
     // Option 2: empties the project's "Release" folder and builds the whole
     // download image there: the program "PLCAPP.UCD" and the data block
     // "PLCAPP.DB" (both encrypted), the program-unit table "PLCAPP.POU", the
@@ -85,6 +95,9 @@ public:
 protected:
     bool RunOption();
     bool CompileFile();
+    // Starts an empty program stream as the image starts it: models with
+    // program encryption expect a zero word before the first record.
+    void StartProgramStream(CUCodeStream& stream) const;
     // The unit read into the SFC model and checked (step-ladder sections,
     // stacks, MC labels); false after the converter reported, its errors
     // added to the total.

@@ -166,10 +166,7 @@ bool CCompiler::BuildDownloadImage()
     }
 
     CUCodeStream stream(m_bBigEndian);
-    // Models with program encryption expect a zero word before the first
-    // record; it is not a step.
-    if (m_nPrgEncrypt != 0)
-        stream.WriteBytes(0, 2);
+    StartProgramStream(stream);
     CompileProgram(stream);
     const int steps = m_nCompileErrors == 0 ? stream.GetWordCount() : 0;
 

@@ -149,10 +149,11 @@ inline constexpr structOperandRule k_arrOperandRules[] = {
     {op::PLSB, K::Output, 5, W::I32, 0, 7, 0, msgcode::OperandRangeWrong, A::Operand, GoOn},
 
     // Communication and CAN instructions.
-    {op::XMT, K::CommPort, 1, W::U16, 0, 0, 0, msgcode::CommPortMissing, A::Operand, GoOn},
-    {op::XMT, K::Value, 3, W::S16, CO, 0, k_nNoLimit, msgcode::OperandMustNotBeNegative, A::Operand, Stop},
-    {op::RCV, K::CommPort, 1, W::U16, 0, 0, 0, msgcode::CommPortMissing, A::Operand, GoOn},
-    {op::RCV, K::Value, 3, W::S16, CO, 0, k_nNoLimit, msgcode::OperandMustNotBeNegative, A::Operand, Stop},
+    // XMT and RCV: data, byte count, port (the definition's order).
+    {op::XMT, K::CommPort, 3, W::U16, 0, 0, 0, msgcode::CommPortMissing, A::Operand, GoOn},
+    {op::XMT, K::Value, 2, W::S16, CO, 0, k_nNoLimit, msgcode::OperandMustNotBeNegative, A::Operand, Stop},
+    {op::RCV, K::CommPort, 3, W::U16, 0, 0, 0, msgcode::CommPortMissing, A::Operand, GoOn},
+    {op::RCV, K::Value, 2, W::S16, CO, 0, k_nNoLimit, msgcode::OperandMustNotBeNegative, A::Operand, Stop},
     {op::MODBUS, K::ModbusPort, 1, W::S16, 0, 0, 0, "", A::Operand, GoOn},
     {op::MODLINK, K::ModbusPort, 1, W::S16, 0, 0, 0, "", A::Operand, GoOn},
     {op::MODRW, K::ModrwPort, 1, W::S16, 0, 0, 0, "", A::Operand, GoOn},

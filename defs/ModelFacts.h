@@ -17,9 +17,13 @@ namespace defs {
 // number from 1 to 65535.
 bool g_fReadSeriesCode(IHWLexer& hardware, int& code);
 
+// The special module that stands for the analog channels on the main
+// module (its definition among the model's special modules).
+inline constexpr const char* k_strBuiltInAnalogModule = "KE-Inner";
+
 // The analog channels on the main module ("BuiltInAnalog"): the record of
-// the special module "KE-Inner" holds the inputs first, then the outputs,
-// then the temperature inputs.
+// the special module k_strBuiltInAnalogModule holds the inputs first, then
+// the outputs, then the temperature inputs.
 struct structBuiltInAnalog {
     unsigned nInputs = 0;
     unsigned nOutputs = 0;

@@ -23,6 +23,16 @@ void InitLibxml()
     std::call_once(once, [] { xmlInitParser(); });
 }
 
+// Where libxml2 found a fault, as a message's lead: "line 2, column 1517: ".
+// The column matters most where a writer puts a whole document on one line.
+std::string ErrorPlace(int line, int column)
+{
+    if (line <= 0) return {};
+    std::string place = "line " + std::to_string(line);
+    if (column > 0) place += ", column " + std::to_string(column);
+    return place + ": ";
+}
+
 // Catches everything libxml2 would report on this thread while it lives.
 class CXmlErrorTrap {
 public:
@@ -52,9 +62,7 @@ private:
         std::string text = error->message ? error->message : "XML error";
         while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
             text.pop_back();
-        if (error->line > 0)
-            text = "line " + std::to_string(error->line) + ": " + text;
-        self->m_message = text;
+        self->m_message = ErrorPlace(error->line, error->int2) + text;
     }
     static void OnGeneric(void* context, const char*, ...)
     {
@@ -277,8 +285,7 @@ bool CXmlDocument::Parse(std::string_view bytes, bool keepBlankText)
             why = last->message;
             while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
                 why.pop_back();
-            if (last->line > 0)
-                why = "line " + std::to_string(last->line) + ": " + why;
+            why = ErrorPlace(last->line, last->int2) + why;
         } else if (!trap.Message().empty()) {
             why = trap.Message();
         } else {

@@ -16,17 +16,17 @@ class QWidget;
 class CMDIDocBase;
 
 struct structDocTemplate {
-    int nFileType;             // FileType of structFileProp
-    int nResourceId;           // shared menu, icon and accelerator id
-    const char* strDocClass;
-    const char* strViewClass;
+    int nFileType = 0;         // FileType of structFileProp
+    int nResourceId = 0;       // shared menu, icon and accelerator id
+    const char* strDocClass = nullptr;
+    const char* strViewClass = nullptr;
     // Makes the editor's window for a file; empty until the editor exists.
-    std::function<QWidget*(const std::string& path)> fnCreateView;
+    std::function<QWidget*(const std::string& path)> fnCreateView{};
     // The editor's own document and its view over it; unset, a placeholder stands in.
-    std::function<std::unique_ptr<CMDIDocBase>()> fnCreateDocument;
-    std::function<QWidget*(CMDIDocBase& document)> fnCreateEditor;
+    std::function<std::unique_ptr<CMDIDocBase>()> fnCreateDocument{};
+    std::function<QWidget*(CMDIDocBase& document)> fnCreateEditor{};
     // The editor's menus on the menu bar while one of its windows is active.
-    std::vector<structEditorMenu> menus;
+    std::vector<structEditorMenu> menus{};
 };
 
 class CDocTemplateTable {

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_fFuzzCheck(step && step->nType >= 1 && step->nType <= 3, "every segment is a line or an arc");
 
     g_fFuzzCheck(reader.Geometry().mapEnds.size() == drawing->mapSteps.size(), "every segment keeps its drawn ends");
-    pos::CDXFImportLogic import(*drawing, choice & 1, reader.Geometry(), reader.Report().nZeroLength);
+    pos::CDXFImportLogic import(*drawing, choice & 1, reader.Geometry(), reader.Report());
     import.Fill();
     g_fFuzzCheck(import.RowCount() <= 256, "256 rows at most");
     std::vector<structTrajectorySegment> path;

@@ -9,6 +9,7 @@
 #include "commcfg/modules/CommModals.h"
 #include "editors/ladder/LadderClip.h"
 #include "editors/sfc/SFCClip.h"
+#include "help/HelpCatalogue.h"
 #include "comm/ModbusProtocol.h"
 #include "comm/ProCPP.h"
 #include "comm/ProtocolBase.h"
@@ -653,6 +654,40 @@ void ProjectLock()
          "user=\xe2\x80\xae" "anna\xc2\x85\nhost=bench\xe2\x81\xa6-3\npid=4294967297\nsince=2024-05-01\xc2\x9b 08:00\n");
 }
 
+void HelpIndex()
+{
+    // A small index as the help's build writes it, and the same records out of order.
+    CHelpCatalogue catalogue;
+    std::string error;
+    catalogue.AddPage("index.html", "Tarvik 帮助", 0, error);
+    catalogue.AddPage("instructions.html", "指令", 0, error);
+    catalogue.AddPage("group-1.html", "基本指令", 1, error);
+    catalogue.AddPage("LD20.html", "LD>=　比较触点", 2, error);
+    catalogue.AddPage("MOV.html", "MOV　字传送", 2, error);
+    catalogue.AddPage("run-errors.html", "运行错误代码", 0, error);
+    catalogue.AddKeyword("MOV", "MOV.html", error);
+    catalogue.AddKeyword("LD>=", "LD20.html", error);
+    catalogue.AddKeyword("基本指令", "group-1.html", error);
+    catalogue.AddKeyword("运行错误", "run-errors.html", error);
+    catalogue.AddContext(0x20080, "index.html", error);
+    catalogue.AddContext(0x200CF, "MOV.html", error);
+    const std::string text = catalogue.Serialize();
+    Seed("help_index", "index", text);
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+    }
+    // The pages in their order (the contents need it), keywords and contexts reversed.
+    std::string scattered = lines.front() + "\n";
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].rfind("P\t", 0) == 0) scattered += lines[i] + "\n";
+    for (size_t i = lines.size(); i-- > 1;)
+        if (!lines[i].empty() && lines[i].rfind("P\t", 0) != 0) scattered += lines[i] + "\n";
+    Seed("help_index", "scattered", scattered);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -688,5 +723,6 @@ int main(int argc, char** argv)
     PosSubroutine();
     LcdLattice();
     ProjectLock();
+    HelpIndex();
     return 0;
 }

@@ -26,13 +26,42 @@ struct structSimOnSocket {
     simtest::CSimHarness plc;
     structSimOnSocket()
     {
-        g_fFuzzCheck(transport.Listen(0), "the simulator listens");
+        g_fFuzzSetUp([this] { return transport.Listen(0); }, "the simulator listens");
         g_fFuzzCheck(plc.engine->Initialize(&plc.queryer, &plc.buffers.flash, &transport, 1, &plc.host, &plc.in,
                                             &plc.out, "QX310KA"),
                      "the transport serves");
         plc.engine->BeginExecute();
     }
 };
+
+// A tool's connection to the simulator: the socket, or -1 with errno set.
+// A connect that a signal interrupts (the fuzzer's timer) goes on by
+// itself; it is waited for here.
+int ConnectTool(uint16_t port)
+{
+    const int tool = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (tool < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(tool, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return tool;
+    int error = errno;
+    if (error == EINTR || error == EINPROGRESS) {
+        pollfd p{tool, POLLOUT, 0};
+        error = ETIMEDOUT;
+        socklen_t length = sizeof error;
+        if (poll(&p, 1, 5000) > 0 && getsockopt(tool, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            error = errno;
+    }
+    if (error == 0)
+        return tool;
+    close(tool);
+    errno = error;
+    return -1;
+}
 
 // What the simulator sent so far, read without waiting.
 void Drain(int fd, std::vector<uint8_t>& got)
@@ -75,13 +104,16 @@ bool WholeFrames(const std::vector<uint8_t>& got)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static structSimOnSocket sim;
-    const int tool = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    g_fFuzzCheck(tool >= 0, "a socket for the tool");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(sim.transport.Port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    g_fFuzzCheck(connect(tool, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "the tool connects");
+    // A connection the machine cannot make now is a failed set-up, tried
+    // again; one refused means the simulator stopped listening: a finding.
+    int tool = -1;
+    g_fFuzzSetUp(
+        [&] {
+            tool = ConnectTool(sim.transport.Port());
+            g_fFuzzCheck(tool >= 0 || errno != ECONNREFUSED, "the simulator still listens");
+            return tool >= 0;
+        },
+        "the tool connects");
     for (int i = 0; i < 100 && !sim.transport.HasClient(); ++i)
         sim.plc.Pass();
     g_fFuzzCheck(sim.transport.HasClient(), "the tool holds the link");

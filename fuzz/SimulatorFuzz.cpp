@@ -10,7 +10,7 @@
 
 namespace {
 
-void FlashImage(const std::string& bytes)
+[[maybe_unused]] void FlashImage(const std::string& bytes)
 {
     sim::CFlashBuffers buffers;
     std::string error;
@@ -40,14 +40,14 @@ void RunBlock(const std::string& block)
 // a mutated block seldom keeps its check sum, so the second form is the one
 // that takes mutated instructions past the block check into the program
 // check and the scans.
-void Program(const std::string& bytes)
+[[maybe_unused]] void Program(const std::string& bytes)
 {
     RunBlock(bytes);
     if (bytes.size() <= 0xF000)
         RunBlock(simtest::ProgramBlock(bytes));
 }
 
-void Frames(const std::string& bytes)
+[[maybe_unused]] void Frames(const std::string& bytes)
 {
     static simtest::CSimHarness plc;
     plc.Begin();

@@ -3,9 +3,11 @@
 #include "help/HelpContexts.h"
 #include "help/HelpHtml.h"
 #include "help/MessageTexts.h"
+#include "help/PageMistakes.h"
 #include "help/RunErrors.h"
 #include "help/TopicTexts.h"
 
+#include "defs/MessageCodes.h"
 #include "defs/XmlDocument.h"
 #include "model/VarTable.h"
 #include "platform/AtomicFile.h"
@@ -61,7 +63,7 @@ const char* ioTypeText(int io)
     case 0: return "读";
     case 1: return "写";
     case 2: return "读写";
-    case 3: return "设定值";
+    case 3: return "读"; // a set value: read by the instruction
     default: return "—";
     }
 }
@@ -118,8 +120,9 @@ bool simulatorIgnores(unsigned code)
 }
 
 // What the simulated PLC does with the instruction.
-std::string simulatorText(unsigned code)
+std::string simulatorText(unsigned code, unsigned scope)
 {
+    if (scope == k_nCompilerScope) return "仿真PLC像PLC一样处理这条由编译器写入的指令。";
     if (code < 0xF000) return "仿真PLC执行该指令。";
     if (!sim::g_fEngineAcceptsCode(static_cast<uint16_t>(code)))
         return "仿真PLC不能执行该指令：为仿真PLC编译时报告 " + g_fHtmlLink(CHelpBuilder::MessageFile("E1151"), "E1151") +
@@ -324,8 +327,16 @@ bool CHelpBuilder::buildTopics(std::string& error)
             if (!addKeyword(keyword, topic.strFile)) m_vecFaults.push_back("topic keyword taken twice: " + keyword);
         for (unsigned context : topic.vecContexts)
             if (!m_catalogue.AddContext(context, topic.strFile, error)) return false;
+        g_fCheckPageMistakes(topic.strFile, topic.strBody, g_fTopicMistakes(topic.strFile), allModels(), m_vecFaults);
     }
     return true;
+}
+
+std::vector<CHelpModel*> CHelpBuilder::allModels() const
+{
+    std::vector<CHelpModel*> models;
+    for (const auto& model : m_vecModels) models.push_back(model.get());
+    return models;
 }
 
 bool CHelpBuilder::buildInstructions(std::string& error)
@@ -398,6 +409,7 @@ bool CHelpBuilder::buildInstructions(std::string& error)
             const std::string title = text ? text->strTitle : symbol;
             const std::string page = text ? text->strBody : g_fHtmlParagraphs("顺序功能图符号 " + g_fHtmlEscape(symbol) + "。");
             if (!addPage(file, title, 2, g_fHtmlPage(title, page), error)) return false;
+            g_fCheckPageMistakes(file, page, g_fTopicMistakes(symbol), allModels(), m_vecFaults);
             addKeyword(symbol, file);
             if (text)
                 for (const std::string& keyword : text->vecKeywords) addKeyword(keyword, file);
@@ -461,29 +473,51 @@ std::string CHelpBuilder::operandTable(const structHelpInstruction& definition, 
 std::string CHelpBuilder::areaTable(const structHelpInstruction& definition,
                                     const std::vector<CHelpModel*>& models) const
 {
-    // The element letters the operands take, in the class table's order.
-    std::vector<std::string> letters;
+    // The element letters the operands take, in the class table's order,
+    // and for each letter the operands that take it: plainly, only as a
+    // bit group (KnY0) or only with an index register (D0Z1).
+    struct structUse {
+        std::string strLetters;
+        std::vector<std::string> vecOperands;
+    };
+    std::vector<structUse> uses;
     const CHelpModel& first = *models.front();
     for (const structHelpClass& row : first.Classes()) {
         if (row.nCast < 2 || row.nCast == 4) continue;
-        bool used = false;
-        for (const structHelpOperand& operand : definition.vecOperands) {
-            const unsigned types = (row.nCast == 5 || row.nCast == 6) ? operand.nInputTypeZ : operand.nInputType;
-            if ((row.nType & types) && (row.nDataType & operand.nDataType)) used = true;
-        }
-        if (used && std::find(letters.begin(), letters.end(), row.strLetters) == letters.end())
-            letters.push_back(row.strLetters);
+        if (std::none_of(uses.begin(), uses.end(), [&](const structUse& u) { return u.strLetters == row.strLetters; }))
+            uses.push_back({row.strLetters, {}});
     }
-    if (letters.empty()) return {};
+    for (structUse& use : uses) {
+        for (size_t i = 0; i < definition.vecOperands.size(); ++i) {
+            const structHelpOperand& operand = definition.vecOperands[i];
+            bool plain = false, group = false, indexed = false;
+            for (const structHelpClass& row : first.Classes()) {
+                if (row.strLetters != use.strLetters || !(row.nDataType & operand.nDataType)) continue;
+                const bool byIndex = row.nCast == 5 || row.nCast == 6;
+                if (!(row.nType & (byIndex ? operand.nInputTypeZ : operand.nInputType))) continue;
+                if (row.nCast == 3) plain = true;
+                else if (row.nCast == 2) group = true;
+                else if (byIndex) indexed = true;
+            }
+            if (!plain && !group && !indexed) continue;
+            std::string text = std::to_string(i + 1);
+            if (!plain && group) text += "（位串）";
+            else if (!plain && indexed) text += "（变址）";
+            use.vecOperands.push_back(text);
+        }
+    }
+    uses.erase(std::remove_if(uses.begin(), uses.end(), [](const structUse& u) { return u.vecOperands.empty(); }),
+               uses.end());
+    if (uses.empty()) return {};
     // One column per set of models whose areas agree.
     std::vector<std::vector<const CHelpModel*>> columns;
     std::vector<std::vector<std::string>> cells; // per column, per letter
     for (const CHelpModel* model : models) {
         std::vector<std::string> column;
-        for (const std::string& letter : letters) {
+        for (const structUse& use : uses) {
             structHelpArea area;
-            column.push_back(model->Area(letter, area)
-                                 ? g_fHtmlEscape(areaText(letter, area)) + (area.nRadix == 8 ? "（八进制）" : "")
+            column.push_back(model->Area(use.strLetters, area)
+                                 ? g_fHtmlEscape(areaText(use.strLetters, area)) + (area.nRadix == 8 ? "（八进制）" : "")
                                  : "—");
         }
         auto same = std::find(cells.begin(), cells.end(), column);
@@ -494,15 +528,15 @@ std::string CHelpBuilder::areaTable(const structHelpInstruction& definition,
             columns[static_cast<size_t>(same - cells.begin())].push_back(model);
         }
     }
-    std::vector<std::string> heading{"元件"};
+    std::vector<std::string> heading{"元件", "用于操作数"};
     for (const auto& column : columns) {
         std::vector<std::string> names;
         for (const CHelpModel* model : column) names.push_back(g_fHtmlEscape(model->Name()));
         heading.push_back(g_fJoinList(names));
     }
     std::vector<std::vector<std::string>> rows;
-    for (size_t i = 0; i < letters.size(); ++i) {
-        std::vector<std::string> row{g_fHtmlEscape(letters[i])};
+    for (size_t i = 0; i < uses.size(); ++i) {
+        std::vector<std::string> row{g_fHtmlEscape(uses[i].strLetters), g_fJoinList(uses[i].vecOperands)};
         bool any = false;
         for (const auto& column : cells) {
             row.push_back(column[i]);
@@ -584,7 +618,7 @@ std::string CHelpBuilder::instructionPage(const std::string& name, const structE
     body += g_fHtmlSection("程序步数",
                            steps > 0 ? "<p>下面的示例中，这条指令编译后占 " + std::to_string(steps) +
                                            " 步（每步 16 位）；操作数的种类（元件、常数、32 位数、变址）不同时步数也可能不同。</p>\n"
-                                     : "<p>该指令不单独写入程序（编译时转换为其他指令）。</p>\n");
+                                     : "<p>示例没有编译出这条指令本身，没有由编译得出的步数（见上面的功能说明）。</p>\n");
     body += g_fHtmlSection("标志位", g_fHtmlParagraphs(text && !text->strFlags.empty() ? text->strFlags : "不影响标志位。"));
     std::string errors;
     if (text && !text->vecErrors.empty()) {
@@ -602,7 +636,7 @@ std::string CHelpBuilder::instructionPage(const std::string& name, const structE
     }
     body += g_fHtmlSection("运行错误", errors);
     // An instruction that is never written as such (TRANS) has no run-time behaviour of its own.
-    if (!text || text->bCompiled) body += g_fHtmlSection("仿真PLC", "<p>" + simulatorText(definition.nCode) + "</p>\n");
+    if (!text || text->bCompiled) body += g_fHtmlSection("仿真PLC", "<p>" + simulatorText(definition.nCode, definition.nScope) + "</p>\n");
     std::vector<std::string> names, missing;
     for (const CHelpModel* model : entry.vecModels) names.push_back(g_fHtmlEscape(model->Name()));
     for (const auto& model : m_vecModels)
@@ -611,22 +645,53 @@ std::string CHelpBuilder::instructionPage(const std::string& name, const structE
     body += g_fHtmlSection("适用机型", "<p>" + g_fJoinList(names) + "</p>\n" +
                                            (missing.empty() ? "" : "<p class=\"note\">以下机型没有该指令：" + g_fJoinList(missing) + "</p>\n"));
     if (!example.empty()) body += g_fHtmlSection("示例", example);
+    g_fCheckPageMistakes(InstructionFile(name), body, pageMistakes(definition, text), entry.vecModels, m_vecFaults);
     return g_fHtmlPage(instructionTitle(name), body);
+}
+
+std::vector<structHelpMistake> CHelpBuilder::pageMistakes(const structHelpInstruction& definition,
+                                                          const structInstructionText* text) const
+{
+    std::vector<structHelpMistake> mistakes;
+    if (text) mistakes = text->vecMistakes;
+    // What the generated sections name: the instruction written where only
+    // the compiler writes it, and the example built for the simulated PLC.
+    if (definition.nScope == k_nCompilerScope) {
+        std::string line = definition.strMnemonic;
+        for (size_t i = 0; i < definition.vecOperands.size(); ++i) line += " 1";
+        mistakes.push_back(g_fMistake(msgcode::CompilerOnlyInstruction, {line}));
+    }
+    if (text && text->bCompiled && definition.nScope != k_nCompilerScope && definition.nCode >= 0xF000 &&
+        !sim::g_fEngineAcceptsCode(static_cast<uint16_t>(definition.nCode))) {
+        structHelpMistake simulated = g_fUnitsMistake(msgcode::NotSimulated, text->vecExample);
+        simulated.program.bForSimulatedPLC = true;
+        mistakes.push_back(std::move(simulated));
+    }
+    return mistakes;
 }
 
 std::string CHelpBuilder::messagePage(const structHelpMessage& message)
 {
-    const auto& advice = g_fMessageAdvice();
+    // A code the system reports has its advice under its constant; one the
+    // catalogue lists but nothing reports says so, and what comes instead.
+    const bool reported = std::any_of(std::begin(msgcode::k_aAllCodes), std::end(msgcode::k_aAllCodes),
+                                      [&](const msgcode::structMessageCode& c) { return message.strCode == c.szCode; });
+    const auto& advice = reported ? g_fMessageAdvice() : g_fUnraisedMessageAdvice();
     auto found = advice.find(message.strCode);
     if (found == advice.end()) m_vecFaults.push_back("message without a written text: " + message.strCode);
     std::string texts;
     for (const std::string& text : message.vecTexts) texts += "<p><b>" + g_fHtmlEscape(text) + "</b></p>\n";
     std::string body = g_fHtmlSection("信息", texts + "<p class=\"note\">%s、%d 处显示出错的元件、指令、程序或数值。</p>\n");
-    const char* kind = message.nType == 2 ? "警告" : message.nType == 1 ? "错误" : "提示";
-    const char* page = message.nPage == 1 ? "“通讯”页" : message.nPage == 3 ? "“编译”页（程序转换）" : "“编译”页";
-    body += g_fHtmlSection("类别", std::string("<p>") + kind + "，显示在输出窗口的" + page + "。</p>\n");
+    if (!reported) {
+        body += g_fHtmlSection("类别", "<p>Tarvik 不报告这条信息，它在信息目录中只是为了完整。</p>\n");
+    } else {
+        // What the code says: a W code never counts as an error of the compile.
+        const char* kind = message.strCode[0] == 'W' ? "警告" : "错误";
+        const char* page = message.nPage == 1 ? "“通讯”页" : message.nPage == 3 ? "“编译”页（程序转换）" : "“编译”页";
+        body += g_fHtmlSection("类别", std::string("<p>") + kind + "，显示在输出窗口的" + page + "。</p>\n");
+    }
     body += g_fHtmlSection("原因和处理", found == advice.end() ? g_fHtmlParagraphs("（暂无说明）") : g_fHtmlParagraphs(found->second));
-    if (message.nPage == 2 || message.nPage == 3)
+    if (reported && (message.nPage == 2 || message.nPage == 3))
         body += g_fHtmlParagraphs("在输出窗口中双击该信息（或右键选择“定位到错误”）可转到出错的位置。");
     return g_fHtmlPage(message.strCode, body);
 }

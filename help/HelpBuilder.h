@@ -85,6 +85,11 @@ private:
     std::string areaTable(const structHelpInstruction& definition, const std::vector<CHelpModel*>& models) const;
     std::string exampleSection(const std::string& name, const structEntry& entry, const structInstructionText& text);
     std::string messagePage(const structHelpMessage& message);
+    // The mistakes of the codes an instruction's page names: its text's, and
+    // those of what the page's generated sections say.
+    std::vector<structHelpMistake> pageMistakes(const structHelpInstruction& definition,
+                                                const structInstructionText* text) const;
+    std::vector<CHelpModel*> allModels() const;
 
     std::vector<std::unique_ptr<CHelpModel>> m_vecModels;
     std::vector<structHelpMessage> m_vecMessages;

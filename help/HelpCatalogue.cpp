@@ -98,9 +98,22 @@ bool CHelpCatalogue::AddPage(const std::string& file, const std::string& title, 
     return true;
 }
 
-bool CHelpCatalogue::AddKeyword(const std::string& keyword, const std::string& file, std::string& error)
+namespace {
+
+// The first keyword entry whose folded text is not before folded.
+std::vector<structHelpKeyword>::const_iterator keywordAt(const std::vector<structHelpKeyword>& keywords,
+                                                         const std::string& folded)
 {
-    const std::string folded = FoldKeyword(keyword);
+    return std::lower_bound(keywords.begin(), keywords.end(), folded,
+                            [](const structHelpKeyword& entry, const std::string& key) { return entry.strFolded < key; });
+}
+
+} // namespace
+
+bool CHelpCatalogue::checkKeyword(const std::string& keyword, const std::string& file, std::string& folded,
+                                  std::string& error) const
+{
+    folded = FoldKeyword(keyword);
     if (folded.empty() || holdsBreak(keyword)) {
         error = "关键字“" + keyword + "”为空或含有制表符、换行符";
         return false;
@@ -109,15 +122,73 @@ bool CHelpCatalogue::AddKeyword(const std::string& keyword, const std::string& f
         error = "关键字“" + keyword + "”指向的页面“" + file + "”不存在";
         return false;
     }
-    auto at = std::lower_bound(m_vecKeywords.begin(), m_vecKeywords.end(), folded,
-                               [](const structHelpKeyword& entry, const std::string& key) {
-                                   return FoldKeyword(entry.strKeyword) < key;
-                               });
-    if (at != m_vecKeywords.end() && FoldKeyword(at->strKeyword) == folded) {
+    return true;
+}
+
+bool CHelpCatalogue::AddKeyword(const std::string& keyword, const std::string& file, std::string& error)
+{
+    std::string folded;
+    if (!checkKeyword(keyword, file, folded, error)) return false;
+    auto at = keywordAt(m_vecKeywords, folded);
+    if (at != m_vecKeywords.end() && at->strFolded == folded) {
         error = "关键字“" + keyword + "”重复";
         return false;
     }
-    m_vecKeywords.insert(at, {keyword, file});
+    m_vecKeywords.insert(at, {keyword, file, folded});
+    return true;
+}
+
+bool CHelpCatalogue::addKeywords(std::vector<structKeywordRecord> records, int& failedLine, std::string& error)
+{
+    // Each record on its own, in file order; then the index sorted once and
+    // every keyword that an earlier line already gave found beside it.
+    std::vector<structHelpKeyword> added;
+    std::vector<int> lines;
+    added.reserve(records.size());
+    failedLine = -1;
+    for (structKeywordRecord& record : records) {
+        std::string folded;
+        if (!checkKeyword(record.strKeyword, record.strFile, folded, error)) {
+            failedLine = record.nLine;
+            break;
+        }
+        added.push_back({std::move(record.strKeyword), std::move(record.strFile), std::move(folded)});
+        lines.push_back(record.nLine);
+    }
+    // The keywords already there come first, as if on line 0.
+    std::vector<size_t> order(added.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return added[a].strFolded < added[b].strFolded; });
+    int repeatLine = -1;
+    size_t repeated = 0;
+    auto noteRepeat = [&](size_t index) {
+        if (repeatLine < 0 || lines[index] < repeatLine) {
+            repeatLine = lines[index];
+            repeated = index;
+        }
+    };
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::string& folded = added[order[i]].strFolded;
+        const auto existing = keywordAt(m_vecKeywords, folded);
+        if (existing != m_vecKeywords.end() && existing->strFolded == folded) noteRepeat(order[i]);
+        else if (i > 0 && added[order[i - 1]].strFolded == folded) noteRepeat(order[i]);
+    }
+    if (repeatLine >= 0 && (failedLine < 0 || repeatLine < failedLine)) {
+        failedLine = repeatLine;
+        error = "关键字“" + added[repeated].strKeyword + "”重复";
+    }
+    if (failedLine >= 0) return false;
+    std::vector<structHelpKeyword> merged;
+    merged.reserve(m_vecKeywords.size() + added.size());
+    std::vector<structHelpKeyword> sorted;
+    sorted.reserve(added.size());
+    for (size_t index : order) sorted.push_back(std::move(added[index]));
+    std::merge(std::make_move_iterator(m_vecKeywords.begin()), std::make_move_iterator(m_vecKeywords.end()),
+               std::make_move_iterator(sorted.begin()), std::make_move_iterator(sorted.end()),
+               std::back_inserter(merged),
+               [](const structHelpKeyword& a, const structHelpKeyword& b) { return a.strFolded < b.strFolded; });
+    m_vecKeywords = std::move(merged);
     return true;
 }
 
@@ -144,7 +215,8 @@ bool CHelpCatalogue::Parse(std::string_view text, std::string& error)
         clear();
         return false;
     };
-    std::vector<std::pair<int, std::vector<std::string>>> later; // keywords and contexts, checked after the pages
+    std::vector<structKeywordRecord> keywords;                 // added once the pages are there
+    std::vector<std::pair<int, std::pair<std::string, std::string>>> contexts; // likewise
     std::string_view line;
     while (platform::g_fNextLine(text, pos, line)) {
         ++lineNo;
@@ -164,23 +236,34 @@ bool CHelpCatalogue::Parse(std::string_view text, std::string& error)
             if (!AddPage(std::string(fields[1]), std::string(fields[3]), depth, why)) return fail(why);
         } else if (fields[0] == "K" || fields[0] == "C") {
             if (fields.size() != 3) return fail("关键字或上下文记录应有3个字段");
-            later.push_back({lineNo, {std::string(fields[0]), std::string(fields[1]), std::string(fields[2])}});
+            if (fields[0] == "K") keywords.push_back({lineNo, std::string(fields[1]), std::string(fields[2])});
+            else contexts.push_back({lineNo, {std::string(fields[1]), std::string(fields[2])}});
         } else {
             return fail("无法识别的记录“" + std::string(fields[0]) + "”");
         }
     }
     if (lineNo == 0) return fail("文件为空");
     if (m_vecPages.empty()) return fail("没有页面");
-    for (const auto& [line, record] : later) {
-        lineNo = line;
-        std::string why;
-        if (record[0] == "K") {
-            if (!AddKeyword(record[1], record[2], why)) return fail(why);
-        } else {
-            unsigned context = 0;
-            if (!parseContext(record[1], context)) return fail("上下文编号“" + record[1] + "”不是十六进制数");
-            if (!AddContext(context, record[2], why)) return fail(why);
-        }
+    // The first refused record in file order, of the contexts and of the keywords.
+    int contextLine = -1;
+    std::string contextWhy;
+    for (const auto& [line, record] : contexts) {
+        unsigned context = 0;
+        if (!parseContext(record.first, context)) contextWhy = "上下文编号“" + record.first + "”不是十六进制数";
+        else if (AddContext(context, record.second, contextWhy)) continue;
+        contextLine = line;
+        break;
+    }
+    int keywordLine = -1;
+    std::string keywordWhy;
+    addKeywords(std::move(keywords), keywordLine, keywordWhy);
+    if (contextLine >= 0 && (keywordLine < 0 || contextLine < keywordLine)) {
+        lineNo = contextLine;
+        return fail(contextWhy);
+    }
+    if (keywordLine >= 0) {
+        lineNo = keywordLine;
+        return fail(keywordWhy);
     }
     return true;
 }
@@ -236,17 +319,13 @@ const structHelpPage* CHelpCatalogue::Lookup(std::string_view keyword) const
     const int at = IndexPosition(keyword);
     if (at < 0) return nullptr;
     const structHelpKeyword& entry = m_vecKeywords[static_cast<size_t>(at)];
-    return FoldKeyword(entry.strKeyword) == FoldKeyword(keyword) ? FindPage(entry.strFile) : nullptr;
+    return entry.strFolded == FoldKeyword(keyword) ? FindPage(entry.strFile) : nullptr;
 }
 
 int CHelpCatalogue::IndexPosition(std::string_view keyword) const
 {
     if (m_vecKeywords.empty()) return -1;
-    const std::string folded = FoldKeyword(keyword);
-    auto at = std::lower_bound(m_vecKeywords.begin(), m_vecKeywords.end(), folded,
-                               [](const structHelpKeyword& entry, const std::string& key) {
-                                   return FoldKeyword(entry.strKeyword) < key;
-                               });
+    auto at = keywordAt(m_vecKeywords, FoldKeyword(keyword));
     if (at == m_vecKeywords.end()) --at;
     return static_cast<int>(at - m_vecKeywords.begin());
 }

@@ -34,6 +34,7 @@ struct structHelpPage {
 struct structHelpKeyword {
     std::string strKeyword;
     std::string strFile;
+    std::string strFolded; // the keyword as the index compares and orders it (FoldKeyword)
 };
 
 class CHelpCatalogue {
@@ -84,6 +85,19 @@ public:
 
 private:
     void clear();
+    // The keyword records of an index file (line, keyword, file) added at
+    // once: sorted in one pass, whatever their order in the file. False with
+    // the reason and line of the first record, in file order, that
+    // AddKeyword would refuse.
+    struct structKeywordRecord {
+        int nLine = 0;
+        std::string strKeyword;
+        std::string strFile;
+    };
+    bool addKeywords(std::vector<structKeywordRecord> records, int& failedLine, std::string& error);
+    // A keyword the index can carry for a page it has; folded receives its folded text.
+    bool checkKeyword(const std::string& keyword, const std::string& file, std::string& folded,
+                      std::string& error) const;
 
     std::string m_strFolder;
     std::vector<structHelpPage> m_vecPages;

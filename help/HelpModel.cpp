@@ -174,6 +174,8 @@ bool CHelpModel::read(const std::string& instructionXml, std::string& error)
     return true;
 }
 
+bool CHelpModel::IsQXNW() const { return m_pCenter && m_pCenter->GetModCharacter().SerialQXNW != 0; }
+
 const structHelpInstruction* CHelpModel::FindInstruction(const std::string& name) const
 {
     auto it = m_mapInstructions.find(name);
@@ -194,10 +196,12 @@ bool CHelpModel::CompileExample(const std::vector<structExampleUnit>& units, con
 {
     steps = 0;
     messages.clear();
-    if (!m_pCenter) {
-        messages = "no model";
-        return false;
-    }
+    // Accepted or refused as the IDE's compile decides.
+    structHelpProgram program;
+    program.vecUnits = units;
+    std::vector<std::string> codes;
+    if (!Compile(program, codes, messages)) return false;
+    // The steps of the instruction's first command, from the same lexer's records.
     CErrorCenter::ClearAllMessage();
     CLexer lexer(0, m_pCenter.get());
     for (const structExampleUnit& unit : units) {
@@ -214,15 +218,6 @@ bool CHelpModel::CompileExample(const std::vector<structExampleUnit>& units, con
         if (lexer.GetErrorCount() == 0) lexer.CheckProgramEnd(unit.nKind);
     }
     lexer.LinkProgram();
-    // The conversion's messages stand in the compile page's list.
-    for (int page : {ERROR_PAGE_COMPILE, ERROR_PAGE_COMM}) {
-        structErrorMessage message;
-        for (int i = 0; CErrorCenter::GetMessage(i, page, message); ++i) {
-            if (message.strCode.empty()) continue;
-            if (!messages.empty()) messages += "; ";
-            messages += message.strCode + " " + message.strArgument + " (" + message.strMessage + ")";
-        }
-    }
     for (const structCommand* command : lexer.GetCommands()) {
         if (command->strDefName != instruction && command->strName != instruction) continue;
         CUCodeStream stream(true);
@@ -231,5 +226,5 @@ bool CHelpModel::CompileExample(const std::vector<structExampleUnit>& units, con
         break;
     }
     CErrorCenter::ClearAllMessage();
-    return messages.empty();
+    return true;
 }

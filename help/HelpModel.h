@@ -63,12 +63,49 @@ struct structHelpArea {
     unsigned nRadix = 10; // 8 for X and Y: the limits are written in octal digits
 };
 
+// The language a unit of an example is written in.
+enum class EnumExampleLanguage {
+    IL,     // vecLines are instruction-list lines
+    Ladder, // vecLines are the rows of a ladder in the grid notation (model/LDGridNotation.h)
+    Chart,  // vecLines are the rows of an SFC chart in the grid notation
+};
+
+// A local variable of a unit, as its variable pane holds it.
+struct structExampleVariable {
+    std::string strName;
+    int nIOType = 0;   // EnumLVTIOType: TEMP, IN, OUT, IN_OUT
+    int nDataType = 0; // 1 BOOL, 2 WORD, 4 INT, 8 DWORD, 16 DINT, 32 REAL
+};
+
 // One program unit of an example.
 struct structExampleUnit {
     int nKind = 0;            // 0 main program, 1 subroutine, 2 interrupt program
-    std::string strCaption;   // "MAIN", "SUB1"
-    int nNumber = 0;          // subroutine number, interrupt event
+    std::string strCaption;   // "MAIN", "SBR_1"
+    int nNumber = 0;          // subroutine number, interrupt event; -1 for an interrupt program without one
     std::vector<std::string> vecLines;
+    EnumExampleLanguage eLanguage = EnumExampleLanguage::IL;
+    std::vector<structExampleVariable> vecVariables; // in the pane's order
+    // A chart's inner ladders: the element's cell (row, column) and the ladder's rows.
+    std::map<std::pair<int, int>, std::vector<std::string>> mapInnerLadders;
+};
+
+// A program the help compiles: the units of a project, its data block
+// (lines; none when empty), whether it is built for the simulated PLC, and
+// whether the whole download image is built (the checks of the PLC's
+// capacities) rather than the programs compiled.
+struct structHelpProgram {
+    std::vector<structExampleUnit> vecUnits;
+    std::vector<std::string> vecDataBlock;
+    bool bForSimulatedPLC = false;
+    bool bBuildImage = false;
+};
+
+// A mistake a page names a message code for: compiling the program reports
+// that code.
+struct structHelpMistake {
+    std::string strCode;
+    structHelpProgram program;
+    bool bNotOnQXNW = false; // the compile does not make this check on the QXNW series
 };
 
 class CHelpModel {
@@ -85,6 +122,8 @@ public:
                    std::string& error);
 
     const std::string& Name() const { return m_strName; }
+    // A model of the QXNW series (its definition's SerialQXNW).
+    bool IsQXNW() const;
     const std::vector<structHelpInstruction>& Instructions() const { return m_vecInstructions; }
     const structHelpInstruction* FindInstruction(const std::string& name) const;
     const std::vector<structHelpClass>& Classes() const { return m_vecClasses; }
@@ -102,9 +141,20 @@ public:
     // example has none).
     bool CompileExample(const std::vector<structExampleUnit>& units, const std::string& instruction, int& steps,
                         std::string& messages);
+    // Compiles a program as the IDE's compile does: its units written as a
+    // project's files, each read, checked and compiled by the compile job,
+    // then linked, and its data block compiled. True when no message was
+    // reported; codes gets the code of every message in order, messages
+    // their codes, arguments and texts.
+    bool Compile(const structHelpProgram& program, std::vector<std::string>& codes, std::string& messages);
+    // The compiled program in the simulated PLC's byte order (empty when it did not compile).
+    std::string CompiledCode(const structHelpProgram& program, std::string& messages);
 
 private:
     bool read(const std::string& instructionXml, std::string& error);
+    // Compile and CompiledCode: code (when given) receives the compiled program.
+    bool compile(const structHelpProgram& program, std::string* code, std::vector<std::string>& codes,
+                 std::string& messages);
     void release();
 
     std::string m_strName;

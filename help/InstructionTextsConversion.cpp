@@ -1,6 +1,8 @@
 // Shifts, rotations, bit shift registers, conversions and bit fields.
 #include "help/InstructionTexts.h"
 
+#include "defs/MessageCodes.h"
+
 namespace {
 
 constexpr const char* k_strOnlyWhenOn = "逻辑结果为 0 时不执行。";
@@ -82,6 +84,7 @@ void g_fAddConversionTexts(InstructionTextTable& table)
     table["ASC"] = g_fText(what(std::string("字符转 ASCII：把指令中写的最多 8 个字符的 ASCII 码存入从操作数9 开始的字元件。") + k_strAscii +
                                 "字符串中只能有 ASCII 字符（<a href=\"E1124.html\">E1124</a>）。"),
                            "SM186：选择存放方式（见上）。", {63, 65}, {"LD X0", "ASC ABCD D0"}, "SM186 为 0 时 D0 = 16#4241（\"AB\"），D1 = 16#4443（\"CD\"）。");
+    table["ASC"].vecMistakes = {g_fMistake(msgcode::AscIllegalCharacter, {"LD X0", "ASC 启动 D0"})};
     table["ITA"] = g_fText(what(std::string("十六进制转 ASCII：把操作数1 开始的字按十六进制数位（高位先）转换为 n 个 ASCII 字符（n 为操作数3，1～256）存入操作数2 开始的字。") + k_strAscii),
                            "SM186：选择存放方式。", {64, 65}, {"LD X0", "ITA D0 D10 4"}, "D0 = 16#1A2B、SM186 = 0 时 D10 = 16#4131，D11 = 16#4232。");
     table["ATI"] = g_fText(what(std::string("ASCII 转十六进制：把操作数1 开始的 n 个 ASCII 字符（'0'～'9'、'A'～'F'）转换为十六进制数，每四个字符成为一个字存入操作数2 开始的字。") +

@@ -2,6 +2,8 @@
 // checksums.
 #include "help/InstructionTexts.h"
 
+#include "defs/MessageCodes.h"
+
 namespace {
 
 constexpr const char* k_strOnlyWhenOn = "逻辑结果为 0 时不执行。";
@@ -35,6 +37,8 @@ void g_fAddDataTexts(InstructionTextTable& table)
                             {"LD X0", "EU", "SWAP D0"}, "X0 每接通一次，D0 的两个字节交换一次（16#1234 变为 16#3412）。");
     table["XCH"] = g_fText(what("字交换：交换两个 16 位操作数的值。两个操作数必须都用或都不用位串，位串的 n 值必须相同（<a href=\"E0072.html\">E0072</a>、<a href=\"E0071.html\">E0071</a>）。"),
                            "", {63, 65}, {"LD X0", "EU", "XCH D0 D1"}, "X0 每接通一次，D0 和 D1 的值互换一次。");
+    table["XCH"].vecMistakes = {g_fMistake(msgcode::BitGroupBothOrNeither, {"LD X0", "XCH K4M0 D0"}),
+                                g_fMistake(msgcode::BitGroupSizesDiffer, {"LD X0", "XCH K4M0 K2M16"})};
     table["DXCH"] = g_fText(what(std::string("双字交换：交换两个 32 位操作数的值。") + k_str32), "", {63, 65}, {"LD X0", "EU", "DXCH D0 D10"},
                             "X0 每接通一次，(D0,D1) 与 (D10,D11) 互换。");
     table["WSFR"] = g_fText(what("字右移：长度为 L（操作数3）的字寄存器（从操作数2开始）向开始方向移动 k 个字（操作数4），"
@@ -106,6 +110,7 @@ void g_fAddDataTexts(InstructionTextTable& table)
     table["POWER"] = g_fText(what("乘方：操作数1 的操作数2 次方写入操作数3。底数为 0 而指数不大于 0、或底数为负而指数不是整数时报告运行错误 64"
                                   "（两者都是常数时编译报告 <a href=\"E0016.html\">E0016</a>）。"),
                              k_strRealFlags, {64, 65}, {"LD X0", "POWER D0 2.0 D10"}, "X0 接通时 (D10,D11) = (D0,D1) 的平方。");
+    table["POWER"].vecMistakes = {g_fMistake(msgcode::OperandWrong, {"LD X0", "POWER 0.0 -1.0 D10"})};
     table["RNEG"] = g_fText(what("浮点数取负：操作数1 的相反数写入操作数2。"), "", {63, 65}, {"LD X0", "RNEG D0 D10"},
                             "(D0,D1) = 1.5 时结果为 -1.5。");
     table["RVABS"] = g_fText(what("浮点数绝对值：操作数1 的绝对值写入操作数2。"), "", {63, 65}, {"LD X0", "RVABS D0 D10"},

@@ -2,6 +2,8 @@
 // inputs, pulse and positioning outputs, communication and inverters.
 #include "help/InstructionTexts.h"
 
+#include "defs/MessageCodes.h"
+
 namespace {
 
 constexpr const char* k_strOnlyWhenOn = "逻辑结果为 0 时不执行。";
@@ -19,6 +21,28 @@ constexpr const char* k_strInverter =
     "操作数2 为变频器的站号（不大于 247，<a href=\"E1125.html\">E1125</a>）。";
 
 std::string what(const std::string& text) { return text + k_strOnlyWhenOn; }
+
+// One line more of the example than a count limit allows.
+structHelpMistake overCount(const char* code, int limit, std::vector<std::string> example)
+{
+    return g_fMistake(code, g_fRepeatedLines(limit + 1, std::move(example)));
+}
+
+// The communication count: more than 128 of the instruction's example.
+void addCommMistake(structInstructionText& text)
+{
+    text.vecMistakes.push_back(overCount(msgcode::TooManyCommInstructions, 128, text.vecExample.front().vecLines));
+}
+
+// An inverter instruction of the operands after the port and the station: a
+// port other than 1 and 2, a station above 247.
+void addInverterMistakes(structInstructionText& text, const std::string& mnemonic, const std::string& rest)
+{
+    const std::string tail = rest.empty() ? "" : " " + rest;
+    text.vecMistakes.push_back(g_fMistake(msgcode::FirstOneOrTwo, {"LD X0", mnemonic + " 3 1" + tail}));
+    text.vecMistakes.push_back(g_fMistake(msgcode::OperandRangeTo247, {"LD X0", mnemonic + " 1 248" + tail}));
+    addCommMistake(text);
+}
 
 } // namespace
 
@@ -38,6 +62,7 @@ void g_fAddDeviceTexts(InstructionTextTable& table)
         "到达时完成标志（操作数5）置 1。逻辑结果为 0 时停止，完成标志清 0；再次为 1 时从起始值重新开始。\n"
         "RAMP、HACKLE、TRIANGLE 合计最多 100 条（<a href=\"E0036.html\">E0036</a>）。",
         "", {62, 64}, {"LD X0", "RAMP 0 1000 D10 50 M0"}, "X0 接通后 D10 在 50 个扫描周期内从 0 升到 1000，然后 M0 置 1。");
+    table["RAMP"].vecMistakes = {overCount(msgcode::TooManyWaveformInstructions, 100, {"LD X0", "RAMP 0 1000 D10 50 M0"})};
     table["HACKLE"] = g_fText(
         "锯齿波输出：与 RAMP 一样从起始值出发经 n 步到达终止值，到达后回到起始值重新开始，不断重复；每个锯齿的开始完成标志清 0。"
         "逻辑结果为 0 时停止，完成标志清 0。",
@@ -64,23 +89,33 @@ void g_fAddDeviceTexts(InstructionTextTable& table)
         "报警输出（操作数3）置 1（指令不会将它复位）。逻辑结果为 0 时停止累计、保持计时值。计时值放在断电保持区中即可累计设备的运行时间。\n"
         "HOUR 最多 256 条（<a href=\"E0075.html\">E0075</a>）。",
         "", {64}, {"LD X0", "HOUR 1000 D200 Y7"}, "X0 累计接通 1000 小时后 Y7 接通。");
+    table["HOUR"].vecMistakes = {overCount(msgcode::TooManyHour, 256, {"LD X0", "HOUR 1000 D200 Y7"})};
     table["VRRD"] = g_fText(what("读电位器：读取PLC上模拟电位器（操作数1 为 0 或 1）的值写入操作数2。操作数1 必须是常数。"), "", {63},
                             {"LD SM0", "VRRD 0 D0"}, "D0 跟随第一个电位器的值。");
     table["EROMWR"] = g_fText(
         what("写 EROM：把从操作数1 开始的数据写入 EROM（断电后保存），操作数2 为写入的数量。EROM 区的 D 寄存器范围随机型而定"
              "（<a href=\"E1129.html\">E1129</a>、<a href=\"E1138.html\">E1138</a>）；写入次数有限，只在需要时执行（前面加 EU）。最多 16 条（<a href=\"E1130.html\">E1130</a>）。\n"),
         "", {}, {"LD X0", "EU", "EROMWR D7000 10"}, "X0 接通时把 D7000 起的 10 个字写入 EROM。");
+    table["EROMWR"].vecMistakes = {g_fMistake(msgcode::EromAreaRange, {"LD X0", "EU", "EROMWR D100 10"}),
+                                   g_fMistake(msgcode::OperandRange0To16, {"LD X0", "EU", "EROMWR D7000 17"}),
+                                   overCount(msgcode::InstructionLimit, 16, {"LD X0", "EU", "EROMWR D7000 10"})};
     table["REF"] = g_fText(what(std::string("刷新输入输出：在扫描中途立即读入或输出从操作数1 开始的 n 个点（n 为操作数2，8～256 且为 8 的倍数）；起始元件的编号必须是 8 的倍数"
                                             "（<a href=\"E0076.html\">E0076</a>、<a href=\"E0061.html\">E0061</a>）。")),
                            "", {}, {"LD SM0", "REF X0 8"}, "立即刷新 X0～X7。");
+    table["REF"].vecMistakes = {g_fMistake(msgcode::IndexNotMultipleOf8, {"LD SM0", "REF X4 8"}),
+                                g_fMistake(msgcode::MultipleOf8To256, {"LD SM0", "REF X0 12"})};
     table["REFF"] = g_fText(what(std::string("设置输入滤波时间：把 X0～X17 的输入滤波时间改为操作数（ms，0～60 或 0～64，<a href=\"E0060.html\">E0060</a>）。")),
                             "", {}, {"LD SM1", "REFF 10"}, "开机时把输入滤波时间设为 10 ms。");
+    table["REFF"].vecMistakes = {g_fMistake(msgcode::ReffRange, {"LD SM1", "REFF 65"})};
 
     table["HCNT"] = g_fText(
         std::string("高速计数器：逻辑结果为 1 时启动高速计数器（操作数1）并设定预置值（操作数2，32 位）。计数值达到预置值时计数器触点接通（加计数）或断开（减计数）；"
                     "带复位输入的计数器在复位输入接通时清 0。逻辑结果为 0 时停止计数，计数值保持。\n") +
             k_strCounter + "同一计数器只能用在一条 HCNT 中（<a href=\"E1134.html\">E1134</a>），与 SPD 或输入中断使用同一输入时报告 <a href=\"E0077.html\">E0077</a>。",
         "", {63, 65}, {"LD SM0", "HCNT C236 1000", "LD C236", "OUT Y0"}, "X0 上的脉冲计到 1000 时 Y0 得电。");
+    table["HCNT"].vecMistakes = {
+        g_fMistake(msgcode::HcntCounterShared, {"LD SM0", "HCNT C236 100", "LD X7", "HCNT C236 200"}),
+        g_fMistake(msgcode::FastInputConflict, {"LD SM0", "SPD X0 1000 D10", "LD SM0", "HCNT C236 100"})};
     table["DHSCS"] = g_fText(
         std::string("高速计数器比较置位：逻辑结果为 1 时登记一条比较命令：高速计数器（操作数2）的计数值等于比较值（操作数1）时，立即把输出（操作数3，Y、M、S）置 1，"
                     "不受扫描周期影响。逻辑结果为 0 时撤销该命令。同时最多登记 6 条比较命令。\n") + k_strCounter,
@@ -91,8 +126,11 @@ void g_fAddDeviceTexts(InstructionTextTable& table)
         "", {63}, {"LD SM0", "HCNT C236 10000", "LD SM0", "DHSCI 500 C236 20"}, "C236 计到 500 时产生高速计数器 0 中断（事件 20）。");
     table["DHSCR"] = g_fText(
         std::string("高速计数器比较复位：高速计数器（操作数2）的计数值等于比较值（操作数1）时立即把输出（操作数3）复位；操作数3 也可以是该计数器本身"
-                    "（必须与操作数2 相同，<a href=\"E0025.html\">E0025</a>），此时复位计数器的触点。\n") + k_strCounter,
+                    "（必须与操作数2 相同，否则报告 <a href=\"E0025.html\">E0025</a>；QXNW 系列的机型不检查），此时复位计数器的触点。\n") + k_strCounter,
         "", {63}, {"LD SM0", "HCNT C236 10000", "LD SM0", "DHSCR 800 C236 Y1"}, "C236 计到 800 时 Y1 立即复位。");
+    table["DHSCR"].vecMistakes = {
+        g_fMistake(msgcode::CounterOperandsDiffer, {"LD SM0", "HCNT C236 10000", "LD SM0", "DHSCR 800 C236 C237"})};
+    table["DHSCR"].vecMistakes.back().bNotOnQXNW = true;
     table["DHSZ"] = g_fText(
         std::string("高速计数器区间比较：把高速计数器（操作数3）的计数值与下限（操作数1）、上限（操作数2）比较，结果写入从操作数4 开始的三个位：低于下限、在区间内、"
                     "高于上限时分别只有第一、第二、第三位为 1。上限小于下限时报告运行错误 64。\n") + k_strCounter,
@@ -106,10 +144,15 @@ void g_fAddDeviceTexts(InstructionTextTable& table)
                     "写入 SD180、SD181；遇到前两个字为 0 的行时结束。\n") + k_strCounter,
         "", {64}, {"LD SM0", "HCNT C236 100000", "LD SM0", "DHSP D100 3 C236"}, "按 D100～D111 的表格随计数值改变输出参数。");
     table["SPD"] = g_fText(
-        "脉冲测量（测速）：逻辑结果为 1 时统计输入（操作数1，X0～X7）在每个测量时间（操作数2，ms）内的脉冲数。结果占从操作数3 开始的三个字："
-        "第一个字为上一个测量时间内的脉冲数，第二个字为当前正在累计的脉冲数，第三个字为当前测量时间的剩余时间。逻辑结果为 0 时停止测量。\n"
+        "脉冲测量（测速）：逻辑结果为 1 时统计输入（操作数1，X0～X7；QXNW 系列的机型为 X0～X17）在每个测量时间（操作数2，ms）内的脉冲数。"
+        "结果占从操作数3 开始的三个字：第一个字为上一个测量时间内的脉冲数，第二个字为当前正在累计的脉冲数，第三个字为当前测量时间的剩余时间。"
+        "逻辑结果为 0 时停止测量。\n"
+        "仿真PLC只测量 X0～X5：操作数1 为其他输入时报告运行错误 65。\n"
         "同一输入只能用在一条 SPD 中（<a href=\"E1133.html\">E1133</a>），不能同时用于高速计数器（<a href=\"E0077.html\">E0077</a>）。",
         "", {63, 65}, {"LD SM0", "SPD X1 1000 D10"}, "D10 为 X1 每秒的脉冲数。");
+    table["SPD"].vecMistakes = {
+        g_fMistake(msgcode::SpdInputShared, {"LD SM0", "SPD X1 1000 D10", "LD X7", "SPD X1 500 D20"}),
+        g_fMistake(msgcode::FastInputConflict, {"LD SM0", "HCNT C236 100", "LD SM0", "SPD X0 1000 D10"})};
 
     table["PLSY"] = g_fText(
         std::string("脉冲输出：逻辑结果为 1 时以频率（操作数1，1～100000 Hz）输出指定个数（操作数2）的脉冲到 Y0 或 Y1（操作数3），输出完后停止；"
@@ -161,6 +204,7 @@ void g_fAddDeviceTexts(InstructionTextTable& table)
     table["XMT"] = g_fText(what(std::string("自由口发送：从通讯口（操作数3）发送从操作数1 开始的数据，字节数为操作数2。端口须在系统块中设为自由口协议"
                                             "（<a href=\"E0063.html\">E0063</a>：端口不存在）；发送完成时产生发送完成中断。")),
                            "", {}, {"LD X0", "EU", "XMT D100 10 1"}, "X0 接通时从 COM1 发送 D100 起的 10 个字节。");
+    table["XMT"].vecMistakes = {g_fMistake(msgcode::CommPortMissing, {"LD X0", "EU", "XMT D100 10 99"})};
     table["RCV"] = g_fText(what(std::string("自由口接收：从通讯口（操作数3）接收数据存入从操作数1 开始的元件，最多接收操作数2 个字节，起始、结束条件在系统块中设置；"
                                             "接收完成时产生接收完成中断。")),
                            "", {}, {"LD X0", "RCV D200 20 1"}, "从 COM1 接收最多 20 个字节存入 D200 起。");
@@ -173,6 +217,7 @@ void g_fAddDeviceTexts(InstructionTextTable& table)
     table["MODRW"] = g_fText(what(std::string("Modbus 读写：在端口（操作数1）上向从站（操作数2）发送功能码（操作数3）、起始地址（操作数4）和数量（操作数5）的读写请求，"
                                               "数据在操作数6 开始的元件中。\n") + k_strComm),
                              "", {}, {"LD X0", "EU", "MODRW 1 1 3 0 10 D100"}, "X0 接通时从 1 号从站读 10 个保持寄存器到 D100 起。");
+    for (const char* name : {"MODBUS", "MODLINK", "MODRW"}) addCommMistake(table[name]);
     const std::string can = "CAN 通讯指令使用 CAN 口（操作数1，须在系统块“CAN口设置”中设为自由口），每帧数据在 D 寄存器中，完成时完成标志置 1。"
                             "只有带 CAN 口的机型有这些指令；仿真PLC不能执行它们（<a href=\"E1151.html\">E1151</a>）。";
     table["CANXMT"] = g_fText(what("CAN 发送：把操作数2 开始的一帧（标识符、长度和数据）从 CAN 口发送出去，完成时操作数3 置 1。\n" + can), "", {},
@@ -196,4 +241,10 @@ void g_fAddDeviceTexts(InstructionTextTable& table)
                               {"LD SM0", "VQRDST 1 1 0 D20"}, "把 1 号变频器的状态读入 D20。");
     table["VQRD"] = g_fText(what("读变频器参数：读出变频器参数地址（操作数3）的值存入操作数4。\n" + inverter), "", {},
                             {"LD X0", "EU", "VQRD 1 1 16#2000 D30"}, "X0 接通时读出参数 16#2000 到 D30。");
+    for (const auto& [name, rest] : std::vector<std::pair<const char*, const char*>>{
+             {"VQFWD", ""}, {"VQREV", ""}, {"VQDFWD", ""}, {"VQDREV", ""}, {"VQSTOP", "0"}, {"VQFRQ", "D0"},
+             {"VQWRT", "16#2000 D10"}, {"VQRDST", "0 D20"}, {"VQRD", "16#2000 D30"}})
+        addInverterMistakes(table[name], name, rest);
+    table["VQSTOP"].vecMistakes.push_back(g_fMistake(msgcode::ZeroOneOrTwo, {"LD X1", "EU", "VQSTOP 1 1 3"}));
+    table["VQRDST"].vecMistakes.push_back(g_fMistake(msgcode::OperandRange0To6, {"LD SM0", "VQRDST 1 1 7 D20"}));
 }

@@ -6,5 +6,9 @@
 #include <map>
 #include <string>
 
-// Advice by message code ("E1003"); paragraphs, one per line.
+// Advice by the code of a message the system reports (msgcode:: of
+// defs/MessageCodes.h); paragraphs, one per line.
 const std::map<std::string, std::string>& g_fMessageAdvice();
+// The same for the codes the catalogue lists but nothing in the system
+// reports: what the user meets instead.
+const std::map<std::string, std::string>& g_fUnraisedMessageAdvice();

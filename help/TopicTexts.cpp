@@ -2,6 +2,9 @@
 
 #include "help/HelpContexts.h"
 
+#include "model/StringIds.h"
+#include "model/StringTable.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +20,30 @@ constexpr int k_nGlobalTableTemplate = 184;
 constexpr int k_nReferenceTemplate = 185;
 constexpr int k_nMonitorTemplate = 186;
 constexpr int k_nLcdTemplate = 418;
+
+// The system block's page: which pages the sheet offers on which models, by
+// their captions as the sheet shows them.
+std::string systemBlockBody()
+{
+    auto page = [](unsigned id) { return "“" + g_fLoadString(id) + "”"; };
+    auto pages = [&](std::initializer_list<unsigned> ids) {
+        std::string list;
+        for (unsigned id : ids) list += (list.empty() ? "" : "、") + page(id);
+        return list;
+    };
+    return "<p>系统块保存PLC本身的设置，随程序一起下载。在程序管理窗口中双击“系统块”下的项目打开“" + g_fLoadString(62187) +
+           "”对话框；在对话框中按 F1 打开本页。</p>\n"
+           "<p>对话框只列出工程的PLC型号支持的页面：</p>\n<ul>\n"
+           "<li>每种型号都有 " + pages({k_nIdsPageOutputTable, k_nIdsPageSetTime, k_nIdsPageCommPorts}) + "；</li>\n"
+           "<li>" + pages({k_nIdsPageSaveArea, k_nIdsPageInputFilter, k_nIdsPageInputPoint, k_nIdsPageAdvanced,
+                           k_nIdsPageSpecModules, k_nIdsPageModbusLink, k_nIdsPageIntPriority, k_nIdsPageCommModules,
+                           k_nIdsPageInverters}) +
+           " 只在型号支持该功能时出现（型号的定义中给出）；</li>\n"
+           "<li>" + page(k_nIdsPageCanPorts) + " 只在有 CAN 口的型号出现，" + pages({k_nIdsPageTerminalIn, k_nIdsPageTerminalOut}) +
+           " 只在 QXNW 系列出现，" + page(k_nIdsPageBuiltInAnalog) + " 只在主模块带模拟量和温度通道的型号出现。</li>\n</ul>\n"
+           "<p>通讯口页设置自由口、Modbus、QXbus 协议，CAN 口页设置自由口、J1939、CANopen；特殊模块配置页设置模拟量、温度、称重等扩展模块的通道。"
+           "按“确定”时检查全部页面，有错误时停留在出错的页面上，不保存任何一页。</p>";
+}
 
 } // namespace
 
@@ -95,17 +122,10 @@ D100 3.14</pre>
 <p>在程序管理窗口中双击画面打开画面设计器，双击“系统设定”设置起始画面、默认画面和三级密码。编译时画面编译为 PLCAPP.LCD，随工程下载；画面错误以 E0121～E0127 报告。</p>)"},
         {"compile.html", "编译和程序转换", 1, {"编译", "转换", "全部编译", "下载文件"}, {},
          R"(<p>“PLC”菜单的“编译”（F7）编译当前程序，“全部编译”编译工程中的全部程序，“重新生成”清空 Release 文件夹后生成全部下载文件：程序（PLCAPP.UCD）、程序单元表、全局变量表、系统块、数据块和液晶屏画面。</p>
-<p>梯形图和顺序功能图先转换为指令表再编译。编译和转换的信息显示在输出窗口的“编译”页，每条信息以代码开头（如 E1003）：双击信息转到出错处，按 F1 打开该代码的说明（见<a href="messages.html">信息代码</a>）。最后一行汇总错误数和程序步数；步数超过PLC容量时报告 <a href="E0113.html">E0113</a>。</p>
+<p>梯形图和顺序功能图先转换为指令表再编译。编译和转换的信息显示在输出窗口的“编译”页，每条信息以代码开头（如 E1003）：双击信息转到出错处，按 F1 打开该代码的说明（见<a href="messages.html">信息代码</a>）。最后一行汇总错误数和程序步数；生成下载文件时程序的步数超过PLC的容量报告 <a href="E0113.html">E0113</a>。</p>
 <p>“查看”菜单的“梯形图”“顺序功能图”（在指令表程序中还有“指令表”）把当前程序转换为另一种语言；不能转换时说明原因，原程序不变。</p>)"},
-        {"sysblock.html", "系统块", 1, {"系统块", "特殊模块", "通讯口", "CAN", "断电保持"}, {},
-         R"(<p>系统块保存PLC本身的设置，随程序一起下载。在程序管理窗口中双击“系统块”下的项目打开“系统块”对话框，页面按PLC型号列出：</p>
-<ul>
-<li>断电保持范围、STOP 时的输出状态、时间设置、输入滤波、RUN 输入点、高级设置；</li>
-<li>中断优先级、变频器列表；</li>
-<li>通讯口（自由口、Modbus、QXbus 协议）、CAN 口（自由口、J1939、CANopen）、通信模块和 MODBUS 便捷指令；</li>
-<li>特殊模块配置（模拟量、温度、称重等扩展模块的通道设置）。</li>
-</ul>
-<p>按“确定”时检查全部页面，有错误时停留在出错的页面上，不保存任何一页。</p>)"},
+        {"sysblock.html", "系统块", 1, {"系统块", "特殊模块", "通讯口", "CAN", "断电保持"}, {help::k_nSystemBlockContext},
+         systemBlockBody()},
         {"simulator.html", "仿真PLC", 1, {"仿真", "仿真PLC", "工作在仿真状态"}, {},
          R"(<p>没有PLC时可以在计算机上仿真运行程序。“PLC”菜单的“工作在仿真状态”启动仿真PLC并连接它；此后下载、运行、停止、监控、强制等命令都对仿真PLC执行，就像对真实的PLC一样。再次选择该命令退出仿真。</p>
 <p>仿真PLC执行绝大多数指令，包括定时器、计数器、高速计数器、脉冲输出（不产生真实脉冲，只按输出时间占用输出）、PID、时钟和波形指令。它不能控制的通讯、定位和变频器指令被接受但不动作；含有 MODLINK 或 CAN 通讯指令的程序不能下载到仿真PLC，编译时以 <a href="E1151.html">E1151</a> 指出这些指令。每条指令的页面都说明它在仿真PLC中的情况。</p>
@@ -150,14 +170,14 @@ const structHelpTopic* g_fFindSfcSymbolText(const std::string& symbol)
 <p>一个步的编号在网络中只能用一次（<a href="E1084.html">E1084</a>）；步之间必须隔着转移符。转换为指令表时普通步成为 STL 指令，进入它的转移成为 SET 该步。</p>)"},
         {"ladder-chart-block", "梯形图块", 2, {"梯形图块"}, {},
          R"(<p>梯形图块是顺序功能图中的一段普通梯形图，放在顺序功能图网络之前或之后，每个扫描周期都执行，不属于任何步。双击梯形图块编辑其中的梯形图。</p>
-<p>梯形图块不能放在顺序功能图网络的中间（<a href="E1061.html">E1061</a>），名称不能重复（<a href="E1033.html">E1033</a>）。</p>)"},
+<p>梯形图块单独放置，不与步、转移等元件相连（相连时报告 <a href="E1102.html">E1102</a>），名称不能重复（<a href="E1033.html">E1033</a>）。</p>)"},
         {"transfer-symbol", "转移", 2, {"转移", "转移符"}, {},
          R"(<p>转移符位于两个步之间，带有转移条件：一段以 TRANS 线圈结束的内置梯形图。前一步有效且条件满足时，执行转移：后一步变为有效，前一步变为无效。</p>
 <p>双击转移符编辑它的条件。条件不能为空（<a href="E1032.html">E1032</a>），也不能太复杂（<a href="E1031.html">E1031</a>）；转移符前必须接步（<a href="E1086.html">E1086</a>）。</p>)"},
         {"jump-symbol", "跳转", 2, {"跳转符"}, {},
-         R"(<p>跳转符接在转移符之后，转移条件满足时使指定的步（S 元件）变为有效，用来构成循环或跳到别处的步。跳转符不带内置梯形图（<a href="E1050.html">E1050</a>），它前面必须是转移符（<a href="E1087.html">E1087</a>）。</p>)"},
+         R"(<p>跳转符接在转移符之后，转移条件满足时使指定的步（S 元件）变为有效，用来构成循环或跳到别处的步。跳转符没有内置梯形图。它前面必须是转移符：接在步之后时报告 <a href="E1103.html">E1103</a>，前面什么也没有时报告 <a href="E1087.html">E1087</a>。</p>)"},
         {"reset-symbol", "复位", 2, {"复位符"}, {},
-         R"(<p>复位符接在转移符之后，转移条件满足时使指定的步（S 元件）变为无效，常用来结束一个顺序。复位符不带内置梯形图（<a href="E1050.html">E1050</a>），它前面必须是转移符（<a href="E1088.html">E1088</a>）。</p>)"},
+         R"(<p>复位符接在转移符之后，转移条件满足时使指定的步（S 元件）变为无效，常用来结束一个顺序。复位符没有内置梯形图。它前面必须是转移符：接在步之后时报告 <a href="E1104.html">E1104</a>，前面什么也没有时报告 <a href="E1088.html">E1088</a>。</p>)"},
     };
     auto it = std::find_if(symbols.begin(), symbols.end(), [&](const structHelpTopic& t) { return t.strFile == symbol; });
     return it == symbols.end() ? nullptr : &*it;

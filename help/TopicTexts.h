@@ -3,6 +3,8 @@
 // tables, the system block, the simulator, the online commands, the wizards
 // and the tools. Each says what the part is for and how to reach it.
 
+#include "help/HelpModel.h"
+
 #include <string>
 #include <vector>
 
@@ -20,3 +22,7 @@ const std::vector<structHelpTopic>& g_fHelpTopics();
 
 // The page of an SFC symbol of the SFC editor's tree ("initial-step-symbol"); null when none is written.
 const structHelpTopic* g_fFindSfcSymbolText(const std::string& symbol);
+
+// The mistakes of the message codes a topic's page names (by its file, or
+// by the symbol for an SFC symbol's page); none for a topic that names none.
+const std::vector<structHelpMistake>& g_fTopicMistakes(const std::string& topic);

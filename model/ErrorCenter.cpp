@@ -1,5 +1,7 @@
 #include "ErrorCenter.h"
 
+#include "ErrorHold.h"
+
 namespace {
 
 struct CenterState {
@@ -93,6 +95,7 @@ std::string CErrorCenter::FormatMessageText(const std::string& format, const std
 
 void CErrorCenter::add(std::unique_ptr<structErrorMessage> record)
 {
+    if (CErrorHold::TakeMessage()) return;
     platform::TargetId window;
     structErrorMessage* shown = record.get();
     {

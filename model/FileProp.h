@@ -50,12 +50,12 @@ struct structFileProp {
     int nFileID = 0;             // unique in the project, never reused; 0 is no file
     int FileType = 0;            // EnumFileType
     int ProgType = k_nProgNone;  // EnumProgType
-    std::string FileName;
-    std::string Caption;
-    std::string Author;
-    std::string CreateTime;      // "%Y-%m-%d %H:%M:%S", local time
-    std::string LastModifyTime;  // "%Y-%m-%d %H:%M:%S", local time
-    std::string FileDesc;
+    std::string FileName{};
+    std::string Caption{};
+    std::string Author{};
+    std::string CreateTime{};    // "%Y-%m-%d %H:%M:%S", local time
+    std::string LastModifyTime{}; // "%Y-%m-%d %H:%M:%S", local time
+    std::string FileDesc{};
     int POUID = -1;              // program-unit number; the screen number of an LCD screen
     int bCrypted = 0;            // 1 when the file on disk is an encrypted program (not stored)
 

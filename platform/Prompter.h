@@ -56,10 +56,10 @@ public:
     enum class EnumKind { Message, Password, OpenFile, SaveFile, ChooseFolder };
     struct Prompt {
         EnumKind kind;
-        std::string text;   // message text, password prompt or dialog caption
+        std::string text{}; // message text, password prompt or dialog caption
         EnumPromptIcon icon = EnumPromptIcon::None;
         EnumPromptButtons buttons = EnumPromptButtons::Ok;
-        std::string folder; // the folder a file or folder dialog starts in
+        std::string folder{}; // the folder a file or folder dialog starts in
     };
     struct Answer {
         EnumPromptAnswer answer = EnumPromptAnswer::Ok;

@@ -5,10 +5,12 @@
 // layout code that chooses the engine's own tables (the built-in default
 // blocks, the system-block records, the data-block form, the retained
 // ranges and the system registers cleared at start). The engine knows the
-// layouts of the codes 10, 20, 110 and 201; any other code runs with the
-// layout of its model's series, the number the model's hardware definition
-// states ("SeriesCode"), and with that of code 10 when the definition states
-// none the engine knows.
+// layouts of the codes 10, 20, 110 and 201. A model runs with the layout of
+// its series, the number its hardware definition states ("SeriesCode"),
+// whatever code it reports: a product code may equal another series'
+// number (QX310KAN reports 110 and is of the series 10). A definition that
+// states no series the engine knows leaves the layout to the reported code
+// when that is one the engine knows, and to code 10 otherwise.
 //
 // Whether the engine runs a model's images at all is decided here too, so
 // that the programming tool can say so before it starts a simulator: the
@@ -33,10 +35,10 @@ inline bool g_fIsLayoutCode(int code)
 // definition states the series `seriesCode` (0 when it states none).
 inline uint16_t g_fLayoutCode(int reportedCode, int seriesCode)
 {
-    if (g_fIsLayoutCode(reportedCode))
-        return static_cast<uint16_t>(reportedCode);
     if (g_fIsLayoutCode(seriesCode))
         return static_cast<uint16_t>(seriesCode);
+    if (g_fIsLayoutCode(reportedCode))
+        return static_cast<uint16_t>(reportedCode);
     return k_nDefaultLayout;
 }
 

@@ -1,12 +1,14 @@
 #include "sysblock/SBSet.h"
 
 #include "docview/EditorHost.h"
+#include "help/HelpContexts.h"
 #include "model/StringTable.h"
 #include "platform/Prompter.h"
 #include "platform/qt/ChildWidgetTeardown.h"
 #include "sysblock/SysBlockPageView.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -69,4 +71,21 @@ bool CSBSet::OnOK()
     prompter.Message(result.error.Text(), platform::EnumPromptIcon::Warning);
     m_vecViews[tab]->FocusError(result.error);
     return false;
+}
+
+unsigned CSBSet::HelpContext() const
+{
+    const int tab = m_pTabs->currentIndex();
+    if (tab < 0 || tab >= static_cast<int>(m_sheet.PageCount())) return help::k_nSystemBlockContext;
+    return help::g_fSystemBlockPageContext(m_sheet.Page(static_cast<size_t>(tab)).CaptionId());
+}
+
+void CSBSet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (IEditorHost* host = g_fEditorHost()) host->ShowHelpContext(HelpContext());
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -4,7 +4,8 @@
 // (CSysBlockSheet). A page loads when its tab is first shown; OK hands every
 // shown page's controls to its logic and stores all or nothing; a refusing
 // page comes to the front with its message and the focus on its field.
-// Cancel closes the sheet and the project's block stays as it was.
+// Cancel closes the sheet and the project's block stays as it was. F1 shows
+// the help's topic of the page shown, or the sheet's.
 
 #include "sysblock/SysBlockSheet.h"
 
@@ -32,6 +33,12 @@ public:
     CSysBlockSheet& Sheet() { return m_sheet; }
     // The OK button: true when stored and closed.
     bool OnOK();
+    // The help topic of the page shown (help/HelpContexts.h); F1 asks the
+    // application to show it.
+    unsigned HelpContext() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowTab(int tab);

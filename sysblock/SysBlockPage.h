@@ -16,15 +16,15 @@
 // the field that gets the focus (-1: none).
 struct structPageError {
     unsigned nStringId = 0;
-    std::vector<int> args;
+    std::vector<int> args{};
     int nField = -1;
     // For a grid page: the row of the cell that gets the focus (-1: none).
     int nRow = -1;
     // A message of its own, for a refusal that has no string-table entry
     // (nStringId 0).
-    std::string strText;
+    std::string strText{};
     // The texts of the message's %s places, in order.
-    std::vector<std::string> texts;
+    std::vector<std::string> texts{};
 
     // The message with its arguments put in.
     std::string Text() const;

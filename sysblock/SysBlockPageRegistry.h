@@ -29,13 +29,13 @@ using SysBlockPageViewMaker = std::function<CSysBlockPageView*(CSysBlockPage&, Q
 struct structSysBlockPageDescriptor {
     // The string id of the page's tab caption and tree item (model/StringIds.h).
     unsigned nCaptionId = 0;
-    SysBlockPageOffer fnOffered;
+    SysBlockPageOffer fnOffered{};
     // Tabs and tree items go in ascending tab rank; on OK the shown pages
     // check and store in ascending OK rank.
     int nTabRank = 0;
     int nOkRank = 0;
-    SysBlockPageMaker fnMakePage;
-    SysBlockPageViewMaker fnMakeView;
+    SysBlockPageMaker fnMakePage{};
+    SysBlockPageViewMaker fnMakeView{};
 };
 
 // Offered by every model.

@@ -1,6 +1,8 @@
 #include "sysblock/SysBlockRecords.h"
 
+#include "defs/ModelFacts.h"
 #include "model/SysBlockData.h"
+#include "sysblock/SpecModesRevision.h"
 
 #include <functional>
 #include <string_view>
@@ -55,8 +57,8 @@ std::vector<structPiece> Split(std::string_view data)
 
 bool IsPartName(const std::string& name)
 {
-    if (name == k_strCommPortsRecord || name == k_strSpecModulesRecord || name == k_strTerminalInRecord ||
-        name == k_strTerminalOutRecord)
+    if (name == k_strCommPortsRecord || name == k_strSpecModulesRecord || name == k_strSpecModesRecord ||
+        name == k_strTerminalInRecord || name == k_strTerminalOutRecord)
         return true;
     for (EnumSysBlockPart part : k_sysBlockParts)
         if (name == g_fSysBlockRecordName(part))
@@ -119,7 +121,8 @@ bool g_fReadSysBlockRecord(const std::string& record, EnumSysBlockPart part, str
     return g_fReadSysBlockPart(SwapWords(record), part, info);
 }
 
-std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, structSysBlockInfo& info)
+std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, structSysBlockInfo& info,
+                                               IHWLexer* hardware)
 {
     std::set<EnumSysBlockPart> found;
     auto take = [&](EnumSysBlockPart part, const std::string& bytes) {
@@ -150,8 +153,16 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
     // A damaged map is left out: the sheet starts from an empty one, and a
     // confirmed page keeps the damaged bytes aside (g_fStoreSysBlockParts).
     std::string modules;
-    if (block.GetRecord(k_strSpecModulesRecord, modules) && info.SpecModals.Parse(modules))
+    if (block.GetRecord(k_strSpecModulesRecord, modules) && info.SpecModals.Parse(modules)) {
         found.insert(SBPART_SPECMODULES);
+        std::string bytes;
+        std::uint16_t revision = 1;
+        if (block.GetRecord(k_strSpecModesRecord, bytes) && !g_fReadSpecModesRevision(bytes, revision))
+            revision = 1;
+        defs::structBuiltInAnalog builtIn;
+        const bool stated = hardware && defs::g_fReadBuiltInAnalog(*hardware, builtIn);
+        g_fUpgradeSpecModes(info.SpecModals, revision, stated ? &builtIn : nullptr);
+    }
     // A damaged terminal record likewise: its block keeps the defaults and
     // tells why.
     for (EnumSysBlockPart part : {SBPART_TERMINALIN, SBPART_TERMINALOUT}) {
@@ -206,9 +217,10 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
             std::string old;
             if (block.GetRecord(name, old) && !IsReadable(part, old))
                 result.SetRecord(g_fDamagedRecordName(name), old);
-            if (part == SBPART_SPECMODULES)
+            if (part == SBPART_SPECMODULES) {
                 result.SetRecord(name, info.SpecModals.Serialise());
-            else
+                result.SetRecord(k_strSpecModesRecord, g_fSpecModesRevisionBytes());
+            } else
                 result.SetRecord(name, g_fTerminalBlockBytes(
                                            part == SBPART_TERMINALIN ? info.TerminalIn.wWords : info.TerminalOut.wWords));
             continue;

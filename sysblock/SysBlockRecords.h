@@ -11,6 +11,7 @@
 #include <string>
 
 class CSysBlockData;
+class IHWLexer;
 
 // The project's own record of all serial-port settings (g_fCommPortsBytes),
 // stored with any port part. It is kept out of the image: the PLC reads one
@@ -19,6 +20,9 @@ constexpr const char* k_strCommPortsRecord = "~CommPorts";
 // The project's own record of the special-module map (CSpecModalsMap's
 // byte form), the part SBPART_SPECMODULES; kept out of the image.
 constexpr const char* k_strSpecModulesRecord = "~SpecModules";
+// The project's own record of the revision of the map's mode ids
+// (SpecModesRevision.h), stored with the map; kept out of the image.
+constexpr const char* k_strSpecModesRecord = "~SpecModuleModes";
 // The project's own records of the QXNW terminal blocks
 // (g_fTerminalBlockBytes), the parts SBPART_TERMINALIN and
 // SBPART_TERMINALOUT; kept out of the image.
@@ -40,13 +44,17 @@ bool g_fReadSysBlockRecord(const std::string& record, EnumSysBlockPart part, str
 // or inside a record of several (an uploaded image is one record). Parts the
 // block does not hold keep their values in `info`. Returns the parts found.
 // A terminal record that cannot be read leaves its block as it was and puts
-// the reason into the block's strError.
-std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, structSysBlockInfo& info);
+// the reason into the block's strError. A special-module map of an earlier
+// revision is read with the mode ids of now (g_fUpgradeSpecModes); hardware,
+// the model's hardware definition (null: none), tells the built-in module's
+// thermocouple inputs.
+std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, structSysBlockInfo& info,
+                                               IHWLexer* hardware = nullptr);
 
 // Writes the parts into the block under their names; an earlier copy of one
 // of them in another record is taken out of that record, so the image holds
 // each part once. A project's own record that could not be read is kept
-// under g_fDamagedRecordName before it is replaced. Every other record stays
-// as it was.
+// under g_fDamagedRecordName before it is replaced; the map goes with the
+// revision of its mode ids. Every other record stays as it was.
 void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
                            const std::set<EnumSysBlockPart>& parts);

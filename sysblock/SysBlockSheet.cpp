@@ -9,7 +9,7 @@
 
 CSysBlockSheet::CSysBlockSheet(CDCenter& centre) : m_centre(centre)
 {
-    g_fLoadSysBlockInfo(*centre.GetSysBlockInfoPtr(), m_info);
+    g_fLoadSysBlockInfo(*centre.GetSysBlockInfoPtr(), m_info, centre.GetHardwareLexer());
     m_vecOffered = g_fSystemBlockPages(centre.GetModCharacter(), centre.GetHardwareLexer());
     for (unsigned id : m_vecOffered) {
         const structSysBlockPageDescriptor* descriptor = g_fFindSysBlockPage(id);

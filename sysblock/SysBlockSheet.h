@@ -28,6 +28,7 @@ public:
     // The pages this sheet shows, in tab order.
     size_t PageCount() const { return m_vecPages.size(); }
     CSysBlockPage& Page(size_t index) { return *m_vecPages[index]; }
+    const CSysBlockPage& Page(size_t index) const { return *m_vecPages[index]; }
     // The shown page of a tree item's index among the offered pages (0 when
     // that page is not shown here).
     size_t StartPage(int offeredIndex) const;

@@ -9,6 +9,7 @@
 
 #include "app/FindSheet.h"
 #include "app/OutputBar.h"
+#include "app/WorkspaceBar.h"
 #include "app/ZhiLingBar.h"
 #include "docview/ChildFrame.h"
 #include "editors/ladder/LadderBlockCommDlg.h"
@@ -21,6 +22,7 @@
 #include "help/viewer/HelpViewer.h"
 #include "model/ErrorCenter.h"
 #include "model/LDData.h"
+#include "sysblock/SBSet.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +30,8 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -243,6 +247,35 @@ TEST_F(HelpFrameTest, F1OnTheFindSheetOpensTheTopicOfTheWindowItSearches)
     QTest::keyClick(frame->FindSheet(), Qt::Key_F1);
     QApplication::processEvents();
     EXPECT_EQ(shownPage(), "editor-ladder.html");
+}
+
+TEST_F(HelpFrameTest, F1OnTheSystemBlockSheetOpensTheSystemBlockTopic)
+{
+    start();
+    // The sheet opened on a page from the project tree, as the user opens it.
+    CWorkspaceBar& bar = *frame->ProjectTree();
+    bar.RefreshTree();
+    QTreeWidgetItem* node = bar.ItemOf(bar.Logic().Node(CWorkSpaceTreeCtrl::k_nSysBlock));
+    ASSERT_TRUE(node && node->childCount() > 1);
+    QTreeWidgetItem* item = node->child(1);
+    std::string shown;
+    bool open = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CSBSet*>(QApplication::activeModalWidget());
+        if (!sheet) return;
+        open = true;
+        QWidget* at = sheet->focusWidget() ? sheet->focusWidget() : sheet;
+        QTest::keyClick(at, Qt::Key_F1);
+        QApplication::processEvents();
+        shown = shownPage();
+        sheet->reject();
+    });
+    bar.Tree()->setCurrentItem(item);
+    emit bar.Tree()->itemDoubleClicked(item, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(open) << "no sheet opened for " << item->text(0).toStdString();
+    EXPECT_EQ(shown, "sysblock.html");
+    EXPECT_NE(frame->HelpViewer()->Browser()->toPlainText().indexOf(QStringLiteral("按 F1 打开本页")), -1);
 }
 
 TEST_F(HelpFrameTest, HelpTopicsOfTheHelpMenuOpenTheContents)

@@ -136,7 +136,7 @@ TEST_F(LadderMonitorE2E, AProgramTypedIntoTheDiagramRunsAndItsContactAndCoilFoll
         EXPECT_NE(debug, nullptr);
         if (debug) {
             EXPECT_EQ(debug->Logic().Rows().size(), 1u);
-            if (!debug->Logic().Rows().empty()) EXPECT_EQ(debug->Logic().Rows()[0].strValue, "ON");
+            if (!debug->Logic().Rows().empty()) { EXPECT_EQ(debug->Logic().Rows()[0].strValue, "ON"); }
         }
         dialog.accept();
         return static_cast<int>(QDialog::Accepted);

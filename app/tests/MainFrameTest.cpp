@@ -121,7 +121,7 @@ TEST(MainFrame, CommandsCarryTheirIdsAndUnbuiltOnesAreDisabled)
         ASSERT_NE(a, nullptr) << id;
         EXPECT_EQ(a->data().toInt(), id);
         // A command without a handler is never offered.
-        if (!frame->Router().HasHandler(id)) EXPECT_FALSE(a->isEnabled()) << id;
+        if (!frame->Router().HasHandler(id)) { EXPECT_FALSE(a->isEnabled()) << id; }
     }
     // Saving and closing need a project; new and open do not, nor does running the PLC.
     for (int id : {32860, 32861, 32862, 32992, 57635, 32931})

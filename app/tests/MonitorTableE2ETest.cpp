@@ -217,9 +217,8 @@ TEST_F(MonitorTableRoad, TheTableShowsWritesAndForcesTheRunningPLC)
     EXPECT_FALSE(Frame().Action(33093)->isEnabled());
     ASSERT_TRUE(Frame().Action(33095)->isEnabled());
     const std::string sheet = m_work.File("watch.xls");
-    auto* widget = dynamic_cast<CMonTableWidget*>(Frame().ActiveChild()->EditorView());
-    ASSERT_NE(widget, nullptr);
-    widget->m_fnPathForTest = [sheet](bool save) { return save ? sheet : std::string(); };
+    ASSERT_NE(dynamic_cast<CMonTableWidget*>(Frame().ActiveChild()->EditorView()), nullptr);
+    m_prompter.PushText(sheet);  // the Save As dialog's answer
     Frame().Action(33095)->trigger();
     EXPECT_TRUE(platform::g_fPathIsFile(sheet));
 

@@ -308,7 +308,7 @@ TEST_P(PositioningDrawingRoad, TheDrawingBecomesTheSubroutinesPathAndRunsInTheSi
             Frame().CloseFileWindow(e.nFileID);
         }
     for (const structFileProp& e : *App().GetFileList())
-        if (e.Caption == "POS_EXE") EXPECT_LT(e.POUID, 64);
+        if (e.Caption == "POS_EXE") { EXPECT_LT(e.POUID, 64); }
     std::string saved;
     ASSERT_EQ(Generated(saved)->mapSteps.size(), k_path.size());
     ASSERT_TRUE(App().SaveCurrentProject());

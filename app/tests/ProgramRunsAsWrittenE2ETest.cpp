@@ -272,7 +272,7 @@ private:
             // The output never comes on before the timer has reached its preset
             // (the timer's value runs on the millisecond ticks, its contact at the
             // next scan: a value of 20 with Y2 still off is one scan).
-            if (on) EXPECT_GE(value, 20) << "Y2 came on before the preset";
+            if (on) { EXPECT_GE(value, 20) << "Y2 came on before the preset"; }
             if (!on && value >= 0 && value < 20) sawRunning = true;
             return on;
         }, 1000);

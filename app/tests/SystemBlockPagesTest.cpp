@@ -7,6 +7,7 @@
 #include "ModelSystemBlock.h"
 
 #include "app/EditorRegistration.h"
+#include "defs/LibraryText.h"
 #include "defs/XHWLexer.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 
 namespace {
@@ -227,7 +230,9 @@ TEST_F(SystemBlockPages, TheBuiltInAnalogPageIsOfferedWhereTheDefinitionStatesTh
 // and image, is what the IDE has always written (the files under
 // data/sysblock were written by the IDE before its pages were registered as
 // descriptors; those of QX310KAT and QX310KAN since their built-in analog
-// module is defined with the channels their main module has).
+// module is defined with the channels their main module has; each with the
+// revision of its special modules' mode ids beside their map since that is
+// stored).
 TEST_F(SystemBlockPages, TheSheetWritesEachShippedModelsSystemBlockAsAlways)
 {
     for (const std::string& name : shipped::g_fLibraries()) {
@@ -240,5 +245,74 @@ TEST_F(SystemBlockPages, TheSheetWritesEachShippedModelsSystemBlockAsAlways)
         const std::string written = model.WrittenBySheet();
         EXPECT_TRUE(written == expected) << name << ": " << written.size() << " bytes written, " << expected.size()
                                          << " expected";
+    }
+}
+
+// Each page is offered by its own word of the model's features (the
+// built-in analog page by its own element of the definition): QX310KA's
+// hardware definition with every such word switched off offers only the
+// pages every model has, and with one word switched on, that word's pages
+// besides.
+TEST_F(SystemBlockPages, EachPageIsOfferedByItsOwnWordAlone)
+{
+    std::string shipped;
+    std::string why;
+    ASSERT_TRUE(defs::g_fReadLibraryText(std::string(TARVIK_MODEL_CONFIG_DIR) + "/QX310KA.so", "GethardXML", shipped,
+                                         why))
+        << why;
+    struct structWord {
+        const char* element;
+        std::set<unsigned> pages;
+    };
+    const std::vector<structWord> words = {
+        {"SupportsaveArea", {k_nIdsPageSaveArea}},
+        {"SupportinputFilter", {k_nIdsPageInputFilter}},
+        {"SupportinputPoint", {k_nIdsPageInputPoint}},
+        {"SupportadvanceSetting", {k_nIdsPageAdvanced}},
+        {"IntPriSupport", {k_nIdsPageIntPriority}},
+        {"SpecModSupport", {k_nIdsPageSpecModules}},
+        {"SupportMODLINK", {k_nIdsPageModbusLink}},
+        {"CommModalSupport", {k_nIdsPageCommModules}},
+        {"MDIConfigSupport", {k_nIdsPageInverters}},
+        {"NumberOfCanPort", {k_nIdsPageCanPorts}},
+        {"SerialQXNW", {k_nIdsPageTerminalIn, k_nIdsPageTerminalOut}},
+        {"BuiltInAnalog", {k_nIdsPageBuiltInAnalog}},
+    };
+    const std::set<unsigned> always = {k_nIdsPageOutputTable, k_nIdsPageSetTime, k_nIdsPageCommPorts};
+    // The definition with the words switched off but `on`, which is 1; the
+    // built-in analog channels stay stated only when they are `on`.
+    auto definition = [&](const std::string& on) {
+        std::string text = shipped;
+        for (const structWord& word : words) {
+            const std::string name = word.element;
+            const std::regex element(name == "BuiltInAnalog" ? "<BuiltInAnalog>[\\s\\S]*?</BuiltInAnalog>"
+                                                             : "<" + name + ">[^<]*</" + name + ">");
+            const auto found = std::distance(std::sregex_iterator(text.begin(), text.end(), element),
+                                             std::sregex_iterator());
+            EXPECT_EQ(found, 1) << name;
+            if (name == "BuiltInAnalog") {
+                if (name != on)
+                    text = std::regex_replace(text, element, "");
+            } else {
+                text = std::regex_replace(text, element, "<" + name + ">" + (name == on ? "1" : "0") + "</" + name + ">");
+            }
+        }
+        return text;
+    };
+    auto offered = [](const std::string& text) {
+        CXHWLexer* hardware = new CXHWLexer;
+        EXPECT_TRUE(hardware->CreateDocument());
+        EXPECT_TRUE(hardware->LoadXML(text));
+        structModCharacter features{};
+        hardware->GetModCharacter(&features);
+        const std::vector<unsigned> pages = g_fSystemBlockPages(features, hardware);
+        hardware->ReleaseLexer();
+        return std::set<unsigned>(pages.begin(), pages.end());
+    };
+    EXPECT_EQ(offered(definition("")), always);
+    for (const structWord& word : words) {
+        std::set<unsigned> expected = always;
+        expected.insert(word.pages.begin(), word.pages.end());
+        EXPECT_EQ(offered(definition(word.element)), expected) << word.element;
     }
 }

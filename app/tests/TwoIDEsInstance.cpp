@@ -74,7 +74,7 @@ TEST_F(TwoIDEInstance, SimulatesItsOwnProgramWhileTheOtherDoesTheSame)
     ASSERT_TRUE(role == "A" || role == "B");
     const std::string other = m_bFirst ? "B" : "A";
     // The second IDE starts once the first simulates on the configured port.
-    if (!m_bFirst) ASSERT_TRUE(WaitFor("A.simulating"));
+    if (!m_bFirst) { ASSERT_TRUE(WaitFor("A.simulating")); }
 
     ASSERT_NO_FATAL_FAILURE(StartWithNewProject("Line" + role, 1));
     const structFileProp* main = Entry(k_nFileIL, k_nProgMain);

@@ -361,6 +361,103 @@ TEST_F(ModbusLine, ALongUploadPieceOnASlowLineIsReadWhole)
     EXPECT_EQ(Bytes(back.begin(), back.end()), plc.upload);
 }
 
+// A request that takes longer on the line than the reply time-out: the
+// wait for the reply begins once the request has been sent, so the first
+// try gets its answer and the slave carries the write out once.
+TEST_F(ModbusLine, AWriteLongerOnTheLineThanTheTimeOutSucceedsOnTheFirstTry)
+{
+    mbtest::CLibModbusSlave slave;
+    ASSERT_TRUE(slave.Valid());
+    slave.Line().SetBaud(2400); // the 255 bytes of 123 words take 1.06 s
+    settings.nBaudRate = 2400;
+    settings.nTimeOut = 1000;
+    settings.nRetry = 3;
+    ASSERT_TRUE(open(slave.SlavePath()));
+    std::vector<uint16_t> words(123);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint16_t>(0x0101 * i + 7);
+    ASSERT_EQ(CComm::WrtMultiWord("D1000", 123, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kSuccess);
+    EXPECT_EQ(slave.Indications(), 1);
+    for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(slave.Register(1000 + static_cast<int>(i)), words[i]) << i;
+}
+
+// The same for a piece of a file download: the first piece, of 246 bytes,
+// takes longer on the line than the wait for its reply, and is sent once.
+TEST_F(ModbusLine, ADownloadPieceLongerOnTheLineThanTheTimeOutGoesOnce)
+{
+    mbtest::CScriptedModbusSlave slave;
+    structFakeModbusPLC plc;
+    slave.SetHandler([&](const mbtest::structRequest& r) { return plc.Answer(r); });
+    slave.Line().SetBaud(4800); // 512 ms for the first piece; its reply is awaited for 320 ms
+    settings.nBaudRate = 4800;
+    settings.nTimeOut = 300;
+    ASSERT_TRUE(open(slave.SlavePath()));
+    std::string content(241, '\0'); // the last piece, of one byte, waits the long time
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 11 + 1);
+    std::string path = dir.File("PLCAPP.UCD");
+    ASSERT_TRUE(platform::g_fWriteFileAtomic(path, content));
+    CRecordingTarget window;
+    ASSERT_EQ(CComm::Download(path, 93, window.Id(), EXECUTE_WAIT, LEVEL_NORMAL), comm_result::kSuccess);
+    EXPECT_EQ(plc.files[93], Bytes(content.begin(), content.end()));
+    std::vector<int> sequences;
+    for (const auto& r : slave.Requests()) sequences.push_back(r.data.size() >= 2 ? r.data[1] : -1);
+    EXPECT_EQ(sequences, (std::vector<int>{1, 254}));
+}
+
+// After an attempt that got no reply, or part of one, the next request
+// waits until the line has been quiet for the time-out. A whole reply that
+// was refused needs no such wait: the slave has answered, nothing more of
+// it is on its way.
+TEST_F(ModbusLine, OnlyAnAttemptWithoutAWholeReplyMakesTheNextRequestWaitForQuiet)
+{
+    using Handler = mbtest::CScriptedModbusSlave::Handler;
+    const Bytes good = mbtest::Frame(1, 3, {4, 0, 1, 0, 2});
+    struct Case {
+        const char* what;
+        Handler answer;
+        int result;
+        uint64_t quietWaits; // over the failed read and a good one after it
+    };
+    const Case cases[] = {
+        {"an exception", [](const mbtest::structRequest& r) -> std::optional<Bytes> {
+             return mbtest::Frame(r.nStation, r.nFunction | 0x80, {2});
+         }, comm_result::kFailed, 0},
+        {"a whole frame with a bad CRC", [](const mbtest::structRequest& r) -> std::optional<Bytes> {
+             return mbtest::Frame(r.nStation, r.nFunction, {4, 0, 1, 0, 2}, true);
+         }, comm_result::kFailed, 0},
+        {"another station's reply", [](const mbtest::structRequest& r) -> std::optional<Bytes> {
+             return mbtest::Frame(r.nStation + 1, r.nFunction, {4, 0, 1, 0, 2});
+         }, comm_result::kFailed, 0},
+        {"no reply", [](const mbtest::structRequest&) -> std::optional<Bytes> { return std::nullopt; },
+         comm_result::kTimeout, 2},
+        {"a reply cut short", [good](const mbtest::structRequest&) -> std::optional<Bytes> {
+             return Bytes(good.begin(), good.begin() + 5);
+         }, comm_result::kFailed, 2},
+        {"a reply with bytes beyond its length", [good](const mbtest::structRequest&) -> std::optional<Bytes> {
+             Bytes longer = mbtest::Frame(1, 3, {4, 0, 1, 0, 2}, true);
+             longer.insert(longer.end(), {0x55, 0x55, 0x55});
+             return longer;
+         }, comm_result::kFailed, 2},
+    };
+    settings.nRetry = 0; // two tries
+    settings.nTimeOut = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mbtest::CScriptedModbusSlave slave;
+        ASSERT_TRUE(slave.Valid());
+        slave.SetHandler(c.answer);
+        ASSERT_TRUE(open(slave.SlavePath()));
+        const uint64_t before = master()->QuietWaitCount();
+        std::vector<uint16_t> words{7, 7};
+        EXPECT_EQ(CComm::RdMultiWord("D0", 2, &words, EXECUTE_WAIT, LEVEL_URGENT), c.result);
+        EXPECT_EQ(slave.Requests().size(), 2u);
+        slave.SetHandler([good](const mbtest::structRequest&) -> std::optional<Bytes> { return good; });
+        ASSERT_EQ(CComm::RdMultiWord("D0", 2, &words, EXECUTE_WAIT, LEVEL_URGENT), comm_result::kSuccess);
+        EXPECT_EQ(words, (std::vector<uint16_t>{1, 2}));
+        EXPECT_EQ(master()->QuietWaitCount() - before, c.quietWaits);
+        EXPECT_EQ(CComm::CloseModbusSerialPort(), 1);
+    }
+}
+
 TEST_F(ModbusLine, ACrcErrorFailsEveryAttempt)
 {
     mbtest::CScriptedModbusSlave slave;

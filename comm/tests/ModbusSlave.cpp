@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace mbtest {
@@ -148,9 +149,15 @@ void CScriptedModbusSlave::run()
 {
     std::vector<uint8_t> pending;
     for (;;) {
-        // A request ends when the line has been quiet for 5 ms.
+        // A request ends when the line has been quiet for 3.5 characters, 5 ms
+        // at least. Bytes whose CRC does not check out yet get 50 ms: on a
+        // loaded machine the line's own thread may pause in mid-request.
+        const int baud = m_line.Baud();
+        const int silenceMs = baud > 0 ? std::max(5, (35'000 + baud - 1) / baud) : 5;
+        const bool whole = pending.size() >= 4 && Crc(pending.data(), pending.size() - 2)
+                                                      == (pending[pending.size() - 2] | (pending.back() << 8));
         pollfd p[2] = {{m_line.PeerFd(), POLLIN, 0}, {m_wake, POLLIN, 0}};
-        int n = ::poll(p, 2, pending.empty() ? -1 : 5);
+        int n = ::poll(p, 2, pending.empty() ? -1 : whole ? silenceMs : std::max(silenceMs, 50));
         if (n < 0) continue;
         if (p[1].revents) return;
         if (p[0].revents & POLLIN) {

@@ -399,4 +399,40 @@ TEST(MSerialMedium, PollIntervalAndSilenceByBaud)
     EXPECT_EQ(medium.Write(reinterpret_cast<const uint8_t*>("x"), 1), 0u);
 }
 
+// The time characters take on the line: a start bit, the data bits, a
+// parity bit when there is parity, and one or two stop bits each.
+TEST(MSerialMedium, TransmitTimeCountsEveryBitOfACharacter)
+{
+    struct Case {
+        int baud, dataBits, parity, stopBits;
+        size_t count;
+        long long micros;
+    };
+    const Case cases[] = {
+        {2400, 8, 0, 1, 255, 1'062'500}, // 123 words written: longer than a second
+        {9600, 8, 2, 1, 8, 9'167},       // 11 bits a character, rounded up
+        {19200, 7, 1, 2, 10, 5'730},
+        {1200, 8, 0, 2, 1, 9'167},
+        {9600, 8, 0, 0, 96, 100'000},    // stop bits other than 2: one
+        {115200, 8, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baud);
+        CMSerial medium;
+        structMSerialInfo s;
+        s.nBaudRate = c.baud;
+        s.nDataBits = c.dataBits;
+        s.nParity = c.parity;
+        s.nStopBits = c.stopBits;
+        medium.SetConfig(&s);
+        EXPECT_EQ(medium.TransmitTime(c.count).count(), c.micros);
+    }
+    CMSerial unset;
+    EXPECT_EQ(unset.TransmitTime(255).count(), 0);
+    CServerMSerial server; // a socket has no line time
+    structMSerialInfo s;
+    server.SetConfig(&s);
+    EXPECT_EQ(server.TransmitTime(255).count(), 0);
+}
+
 } // namespace

@@ -57,33 +57,78 @@ void CSlowLine::QueueReplyDelays(const std::vector<int>& delays)
     m_queuedDelays.insert(m_queuedDelays.end(), delays.begin(), delays.end());
 }
 
-void CSlowLine::run()
-{
+namespace {
+
+// Bytes on their way in one direction, each with the time it arrives.
+class CPacedBytes {
+public:
+    // Queues bytes that were written at `now`: the first arrives after
+    // `delay`, and each starts one character time after the one before it.
+    void Add(const uint8_t* bytes, size_t count, Clock::time_point now, std::chrono::microseconds perChar,
+             std::chrono::milliseconds delay)
+    {
+        const auto first = now + delay;
+        for (size_t i = 0; i < count; ++i) {
+            m_lastDue = std::max(first, m_lastDue + perChar);
+            m_pending.push_back({bytes[i], m_lastDue});
+        }
+    }
+    // Milliseconds until the next byte is due; -1 when none waits.
+    int MsToNext(Clock::time_point now) const
+    {
+        if (m_pending.empty()) return -1;
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(m_pending.front().due - now);
+        return static_cast<int>(std::max<long long>(0, left.count()));
+    }
+    // Everything due goes out in one write.
+    void Deliver(int fd, Clock::time_point now)
+    {
+        uint8_t out[512];
+        size_t due = 0;
+        while (!m_pending.empty() && m_pending.front().due <= now && due < sizeof out) {
+            out[due++] = m_pending.front().value;
+            m_pending.pop_front();
+        }
+        if (due) writeAll(fd, out, due);
+    }
+
+private:
     struct Byte {
         uint8_t value;
         Clock::time_point due;
     };
-    std::deque<Byte> pending; // the peer's bytes not yet on the library's side
-    Clock::time_point lastDue = Clock::now(); // of the last byte queued
+    std::deque<Byte> m_pending;
+    Clock::time_point m_lastDue = Clock::now(); // of the last byte queued
+};
+
+int earliest(int a, int b)
+{
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return std::min(a, b);
+}
+
+} // namespace
+
+void CSlowLine::run()
+{
+    CPacedBytes toLibrary; // the peer's bytes not yet on the library's side
+    CPacedBytes toPeer;    // the library's bytes not yet at the peer
     for (;;) {
-        int timeout = -1;
-        if (!pending.empty()) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(pending.front().due - Clock::now());
-            timeout = static_cast<int>(std::max<long long>(0, left.count()));
-        }
+        const auto before = Clock::now();
+        const int timeout = earliest(toLibrary.MsToNext(before), toPeer.MsToNext(before));
         pollfd p[3] = {{m_line, POLLIN, 0}, {m_inner, POLLIN, 0}, {m_wake, POLLIN, 0}};
         if (::poll(p, 3, timeout) < 0) continue;
         if (p[2].revents) return;
+        const int baud = m_nBaud;
+        const auto perChar = baud > 0 ? std::chrono::microseconds(10'000'000 / baud) : std::chrono::microseconds(0);
         uint8_t chunk[512];
         if (p[0].revents & POLLIN) {
             ssize_t n = ::read(m_line, chunk, sizeof chunk);
-            if (n > 0) writeAll(m_inner, chunk, static_cast<size_t>(n));
+            if (n > 0) toPeer.Add(chunk, static_cast<size_t>(n), Clock::now(), perChar, std::chrono::milliseconds(0));
         }
         if (p[1].revents & POLLIN) {
             ssize_t n = ::read(m_inner, chunk, sizeof chunk);
-            const auto now = Clock::now();
-            const int baud = m_nBaud;
-            const auto perChar = baud > 0 ? std::chrono::microseconds(10'000'000 / baud) : std::chrono::microseconds(0);
             int delay = m_nDelayMs;
             if (n > 0) {
                 std::lock_guard lock(m_mutex);
@@ -91,23 +136,12 @@ void CSlowLine::run()
                     delay = m_queuedDelays.front();
                     m_queuedDelays.pop_front();
                 }
-            }
-            const auto first = now + std::chrono::milliseconds(delay);
-            for (ssize_t i = 0; i < n; ++i) {
-                // A character starts one character time after the one before it.
-                lastDue = std::max(first, lastDue + perChar);
-                pending.push_back({chunk[i], lastDue});
+                toLibrary.Add(chunk, static_cast<size_t>(n), Clock::now(), perChar, std::chrono::milliseconds(delay));
             }
         }
-        // Everything due goes out in one write.
         const auto now = Clock::now();
-        size_t due = 0;
-        uint8_t out[512];
-        while (!pending.empty() && pending.front().due <= now && due < sizeof out) {
-            out[due++] = pending.front().value;
-            pending.pop_front();
-        }
-        if (due) writeAll(m_line, out, due);
+        toPeer.Deliver(m_inner, now);
+        toLibrary.Deliver(m_line, now);
     }
 }
 

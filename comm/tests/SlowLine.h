@@ -1,10 +1,10 @@
 #pragma once
 // A serial line between a test peer and the pseudo-terminal the library
-// opens, as a real line behaves: what the peer writes reaches the library
-// one character at a time at the line's baud rate (10 bits a character),
-// and, with a reply delay, only that long after the peer wrote it. What the
-// library writes reaches the peer at once. With neither set the line
-// passes everything on as it comes.
+// opens, as a real line behaves: with a baud rate, what either side writes
+// reaches the other one character at a time at that rate (10 bits a
+// character), however soon the writer's call returned; with a reply delay,
+// what the peer writes reaches the library only that long after the peer
+// wrote it. With neither set the line passes everything on as it comes.
 
 #include <atomic>
 #include <deque>
@@ -26,6 +26,7 @@ public:
     // The peer's end: it reads the library's bytes here and writes its own.
     int PeerFd() const { return m_peer; }
     void SetBaud(int baud) { m_nBaud = baud; }            // 0: no pacing
+    int Baud() const { return m_nBaud; }
     void SetReplyDelay(int ms) { m_nDelayMs = ms; }       // for bytes written from now on
     // Delays for the peer's next replies, one each in turn (a reply is what
     // the peer writes at once); after them the delay above holds again.

@@ -102,8 +102,9 @@ protected:
     {
         for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU", "PLCAPP.GVT", "PLCAPP.DB", "PLCAPP.SSC"}) {
             const std::string plain = dir.File(std::string("ReleaseUncryption/") + name);
-            if (platform::g_fPathIsFile(plain))
+            if (platform::g_fPathIsFile(plain)) {
                 ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File(std::string("UpLoad/") + name), ReadWhole(plain)));
+            }
         }
     }
     bool Convert()

@@ -143,6 +143,36 @@ TEST_F(DeriveFixture, EachModelOfAFamilyGetsItsOwnCopyInEachLanguage)
     EXPECT_EQ(defs::CXmlDocument::NodeText(chinese.SelectSingleNode(nullptr, "/HW/Int/Text")), "保留");
 }
 
+// A source says what it is and how its copies are rewritten in comments of
+// its own, which no copy carries: in either language, of either kind of
+// source, whatever the root says of comments.
+TEST_F(DeriveFixture, TheSourcesOwnCommentsGoToNoCopy)
+{
+    const std::string note = "<!--source: edit me; the copies are written from me -->\n";
+    const std::string plain = std::string(k_source).insert(std::string(k_source).find('\n') + 1, note);
+    const std::string family = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + note +
+                               "<HW comments=\"both\" layout=\"kept\" models=\"QA QB\">\n"
+                               "\t<!--source: this value is QB's alone -->\n\t<Count QB=\"2\">4</Count>\n</HW>\n";
+    for (const char* language : {"en", "cn"}) {
+        SCOPED_TRACE(language);
+        const char* encoding = std::string(language) == "en" ? "iso-8859-1" : "gb2312";
+        ASSERT_EQ(Derive(plain, language, encoding), 0);
+        EXPECT_EQ(Written().find("source"), std::string::npos) << Written();
+        EXPECT_EQ(Written().find("copies"), std::string::npos) << Written();
+        ASSERT_EQ(Derive(family, language, encoding, "", "QB"), 0);
+        EXPECT_EQ(Written(), std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+                                 "\"?>\n<HW>\n\t<Count>2</Count>\n</HW>\n");
+    }
+    // A comment that only looks like one ("source of" without the colon) goes on.
+    ASSERT_EQ(Derive(std::string(k_source).insert(std::string(k_source).find('\n') + 1, "<!--source of it-->\n"), "cn",
+                     "gb2312"),
+              0);
+    EXPECT_NE(Written().find("source of it"), std::string::npos) << Written();
+    // No model may take the selector's name.
+    EXPECT_NE(Derive("<?xml version=\"1.0\"?>\n<HW models=\"QA source\"><A/></HW>\n", "en", "iso-8859-1", "", "QA"),
+              0);
+}
+
 TEST_F(DeriveFixture, UnsoundFamilySourcesStopTheBuildAndWriteNothing)
 {
     struct Case {

@@ -97,6 +97,30 @@ TEST_F(MergeFixture, OneDefinitionComesBackByteForByteInBothLanguages)
     EXPECT_EQ(Derived("cn"), Gb2312(k_chinese));
 }
 
+// A source written anew from its copies keeps the comments that are its own
+// (what it is, how its copies are rewritten), which no copy carries.
+TEST_F(MergeFixture, TheSourceKeepsItsOwnCommentsWhenWrittenAnew)
+{
+    const std::string en = Put("en.xml", k_english);
+    const std::string cn = Put("cn.xml", Gb2312(k_chinese));
+    const std::string merge = Quoted(TARVIK_DEF_MERGE) + " " + Quoted(Source()) + " " + Quoted(en) + " " + Quoted(cn);
+    ASSERT_EQ(RunTool(merge), 0);
+    const std::string first = Read(Source());
+    const std::string note = "<!--source: the one source; edit it here -->\n<!--source: a second line -->\n";
+    const size_t declaration = first.find('\n') + 1;
+    Put("source.xml", first.substr(0, declaration) + note + first.substr(declaration));
+    ASSERT_EQ(RunTool(merge), 0);
+    const std::string again = Read(Source());
+    EXPECT_EQ(again, first.substr(0, declaration) + note + first.substr(declaration));
+    EXPECT_EQ(Derived("en"), k_english);
+    EXPECT_EQ(Derived("cn"), Gb2312(k_chinese));
+    // A copy's own comment that would read as the source's is refused.
+    Put("en.xml", Replaced(k_english, "<!-- first -->", "<!--source: x-->"));
+    Put("cn.xml", Gb2312(Replaced(k_chinese, "<!-- 第一 -->", "<!--source: x-->")));
+    EXPECT_NE(RunTool(merge), 0);
+    EXPECT_EQ(Read(Source()), again);
+}
+
 TEST_F(MergeFixture, AFamilyKeepsEachModelsValuesAndRowsInOnePlace)
 {
     // QB has a count of its own, a row with other texts and an element more.

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -47,6 +49,39 @@ TEST(ModelLibrary, EachBuildCarriesItsProductCodeAndIdentifierInBothLanguages)
         }
         EXPECT_EQ(getProduct(nullptr) != nullptr, true) << "a null code pointer is not written";
     }
+}
+
+// The product code by which a PLC names its model on the link, and the
+// model the IDE lists, of each delivered library: a PLC that reports the
+// code is recognised as that model.
+TEST(ModelLibrary, EachLibraryReportsTheCodeItsPLCsReport)
+{
+    struct structDelivered {
+        int productCode;
+        const char* identifier;
+    };
+    const std::map<std::string, structDelivered> delivered = {
+        {"QX310KA", {108, "QX310KE"}},  {"QX310KB", {17, "QX310KF"}},   {"QX310KC", {109, "QX310KH"}},
+        {"QX310KAT", {111, "QX310KET"}}, {"QX310KAN", {110, "QX310KEN"}}, {"QXNR", {112, "QXNR-4410KG"}}};
+    shipped::g_fForEachShippedModel(delivered, [](const shipped::structShippedModel& model,
+                                                  const structDelivered& expected) {
+        platform::CDynamicLibrary library;
+        ASSERT_TRUE(library.Open(LibraryPath(model.library))) << library.LastError();
+        auto getProduct = library.Function<ProductFn>("GetProduct");
+        ASSERT_NE(getProduct, nullptr);
+        int code = -1;
+        EXPECT_STREQ(getProduct(&code), expected.identifier);
+        EXPECT_EQ(code, expected.productCode);
+        // The folder scan finds this library, and no other, by that code.
+        ILexerCreater creater;
+        PLCLibList libraries;
+        ASSERT_TRUE(creater.SupportedQuery(TARVIK_CONFIG_DIR, libraries));
+        std::vector<std::string> found;
+        for (const structPLCLib& entry : libraries)
+            if (entry.nProductCode == expected.productCode)
+                found.push_back(entry.strModuleName);
+        EXPECT_EQ(found, std::vector<std::string>{expected.identifier});
+    });
 }
 
 TEST(ModelLibrary, HardwareTextFollowsTheThreadLanguage)

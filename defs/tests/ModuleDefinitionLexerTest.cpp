@@ -334,6 +334,82 @@ TEST(SpecModalLexer, ChannelModesInBothLanguages)
     EXPECT_EQ(samples, 8);
 }
 
+// The thermocouple modules measure the seven thermocouple types, the
+// resistance-thermometer modules three resistance thermometers, each in
+// Celsius and in Fahrenheit, with the closed mode after them; QX310KAT's
+// built-in thermocouple inputs offer the types in the modules' order.
+TEST(SpecModalLexer, TheTemperatureModulesOfferEachSensorInBothScales)
+{
+    struct structScale {
+        std::string texts;  // "K型，摄氏度|K型，华氏度|...|关闭"
+        int closed;
+        int low, high;
+    };
+    auto scale = [](const std::vector<std::string>& sensors, int high) {
+        std::string texts;
+        for (const std::string& sensor : sensors)
+            texts += sensor + "，摄氏度|" + sensor + "，华氏度|";
+        return structScale{texts + "关闭", static_cast<int>(sensors.size() * 2), 0, high};
+    };
+    const structScale thermocouples = scale({"K型", "J型", "E型", "N型", "T型", "R型", "S型"}, 12000);
+    const structScale resistances = scale({"Pt100型", "Cu100型", "Cu50型"}, 6000);
+    const std::map<std::string, structScale> modules = {{"QX310-2TC", thermocouples}, {"QX310-4TC", thermocouples},
+                                                        {"QX310-2PT", resistances}, {"QX310-4PT", resistances}};
+    // Every model but the display model takes the modules.
+    const std::map<std::string, bool> takes = {{"QX310KA", true},  {"QX310KB", true},  {"QX310KC", true},
+                                               {"QX310KAT", true}, {"QX310KAN", true}, {"QXNR", false}};
+    auto modes = [](ISpecModalLexer& reader, const char* module, int& closed) {
+        int closedOut = -1;
+        std::vector<std::uint16_t> ids, outIds;
+        std::vector<std::string> texts, outTexts;
+        EXPECT_EQ(reader.GetChannelModals(module, closed, closedOut, ids, texts, outIds, outTexts), 1) << module;
+        std::string joined;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(ids[i], i) << module; // the ids count up from 0
+            joined += (i ? "|" : "") + texts[i];
+        }
+        return joined;
+    };
+    shipped::g_fForEachShippedModel(takes, [&](const shipped::structShippedModel& model, bool taken) {
+        SpecReader reader = Delivered(model.library, defs::k_nLangIdChinese);
+        ASSERT_TRUE(reader);
+        for (const auto& [module, expected] : modules) {
+            SCOPED_TRACE(module);
+            int type = -1, identifier = -1, channels = -1;
+            ASSERT_EQ(reader->GetModuleIdent(module.c_str(), type, identifier, channels), taken ? 1 : 0);
+            if (!taken)
+                continue;
+            int closed = -1;
+            EXPECT_EQ(modes(*reader, module.c_str(), closed), expected.texts);
+            EXPECT_EQ(closed, expected.closed);
+            int low = -1, high = -1, samples = -1;
+            ASSERT_EQ(reader->GetSampleLimit(module.c_str(), low, high, samples), 1);
+            EXPECT_EQ(low, expected.low);
+            EXPECT_EQ(high, expected.high);
+            // A module as placed has every channel closed.
+            SpecModal record(module, static_cast<std::size_t>(channels));
+            ASSERT_EQ(reader->GetModuleDefine(&record), 1);
+            for (const SpecChannel& channel : record.Channels)
+                EXPECT_EQ(channel.BFMModeIn.Value, expected.closed);
+        }
+        if (std::string(model.library) == "QX310KAT") {
+            int closed = -1;
+            EXPECT_EQ(modes(*reader, "KE-Inner", closed), thermocouples.texts);
+            EXPECT_EQ(closed, thermocouples.closed);
+        }
+    });
+    // The English copy names the same modes.
+    SpecReader english = Delivered("QX310KAT", defs::k_nLangIdEnglish);
+    ASSERT_TRUE(english);
+    int closed = -1;
+    const std::string texts = modes(*english, "QX310-4TC", closed);
+    EXPECT_EQ(texts.substr(0, texts.find('|', texts.find('|') + 1)), "Type K, Celsius|Type K, Fahrenheit");
+    EXPECT_EQ(modes(*english, "KE-Inner", closed), texts);
+    EXPECT_EQ(modes(*english, "QX310-2PT", closed),
+              "Type Pt100, Celsius|Type Pt100, Fahrenheit|Type Cu100, Celsius|Type Cu100, Fahrenheit|"
+              "Type Cu50, Celsius|Type Cu50, Fahrenheit|Close");
+}
+
 // The two languages' copies hold the same modules with the same numbers;
 // only the captions of the modes differ.
 TEST(SpecModalLexer, LanguagesAgreeOnEveryNumber)

@@ -1,9 +1,10 @@
 // The definitions the build writes from their sources (the instruction set
-// and every model's hardware definition, in both languages) against the
-// shipped copies kept in data/shipped: byte for byte, so that no reader sees
-// a change it was not meant to. After a deliberate change of a source,
-//     TARVIK_WRITE_REFERENCES=all   writes the kept copies anew from the build,
-//     TARVIK_WRITE_REFERENCES=1     writes those that are missing.
+// and every model's hardware and special-module definitions, in both
+// languages) against the shipped copies kept in data/shipped: byte for byte,
+// so that no reader sees a change it was not meant to. After a deliberate
+// change of a source, scripts/write-definitions writes the kept copies anew
+// from the build (this test with TARVIK_WRITE_REFERENCES=all; =1 writes
+// those that are missing).
 
 #include "platform/AtomicFile.h"
 
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,19 +53,23 @@ std::string FirstDifference(const std::string& built, const std::string& kept)
 }
 
 // The shipped definitions the build writes, relative to its definitions
-// folder: common/INSTRUCTION_<lang>.xml and <model>/HARDWARE_<lang>.xml.
+// folder: common/INSTRUCTION_<lang>.xml, <model>/HARDWARE_<lang>.xml and
+// <model>/SPEC_MODULES_<lang>.xml.
 std::set<fs::path> BuiltDefinitions(const fs::path& built)
 {
     std::set<fs::path> files;
     for (const fs::directory_entry& folder : fs::directory_iterator(built)) {
         if (!folder.is_directory())
             continue;
-        for (const char* lang : {"en", "cn"}) {
-            const std::string name = folder.path().filename() == "common" ? "INSTRUCTION_" : "HARDWARE_";
-            fs::path file = folder.path().filename() / (name + lang + ".xml");
-            if (fs::exists(built / file))
-                files.insert(file);
-        }
+        const std::vector<std::string> names = folder.path().filename() == "common"
+                                                   ? std::vector<std::string>{"INSTRUCTION_"}
+                                                   : std::vector<std::string>{"HARDWARE_", "SPEC_MODULES_"};
+        for (const std::string& name : names)
+            for (const char* lang : {"en", "cn"}) {
+                fs::path file = folder.path().filename() / (name + lang + ".xml");
+                if (fs::exists(built / file))
+                    files.insert(file);
+            }
     }
     return files;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using defs::CXmlDocument;
 
 namespace {
@@ -63,6 +65,21 @@ TEST(XmlDocument, MalformedTextFailsWithTheLineAndPrintsNothing)
     EXPECT_FALSE(ok);
     EXPECT_EQ(printed, "");
     EXPECT_NE(doc.LastError().find("line"), std::string::npos) << doc.LastError();
+}
+
+// A document written on one line: its line says little, its column where the fault is.
+TEST(XmlDocument, AFaultOnALongLineIsPlacedByItsColumn)
+{
+    const std::string head = "<?xml version=\"1.0\"?>\n<a>" + std::string(500, ' ') + "<b>";
+    CXmlDocument doc;
+    ASSERT_FALSE(doc.Parse(head + "</c></a>"));
+    const std::string lead = "XML parse error: line 2, column ";
+    ASSERT_EQ(doc.LastError().rfind(lead, 0), 0u) << doc.LastError();
+    const long column = std::strtol(doc.LastError().c_str() + lead.size(), nullptr, 10);
+    const long fault = static_cast<long>(head.size() - head.find('\n'));  // the column just after "<b>"
+    EXPECT_GE(column, fault) << doc.LastError();
+    EXPECT_LE(column, fault + 8) << doc.LastError();
+    EXPECT_EQ(doc.LastFaultLine(), 2);
 }
 
 TEST(XmlDocument, InvalidPathFailsAndPrintsNothing)

@@ -13,7 +13,8 @@
 //     only, unless the root says comments="both";
 //   - a comment that starts with selectors and a colon, "<!--en: text-->",
 //     "<!--QX310KAN cn: text-->", goes only to the copies its selectors name
-//     (a language, a model or both), without the selectors;
+//     (a language, a model or both), without the selectors; one that starts
+//     "<!--source: text-->" is the source's own and goes to no copy;
 //   - the named entries (elements two levels below the root: the modules of
 //     a special-module or power document) are left out, each of which must
 //     exist.
@@ -53,6 +54,9 @@ namespace {
 
 using defs::CXmlDocument;
 using defs::XmlNode;
+
+// The selector of the source's own comments (DefMerge keeps them too).
+constexpr const char* k_strSourceSelector = "source";
 
 struct structJob {
     std::string strSource;
@@ -161,8 +165,11 @@ bool CommentBelongs(XmlNode comment, const structJob& job, std::string& text)
     bool languageMatches = false;
     bool modelNamed = false;
     bool modelMatches = false;
+    bool sourceOnly = false;
     for (const std::string& word : selectors) {
-        if (word == "en" || word == "cn") {
+        if (word == k_strSourceSelector) {
+            sourceOnly = true;
+        } else if (word == "en" || word == "cn") {
             languageNamed = true;
             languageMatches = languageMatches || (word == "cn") == job.bChinese;
         } else if (IsModel(job, word)) {
@@ -170,7 +177,7 @@ bool CommentBelongs(XmlNode comment, const structJob& job, std::string& text)
             modelMatches = modelMatches || word == job.strModel;
         } else {
             selectors.clear(); // no selectors: a plain comment that has a colon
-            languageNamed = modelNamed = false;
+            languageNamed = modelNamed = sourceOnly = false;
             break;
         }
     }
@@ -179,7 +186,7 @@ bool CommentBelongs(XmlNode comment, const structJob& job, std::string& text)
         belongs = job.bChinese || job.bCommentsBoth;
     } else {
         text.erase(0, colon + 1);
-        belongs = (!languageNamed || languageMatches) && (!modelNamed || modelMatches);
+        belongs = !sourceOnly && (!languageNamed || languageMatches) && (!modelNamed || modelMatches);
     }
     if (!job.vecModels.empty()) {
         for (size_t at; (at = text.find("{model}")) != std::string::npos;)
@@ -335,7 +342,8 @@ bool ReadDirectives(XmlNode root, structJob& job, const std::string& model)
             return false;
         }
         for (const std::string& name : job.vecModels) {
-            if (std::count(job.vecModels.begin(), job.vecModels.end(), name) > 1 || name == "en" || name == "cn") {
+            if (std::count(job.vecModels.begin(), job.vecModels.end(), name) > 1 || name == "en" || name == "cn" ||
+                name == k_strSourceSelector) {
                 job.strFault = "the root declares the model " + name + " twice or under a language's name";
                 return false;
             }

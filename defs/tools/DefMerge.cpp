@@ -16,6 +16,9 @@
 // says comments="both" and layout="kept", so the copies DefDerive writes are
 // the given copies byte for byte; the shipped-definitions test checks that.
 //
+// The source's own comments before its root ("<!--source: ...-->", which
+// DefDerive gives to no copy) are kept when the source is written anew.
+//
 // The two copies of one model must agree in everything but their texts and
 // comments; where they do not (an element, an attribute or the layout
 // differs), the tool stops and names the place, and writes nothing. A text
@@ -41,6 +44,9 @@ using defs::CXmlDocument;
 using defs::XmlNode;
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// The selector of the source's own comments (DefDerive).
+constexpr const char* k_strSourceSelector = "source";
 
 // One node of a model's two copies at once.
 struct structBiNode {
@@ -376,7 +382,7 @@ private:
         for (size_t start = 0; start <= words.size();) {
             size_t end = words.find(' ', start);
             const std::string word = words.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!word.empty() && word != "en" && word != "cn" &&
+            if (!word.empty() && word != "en" && word != "cn" && word != k_strSourceSelector &&
                 std::find(m_vecFamily.begin(), m_vecFamily.end(), word) == m_vecFamily.end())
                 return false;
             if (end == std::string::npos)
@@ -567,6 +573,24 @@ bool Load(const std::string& file, CXmlDocument& doc, std::string& why)
     return true;
 }
 
+// The comments before the root of the source as it stands that are its own
+// ("<!--source: ...-->"), each written out; none when there is no source yet.
+std::string SourceComments(const std::string& source)
+{
+    std::string bytes;
+    CXmlDocument doc;
+    if (!platform::g_fReadWholeFile(source, bytes, nullptr) || !doc.Parse(bytes, true))
+        return {};
+    std::string out;
+    const std::string selector = std::string(k_strSourceSelector) + ":";
+    for (XmlNode node = doc.DocumentNode()->children; node && node->type != XML_ELEMENT_NODE; node = node->next) {
+        const std::string text = node->type == XML_COMMENT_NODE ? CXmlDocument::NodeContent(node) : "";
+        if (text.rfind(selector, 0) == 0)
+            out += "<!--" + text + "-->\n";
+    }
+    return out;
+}
+
 int Run(const std::string& output, const std::vector<structCopies>& copies, bool family)
 {
     CMerger merger;
@@ -608,7 +632,7 @@ int Run(const std::string& output, const std::vector<structCopies>& copies, bool
         std::fprintf(stderr, "DefMerge: %s\n", merger.m_strFault.c_str());
         return 1;
     }
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + SourceComments(output);
     bool rootSeen = false;
     for (structBiNode& node : level) {
         if (node.nKind == structBiNode::Blank)

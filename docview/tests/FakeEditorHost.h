@@ -40,6 +40,7 @@ public:
     std::vector<int> savedPrograms;
     std::vector<int> executedCommands;
     std::vector<int> findSheetPages;
+    std::vector<unsigned> helpContexts;
     std::vector<int> openedFiles;
     struct structPlace {
         std::string strPath;
@@ -97,6 +98,7 @@ public:
         return false;
     }
     void ShowFindSheet(int page) override { findSheetPages.push_back(page); }
+    void ShowHelpContext(unsigned context) override { helpContexts.push_back(context); }
     bool ShowKeptDocument(CMDIDocBase& document, int, std::function<void()> onClosed) override
     {
         if (!bShowsKeptDocuments) return false;

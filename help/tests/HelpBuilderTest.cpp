@@ -6,7 +6,9 @@
 
 #include "help/HelpBuilder.h"
 #include "help/HelpSearch.h"
+#include "help/PageMistakes.h"
 
+#include "SimHarness.h"
 #include "TestTempDir.h"
 
 #include "defs/ErrorCatalogue.h"
@@ -228,6 +230,80 @@ TEST_F(ShippedHelp, TheStepsOfAnExampleAreTheStepsThePLCRuns)
     EXPECT_NE(text("TON.html").find("占 5 步"), std::string::npos);
 }
 
+TEST_F(ShippedHelp, TheCallPageSaysHowParametersArePassedAndItsExampleRunsInTheSimulatedPLC)
+{
+    const std::string call = text("CALL.html");
+    for (const char* said : {"CALL 子程序名 参数1 参数2", "#名字", "IN_OUT 和 OUT 参数必须是可写的元件", "CALL SBR_1 D0 D1 D2",
+                             "值（IN，INT）", "E0080", "E0079"})
+        EXPECT_NE(call.find(said), std::string::npos) << said;
+
+    // The example as the page shows it, compiled by the compile job and run.
+    CHelpModel model;
+    std::string error;
+    ASSERT_TRUE(model.LoadLibrary(library("QX310KA"), error)) << error;
+    structHelpProgram program;
+    program.vecUnits = g_fInstructionTexts().at("CALL").vecExample;
+    ASSERT_EQ(program.vecUnits.size(), 2u);
+    const std::string code = model.CompiledCode(program, error);
+    ASSERT_FALSE(code.empty()) << error;
+    simtest::CSimHarness plc;
+    plc.BeginWithProgram(simtest::ProgramBlock(code));
+    plc.Run();
+    plc.in.inputs[0] = 1;
+    plc.Pass(3);
+    ASSERT_EQ(plc.Elems().Get_SD(20), 0) << "the engine refused the program";
+    EXPECT_EQ(plc.Elems().Get_D(0), 7);
+    EXPECT_EQ(plc.Elems().Get_D(2), 17); // the output parameter: 值 + 10
+    EXPECT_EQ(plc.Elems().Get_D(1), 3);  // the in-out parameter, once more each scan
+    plc.in.inputs[0] = 0;
+    plc.Pass(2);
+    EXPECT_EQ(plc.Elems().Get_D(1), 3);  // not called
+}
+
+TEST_F(ShippedHelp, PagesSayWhatTheCompileDoes)
+{
+    // Nine nested MPS: the output stack; a missing label: the structure check.
+    EXPECT_NE(text("MPS.html").find("E1015"), std::string::npos);
+    EXPECT_EQ(text("MPS.html").find("E1012"), std::string::npos);
+    EXPECT_NE(text("CJ.html").find("E1121"), std::string::npos);
+    EXPECT_EQ(text("CJ.html").find("E0026"), std::string::npos);
+    EXPECT_EQ(text("NEXT.html").find("E1090"), std::string::npos);
+    // The simulated PLC measures the speed of X0 to X5.
+    EXPECT_NE(text("SPD.html").find("仿真PLC只测量 X0～X5"), std::string::npos);
+    // Writing X is not the read-only error; a W code is a warning.
+    EXPECT_EQ(text("E0005.html").find("输入 X）"), std::string::npos);
+    EXPECT_NE(text("E0005.html").find("E0064"), std::string::npos);
+    EXPECT_NE(text("W2010.html").find("警告，显示在输出窗口"), std::string::npos);
+    // A set value is read.
+    const std::string ton = text("TON.html");
+    EXPECT_NE(ton.find("2 定时值 INT 读 "), std::string::npos) << ton;
+    // Codes nothing reports say so, and what comes instead.
+    for (const char* code : {"E0021.html", "E1090.html"})
+        EXPECT_NE(text(code).find("Tarvik 不报告这条信息"), std::string::npos) << code;
+    EXPECT_NE(text("E1090.html").find("E1000"), std::string::npos);
+    EXPECT_NE(text("E0021.html").find("IN、OUT、IN_OUT三种参数的定义不能超过16个"), std::string::npos);
+    EXPECT_EQ(text("E1003.html").find("Tarvik 不报告这条信息"), std::string::npos);
+}
+
+TEST_F(ShippedHelp, TheElementTableNamesTheOperandsThatTakeEachElement)
+{
+    auto rowOf = [](const std::string& shown, const std::string& letters) {
+        const size_t heading = shown.find("各机型的元件范围\n");
+        if (heading == std::string::npos) return std::string();
+        const size_t at = shown.find("\n" + letters + " ", heading);
+        if (at == std::string::npos) return std::string();
+        return shown.substr(at + 1, shown.find('\n', at + 1) - at - 1);
+    };
+    const std::string spd = text("SPD.html");
+    EXPECT_EQ(rowOf(spd, "X").rfind("X 1、2（位串）", 0), 0u) << rowOf(spd, "X");
+    EXPECT_EQ(rowOf(spd, "D").rfind("D 2、3 ", 0), 0u) << rowOf(spd, "D");
+    const std::string ton = text("TON.html");
+    EXPECT_EQ(rowOf(ton, "T").rfind("T 1、2 ", 0), 0u) << rowOf(ton, "T");
+    EXPECT_EQ(rowOf(ton, "M").rfind("M 2（位串） ", 0), 0u) << rowOf(ton, "M");
+    // LD takes no word: no D row.
+    EXPECT_EQ(rowOf(text("LD.html"), "D"), "");
+}
+
 TEST_F(ShippedHelp, WrittenHelpReadsBackAndAnEarlierPageThatIsNoLongerNamedGoes)
 {
     CTestTempDir dir;
@@ -348,6 +424,57 @@ TEST_F(ChangedDefinition, AnExampleTheModelRefusesIsNamedWithTheCompilersMessage
     const std::string& fault = builder.Faults()[0];
     ASSERT_NE(fault.find("E0004"), std::string::npos) << fault;
     EXPECT_EQ(fault.find("E0004", fault.find("E0004") + 1), std::string::npos) << fault;
+}
+
+// The faults of the build that name the page.
+std::vector<std::string> faultsOf(const CHelpBuilder& builder, const std::string& page)
+{
+    std::vector<std::string> found;
+    for (const std::string& fault : builder.Faults())
+        if (fault.rfind(page, 0) == 0) found.push_back(fault);
+    return found;
+}
+
+TEST_F(ChangedDefinition, ACodeAPageNamesIsTheCodeTheCompilerGivesForTheMistake)
+{
+    // A missing label named as E0026: the compile's structure check gives E1121.
+    InstructionTextTable texts = g_fInstructionTexts();
+    structInstructionText& cj = texts["CJ"];
+    cj.strWhat = "条件跳转。标号不存在时编译报告 <a href=\"E0026.html\">E0026</a>。";
+    cj.vecMistakes = {g_fMistake("E0026", {"LD X0", "CJ 5", "LD X1", "OUT Y1"})};
+    auto model = std::make_unique<CHelpModel>();
+    ASSERT_TRUE(load(*model, "", "", "", ""));
+    build(std::move(model), "CJ.html", &texts);
+    const std::vector<std::string> faults = faultsOf(builder, "CJ.html");
+    ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "" : faults[0]);
+    EXPECT_NE(faults[0].find("E0026"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("E1121"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("QXTEST"), std::string::npos) << faults[0];
+}
+
+TEST_F(ChangedDefinition, APageCannotNameACodeWithoutItsMistakeNorKeepAMistakeOfACodeItDropped)
+{
+    InstructionTextTable texts = g_fInstructionTexts();
+    texts["XMT"].strWhat = "自由口发送（端口不存在时报告 <a href=\"E0063.html\">E0063</a>）。";
+    texts["XMT"].vecMistakes.clear();
+    texts["RCV"].vecMistakes = {g_fMistake("E0063", {"LD X0", "RCV D200 20 99"})};
+    auto model = std::make_unique<CHelpModel>();
+    ASSERT_TRUE(load(*model, "", "", "", ""));
+    build(std::move(model), "XMT.html", &texts);
+    const std::vector<std::string> xmt = faultsOf(builder, "XMT.html");
+    ASSERT_EQ(xmt.size(), 1u);
+    EXPECT_NE(xmt[0].find("names E0063 without a mistake"), std::string::npos) << xmt[0];
+    const std::vector<std::string> rcv = faultsOf(builder, "RCV.html");
+    ASSERT_EQ(rcv.size(), 1u);
+    EXPECT_NE(rcv[0].find("mistake for E0063, which it does not name"), std::string::npos) << rcv[0];
+}
+
+TEST(PageMistakes, TheCodesAPageLinksToAreItsMessagePagesEachOnce)
+{
+    const std::string html = "<a href=\"E1121.html\">E1121</a>、<a href=\"LD.html\">LD</a>、<a href=\"W0000.html\">W0000</a>"
+                             "、<a href=\"E1121.html\">again</a>、<a href=\"E11210.html\">x</a>、<a href=\"run-errors.html\">y</a>"
+                             " E0026 <a href=\"E00x1.html\">z</a>";
+    EXPECT_EQ(g_fLinkedMessageCodes(html), (std::vector<std::string>{"E1121", "W0000"}));
 }
 
 TEST(HelpGenerator, AModelLibraryThatCannotBeReadStopsTheBuildWithAMessage)

@@ -102,6 +102,16 @@ TEST(HelpCatalogue, AnIndexThatIsNotSoundIsRefusedWithItsLine)
         {"page twice", head + page + page, "第3行"},
         {"keyword of no page", head + page + "K\tMOV\tMOV.html\n", "第3行"},
         {"keyword twice", head + page + "K\tMOV\tindex.html\nK\tmov\tindex.html\n", "第4行"},
+        {"keyword twice, apart", head + page + "K\tZ\tindex.html\nK\tA\tindex.html\nK\tz \tindex.html\nK\ta\tindex.html\n",
+         "第5行"},
+        {"a repeat before a keyword of no page",
+         head + page + "K\tB\tindex.html\nK\tb\tindex.html\nK\tA\tnone.html\n", "第4行"},
+        {"a keyword of no page before a repeat",
+         head + page + "K\tB\tindex.html\nK\tA\tnone.html\nK\tb\tindex.html\n", "第4行"},
+        {"a bad context before a repeat", head + page + "C\tx\tindex.html\nK\tB\tindex.html\nK\tb\tindex.html\n",
+         "第3行"},
+        {"a repeat before a bad context", head + page + "K\tB\tindex.html\nK\tb\tindex.html\nC\tx\tindex.html\n",
+         "第4行"},
         {"bad context", head + page + "C\t200CF\tindex.html\n", "第3行"},
         {"context of no page", head + page + "C\t0x200CF\tnone.html\n", "第3行"},
         {"no page at all", head, "第1行"},
@@ -116,6 +126,31 @@ TEST(HelpCatalogue, AnIndexThatIsNotSoundIsRefusedWithItsLine)
         EXPECT_TRUE(catalogue.Pages().empty());
         EXPECT_TRUE(catalogue.Keywords().empty());
     }
+}
+
+TEST(HelpCatalogue, KeywordsInAnyOrderReadToTheSortedIndex)
+{
+    // The index file as a hand or another tool may write it: keywords out of
+    // order, folded alike only once.
+    std::string text = "TARVIK-HELP\t1\nP\tindex.html\t0\t帮助\n";
+    const char* keywords[] = {"mov", "数据", "E1003", "LD>=", "ADD", "e0001", "Z", "ld"};
+    for (const char* keyword : keywords) text += std::string("K\t") + keyword + "\tindex.html\n";
+    CHelpCatalogue read;
+    std::string error;
+    ASSERT_TRUE(read.Parse(text, error)) << error;
+    std::vector<std::string> order;
+    for (const structHelpKeyword& entry : read.Keywords()) order.push_back(entry.strKeyword);
+    EXPECT_EQ(order, (std::vector<std::string>{"ADD", "e0001", "E1003", "ld", "LD>=", "mov", "Z", "数据"}));
+    ASSERT_NE(read.Lookup("LD"), nullptr);
+    EXPECT_EQ(read.IndexPosition("LD>"), 4);
+    // Written again, it reads to itself, and a builder adding the same
+    // keywords one by one makes the same index.
+    CHelpCatalogue again, built;
+    ASSERT_TRUE(again.Parse(read.Serialize(), error)) << error;
+    EXPECT_EQ(again.Serialize(), read.Serialize());
+    ASSERT_TRUE(built.AddPage("index.html", "帮助", 0, error));
+    for (const char* keyword : keywords) ASSERT_TRUE(built.AddKeyword(keyword, "index.html", error)) << keyword;
+    EXPECT_EQ(built.Serialize(), read.Serialize());
 }
 
 TEST(HelpCatalogue, ABuilderCannotAddWhatTheFileCouldNotCarry)

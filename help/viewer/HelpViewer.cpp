@@ -1,16 +1,21 @@
 #include "help/viewer/HelpViewer.h"
 
+#include "help/HelpContexts.h"
+
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
+#include "platform/Registry.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -35,6 +40,10 @@ constexpr unsigned k_nSearchRun = 64450;
 constexpr unsigned k_nSearchNone = 64451;
 constexpr unsigned k_nCannotOpen = 64452;
 constexpr unsigned k_nNoPage = 64454;
+constexpr unsigned k_nSearchEmpty = 64455;
+
+constexpr int k_nDefaultWidth = 960;
+constexpr int k_nDefaultHeight = 640;
 
 QString text(unsigned id) { return QString::fromStdString(g_fLoadString(id)); }
 QString filled(unsigned id, const std::string& value) { return QString::fromStdString(g_fLoadFilledString(id, {value})); }
@@ -47,7 +56,7 @@ CHelpViewer::CHelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("HelpViewer");
     setWindowTitle(text(k_nTitle));
-    resize(960, 640);
+    resize(k_nDefaultWidth, k_nDefaultHeight);
 
     auto* tools = new QToolBar(this);
     m_pBack = tools->addAction(text(k_nBack));
@@ -170,11 +179,64 @@ void CHelpViewer::fillIndex()
     }
 }
 
+CHelpViewer::~CHelpViewer()
+{
+    if (isVisible()) keepPlace();
+}
+
 void CHelpViewer::raiseWindow()
 {
+    if (!m_bPlaced) {
+        placeFirst();
+        m_bPlaced = true;
+    }
     show();
+    fitOnScreen();
     raise();
     activateWindow();
+}
+
+void CHelpViewer::placeFirst()
+{
+    std::string kept;
+    if (m_pPlaceStore && m_pPlaceStore->QueryBinary(k_strPlaceKey, k_strPlaceValue, kept) &&
+        restoreGeometry(QByteArray(kept.data(), static_cast<qsizetype>(kept.size()))))
+        return;
+    const QScreen* on = QGuiApplication::primaryScreen();
+    if (!on) return;
+    QRect place(QPoint(), QSize(k_nDefaultWidth, k_nDefaultHeight).boundedTo(on->availableGeometry().size()));
+    place.moveCenter(on->availableGeometry().center());
+    setGeometry(place);
+}
+
+void CHelpViewer::fitOnScreen()
+{
+    const QScreen* on = screen();
+    if (!on) return;
+    const QRect area = on->availableGeometry();
+    // The frame (title bar, borders) must fit too.
+    const QRect frame = frameGeometry();
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (fitted.right() > area.right()) fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left()) fitted.moveLeft(area.left());
+    if (fitted.top() < area.top()) fitted.moveTop(area.top());
+    if (fitted != frame) setGeometry(fitted.marginsRemoved(margins));
+}
+
+void CHelpViewer::keepPlace()
+{
+    if (!m_pPlaceStore || !m_bPlaced) return;
+    const QByteArray place = saveGeometry();
+    m_pPlaceStore->SetBinary(k_strPlaceKey, k_strPlaceValue, std::string(place.constData(), static_cast<size_t>(place.size())));
+}
+
+void CHelpViewer::hideEvent(QHideEvent* event)
+{
+    keepPlace();
+    QWidget::hideEvent(event);
 }
 
 void CHelpViewer::showError(const std::string& message)
@@ -195,6 +257,7 @@ void CHelpViewer::ShowContext(unsigned context)
     m_pTabs->setCurrentIndex(k_nContentsTab);
     if (!m_bOpen || m_catalogue.Pages().empty()) return;
     const structHelpPage* page = m_catalogue.ContextPage(context);
+    if (!page && help::g_fFallbackContext(context)) page = m_catalogue.ContextPage(help::g_fFallbackContext(context));
     ShowPage(page ? page->strFile : m_catalogue.Pages().front().strFile);
 }
 
@@ -230,7 +293,13 @@ void CHelpViewer::runSearch()
     m_pSearchResults->clear();
     if (!m_bOpen) return;
     if (!m_search.IsIndexed()) m_search.Index(m_catalogue);
-    const std::string query = m_pSearchEdit->text().toStdString();
+    const std::string query = m_pSearchEdit->text().trimmed().toStdString();
+    if (query.empty()) {
+        // Nothing to look for: say what to type, not that nothing was found.
+        auto* item = new QListWidgetItem(text(k_nSearchEmpty), m_pSearchResults);
+        item->setFlags(Qt::NoItemFlags);
+        return;
+    }
     const std::vector<structHelpHit> hits = m_search.Find(query);
     if (hits.empty()) {
         auto* item = new QListWidgetItem(filled(k_nSearchNone, query), m_pSearchResults);

@@ -9,6 +9,10 @@
 // The main window asks it for a keyword (F1 on an instruction or a message
 // code), for a context number (F1 where no keyword applies, the block
 // comment) or for the contents (Help topics).
+//
+// The window opens where the user last left it (kept in the registry given
+// it), the first time in the middle of its screen, and always wholly on the
+// screen it stands on, shrunk when the screen is smaller than the window.
 
 #include "help/HelpCatalogue.h"
 #include "help/HelpSearch.h"
@@ -26,6 +30,7 @@ class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
+namespace platform { class CRegistry; }
 
 class CHelpViewer : public QWidget {
     Q_OBJECT
@@ -35,6 +40,13 @@ public:
     static constexpr int k_nSearchTab = 2;
 
     explicit CHelpViewer(QWidget* parent = nullptr);
+    // The place the window was left in is written where it is kept.
+    ~CHelpViewer() override;
+
+    // Where the window's place is kept between runs; null: not kept.
+    static constexpr const char* k_strPlaceKey = "Software\\Halvex\\Tarvik\\Help";
+    static constexpr const char* k_strPlaceValue = "Geometry";
+    void SetPlaceStore(platform::CRegistry* registry) { m_pPlaceStore = registry; }
 
     // Reads the help of a folder; false, with the reason on the page side
     // and in LastError, when it cannot be read.
@@ -45,8 +57,9 @@ public:
 
     // The window with the contents on the start page.
     void ShowContents();
-    // The window with the contents on the page of a context number (the
-    // start page for a number the help does not know).
+    // The window with the contents on the page of a context number, or of
+    // the number it falls back on (help/HelpContexts.h), or the start page
+    // when the help knows neither.
     void ShowContext(unsigned context);
     // The window with the index at the keyword and the keyword's page; when
     // the index lacks it, the start page beside the index standing at the
@@ -70,8 +83,17 @@ public:
     QAction* ForwardAction() const { return m_pForward; }
     QAction* HomeAction() const { return m_pHome; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void raiseWindow();
+    // The first showing: the kept place, else the default size in the
+    // middle of the screen.
+    void placeFirst();
+    // Moved and, where need be, shrunk to lie wholly on its screen.
+    void fitOnScreen();
+    void keepPlace();
     void fillContents();
     void fillIndex();
     void indexTextChanged(const QString& text);
@@ -101,4 +123,6 @@ private:
     QAction* m_pForward = nullptr;
     QAction* m_pHome = nullptr;
     bool m_bSyncingIndex = false;
+    platform::CRegistry* m_pPlaceStore = nullptr;
+    bool m_bPlaced = false;
 };

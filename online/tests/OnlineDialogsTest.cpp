@@ -61,7 +61,7 @@ TEST_F(DialogsTest, EscapeOnTheProgressDialogCancelsTheTransferAndSaysSo)
     CProgressDlg dialog(progress);
     EXPECT_TRUE(dialog.CancelButton()->isEnabled());
     QTimer::singleShot(0, &dialog, [&dialog] {
-        QTest::qWaitFor([&dialog] { return dialog.isVisible(); });
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.isVisible(); }));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(dialog.exec(), k_nIDCANCEL);

@@ -441,7 +441,7 @@ TEST_F(PLCControlTest, OperationBoxNameAndCount)
     for (CountCase c : counts) {
         unsigned count = 0;
         EXPECT_EQ(c.accepted, CPLCControl::ParseBoxCount(c.typed, count)) << c.typed;
-        if (c.accepted) EXPECT_EQ(c.count, count);
+        if (c.accepted) { EXPECT_EQ(c.count, count); }
     }
 }
 

@@ -109,7 +109,7 @@ bool CQtPrompter::SaveFile(const std::string& caption, const std::vector<structF
                            const std::string& folder, const std::string& defaultName, std::string& path)
 {
     QString start = q(folder);
-    if (!defaultName.empty()) start += "/" + q(defaultName);
+    if (!defaultName.empty()) start = start.isEmpty() ? q(defaultName) : start + "/" + q(defaultName);
     QString chosen = QFileDialog::getSaveFileName(ParentNow(), q(caption), start, filterText(filters));
     if (chosen.isEmpty()) return false;
     path = chosen.toStdString();

@@ -81,8 +81,10 @@ TEST(DefaultBlocks, TheModelsOwnFactorySystemBlockReplacesTheBuiltInOne)
 
 TEST(ModelLayout, AProductCodeRunsWithItsSeriesLayoutAndIsReportedUnchanged)
 {
-    // The series is what the model's definition states (0: none); the
-    // model's name plays no part.
+    // The series is what the model's definition states (0: none) and
+    // decides the layout, whatever the product code; without one the engine
+    // goes by the product code when it knows that as a layout. The model's
+    // name plays no part.
     struct structCase {
         int code;
         int series;
@@ -93,10 +95,12 @@ TEST(ModelLayout, AProductCodeRunsWithItsSeriesLayoutAndIsReportedUnchanged)
     for (const structCase& c : std::vector<structCase>{{108, 10, "QX310KA", 10, 'A'},
                                                        {17, 10, "QX310KB", 10, 'A'},
                                                        {111, 10, "qx310ket", 10, 'A'},
-                                                       {113, 10, "QX310KEN", 10, 'A'},
+                                                       {110, 10, "QX310KEN", 10, 'A'},
                                                        {112, 10, "QXNR-4410KG", 10, 'A'},
                                                        {110, 0, "QX308", 110, 'A'},
-                                                       {20, 10, "QX310KA", 20, 'B'},
+                                                       {20, 10, "QX310KA", 10, 'A'},
+                                                       {20, 0, "QX310KA", 20, 'B'},
+                                                       {201, 20, "QX320S", 20, 'B'},
                                                        {205, 201, "QX320S", 201, 'C'},
                                                        {205, 0, "QX320S", 10, 'A'},
                                                        {150, 110, "QX308R", 110, 'A'},

@@ -329,8 +329,9 @@ TEST_F(SimServerE2E, AToolThatGoesAwayFreesTheLinkForTheNext)
     for (int cycle = 0; cycle < 20; ++cycle) {
         const int fd = ConnectRaw(app.Port());
         ASSERT_GE(fd, 0);
-        if (cycle % 2)
+        if (cycle % 2) {
             ASSERT_TRUE(Served(fd)) << cycle;
+        }
         close(fd);
     }
     const int last = ConnectRaw(app.Port());
@@ -532,8 +533,8 @@ TEST(SimHost, TheModelCodeIsTheOneTheToolKnowsTheModelBy)
     for (const structCase& c : std::vector<structCase>{{"QX310KA", 108, "QX310KA.so"},
                                                        {"QX310KE", 108, "QX310KA.so"},
                                                        {"qx310kb", 17, "QX310KB.so"},
-                                                       {"QX310KAN", 113, "QX310KAN.so"},
-                                                       {"QX310KEN", 113, "QX310KAN.so"},
+                                                       {"QX310KAN", 110, "QX310KAN.so"},
+                                                       {"QX310KEN", 110, "QX310KAN.so"},
                                                        {"QX310KET", 111, "QX310KAT.so"}}) {
         sim::CDefinitionQueryer queryer;
         std::string why;
@@ -592,7 +593,6 @@ TEST(SimHost, EveryShippedModelClearsItsFamilysSystemRegistersWhenItRuns)
             sim::CDefinitionQueryer queryer;
             std::string why;
             ASSERT_TRUE(queryer.Load(TARVIK_CONFIG_DIR, model, &why)) << why;
-            EXPECT_FALSE(sim::g_fIsLayoutCode(queryer.ProductCode())) << queryer.ProductCode();
             EXPECT_EQ(queryer.SeriesCode(), 10);
             int series = 0;
             EXPECT_TRUE(queryer.GetSeriesCode(model, series));
@@ -731,8 +731,11 @@ TEST(ModelLayout, TheEngineRunsImagesOfItsByteOrderAndItsSeriesDataBlockForm)
                                 structCase{112, 10, true, true, sim::IMAGE_RUNS},
                                 structCase{108, 10, false, true, sim::IMAGE_BYTE_ORDER},
                                 structCase{108, 10, true, false, sim::IMAGE_DATA_BLOCK_FORM},
-                                structCase{20, 10, true, false, sim::IMAGE_RUNS},
-                                structCase{20, 10, true, true, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{20, 10, true, true, sim::IMAGE_RUNS},
+                                structCase{20, 10, true, false, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{20, 0, true, false, sim::IMAGE_RUNS},
+                                structCase{20, 0, true, true, sim::IMAGE_DATA_BLOCK_FORM},
+                                structCase{110, 10, true, true, sim::IMAGE_RUNS},
                                 structCase{205, 20, true, false, sim::IMAGE_RUNS},
                                 structCase{205, 20, true, true, sim::IMAGE_DATA_BLOCK_FORM},
                                 structCase{205, 201, true, true, sim::IMAGE_RUNS},

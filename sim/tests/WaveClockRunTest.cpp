@@ -234,8 +234,9 @@ TEST_F(WaveClockRunTest, TheHourMeterAlarmsAfterAnHour)
         plc.Elems().Set_SD(104, static_cast<uint16_t>((s / 60) % 60));
         plc.Elems().Set_SD(105, static_cast<uint16_t>(s % 60));
         Scan();
-        if (s == 3599)
+        if (s == 3599) {
             EXPECT_EQ(Get("Y2"), 0);
+        }
     }
     EXPECT_EQ(Get("D0"), 1);
     EXPECT_EQ(Get("D1"), 0);

@@ -19,7 +19,7 @@ class IHWLexer;
 class CInnerADPTDAPage : public CSysBlockPage {
 public:
     static constexpr uint16_t k_nAddress = 16;
-    static constexpr const char* k_strModule = "KE-Inner";
+    static constexpr const char* k_strModule = defs::k_strBuiltInAnalogModule;
     static constexpr size_t k_nChannels = 10;
 
     CInnerADPTDAPage(std::string libraryFile, IHWLexer* hardware, SpecReaderMaker makeReader = g_fCreateSpecModalReader);

@@ -4,8 +4,10 @@
 
 #include "docview/SystemBlockHook.h"
 #include "docview/tests/FakeEditorHost.h"
+#include "help/HelpContexts.h"
 #include "model/DCenter.h"
 #include "model/ModCharacter.h"
+#include "model/StringIds.h"
 #include "sysblock/OutTPageView.h"
 #include "sysblock/SBSet.h"
 #include "sysblock/SavePageView.h"
@@ -22,7 +24,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -42,6 +46,31 @@ protected:
 };
 
 } // namespace
+
+TEST_F(SBSetView, F1AsksForTheTopicOfThePageShown)
+{
+    CSBSet sheet(centre, 0, true);
+    sheet.show();
+    QApplication::processEvents();
+    // On a field of the first page, as the user stands in it.
+    QLineEdit* field = sheet.View(0)->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F1);
+    // The next page chosen with a click on its tab.
+    QTabBar* bar = sheet.Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_EQ(sheet.Tabs()->currentIndex(), 2);
+    QTest::keyClick(sheet.Tabs()->currentWidget(), Qt::Key_F1);
+    EXPECT_EQ(host.helpContexts, (std::vector<unsigned>{help::g_fSystemBlockPageContext(k_nIdsPageSaveArea),
+                                                        help::g_fSystemBlockPageContext(k_nIdsPageSetTime)}));
+    // A page's topic falls back on the sheet's.
+    EXPECT_EQ(help::g_fFallbackContext(host.helpContexts.back()), help::k_nSystemBlockContext);
+    EXPECT_EQ(help::g_fFallbackContext(help::k_nSystemBlockContext), 0u);
+    // F1 changes nothing on the sheet.
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.Tabs()->currentIndex(), 2);
+}
 
 TEST_F(SBSetView, ARefusingPageComesToTheFrontAndNothingIsStored)
 {

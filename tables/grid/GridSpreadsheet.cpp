@@ -1,12 +1,12 @@
 #include "tables/grid/GridSpreadsheet.h"
 
 #include "defs/XmlDocument.h"
+#include "model/StringTable.h"
 #include "platform/AtomicFile.h"
 #include "tables/grid/GridModel.h"
+#include "tables/grid/GridSheetReader.h"
 
-#include <cstdlib>
-#include <map>
-#include <vector>
+#include <cstdio>
 
 namespace {
 
@@ -18,156 +18,55 @@ void fail(std::string* error, const std::string& reason)
     if (error) *error = reason;
 }
 
-// An attribute of the spreadsheet namespace, also where the file forgot to declare its prefix.
-bool sheetAttribute(defs::XmlNode node, const char* name, std::string& value)
+// A refusal as the user reads it: where the table stopped, then why.
+std::string describe(const structSheetFault& fault)
 {
-    return defs::CXmlDocument::Attribute(node, name, value)
-           || defs::CXmlDocument::Attribute(node, ("ss:" + std::string(name)).c_str(), value);
+    if (fault.nRow >= 0) return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtRow, {std::to_string(fault.nRow + 1)}) + fault.strReason;
+    if (fault.nColumn >= 0)
+        return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtColumn, {std::to_string(fault.nColumn + 1)}) + fault.strReason;
+    return fault.strReason;
 }
 
-// A whole-number attribute within 0..max; `fallback` when absent, -1 when malformed.
-int numberAttribute(defs::XmlNode node, const char* name, int low, int max, int fallback)
+// A reading loses when, in the rows the two readings place otherwise, it puts
+// a text past the columns the sheet declares, or into a column of the taking
+// table that cannot hold it. A text past the table's own columns decides
+// nothing: it may be a column the user added beside the table.
+bool isRefuted(const structSheetCells& sheet, const std::vector<int>& rows, const CGridSpreadsheet::CellFits& fits)
 {
-    std::string text;
-    if (!sheetAttribute(node, name, text)) return fallback;
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < low || value > max) return -1;
-    return static_cast<int>(value);
-}
-
-// A positive index attribute ("ss:Index"), 0 when absent, -1 when malformed.
-int indexAttribute(defs::XmlNode node) { return numberAttribute(node, "Index", 1, 1000000, 0); }
-
-// How many more columns or rows an element stands for ("ss:Span", "ss:MergeAcross",
-// "ss:MergeDown"): 0 when absent, -1 when malformed.
-int spanAttribute(defs::XmlNode node, const char* name) { return numberAttribute(node, name, 0, 1000000, 0); }
-
-bool flagAttribute(defs::XmlNode node, const char* name)
-{
-    std::string text;
-    return sheetAttribute(node, name, text) && (text == "1" || text == "true");
-}
-
-struct structSheet {
-    std::map<std::pair<int, int>, std::string> cells;
-    struct structColumn {
-        int nWidth = -1;
-        bool bHidden = false;
-    };
-    std::map<int, structColumn> columns;
-    int nRows = 0, nCols = 0;
-};
-
-bool readColumn(defs::XmlNode node, int& col, structSheet& sheet, std::string& reason)
-{
-    const int index = indexAttribute(node);
-    const int span = spanAttribute(node, "Span");
-    if (index < 0 || (index > 0 && index - 1 <= col)) return reason = "a column index out of order", false;
-    if (span < 0) return reason = "a column span that is no number", false;
-    const int first = index > 0 ? index - 1 : col + 1;
-    // The column and the `span` columns after it share its width and hidden flag.
-    col = first + span;
-    if (col >= CGridSpreadsheet::k_nMaxCols) return reason = "too many columns", false;
-    structSheet::structColumn column;
-    std::string text;
-    if (sheetAttribute(node, "Width", text)) {
-        double points = std::strtod(text.c_str(), nullptr);
-        if (points >= 0 && points < 10000) column.nWidth = static_cast<int>(points * k_nTwipsPerPoint + 0.5);
-    }
-    column.bHidden = flagAttribute(node, "Hidden");
-    for (int c = first; c <= col; ++c) sheet.columns[c] = column;
-    sheet.nCols = std::max(sheet.nCols, col + 1);
-    return true;
-}
-
-// How a cell's "ss:Index" counts the columns of its row. The format counts
-// them all; one spreadsheet program writes its indexes counting only the
-// columns that no merge from the rows above covers. A sheet that cannot be
-// read the first way is read the second.
-enum class EnumCellIndex { AllColumns, FreeColumns };
-
-std::string atRow(int row, const std::string& what) { return "row " + std::to_string(row + 1) + ": " + what; }
-
-// `misplaced` is set when the sheet fails only because a cell's index falls on
-// or before a column already taken (by a cell of its row or a merge from above).
-bool readTable(defs::XmlNode table, structSheet& sheet, std::string& reason, EnumCellIndex counting, bool* misplaced)
-{
-    int row = -1, col = -1;
-    // Merges from rows above that reach down into the rows to come: a cell
-    // without an index goes past the columns they cover.
-    struct structMerge {
-        int nFirstRow, nLastRow, nFirstCol, nLastCol;
-    };
-    std::vector<structMerge> merges;
-    auto coveredUpTo = [&merges, &row](int c) {
-        for (const structMerge& m : merges)
-            if (row >= m.nFirstRow && row <= m.nLastRow && c >= m.nFirstCol && c <= m.nLastCol) return m.nLastCol;
-        return -1;
-    };
-    // The column an index names: the index'th of all columns, or of those no merge from above covers.
-    auto indexedColumn = [&](int index) {
-        if (counting == EnumCellIndex::AllColumns) return index - 1;
-        int c = -1;
-        for (int free = 0; free < index && c < CGridSpreadsheet::k_nMaxCols;) {
-            ++c;
-            if (coveredUpTo(c) < 0) ++free;
+    for (int row : rows)
+        for (auto it = sheet.cells.lower_bound({row, 0}); it != sheet.cells.end() && it->first.first == row; ++it) {
+            const int col = it->first.second;
+            if (it->second.empty()) continue;
+            if (sheet.nDeclaredCols > 0 && col >= sheet.nDeclaredCols) return true;
+            if (fits && !fits(row, col, it->second)) return true;
         }
-        return c;
-    };
-    for (defs::XmlNode node : defs::CXmlDocument::ChildElements(table)) {
-        std::string name = defs::CXmlDocument::NodeName(node);
-        if (name == "Column") {
-            if (!readColumn(node, col, sheet, reason)) return false;
-        } else if (name == "Row") {
-            const int index = indexAttribute(node);
-            const int span = spanAttribute(node, "Span");
-            if (index < 0 || (index > 0 && index - 1 <= row)) return reason = atRow(row + 1, "a row index out of order"), false;
-            if (span < 0) return reason = atRow(row + 1, "a row span that is no number"), false;
-            row = index > 0 ? index - 1 : row + 1;
-            if (row >= CGridSpreadsheet::k_nMaxRows) return reason = "too many rows", false;
-            sheet.nRows = std::max(sheet.nRows, row + 1);
-            std::erase_if(merges, [row](const structMerge& m) { return m.nLastRow < row; });
-            int c = -1;
-            for (defs::XmlNode cell : defs::CXmlDocument::ChildElements(node)) {
-                if (defs::CXmlDocument::NodeName(cell) != "Cell") continue;
-                const int cellIndex = indexAttribute(cell);
-                const int across = spanAttribute(cell, "MergeAcross");
-                const int down = spanAttribute(cell, "MergeDown");
-                if (cellIndex < 0) return reason = atRow(row, "a cell index that is no number"), false;
-                if (across < 0 || down < 0) return reason = atRow(row, "a merged range that is no number"), false;
-                if (cellIndex > 0) {
-                    const int at = indexedColumn(cellIndex);
-                    if (at <= c || coveredUpTo(at) >= 0) {
-                        if (misplaced) *misplaced = true;
-                        return reason = atRow(row, "the cell index " + std::to_string(cellIndex) +
-                                                       " names a column already taken by a cell or merge before it"),
-                               false;
-                    }
-                    c = at;
-                } else {
-                    c = c + 1;
-                    for (int last; (last = coveredUpTo(c)) >= 0;) c = last + 1;
-                }
-                if (c + across >= CGridSpreadsheet::k_nMaxCols) return reason = atRow(row, "too many columns"), false;
-                if (row + down >= CGridSpreadsheet::k_nMaxRows) return reason = "too many rows", false;
-                if (defs::XmlNode data = defs::CXmlDocument::ChildElement(cell, "Data"))
-                    sheet.cells[{row, c}] = defs::CXmlDocument::NodeContent(data);
-                // A merged cell holds its text in its first column; the next cell
-                // stands after the range, and the rows below keep its columns.
-                if (down > 0) merges.push_back({row + 1, row + down, c, c + across});
-                // Ranges that do not overlap are never more than the columns.
-                if (merges.size() > static_cast<size_t>(CGridSpreadsheet::k_nMaxCols))
-                    return reason = atRow(row, "merged ranges that overlap"), false;
-                c += across;
-                sheet.nCols = std::max(sheet.nCols, c + 1);
-                sheet.nRows = std::max(sheet.nRows, row + down + 1);
-            }
-            // The `span` rows after it are empty rows of its kind.
-            row += span;
-            if (row >= CGridSpreadsheet::k_nMaxRows) return reason = "too many rows", false;
-        }
+    return false;
+}
+
+// The reading of the table to take: the format's counting, or the other where
+// the format's cannot be or the taking table refutes it.
+bool readTable(defs::XmlNode table, const CGridSpreadsheet::CellFits& fits, std::vector<int>* ambiguousRows,
+               structSheetCells& chosen, std::string& reason)
+{
+    structSheetCells all, free;
+    structSheetFault allFault, freeFault;
+    const bool allRead = CGridSheetReader(EnumCellIndex::AllColumns).Read(table, all, allFault);
+    const bool tryFree = allRead ? all.bCountingMatters : allFault.bColumnTaken;
+    const bool freeRead = tryFree && CGridSheetReader(EnumCellIndex::FreeColumns).Read(table, free, freeFault);
+    if (!allRead && !freeRead) return reason = describe(allFault), false;
+    if (!allRead || !freeRead) {
+        chosen = std::move(allRead ? all : free);
+        return true;
     }
+    const std::vector<int> rows = all.RowsPlacedOtherwise(free);
+    const bool allRefuted = isRefuted(all, rows, fits), freeRefuted = isRefuted(free, rows, fits);
+    if (!rows.empty() && allRefuted == freeRefuted) {
+        if (!ambiguousRows)
+            return reason = g_fLoadFilledString(CGridSpreadsheet::k_nMsgRowsReadTwoWays, {CGridSpreadsheet::RowList(rows)}),
+                   false;
+        *ambiguousRows = rows;
+    }
+    chosen = std::move(freeRefuted || !allRefuted ? all : free);
     return true;
 }
 
@@ -228,8 +127,10 @@ bool CGridSpreadsheet::IsBinaryWorkbook(const std::string& bytes)
     return bytes.compare(0, compound.size(), compound) == 0 || bytes.compare(0, 4, std::string("PK\x03\x04", 4)) == 0;
 }
 
-bool CGridSpreadsheet::Read(CGridModel& grid, const std::string& bytes, std::string* error)
+bool CGridSpreadsheet::Read(CGridModel& grid, const std::string& bytes, std::string* error, const CellFits& fits,
+                            std::vector<int>* ambiguousRows)
 {
+    std::vector<int> ambiguous;
     if (IsBinaryWorkbook(bytes)) return fail(error, BinaryWorkbookReason()), false;
     defs::CXmlDocument doc;
     if (!doc.Parse(bytes)) return fail(error, "not a spreadsheet file: " + doc.LastError()), false;
@@ -238,17 +139,9 @@ bool CGridSpreadsheet::Read(CGridModel& grid, const std::string& bytes, std::str
     defs::XmlNode sheetNode = defs::CXmlDocument::ChildElement(book, "Worksheet");
     defs::XmlNode table = sheetNode ? defs::CXmlDocument::ChildElement(sheetNode, "Table") : nullptr;
     if (!table) return fail(error, "the file holds no worksheet table"), false;
-    structSheet sheet;
+    structSheetCells sheet;
     std::string reason;
-    bool misplaced = false;
-    if (!readTable(table, sheet, reason, EnumCellIndex::AllColumns, &misplaced)) {
-        // Indexes that only fit when they count the columns merges from above leave free.
-        structSheet free;
-        std::string other;
-        if (!misplaced || !readTable(table, free, other, EnumCellIndex::FreeColumns, nullptr))
-            return fail(error, reason), false;
-        sheet = std::move(free);
-    }
+    if (!readTable(table, fits, ambiguousRows ? &ambiguous : nullptr, sheet, reason)) return fail(error, reason), false;
     if (sheet.nRows < 1 || sheet.nCols < 1) return fail(error, "the worksheet is empty"), false;
 
     grid.SetCols(sheet.nCols);
@@ -262,7 +155,17 @@ bool CGridSpreadsheet::Read(CGridModel& grid, const std::string& bytes, std::str
         if (column.nWidth >= 0) grid.SetColWidth(c, column.nWidth);
         grid.SetColHidden(c, column.bHidden);
     }
+    if (ambiguousRows) *ambiguousRows = std::move(ambiguous);
     return true;
+}
+
+std::string CGridSpreadsheet::RowList(const std::vector<int>& rows)
+{
+    constexpr size_t k_nShown = 10;
+    const std::string separator = g_fLoadString(k_nMsgListSeparator);
+    std::string list;
+    for (size_t i = 0; i < rows.size() && i < k_nShown; ++i) list += (i ? separator : "") + std::to_string(rows[i] + 1);
+    return rows.size() > k_nShown ? g_fLoadFilledString(k_nMsgListAndMore, {list}) : list;
 }
 
 bool CGridSpreadsheet::Save(const CGridModel& grid, const std::string& path, std::string* error)
@@ -272,9 +175,10 @@ bool CGridSpreadsheet::Save(const CGridModel& grid, const std::string& path, std
     return platform::g_fWriteFileAtomic(path, bytes, error);
 }
 
-bool CGridSpreadsheet::Load(CGridModel& grid, const std::string& path, std::string* error)
+bool CGridSpreadsheet::Load(CGridModel& grid, const std::string& path, std::string* error, const CellFits& fits,
+                            std::vector<int>* ambiguousRows)
 {
     std::string bytes;
     if (!platform::g_fReadWholeFile(path, bytes, error)) return false;
-    return Read(grid, bytes, error);
+    return Read(grid, bytes, error, fits, ambiguousRows);
 }

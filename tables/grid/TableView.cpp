@@ -699,6 +699,37 @@ bool CTableView::ExportTo(const std::string& path)
     return false;
 }
 
+bool CTableView::LoadImportSheet(const std::string& path, unsigned failedId, CGridModel& loaded)
+{
+    std::string error;
+    std::vector<int> rowsInDoubt;
+    const auto fits = [this](int row, int col, const std::string& text) { return SheetCellFits(row, col, text); };
+    if (!CGridSpreadsheet::Load(loaded, path, &error, fits, &rowsInDoubt) || loaded.Rows() < 1) {
+        ShowImportFailed(failedId, error);
+        return false;
+    }
+    if (rowsInDoubt.empty()) return true;
+    const std::string question =
+        g_fLoadFilledString(CGridSpreadsheet::k_nMsgRowsReadTwoWays, {CGridSpreadsheet::RowList(rowsInDoubt)}) + "\n" +
+        g_fLoadString(k_nMsgImportAnyway);
+    return Prompter().Message(question, platform::EnumPromptIcon::Question, platform::EnumPromptButtons::OkCancel,
+                              platform::EnumPromptAnswer::Cancel) == platform::EnumPromptAnswer::Ok;
+}
+
+bool CTableView::IsWholeNumberText(const std::string& text, long max)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return true;
+    const size_t last = text.find_last_not_of(' ');
+    long value = 0;
+    for (size_t i = first; i <= last; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+        if (value > max) return false;
+    }
+    return true;
+}
+
 void CTableView::OnSpreadsheetCommand(bool save)
 {
     if (!CheckOSSupport() || !m_fnAskSpreadsheetPath) return;

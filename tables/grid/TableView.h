@@ -43,6 +43,7 @@ enum EnumTableMessage {
     k_nMsgOperationFailed = 63093,  // "操作失败"
     k_nMsgTooManyColumns = 63461,   // "所选列数太多,操作取消"
     k_nMsgOSUnsupported = 63216,    // "当前操作系统不支持该操作"
+    k_nMsgImportAnyway = 64763,     // "选“确定”仍然导入，请在导入后核对这些行；选“取消”不导入。"
 };
 
 // The edit commands of the tables' menus.
@@ -218,6 +219,18 @@ public:
     bool ExportTo(const std::string& path);
     // A spreadsheet file read into the table; the base reads none.
     virtual bool ImportFrom(const std::string& /*path*/) { return false; }
+    // Whether a text of a spreadsheet suits a column of this table when it is
+    // imported (row and column of the sheet, from 0); a column the table does
+    // not take suits any text. It decides how a sheet whose cell indexes read
+    // two ways is read. The base takes every text.
+    virtual bool SheetCellFits(int /*row*/, int /*col*/, const std::string& /*text*/) { return true; }
+    // A spreadsheet file loaded for an import: on failure the message
+    // failedId with the reason; for rows the table cannot place for certain,
+    // the user's word first. False when nothing is to be imported.
+    bool LoadImportSheet(const std::string& path, unsigned failedId, CGridModel& loaded);
+    // A row number or a count as a sheet holds it: empty, or decimal digits
+    // with blanks around them, at most max.
+    static bool IsWholeNumberText(const std::string& text, long max = 0x7FFFFFFF);
     // The export (save) or import command: the systems' check, the file
     // dialog (m_fnAskSpreadsheetPath), then ExportTo or ImportFrom.
     void OnSpreadsheetCommand(bool save);

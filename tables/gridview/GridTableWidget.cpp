@@ -1,6 +1,8 @@
 #include "tables/gridview/GridTableWidget.h"
 
 #include "docview/EditorHost.h"
+#include "platform/Prompter.h"
+#include "platform/TextCodec.h"
 #include "platform/qt/WindowFit.h"
 #include "tables/grid/TableView.h"
 #include "tables/gridview/GridItemDelegate.h"
@@ -8,7 +10,6 @@
 #include "tables/gridview/GridPrinter.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -318,19 +319,18 @@ void CGridTableWidget::PrintPreview()
 
 std::string CGridTableWidget::AskSpreadsheetPath(bool save)
 {
-    if (m_fnPathForTest) return m_fnPathForTest(save);
-    QString path = save ? QFileDialog::getSaveFileName(this, QString(), "*.xls", SpreadsheetFilter(true))
-                        : QFileDialog::getOpenFileName(this, QString(), QString(), SpreadsheetFilter(false));
-    if (path.isEmpty() || path.size() > 500) return {};
-    if (save && !path.endsWith(".xls", Qt::CaseInsensitive) && !path.endsWith(".xml", Qt::CaseInsensitive))
-        path += ".xls";
-    return path.toStdString();
-}
-
-QString CGridTableWidget::SpreadsheetFilter(bool save)
-{
     // Both names stand for the one format: a spreadsheet saved as "XML Spreadsheet 2003".
-    return save ? QStringLiteral("*.xls;;*.xml") : QStringLiteral("*.xls *.xml");
+    std::string path;
+    const bool chosen = save ? m_view.Prompter().SaveFile({}, {{"*.xls", "*.xls"}, {"*.xml", "*.xml"}}, {}, "*.xls", path)
+                             : m_view.Prompter().OpenFile({}, {{"*.xls", "*.xls;*.xml"}}, {}, path);
+    if (!chosen || path.empty() || path.size() > 500) return {};
+    const auto endsWith = [&path](const char* suffix) {
+        const std::string tail(suffix);
+        return path.size() >= tail.size()
+               && platform::g_fEqualsNoCase(std::string_view(path).substr(path.size() - tail.size()), tail);
+    };
+    if (save && !endsWith(".xls") && !endsWith(".xml")) path += ".xls";
+    return path;
 }
 
 void CGridTableWidget::showContextMenu(const QPoint& at)

@@ -20,7 +20,6 @@
 
 #include <QTableView>
 
-#include <functional>
 #include <string>
 
 class CTableView;
@@ -43,12 +42,10 @@ public:
 
     void PrintPreview();
     void Print();
-    // The "*.xls" and "*.xml" file dialogs of the export and import commands
-    // (500 characters at most; Save As appends ".xls" to a name with neither);
-    // tests answer them here instead.
+    // The "*.xls" and "*.xml" file dialogs of the export and import commands,
+    // through the table's prompter (500 characters at most; Save As appends
+    // ".xls" to a name with neither); "" on Cancel.
     std::string AskSpreadsheetPath(bool save);
-    static QString SpreadsheetFilter(bool save);
-    std::function<std::string(bool save)> m_fnPathForTest;
 
     // The grid's columns (widths, hidden flags) and selection onto the widget.
     void SyncColumns();

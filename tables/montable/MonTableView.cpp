@@ -57,10 +57,16 @@ int CMonTableView::typeOfRow(int row) const { return CElemMonItem::TypeCode(m_gr
 
 int CMonTableView::formatOfRow(int row) const { return CMonValueFormat::FormatIndex(m_grid.Text(row, COL_FORMAT)); }
 
+std::string CMonTableView::symbolResolved(const std::string& element) const
+{
+    std::string address = trim(element), found;
+    if (m_pGVT && !address.empty() && m_pGVT->FindAddressByName(address, found)) address = found;
+    return address;
+}
+
 std::string CMonTableView::RowAddress(int row) const
 {
-    std::string address = trim(m_grid.Text(row, COL_ELEMENT)), found;
-    if (m_pGVT && !address.empty() && m_pGVT->FindAddressByName(address, found)) address = found;
+    std::string address = symbolResolved(m_grid.Text(row, COL_ELEMENT));
     CElementAddress::NormalizeAddress(address, m_pHardware);
     return address;
 }
@@ -195,8 +201,7 @@ void CMonTableView::CheckCell(int row, int col)
 
 void CMonTableView::CheckElement(int row)
 {
-    std::string address = trim(m_grid.Text(row, COL_ELEMENT)), found;
-    if (m_pGVT && !address.empty() && m_pGVT->FindAddressByName(address, found)) address = found;
+    std::string address = symbolResolved(m_grid.Text(row, COL_ELEMENT));
     int flags = RowFlags(row);
     std::string type = m_grid.Text(row, COL_TYPE), format = m_grid.Text(row, COL_FORMAT);
     if (!address.empty() && !CElementAddress::NormalizeAddress(address, m_pHardware)) {

@@ -168,9 +168,14 @@ public:
     bool CanSeriesFill();
     void OnSeriesFill();
     bool ImportFrom(const std::string& path) override;
+    // Row numbers and error flags are numbers, elements addresses or symbols,
+    // data types and display formats words of their lists.
+    bool SheetCellFits(int row, int col, const std::string& text) override;
 
 private:
     CElemMonItem* item(int row) const;
+    // The element text trimmed, a symbol of the global table replaced by its address.
+    std::string symbolResolved(const std::string& element) const;
     void fillRow(int row);
     void markWatchListChanged();
     int typeOfRow(int row) const;

@@ -10,7 +10,6 @@
 #include "platform/TextCodec.h"
 #include "tables/grid/CmdGrid.h"
 #include "tables/grid/ElementAddress.h"
-#include "tables/grid/GridSpreadsheet.h"
 #include "tables/montable/MonTableLink.h"
 
 #include <algorithm>
@@ -205,15 +204,27 @@ void CMonTableView::OnSeriesFill()
 
 // ---------------------------------------------------------------- spreadsheet files
 
+bool CMonTableView::SheetCellFits(int row, int col, const std::string& text)
+{
+    if (row < 1) return true;  // the title row is not imported
+    switch (col) {
+    case COL_NUMBER: return IsWholeNumberText(text);
+    case COL_ELEMENT: {
+        std::string address = symbolResolved(text);
+        return address.empty() || CElementAddress::NormalizeAddress(address, m_pHardware);
+    }
+    case COL_TYPE: return text.empty() || CMonValueFormat::IsWordInList(text, CMonValueFormat::TypeList(0x3F));
+    case COL_FORMAT: return text.empty() || CMonValueFormat::IsWordInList(text, CMonValueFormat::FormatList("WORD"));
+    case COL_ERROR: return IsWholeNumberText(text, 3);
+    default: return true;  // the values, and columns beside the table
+    }
+}
+
 bool CMonTableView::ImportFrom(const std::string& path)
 {
     if (!m_pData) return false;
     CGridModel loaded;
-    std::string error;
-    if (!CGridSpreadsheet::Load(loaded, path, &error) || loaded.Rows() < 1) {
-        ShowImportFailed(k_nMsgMonImportFailed, error);
-        return false;
-    }
+    if (!LoadImportSheet(path, k_nMsgMonImportFailed, loaded)) return false;
     // Seven columns, 65535 rows at most; the grid's own colours; the error column hidden.
     const int rows = std::min(loaded.Rows(), k_nMaxImportRows + 1);
     m_pData->ReleaseAll();

@@ -6,7 +6,6 @@
 #include "platform/TextCodec.h"
 #include "tables/grid/CmdGrid.h"
 #include "tables/grid/ElementAddress.h"
-#include "tables/grid/GridSpreadsheet.h"
 #include "tables/vartables/VarNameCheck.h"
 #include "tables/vartables/VarTableEdits.h"
 
@@ -116,14 +115,17 @@ void CGTableView::checkName(int row)
     ShowCheckResult(row, 1, bits);
 }
 
+bool CGTableView::isValidAddress(std::string& text) const
+{
+    if (CElementAddress::IsLocalRegister(text)) return false;
+    return text.empty() || CElementAddress::NormalizeAddress(text, m_pHardware);
+}
+
 void CGTableView::checkAddress(int row)
 {
     std::string text = platform::g_fAsciiUpper(m_grid.Text(row, 2));
     int bits = rowBits(row) & ~0x20;
-    if (CElementAddress::IsLocalRegister(text))
-        bits |= 0x20;
-    else if (!text.empty() && !CElementAddress::NormalizeAddress(text, m_pHardware))
-        bits |= 0x20;
+    if (!isValidAddress(text)) bits |= 0x20;
     m_grid.SetText(row, 2, text);
     storeBits(row, bits);
     if (CGVTItem* item = m_pList ? m_pList->GetTableItem(m_nTable, row - 1) : nullptr) item->strAddress = text;
@@ -366,15 +368,27 @@ bool CGTableView::OnKeyDown(int key)
 
 // ---------------------------------------------------------------- files and printing
 
+bool CGTableView::SheetCellFits(int row, int col, const std::string& text)
+{
+    if (row < 1) return true;  // the title row is not imported
+    switch (col) {
+    case 0:
+    case k_nCheck: return IsWholeNumberText(text);
+    case 1: return g_fCheckVarName(text, 0, m_fnIsKeyword) == 0;
+    case 2: {
+        std::string address = platform::g_fAsciiUpper(text);
+        return isValidAddress(address);
+    }
+    case 3: return g_fVarTextBytes(text) <= static_cast<size_t>(k_nVarCommentMaxBytes);
+    default: return true;
+    }
+}
+
 bool CGTableView::ImportFrom(const std::string& path)
 {
     if (!CanEdit() || !m_pList) return false;
     CGridModel loaded;
-    std::string error;
-    if (!CGridSpreadsheet::Load(loaded, path, &error) || loaded.Rows() < 1) {
-        ShowImportFailed(k_nMsgImportFailed, error);
-        return false;
-    }
+    if (!LoadImportSheet(path, k_nMsgImportFailed, loaded)) return false;
     // Five columns; the check column hidden; the grid's own colours.
     const int rows = loaded.Rows();
     m_grid.SetRows(rows);

@@ -94,6 +94,8 @@ public:
     void OnSequenceFill();
     // Import of a spreadsheet file; false when nothing was read.
     bool ImportFrom(const std::string& path) override;
+    // Row numbers and check bits are numbers, names, addresses and comments pass their checks.
+    bool SheetCellFits(int row, int col, const std::string& text) override;
 
     // A key at the current cell; true when the table handled it.
     bool OnKeyDown(int key) override;
@@ -105,6 +107,9 @@ private:
     void checkName(int row);
     void checkAddress(int row);
     void checkComment(int row);
+    // The address check (upper-cased text): false for the LM and V areas and
+    // for what the model does not take; an accepted text becomes canonical.
+    bool isValidAddress(std::string& text) const;
     int rowBits(int row) const;
     void storeBits(int row, int bits);
     void rewriteFromEntries(int col);

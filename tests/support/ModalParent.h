@@ -2,7 +2,8 @@
 // The window a modal dialog belongs to: runs `open` while another top-level
 // window has been made the active one, and answers the parent of the first
 // modal dialog that comes up (which it then closes without a question).
-// Null when nothing modal opened.
+// Null when the other window could not be made the active one, or when
+// nothing modal opened.
 
 #include <QApplication>
 #include <QDialog>
@@ -19,7 +20,8 @@ inline QWidget* g_fModalParentWhileAnotherIsActive(const std::function<void()>& 
     other.setWindowTitle("other");
     other.show();
     other.activateWindow();
-    QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; });
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }))
+        return nullptr;
     QPointer<QWidget> parent;
     bool opened = false;
     QTimer watch;

@@ -23,8 +23,12 @@
 
 // The layout of the records below; a host refuses a wizard built for another.
 // 3: the context names the D words the project's programs use.
-#define TARVIK_GUIDE_INTERFACE_VERSION 3
+// 4: the context ends with the model's program capacity and a step counter.
+#define TARVIK_GUIDE_INTERFACE_VERSION 4
 constexpr int k_nGuideInterfaceVersion = TARVIK_GUIDE_INTERFACE_VERSION;
+// The oldest layout a host still runs: later layouts only add to the end of
+// the context, which a wizard of an older one never reads.
+constexpr int k_nGuideOldestInterfaceVersion = 3;
 
 // Kind masks a wizard returns from GetGuideID.
 constexpr int k_nGuideMaskPTO = 2;
@@ -36,6 +40,16 @@ struct structDWordUse {
     int nFirst = 0;
     int nLast = 0;
 };
+
+// The steps of a wizard's subroutine as the IDE's compiler counts them.
+struct structGuideSteps {
+    int nSubroutine = -1; // the subroutine alone (with the program's end mark); -1: it does not compile
+    int nProgram = -1;    // the project's whole program with it; -1: the other programs do not compile
+};
+
+// Counts the steps of a subroutine of these lines (the host's counter, from the
+// context); false when the host cannot count.
+using PFN_CountGuideSteps = bool (*)(void* counter, const std::vector<std::string>* lines, structGuideSteps* steps);
 
 // What the IDE tells a wizard (read-only for it).
 struct structGuideContext {
@@ -52,6 +66,12 @@ struct structGuideContext {
     // The D words the project's programs name (a wizard's subprograms among
     // them), by program and in runs; the program a wizard rewrites is left out.
     std::vector<structDWordUse> DWordsInUse;
+    // The steps the model's program holds, the limit of the build (0: not
+    // known), and the counter of the steps a subroutine takes in the project:
+    // a wizard calls pfnCountSteps(pStepCounter, …) during the call only.
+    int nProgramSteps = 0;
+    PFN_CountGuideSteps pfnCountSteps = nullptr;
+    void* pStepCounter = nullptr;
 };
 
 // One generated program line.

@@ -12,7 +12,8 @@
 //         "040904B0\\InternalName=PTO\0");
 
 // "InterfaceVersion" names the layout of the exchanged records
-// (k_nGuideInterfaceVersion); the IDE runs only a wizard of its own layout.
+// (k_nGuideInterfaceVersion); the IDE runs a wizard of its own layout or of
+// an older one it still knows (k_nGuideOldestInterfaceVersion).
 // A plug-in writes it with TARVIK_INTERFACE_VERSION_ENTRY, after including
 // GuideRecords.h.
 

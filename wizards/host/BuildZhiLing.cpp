@@ -14,6 +14,7 @@
 #include "platform/Prompter.h"
 #include "project/ProjCenter.h"
 #include "wizards/host/ExecImageVersion.h"
+#include "wizards/host/GuideStepCounter.h"
 #include "wizards/guide/GuideFormat.h"
 #include "wizards/host/ReadIL.h"
 
@@ -47,11 +48,16 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The library's records have the layout of this program's (read from the file, not loaded).
-bool SameInterface(const std::string& path)
+// The library's records have a layout this program runs (read from the file,
+// not loaded): its own, or an older one whose context this one only extends.
+bool SameInterface(const std::string& version)
 {
-    return CExecImageVersion(path).Value("InterfaceVersion") == std::to_string(k_nGuideInterfaceVersion);
+    for (int layout = k_nGuideOldestInterfaceVersion; layout <= k_nGuideInterfaceVersion; ++layout)
+        if (version == std::to_string(layout)) return true;
+    return false;
 }
+
+bool SameInterfaceFile(const std::string& path) { return SameInterface(CExecImageVersion(path).Value("InterfaceVersion")); }
 
 bool hasNullLine(const GuideLineList& lines)
 {
@@ -81,7 +87,7 @@ bool CBuildZhiLing::CheckGuide(const std::string& path, std::string& name)
     CExecImageVersion version(path);
     if (version.GetCompanyName() != "Halvex" || version.GetComments() != "Instruction Guide") return false;
     // A wizard built for another layout of the records is never called.
-    if (version.Value("InterfaceVersion") != std::to_string(k_nGuideInterfaceVersion)) return false;
+    if (!SameInterface(version.Value("InterfaceVersion"))) return false;
     std::string internal = version.GetInternalName();
     if (LibraryPath(internal).empty()) return false; // could never be run
     std::string why;
@@ -196,6 +202,8 @@ bool CBuildZhiLing::BuildContext(structGuideContext& context, const std::string&
                 context.nDFirst = static_cast<int>(start), context.nDLast = static_cast<int>(end);
             if (hw->GetAddressLimitByName("M", 10, start, end, system))
                 context.nMFirst = static_cast<int>(start), context.nMLast = static_cast<int>(end);
+            unsigned capacities[k_nVkrCapabilityCount] = {};
+            if (hw->GetVkrCapability(capacities)) context.nProgramSteps = static_cast<int>(capacities[k_nUcdCapability]);
         }
     return true;
 }
@@ -205,7 +213,7 @@ bool CBuildZhiLing::RunInstruction(const std::string& name)
     std::string path = LibraryPath(name);
     std::string why;
     platform::CDynamicLibrary library;
-    if (path.empty() || !SameInterface(path) || !defs::g_fIsTrustedLibraryFile(path, why) || !library.Open(path)) {
+    if (path.empty() || !SameInterfaceFile(path) || !defs::g_fIsTrustedLibraryFile(path, why) || !library.Open(path)) {
         m_host.Prompter().Warn(g_fLoadString(63219));
         return false;
     }
@@ -215,6 +223,8 @@ bool CBuildZhiLing::RunInstruction(const std::string& name)
 
     structGuideContext context;
     BuildContext(context);
+    CGuideStepCounter steps(m_host, {});
+    steps.Attach(context);
     auto instruction = library.Function<PFN_Instruction>("Instruction");
     if (!instruction) return false;
     auto* result = new structGuideResult;
@@ -229,13 +239,15 @@ bool CBuildZhiLing::ModifyGuide(const std::string& caption, const std::string& p
     platform::CDynamicLibrary library;
     std::string libraryPath = LibraryPath("POS");
     std::string why;
-    if (!SameInterface(libraryPath) || !defs::g_fIsTrustedLibraryFile(libraryPath, why) || !library.Open(libraryPath)) {
+    if (!SameInterfaceFile(libraryPath) || !defs::g_fIsTrustedLibraryFile(libraryPath, why) || !library.Open(libraryPath)) {
         m_host.Prompter().Warn(g_fLoadString(63219));
         return false;
     }
     // The subroutine being rewritten gives its D words up.
     structGuideContext context;
     BuildContext(context, baseName(path));
+    CGuideStepCounter steps(m_host, baseName(path));
+    steps.Attach(context);
     auto modify = library.Function<PFN_ModifyPOS>("ModifyPOS");
     if (!modify) return false;
     auto* result = new structGuideResult;

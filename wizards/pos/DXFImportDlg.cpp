@@ -20,7 +20,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 CDXFImportDlg::CDXFImportDlg(structPOSGuideData& drawing, int actionMode, QWidget* parent, const CDXFReader* reader)
     : QDialog(parent),
       m_logic(drawing, actionMode, reader ? reader->Geometry() : structDXFGeometry{},
-              reader ? reader->Report().nZeroLength : 0)
+              reader ? reader->Report() : structDXFReport{})
 {
     const std::string notes = reader ? reader->ReportText() : std::string();
     setObjectName("DXFImport");

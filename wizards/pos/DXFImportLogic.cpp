@@ -41,9 +41,8 @@ bool holds(const std::string& cell, double drawn)
 } // namespace
 
 CDXFImportLogic::CDXFImportLogic(structPOSGuideData& drawing, int actionMode, const structDXFGeometry& geometry,
-                                 int shortSegments)
-    : CSegmentGrid(k_importLayout, actionMode), m_drawing(drawing), m_geometry(geometry),
-      m_nShortSegments(shortSegments)
+                                 const structDXFReport& report)
+    : CSegmentGrid(k_importLayout, actionMode), m_drawing(drawing), m_geometry(geometry), m_report(report)
 {
 }
 
@@ -93,15 +92,18 @@ std::optional<std::pair<double, double>> CDXFImportLogic::drawnEnd(int row) cons
 void CDXFImportLogic::joinContinuous(int rows)
 {
     // The path starts at the origin, a point of the drawing's own.
-    std::optional<std::pair<double, double>> drawnAt = std::pair(0.0, 0.0);
+    std::pair<double, double> drawnAt(0.0, 0.0);
+    bool drawn = true; // false after a row whose end the drawing does not give
     std::string atX = "0", atY = "0";
     for (int r = 0; r < rows; ++r) {
         const auto start = drawnStart(r);
-        if (start && drawnAt && m_geometry.Meet(drawnAt->first, drawnAt->second, start->first, start->second)) {
+        if (start && drawn && m_geometry.Meet(drawnAt.first, drawnAt.second, start->first, start->second)) {
             SetCell(r, k_cImportStartX, atX);
             SetCell(r, k_cImportStartY, atY);
         }
-        drawnAt = drawnEnd(r);
+        const auto end = drawnEnd(r);
+        drawn = end.has_value();
+        if (end) drawnAt = *end;
         atX = Cell(r, k_cImportEndX);
         atY = Cell(r, k_cImportEndY);
     }
@@ -301,7 +303,7 @@ std::string CDXFImportLogic::ImportNotice() const
 {
     std::string text = g_fPOSString(m_nActionMode == 1 ? 10104 : 10105);
     if (m_nJoins > 0) text += "\n" + g_fPOSFormat(10106, m_nJoins);
-    if (m_nShortSegments > 0) text += "\n" + g_fPOSFormat(10110, m_nShortSegments);
+    if (const std::string shortPieces = g_fShortPiecesText(m_report); !shortPieces.empty()) text += "\n" + shortPieces;
     return text;
 }
 

@@ -30,10 +30,9 @@ public:
     // `drawing` is the reader's record, rebuilt on OK; `actionMode` the wizard's.
     // The rows hold the drawing's own coordinates, starts included, taken to
     // whole units; `geometry` the drawing's coordinates before that (none for
-    // segments that come from elsewhere) and `shortSegments` how many of its
-    // segments the reader left out as shorter than one unit.
+    // segments that come from elsewhere) and `report` what the reader left out.
     CDXFImportLogic(structPOSGuideData& drawing, int actionMode, const structDXFGeometry& geometry = {},
-                    int shortSegments = 0);
+                    const structDXFReport& report = {});
 
     // The rows from the drawing's segments, at most 256 (a message for the rest).
     void Fill();
@@ -59,7 +58,7 @@ public:
     // points were taken to different whole units: no line is put in there.
     bool Accept();
     // What Accept made of the drawing, for the user: the mode's coordinates,
-    // the lines inserted and the segments left out as shorter than one unit.
+    // the lines inserted and the pieces left out as too short for whole units.
     std::string ImportNotice() const;
     int InsertedLines() const { return m_nJoins; }
 
@@ -77,7 +76,7 @@ private:
 
     structPOSGuideData& m_drawing;
     structDXFGeometry m_geometry;
-    int m_nShortSegments = 0;
+    structDXFReport m_report;
     // The drawing's own ends of each row, beside m_rows; none for a row the
     // drawing did not give.
     std::vector<std::optional<structDXFEnds>> m_ends;

@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <initializer_list>
 #include <cmath>
@@ -18,7 +19,8 @@ constexpr int k_nDamagedDrawing = 10100;   // "第%d行：图形文件已损坏�
 constexpr int k_nSkippedEntities = 10101;  // the kinds of entity not imported
 constexpr int k_nTruncatedDrawing = 10102; // the file breaks off
 constexpr int k_nBinaryDrawing = 10103;    // a binary drawing file
-constexpr int k_nZeroLength = 10110;       // segments shorter than one unit, left out
+constexpr int k_nShortLines = 10110;       // lines shorter than one unit, left out
+constexpr int k_nPointArcs = 10112;        // arcs whose start became their end (or centre), left out
 constexpr int k_nMaxPrecision = 8;         // decimal places a drawing may keep ($LUPREC)
 constexpr double k_fDegree = 3.14159265358979323846 / 180.0;
 
@@ -191,9 +193,12 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
             step->nCenterY = whole(centre->y);
         }
         // Shorter than one unit in whole units: a line would move nothing, an
-        // arc whose ends became one point would run the whole circle.
-        if (step->nStartX == step->nEndX && step->nStartY == step->nEndY && !fullCircle) {
-            ++m_report.nZeroLength;
+        // arc whose ends became one point would run the whole circle, and a
+        // whole circle that starts at its centre has no radius left.
+        const bool point = step->nStartX == step->nEndX && step->nStartY == step->nEndY;
+        const bool noRadius = centre && step->nStartX == step->nCenterX && step->nStartY == step->nCenterY;
+        if (fullCircle ? noRadius : point) {
+            ++(type == 1 ? m_report.nShortLines : m_report.nPointArcs);
             return;
         }
         m_geometry.mapEnds[nextKey] = {from.x, from.y, to.x, to.y};
@@ -221,10 +226,16 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
             const double r = e.Value(40);
             const double from = e.Value(50) * k_fDegree, to = e.Value(51) * k_fDegree;
             const structPoint a{flip * (c.x + r * std::cos(from)), c.y + r * std::sin(from)};
-            const structPoint b{flip * (c.x + r * std::cos(to)), c.y + r * std::sin(to)};
-            // Equal angles (or angles a whole turn apart) draw the whole circle.
-            const double sweep = std::fmod(e.Value(51) - e.Value(50), 360.0);
-            const bool full = std::fabs(sweep) < 1e-9 || std::fabs(std::fabs(sweep) - 360.0) < 1e-9;
+            structPoint b{flip * (c.x + r * std::cos(to)), c.y + r * std::sin(to)};
+            // The arc runs counter-clockwise from its start angle to its end
+            // angle. Equal angles draw the whole circle, and so do angles whose
+            // ends lie closer than the drawing's precision (a circle drawn as an
+            // arc of 359.99999°): the arc ends where it starts.
+            double sweep = std::fmod(e.Value(51) - e.Value(50), 360.0);
+            if (sweep < 0) sweep += 360.0;
+            const double gap = std::fabs(r) * std::min(sweep, 360.0 - sweep) * k_fDegree;
+            const bool full = gap <= m_geometry.fTolerance;
+            if (full) b = a;
             add(below ? 2 : 3, a, b, structPoint{flip * c.x, c.y}, full);
         } else if (e.kind == "LWPOLYLINE" && !e.vertices.empty()) {
             for (auto& v : e.vertices) v.x *= flip;
@@ -280,6 +291,7 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
             if (code == 70 && headerVariable == "$LUPREC") {
                 const double places = number(value);
                 if (places >= 0 && places <= k_nMaxPrecision) precision = static_cast<int>(places);
+                m_geometry.fTolerance = 0.5 * std::pow(10.0, -precision);
             }
             continue;
         }
@@ -329,6 +341,14 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
     return record;
 }
 
+std::string g_fShortPiecesText(const structDXFReport& report)
+{
+    std::string text;
+    if (report.nShortLines > 0) text = g_fPOSFormat(k_nShortLines, report.nShortLines);
+    if (report.nPointArcs > 0) text += (text.empty() ? "" : "\n") + g_fPOSFormat(k_nPointArcs, report.nPointArcs);
+    return text;
+}
+
 std::string CDXFReader::ReportText() const
 {
     std::string text;
@@ -338,7 +358,8 @@ std::string CDXFReader::ReportText() const
             kinds += (kinds.empty() ? "" : ", ") + kind + " \xC3\x97" + std::to_string(count);
         text = g_fPOSFormat(k_nSkippedEntities, kinds.c_str());
     }
-    if (m_report.nZeroLength > 0) text += (text.empty() ? "" : "\n") + g_fPOSFormat(k_nZeroLength, m_report.nZeroLength);
+    if (const std::string shortPieces = g_fShortPiecesText(m_report); !shortPieces.empty())
+        text += (text.empty() ? "" : "\n") + shortPieces;
     if (m_report.bTruncated) text += (text.empty() ? "" : "\n") + g_fPOSFormat(k_nTruncatedDrawing, m_report.nLastLine);
     return text;
 }

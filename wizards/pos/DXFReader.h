@@ -16,7 +16,8 @@
 //
 // A segment that is shorter than one unit once its ends are taken to whole
 // units is left out: as a line it would move nothing, as an arc it would be
-// run as the whole circle. The segments' ends as the drawing gives them, and
+// run as the whole circle. An arc that falls short of a whole turn by less
+// than the drawing's precision is the whole circle, and stays. The segments' ends as the drawing gives them, and
 // the drawing's own precision, are kept in Geometry(): whether two pieces meet
 // is a question of the drawing, not of its rounded points.
 //
@@ -35,11 +36,18 @@
 // What a drawing held beyond the segments read from it.
 struct structDXFReport {
     std::map<std::string, int> mapSkipped; // entity kind (as the file names it) → how many
-    int nZeroLength = 0;                   // segments shorter than one unit, left out
+    int nShortLines = 0;                   // lines shorter than one unit in whole units, left out
+    // Arcs left out whose start fell on their end in whole units (or, for a
+    // whole circle, on its centre).
+    int nPointArcs = 0;
     bool bTruncated = false;               // the file ends before its end-of-file mark
     int nLastLine = 0;                     // the last line read
-    bool Empty() const { return mapSkipped.empty() && nZeroLength == 0 && !bTruncated; }
+    bool Empty() const { return mapSkipped.empty() && nShortLines == 0 && nPointArcs == 0 && !bTruncated; }
 };
+
+// The pieces the report left out for being too short for whole units, in the
+// UI language: the lines and the arcs apart, one line each ("" for none).
+std::string g_fShortPiecesText(const structDXFReport& report);
 
 // A segment's ends as the drawing gives them, before they are taken to whole units.
 struct structDXFEnds {

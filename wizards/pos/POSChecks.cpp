@@ -26,6 +26,18 @@ std::string CheckCapacityUpTo(const structPOSGuideData& config, int upTo)
     return CheckCapacity(config, types);
 }
 
+std::string CheckProgramSteps(const structPOSGuideData& config, const structGuideContext& context)
+{
+    if (context.nProgramSteps <= 0 || !context.pfnCountSteps) return {};
+    const std::vector<std::string> lines = ProgramLines(config);
+    structGuideSteps steps;
+    if (!context.pfnCountSteps(context.pStepCounter, &lines, &steps)) return {};
+    if (steps.nProgram > context.nProgramSteps && steps.nSubroutine >= 0)
+        return g_fPOSFormat(10113, steps.nSubroutine, steps.nProgram, context.nProgramSteps);
+    if (steps.nSubroutine > context.nProgramSteps) return g_fPOSFormat(10114, steps.nSubroutine, context.nProgramSteps);
+    return {};
+}
+
 namespace {
 
 constexpr int k_nSpeedRange = 10108; // "%s … %d … %d"

@@ -17,6 +17,12 @@ std::string CheckCapacity(const structPOSGuideData& config, const std::vector<in
 // The segments of the map up to (and with) segment number `upTo`.
 std::string CheckCapacityUpTo(const structPOSGuideData& config, int upTo);
 
+// The subprogram the configuration makes against the model's program
+// capacity, its steps counted by the IDE's compiler (the context's counter):
+// the project's whole program with it, or the subprogram alone when the
+// project's other programs do not compile. Passes when the IDE counts nothing.
+std::string CheckProgramSteps(const structPOSGuideData& config, const structGuideContext& context);
+
 // A segment's speeds against what the interpolation instructions run: the
 // initial speed 0 up to the pulse outputs' highest frequency, the maximum
 // speed 1 up to it. `label` names the field in the refusal.

@@ -140,7 +140,8 @@ const std::map<int, structText>& table()
         {29, {"逆时针圆弧", "Counterclockwise arc"}},
         {30, {"直线", "Straight line"}},
         {31, {"独立2脉冲", "Independent Pulse 2"}},
-        {32, {"PLS+SIGN(正向ON/反向OFF)", "PLS+SIGN(forward OFF/reverse ON)"}},
+        // The direction output is on while an axis runs towards smaller positions.
+        {32, {"PLS+SIGN(正向OFF/反向ON)", "PLS+SIGN(forward OFF/reverse ON)"}},
         {37, {"下一步", "Next"}},
         {38, {"完成", "Complete"}},
         {10014, {"读取%s文件失败，文件是否已被打开或已损坏？", "Reading of %s file failed. Is it already opened or damaged?"}},
@@ -164,11 +165,20 @@ const std::map<int, structText>& table()
         {10109, {"轨迹需要%d条线段：图形的%d条和在不相连处插入的%d条直线，超过了线段数的上限[%d]",
                  "The path needs %d segments: the drawing's %d and %d straight lines inserted where its pieces do not "
                  "meet, more than the upper limit of segments [%d]."}},
-        {10110, {"图形中有%d条线段取整后短于一个单位，已略去",
-                 "%d segments of the drawing are shorter than one unit in whole units and were left out."}},
+        {10110, {"图形中有%d条直线取整后短于一个单位，已略去",
+                 "%d lines of the drawing are shorter than one unit in whole units and were left out."}},
+        {10112, {"图形中有%d条圆弧取整后起点落在终点上（整圆则落在圆心上），已略去",
+                 "%d arcs of the drawing were left out: in whole units their start falls on their end (or, for a "
+                 "whole circle, on its centre)."}},
         {10111, {"定位子程序将写入D%d～D%d，其中以下D元件已被工程中的程序使用：\n%s\n仍要生成该子程序吗？",
                  "The positioning subprogram writes D%d to D%d, and the project's programs already use these of "
                  "them:\n%s\nGenerate the subprogram all the same?"}},
+        {10113, {"定位子程序占%d步，加上工程中的其他程序共%d步，超过了该型号的程序容量[%d步]，请减少线段数",
+                 "The positioning subprogram takes %d steps, and with the project's other programs the program takes "
+                 "%d, more than the %d steps the model's program holds. Please use fewer segments."}},
+        {10114, {"定位子程序占%d步，超过了该型号的程序容量[%d步]，请减少线段数",
+                 "The positioning subprogram takes %d steps, more than the %d steps the model's program holds. Please "
+                 "use fewer segments."}},
         {10103, {"这是二进制格式的DXF文件，请将图形另存为ASCII格式的DXF文件后再导入",
                  "This is a binary DXF file. Save the drawing as an ASCII DXF file and load it again."}},
         {10024, {"%s元件地址号达到最大地址号[%d]，请重新输入起始地址",

@@ -379,7 +379,7 @@ void CPOSWizardDlg::OnNext()
         stepToWidgets();
         return;
     case k_nTable:
-        if (StoreTable(false)) show(k_nName);
+        if (StoreTable(false) && programFits()) show(k_nName);
         return;
     case k_nName:
         if (!leaveName()) return;
@@ -390,6 +390,16 @@ void CPOSWizardDlg::OnNext()
         if (blockMayBeWritten()) accept();
         return;
     }
+}
+
+bool CPOSWizardDlg::programFits()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string refusal = pos::CheckProgramSteps(m_config, m_context);
+    QApplication::restoreOverrideCursor();
+    if (refusal.empty()) return true;
+    Ask(this, refusal);
+    return false;
 }
 
 bool CPOSWizardDlg::blockMayBeWritten()
@@ -426,7 +436,7 @@ void CPOSWizardDlg::OnEnd()
 {
     if (m_nCurrent != k_nStep) return;
     widgetsToStep();
-    if (m_step.End()) show(k_nName);
+    if (m_step.End() && programFits()) show(k_nName);
     stepToWidgets();
 }
 

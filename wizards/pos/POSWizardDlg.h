@@ -70,6 +70,9 @@ private:
     // the project's programs use some of them; true when they are free or the
     // user agrees.
     bool blockMayBeWritten();
+    // When the segment pages are left: refuses, with the numbers, a path whose
+    // subprogram the model's program cannot hold.
+    bool programFits();
     void stepToWidgets();
     void widgetsToStep();
     void drawSteps();

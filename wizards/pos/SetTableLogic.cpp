@@ -143,7 +143,7 @@ bool CSetTableLogic::InsertSection()
     if (full()) return false;
     GridRow row(k_nTableColumns);
     row[k_cTableType] = g_fPOSString(30);
-    for (int c = k_cTableAccTime; c <= k_cTableEndY; ++c) row[c] = "0";
+    std::fill(row.begin() + k_cTableAccTime, row.begin() + k_cTableEndY + 1, std::string("0"));
     m_rows.insert(m_rows.begin() + m_nRow, std::move(row));
     Renumber();
     return true;

@@ -32,8 +32,9 @@ protected:
     {
         structCanPortSetting setting;
         std::string bytes;
-        if (block.GetRecord(k_strCanPortsRecord, bytes))
+        if (block.GetRecord(k_strCanPortsRecord, bytes)) {
             EXPECT_TRUE(g_fReadCanPorts(bytes, setting));
+        }
         return setting;
     }
     void Keep(const structCanPortSetting& setting) { block.SetRecord(k_strCanPortsRecord, g_fCanPortsBytes(setting)); }

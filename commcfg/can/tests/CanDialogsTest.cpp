@@ -139,8 +139,9 @@ TEST(CanJ1939Set, EveryFieldIsHeldToItsWidth)
              : c.field == CCanJ1939Set::FIELD_ADDRESS ? dialog.strAddress
                                                       : dialog.strStore) = c.text;
         EXPECT_EQ(dialog.OnOK(), c.refusal) << c.field << " " << c.text;
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_EQ(target, CCommJ1939{});
+        }
     }
 }
 

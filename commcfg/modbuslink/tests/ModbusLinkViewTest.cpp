@@ -70,9 +70,10 @@ TEST(ModbusLinkView, TheLinesDialogOpensShowingEveryColumnAndTitle)
     CGridTableWidget* grid = dialog.findChild<CGridTableWidget*>();
     ASSERT_NE(grid, nullptr);
     for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (!grid->isColumnHidden(c))
+        if (!grid->isColumnHidden(c)) {
             EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
                 << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        }
     const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
     EXPECT_GE(grid->width(), std::min(g_fFullTableWidth(grid), screen * 9 / 10 - 60));
 }

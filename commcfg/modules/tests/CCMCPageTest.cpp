@@ -62,8 +62,9 @@ protected:
     {
         CCommModals modules;
         std::string bytes;
-        if (block.GetRecord(k_strCommModalsRecord, bytes))
+        if (block.GetRecord(k_strCommModalsRecord, bytes)) {
             EXPECT_TRUE(g_fReadCommModals(bytes, modules));
+        }
         return modules;
     }
     void Keep(const CCommModals& modules) { block.SetRecord(k_strCommModalsRecord, g_fCommModalsBytes(modules)); }

@@ -131,7 +131,7 @@ TEST(CommModulesView, TheJnvBlocksEndAddressLabelsItsOwnRow)
     const QRect end = inDialog(dialog.m_pEndLabel);
     ASSERT_FALSE(end.isEmpty());
     for (QLineEdit* entry : dialog.m_pEntry)
-        if (entry) EXPECT_FALSE(end.intersects(inDialog(entry))) << entry->objectName().toStdString();
+        if (entry) { EXPECT_FALSE(end.intersects(inDialog(entry))) << entry->objectName().toStdString(); }
     const QRect last = inDialog(dialog.m_pBlockLast);
     EXPECT_LT(end.right(), last.left());
     EXPECT_TRUE(last.contains(last.left(), end.center().y()));
@@ -192,8 +192,9 @@ protected:
     {
         CCommModals modules;
         std::string bytes;
-        if (centre.GetSysBlockInfoPtr()->GetRecord(k_strCommModalsRecord, bytes))
+        if (centre.GetSysBlockInfoPtr()->GetRecord(k_strCommModalsRecord, bytes)) {
             EXPECT_TRUE(g_fReadCommModals(bytes, modules));
+        }
         return modules;
     }
     static std::vector<std::string> TreeFiles(QTreeWidget* tree)

@@ -218,8 +218,9 @@ TEST(LCDKeyForm, KeyCodesOfEveryFunction)
         back.m_wKeyCode = form.m_wKeyCode;
         back.Init();
         EXPECT_EQ(back.m_nFunction, c.function) << c.key;
-        if (c.function == CLCDKeyForm::FUNC_JUMP)
+        if (c.function == CLCDKeyForm::FUNC_JUMP) {
             EXPECT_EQ(back.m_nJump, c.jump);
+        }
     }
 }
 

@@ -342,6 +342,7 @@ TEST_F(LCDViewTest, TheImageLatticesAreTheDesignersCharacters)
     // Every GB2312 character has its lattice.
     for (int lead = 0xB0; lead <= 0xD7; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail)
-            if (lead != 0xD7 || trail <= 0xF9)
+            if (lead != 0xD7 || trail <= 0xF9) {
                 EXPECT_NE(words.Find(static_cast<uint16_t>(lead | trail << 8)), nullptr) << lead << " " << trail;
+            }
 }

@@ -7,10 +7,15 @@
 
 #include "TestTempDir.h"
 
+#include "help/HelpContexts.h"
+#include "model/StringTable.h"
 #include "platform/AtomicFile.h"
+#include "platform/Registry.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,6 +49,9 @@ protected:
         ASSERT_TRUE(catalogue.AddKeyword("指令", "instructions.html", error));
         ASSERT_TRUE(catalogue.AddKeyword("XXX", "missing.html", error));
         ASSERT_TRUE(catalogue.AddContext(0x200CF, "TON.html", error));
+        // The system block's topic, and one page with a topic of its own.
+        ASSERT_TRUE(catalogue.AddContext(help::k_nSystemBlockContext, "instructions.html", error));
+        ASSERT_TRUE(catalogue.AddContext(help::g_fSystemBlockPageContext(63354), "MOV.html", error));
         ASSERT_TRUE(platform::g_fWriteFileAtomic(dir.File(CHelpCatalogue::k_strIndexFile), catalogue.Serialize()));
         ASSERT_TRUE(viewer.Open(dir.Path())) << viewer.LastError();
     }
@@ -161,6 +169,83 @@ TEST_F(HelpViewerTest, TheSearchListsThePagesWithTheWordsAndOpensOne)
     QTest::keyClick(viewer.SearchEdit(), Qt::Key_Return);
     ASSERT_EQ(viewer.SearchResults()->count(), 1);
     EXPECT_EQ(viewer.SearchResults()->item(0)->flags(), Qt::NoItemFlags);
+}
+
+TEST_F(HelpViewerTest, ASystemBlockPageWithoutATopicOfItsOwnShowsTheSystemBlocksTopic)
+{
+    viewer.ShowContext(help::g_fSystemBlockPageContext(63354));
+    EXPECT_EQ(viewer.CurrentPage(), "MOV.html");
+    viewer.ShowContext(help::g_fSystemBlockPageContext(63348));
+    EXPECT_EQ(viewer.CurrentPage(), "instructions.html");
+    viewer.ShowContext(help::k_nSystemBlockContext);
+    EXPECT_EQ(viewer.CurrentPage(), "instructions.html");
+    viewer.ShowContext(0x200D0); // no fallback: the start page
+    EXPECT_EQ(viewer.CurrentPage(), "index.html");
+}
+
+TEST_F(HelpViewerTest, AnEmptySearchAsksForAWordInsteadOfFindingNothing)
+{
+    viewer.ShowContents();
+    viewer.Tabs()->setCurrentIndex(CHelpViewer::k_nSearchTab);
+    viewer.SearchEdit()->setFocus();
+    for (const char* typed : {"", "   "}) {
+        SCOPED_TRACE(std::string("typed: \"") + typed + "\"");
+        viewer.SearchEdit()->clear();
+        QTest::keyClicks(viewer.SearchEdit(), typed);
+        QTest::keyClick(viewer.SearchEdit(), Qt::Key_Return);
+        ASSERT_EQ(viewer.SearchResults()->count(), 1);
+        const QListWidgetItem* said = viewer.SearchResults()->item(0);
+        EXPECT_EQ(said->text(), QString::fromStdString(g_fLoadString(64455)));
+        EXPECT_FALSE(said->text().contains(QString::fromUtf8("“”")));
+        EXPECT_EQ(said->flags(), Qt::NoItemFlags);
+    }
+}
+
+// The window's place, kept in a registry of the test's own.
+class HelpWindowPlaceTest : public HelpViewerTest {
+protected:
+    void SetUp() override
+    {
+        HelpViewerTest::SetUp();
+        viewer.SetPlaceStore(&registry);
+    }
+    static QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    platform::CRegistry registry{dir.File("registry.txt")};
+};
+
+TEST_F(HelpWindowPlaceTest, TheWindowOpensWhollyOnItsScreen)
+{
+    viewer.ShowContents();
+    EXPECT_TRUE(area().contains(viewer.frameGeometry())) << viewer.frameGeometry().height() << " " << area().height();
+    // A window made larger than the screen comes back shrunk to it.
+    viewer.close();
+    viewer.setGeometry(QRect(area().topLeft(), area().size() + QSize(300, 200)));
+    viewer.ShowContents();
+    EXPECT_TRUE(area().contains(viewer.frameGeometry()));
+}
+
+TEST_F(HelpWindowPlaceTest, TheWindowOpensWhereTheUserLeftItInTheLastRun)
+{
+    viewer.ShowContents();
+    const QRect left = QRect(area().topLeft() + QPoint(40, 30), QSize(420, 320));
+    viewer.setGeometry(left);
+    viewer.close();
+    // The next run's window.
+    CHelpViewer next;
+    next.SetPlaceStore(&registry);
+    ASSERT_TRUE(next.Open(dir.Path()));
+    next.ShowKeyword("TON");
+    EXPECT_EQ(next.geometry(), left);
+    // Left beyond the screen (a screen since taken away): back on it.
+    next.move(area().bottomRight() + QPoint(500, 500));
+    next.close();
+    CHelpViewer third;
+    third.SetPlaceStore(&registry);
+    ASSERT_TRUE(third.Open(dir.Path()));
+    third.ShowContents();
+    EXPECT_TRUE(area().contains(third.frameGeometry()));
+    third.close();
+    next.close();
 }
 
 TEST_F(HelpViewerTest, LinksOutOfTheHelpAreNotFollowedAndAMissingPageIsSaid)

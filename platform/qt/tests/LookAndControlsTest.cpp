@@ -83,7 +83,7 @@ TEST(MacStyle, TheGripperIsTiledAndToolbarSeparatorsAreNotDrawn)
     for (int x = 2; x < 11; ++x)
         for (int y = 4; y < 13; ++y) {
             EXPECT_EQ(grip.pixel(x, y), grip.pixel(x + 9, y)) << x << "," << y;  // the second tile
-            if (x + 18 < 22) EXPECT_EQ(grip.pixel(x, y), grip.pixel(x + 18, y)); // the clipped third
+            if (x + 18 < 22) { EXPECT_EQ(grip.pixel(x, y), grip.pixel(x + 18, y)); } // the clipped third
         }
 
     QImage separator = blank(8, 24);

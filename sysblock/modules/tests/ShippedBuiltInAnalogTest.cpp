@@ -5,8 +5,12 @@
 
 #include "defs/LexerCreater.h"
 #include "defs/ThreadLanguage.h"
+#include "model/DCenter.h"
+#include "model/SysBlockData.h"
 #include "sysblock/SysBlockInfo.h"
 #include "sysblock/SysBlockPages.h"
+#include "sysblock/SysBlockRecords.h"
+#include "sysblock/SysBlockSheet.h"
 #include "model/StringIds.h"
 #include "sysblock/modules/InnerADPTDAPage.h"
 #include "sysblock/modules/ModulesPageRegistration.h"
@@ -80,8 +84,9 @@ void CheckPage(const std::string& library, IHWLexer* hardware, const structExpec
             const SpecChannel& channel = m.Record()->Channels.at(section.nFirst + k);
             const BFMNode& mode = section.bOutput ? channel.BFMModeOut : channel.BFMModeIn;
             EXPECT_NE(mode.ID, BFMNode::k_nNoArea) << "record channel " << section.nFirst + k;
-            if (section.nComboId != 1344) // the analog inputs and outputs
+            if (section.nComboId != 1344) { // the analog inputs and outputs
                 EXPECT_EQ(channel.IsInCh, section.bOutput ? 0 : 1) << "record channel " << section.nFirst + k;
+            }
         }
     }
 }
@@ -131,4 +136,73 @@ TEST(ShippedBuiltInAnalog, EachModelsLibrarySaysWhetherAndHowItCarriesTheModule)
             hardware->ReleaseLexer();
         }
     });
+}
+
+// A QX310KAT project stored when its built-in thermocouple inputs listed T
+// before N (its special-module map without a revision) opens in the sheet
+// with each input on the type it was set to.
+TEST(ShippedBuiltInAnalog, AnEarlierProjectsThermocoupleInputsKeepTheirTypesInTheSheet)
+{
+    g_fRegisterSpecialModules();
+    const std::string library = std::string(TARVIK_CONFIG_DIR) + "/QX310KAT.so";
+    ThreadLanguage language(defs::k_nLangIdChinese);
+    ILexerCreater creater;
+    IHWLexer* hardware = nullptr;
+    IInstLexer* instructions = nullptr;
+    ASSERT_EQ(creater.CreateVKRLexer(library, hardware, instructions), 1) << creater.LastError();
+    CDCenter centre;
+    centre.SetHardwareFile(library, hardware);
+    centre.SetLexer(hardware, instructions, nullptr);
+    structModCharacter features{};
+    hardware->GetModCharacter(&features);
+    centre.SetModCharacter(features);
+
+    // The built-in module as the earlier sheet stored it: the first four
+    // temperature inputs on T (6, 7) and N (8, 9), in Celsius and Fahrenheit.
+    std::unique_ptr<ISpecModalLexer, void (*)(ISpecModalLexer*)> reader(
+        creater.CreateSpecModalLexer(library.c_str()), [](ISpecModalLexer* r) { r->ReleaseLexer(); });
+    ASSERT_TRUE(reader);
+    auto record = std::make_unique<SpecModal>(CInnerADPTDAPage::k_strModule, CInnerADPTDAPage::k_nChannels);
+    ASSERT_EQ(reader->GetModuleDefine(record.get()), 1);
+    for (int k = 0; k < 4; ++k) {
+        SpecChannel& channel = record->Channels[2 + k];
+        channel.BFMModeIn.Value = static_cast<int16_t>(6 + k);
+        for (auto [node, value] : {std::pair{&SpecChannel::BFMAvgCount, 8}, std::pair{&SpecChannel::BFMX0, 0},
+                                   std::pair{&SpecChannel::BFMX1, 12000}, std::pair{&SpecChannel::BFMY0, 0},
+                                   std::pair{&SpecChannel::BFMY1, 12000}}) {
+            (channel.*node).Value = static_cast<int16_t>(value);
+            (channel.*node).Used = 1;
+        }
+    }
+    CSpecModalsMap map;
+    map.SetAt(CInnerADPTDAPage::k_nAddress, std::move(record));
+    centre.GetSysBlockInfoPtr()->SetRecord(k_strSpecModulesRecord, map.Serialise());
+
+    {
+        // Opened as the project tree's item of the page opens it.
+        const std::vector<unsigned> items = g_fSystemBlockPages(features, hardware);
+        const auto item = std::find(items.begin(), items.end(), k_nIdsPageBuiltInAnalog);
+        ASSERT_NE(item, items.end());
+        CSysBlockSheet sheet(centre);
+        const size_t builtIn = sheet.StartPage(static_cast<int>(item - items.begin()));
+        ASSERT_EQ(sheet.Page(builtIn).CaptionId(), k_nIdsPageBuiltInAnalog);
+        sheet.ShowPage(builtIn);
+        const CInnerADModel* model = static_cast<CInnerADPTDAPage&>(sheet.Page(builtIn)).Model();
+        ASSERT_TRUE(model && model->Record());
+        const structModuleControl& mode = model->Control(1344);
+        ASSERT_GE(mode.nSelected, 0);
+        EXPECT_EQ(mode.items[static_cast<size_t>(mode.nSelected)].second, "T型，摄氏度");
+        std::vector<int> modes;
+        for (int k = 0; k < 4; ++k)
+            modes.push_back(model->Record()->Channels[2 + k].BFMModeIn.Value);
+        EXPECT_EQ(modes, (std::vector<int>{8, 9, 6, 7}));
+        ASSERT_TRUE(sheet.OnOK().bStored);
+    }
+    // Stored again, with its revision: it opens as stored.
+    structSysBlockInfo info;
+    g_fLoadSysBlockInfo(*centre.GetSysBlockInfoPtr(), info, hardware);
+    ASSERT_TRUE(info.SpecModals.Lookup(CInnerADPTDAPage::k_nAddress));
+    EXPECT_EQ(info.SpecModals.Lookup(CInnerADPTDAPage::k_nAddress)->Channels[2].BFMModeIn.Value, 8);
+    instructions->ReleaseLexer();
+    hardware->ReleaseLexer();
 }

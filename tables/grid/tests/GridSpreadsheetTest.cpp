@@ -1,6 +1,8 @@
+#include "model/StringTable.h"
 #include "tables/grid/GridModel.h"
 #include "tables/grid/GridSpreadsheet.h"
 #include "tables/grid/TableAddline.h"
+#include "tables/grid/tests/WrittenWorkbook.h"
 
 #include <gtest/gtest.h>
 
@@ -109,14 +111,16 @@ TEST(GridSpreadsheet, MergedCellsSpannedColumnsAndRowsPutEveryCellInItsColumn)
     for (const auto& c : cells) EXPECT_EQ(grid.Text(c.row, c.col), c.text) << c.row << "," << c.col;
     const int widths[6] = {600, 1500, 1500, -1, 240, 240};
     for (int c = 0; c < 6; ++c) {
-        if (widths[c] >= 0) EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+        if (widths[c] >= 0) {
+            EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+        }
         EXPECT_EQ(grid.IsColHidden(c), c >= 4) << c;
     }
 }
 
 TEST(GridSpreadsheet, ABinaryWorkbookIsToldToBeSavedAsXml)
 {
-    for (const std::string head : {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
+    for (const std::string& head : {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
                                    std::string("PK\x03\x04\x14\0", 6)}) {
         CGridModel grid = sampleGrid();
         std::string error;
@@ -197,19 +201,36 @@ TEST(GridSpreadsheet, ACellPlacedByIndexBelowADownwardMergeLandsInItsColumnAsEit
     }
 }
 
-// A sheet refused says why, and where it stopped.
+// A sheet refused says why, and where it stopped: the row, or the column
+// definition that reached past the sheet's columns.
 TEST(GridSpreadsheet, ARefusedSheetNamesItsReasonAndRow)
 {
+    const auto atRow = [](int row) { return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtRow, {std::to_string(row)}); };
+    const auto atColumn = [](int col) {
+        return g_fLoadFilledString(CGridSpreadsheet::k_nMsgAtColumn, {std::to_string(col)});
+    };
     struct {
         const char* bytes;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {R"(<Workbook><Worksheet><Table><Row/><Row><Cell ss:MergeAcross="2"/><Cell ss:Index="2"/></Row></Table></Worksheet></Workbook>)",
-         "row 2: the cell index 2 names a column already taken by a cell or merge before it"},
+         atRow(2) + "the cell index 2 names a column already taken by a cell or merge before it"},
         {R"(<Workbook><Worksheet><Table><Row><Cell ss:MergeDown="1"/></Row><Row><Cell ss:Index="x"/></Row></Table></Worksheet></Workbook>)",
-         "row 2: a cell index that is no number"},
+         atRow(2) + "a cell index that is no number"},
         {R"(<Workbook><Worksheet><Table><Row/><Row/><Row><Cell ss:MergeAcross="-1"/></Row></Table></Worksheet></Workbook>)",
-         "row 3: a merged range that is no number"},
+         atRow(3) + "a merged range that is no number"},
+        {R"(<Workbook><Worksheet><Table><Row/><Row/><Row/><Row><Cell ss:Index="300"/></Row></Table></Worksheet></Workbook>)",
+         atRow(4) + "too many columns"},
+        {R"(<Workbook><Worksheet><Table><Row/><Row><Cell ss:Index="250" ss:MergeAcross="10"/></Row></Table></Worksheet></Workbook>)",
+         atRow(2) + "too many columns"},
+        {R"(<Workbook><Worksheet><Table><Column/><Column ss:Span="300"/></Table></Worksheet></Workbook>)",
+         atColumn(2) + "too many columns"},
+        {R"(<Workbook><Worksheet><Table><Column ss:Index="3"/><Column ss:Index="2"/></Table></Worksheet></Workbook>)",
+         atColumn(2) + "a column index out of order"},
+        {R"(<Workbook><Worksheet><Table><Row ss:Index="70000"/></Table></Worksheet></Workbook>)",
+         atRow(70000) + "too many rows"},
+        {R"(<Workbook><Worksheet><Table><Row ss:Index="65530" ss:Span="10"/></Table></Worksheet></Workbook>)",
+         atRow(65530) + "too many rows"},
     };
     for (const auto& c : cases) {
         CGridModel grid = sampleGrid();
@@ -218,6 +239,75 @@ TEST(GridSpreadsheet, ARefusedSheetNamesItsReasonAndRow)
         EXPECT_EQ(error, c.reason);
         EXPECT_EQ(grid.Text(1, 2), "启动按钮");
     }
+}
+
+// A workbook written on one line: the XML fault is placed by its column.
+TEST(GridSpreadsheet, AnXmlFaultInAOneLineWorkbookNamesItsColumn)
+{
+    const std::string rows = g_fWrittenRow({"Pump", "D0"}) + g_fWrittenRow({"Fan", "D1"});
+    std::string book = g_fWrittenWorkbook(2, rows);
+    const size_t broken = book.find("Fan</Data>") + 3;
+    ASSERT_NE(broken, std::string::npos);
+    book.replace(broken, 7, "</Dta>");  // the end tag does not match
+    const size_t lineStart = book.rfind('\n', broken) + 1;
+    CGridModel grid = sampleGrid();
+    std::string error;
+    ASSERT_FALSE(CGridSpreadsheet::Read(grid, book, &error));
+    const std::string lead = "not a spreadsheet file: XML parse error: line 3, column ";
+    ASSERT_EQ(error.rfind(lead, 0), 0u) << error;
+    const long column = std::strtol(error.c_str() + lead.size(), nullptr, 10);
+    const long fault = static_cast<long>(broken - lineStart) + 1;
+    EXPECT_GE(column, fault) << error;
+    EXPECT_LE(column, fault + 40) << error;
+    EXPECT_EQ(grid.Text(1, 2), "启动按钮");
+}
+
+// Below a downward merge, indexes that fit both countings: the table that
+// takes the sheet decides by what its columns hold; a text past the table's
+// own columns decides nothing, one past the columns the sheet declares does.
+TEST(GridSpreadsheet, IndexesReadTwoWaysAreDecidedByTheTakingTableOrNamed)
+{
+    // Row 2 below "Group" (merged down over column A): an empty B, then a
+    // cell with the index 2 (B under the format's counting, C counting the
+    // free columns), then maybe one more.
+    const auto sheet = [](const std::string& table, const std::string& indexed, const std::string& next) {
+        return "<Workbook><Worksheet><Table" + table + R"(>
+  <Row><Cell ss:MergeDown="1"><Data>Group</Data></Cell><Cell><Data>Name</Data></Cell><Cell><Data>Note</Data></Cell></Row>
+  <Row><Cell ss:Index="2"><Data>)" + indexed + "</Data></Cell>" + next + "</Row></Table></Worksheet></Workbook>";
+    };
+    const std::string beside = "<Cell><Data>y</Data></Cell>";
+    // A table of three columns: names (no leading digit) in column 1, notes in column 2.
+    const CGridSpreadsheet::CellFits fits = [](int row, int col, const std::string& text) {
+        return row == 0 || col != 1 || text.empty() || text[0] < '0' || text[0] > '9';
+    };
+    struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> inDoubt;
+        const char* b2;
+        const char* c2;
+    } cases[] = {
+        {"the table's columns decide", sheet("", "7", ""), {}, "", "7"},
+        {"a text beside the table decides nothing", sheet("", "x", beside), {1}, "x", "y"},
+        {"past the columns the sheet declares", sheet(R"( ss:ExpandedColumnCount="3")", "x", beside), {}, "x", "y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridModel grid;
+        std::string error;
+        std::vector<int> inDoubt;
+        ASSERT_TRUE(CGridSpreadsheet::Read(grid, c.bytes, &error, fits, &inDoubt)) << error;
+        EXPECT_EQ(inDoubt, c.inDoubt);
+        EXPECT_EQ(grid.Text(1, 1), c.b2);
+        EXPECT_EQ(grid.Text(1, 2), c.c2);
+    }
+    // Without a table to judge, the two readings stay in doubt.
+    CGridModel grid;
+    std::string error;
+    EXPECT_FALSE(CGridSpreadsheet::Read(grid, sheet("", "7", ""), &error));
+    EXPECT_EQ(error, g_fLoadFilledString(CGridSpreadsheet::k_nMsgRowsReadTwoWays, {"2"}));
+    EXPECT_EQ(CGridSpreadsheet::RowList({0, 4, 9}), "1、5、10");
+    EXPECT_EQ(CGridSpreadsheet::RowList({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), "1、2、3、4、5、6、7、8、9、10等");
 }
 
 TEST(TableAddline, AcceptsOneToFiveHundred)

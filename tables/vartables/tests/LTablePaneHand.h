@@ -85,9 +85,9 @@ public:
                  const std::string& comment = std::string())
     {
         ASSERT_NO_FATAL_FAILURE(Type(row, 1, name));
-        if (!varType.empty()) ASSERT_NO_FATAL_FAILURE(Choose(row, 2, varType));
+        if (!varType.empty()) { ASSERT_NO_FATAL_FAILURE(Choose(row, 2, varType)); }
         ASSERT_NO_FATAL_FAILURE(Choose(row, 3, dataType));
-        if (!comment.empty()) ASSERT_NO_FATAL_FAILURE(Type(row, 4, comment));
+        if (!comment.empty()) { ASSERT_NO_FATAL_FAILURE(Type(row, 4, comment)); }
     }
     std::string Text(int row, int col) const { return m_pane.Logic().Grid().Text(row, col); }
 

@@ -46,9 +46,19 @@ TEST_F(CWizardHostFixture, AVersionRecordDifferingInOneLetterIsNeitherListedNorL
     Install("TWOSUB", "CaseCompany", "CompanyName=Halvex", "CompanyName=HalveX");
     Install("TWOSUB", "NoTable", "040904B0\\Comments", "040904B1\\Comments");
     Install("TWOSUB", "OtherLayout", "InterfaceVersion=" + std::to_string(k_nGuideInterfaceVersion),
-            "InterfaceVersion=" + std::to_string(k_nGuideInterfaceVersion - 1));
+            "InterfaceVersion=" + std::to_string(k_nGuideOldestInterfaceVersion - 1));
     EXPECT_TRUE(Scan(m_guide).empty());
     EXPECT_EQ(Loads(), "");
+}
+
+// A wizard of an older layout than the host's own, whose context the host's
+// only extends at its end, is still listed.
+TEST_F(CWizardHostFixture, AWizardOfAnOlderLayoutTheContextExtendsIsListed)
+{
+    static_assert(k_nGuideOldestInterfaceVersion < k_nGuideInterfaceVersion);
+    Install("TWOSUB", "TWOSUB", "InterfaceVersion=" + std::to_string(k_nGuideInterfaceVersion),
+            "InterfaceVersion=" + std::to_string(k_nGuideOldestInterfaceVersion));
+    EXPECT_EQ(Scan(m_guide), (names{"TWOSUB"}));
 }
 
 TEST_F(CWizardHostFixture, AnInternalNameThatIsNoPlainFileNameIsNeverListedNorRun)

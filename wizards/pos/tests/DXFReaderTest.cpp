@@ -179,6 +179,76 @@ TEST(DXFReader, AClosedPolylineOfTwoBulgedVerticesIsTheFullCircle)
     EXPECT_EQ(3u, repeated->mapSteps.size());
 }
 
+// A circle drawn as an arc that stops short of a whole turn by less than the
+// drawing's precision is the whole circle: it ends where it starts, and stays.
+// An arc short of the turn by more is an arc, left out when its ends fall on
+// one whole-unit point. The header's precision decides.
+TEST(DXFReader, AnArcWithinTheDrawingsPrecisionOfAWholeTurnIsTheWholeCircle)
+{
+    struct structCase {
+        const char* name;
+        int places;  // the header's $LUPREC
+        const char *cx, *cy, *radius, *from, *to;
+        std::vector<structSeg> expected;
+        int pointArcs;
+    };
+    const structCase cases[] = {
+        {"359.99999 degrees", 4, "10", "5", "2.5", "180", "179.99999", {{3, 8, 5, 8, 5, 10, 5}}, 0},
+        // Its end would fall a unit below its start, taken to whole units.
+        {"ends either side of a half unit", 4, "5", "0", "2.5", "90", "89.9999942704", {{3, 5, 3, 5, 3, 5, 0}}, 0},
+        {"a hundredth of a degree short", 4, "10", "5", "2.5", "180", "179.99", {}, 1},
+        {"a hundredth short at two places", 2, "10", "5", "2.5", "180", "179.99", {{3, 8, 5, 8, 5, 10, 5}}, 0},
+        {"the end a trifle past the start", 4, "10", "5", "2.5", "180", "180.00001", {{3, 8, 5, 8, 5, 10, 5}}, 0},
+        {"too small a circle for whole units", 4, "10", "5", "0.4", "0", "359.99999", {}, 1},
+    };
+    for (const structCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream text;
+        text << "  0\nSECTION\n  2\nHEADER\n  9\n$LUPREC\n 70\n" << c.places << "\n  0\nENDSEC\n"
+             << "  0\nSECTION\n  2\nENTITIES\n  0\nARC\n 10\n" << c.cx << "\n 20\n" << c.cy << "\n 40\n"
+             << c.radius << "\n 50\n" << c.from << "\n 51\n" << c.to << "\n  0\nENDSEC\n  0\nEOF\n";
+        CDXFReader reader;
+        auto record = reader.ReadText(text.str());
+        ASSERT_NE(nullptr, record) << reader.LastError();
+        EXPECT_EQ(c.expected, segments(*record));
+        EXPECT_EQ(c.pointArcs, reader.Report().nPointArcs);
+    }
+}
+
+// A real drawing's twelve circles, drawn as arcs of 359.99999427°, are read
+// as whole circles, none running a turn less one unit. One of them, of radius
+// 1.04 about (2.5, 2.5), starts at its centre once taken to whole units: it
+// alone is left out, and the notice says why.
+TEST(DXFReader, TheCirclesOfARealDrawingAreReadWhole)
+{
+    CDXFReader reader;
+    auto record = reader.ReadFile(POS_TEST_DATA "/kin47.dxf");
+    ASSERT_NE(nullptr, record) << reader.LastError();
+    int circles = 0, lines = 0;
+    for (const auto& [key, s] : record->mapSteps) {
+        if (s->nType == 1) {
+            ++lines;
+            continue;
+        }
+        ++circles;
+        EXPECT_EQ(3, s->nType);
+        EXPECT_EQ(std::make_pair(s->nStartX, s->nStartY), std::make_pair(s->nEndX, s->nEndY)) << "segment " << key;
+        EXPECT_NE(std::make_pair(s->nStartX, s->nStartY), std::make_pair(s->nCenterX, s->nCenterY)) << "segment " << key;
+    }
+    EXPECT_EQ(11, circles);
+    EXPECT_EQ(4, lines);
+    EXPECT_EQ(1, reader.Report().nPointArcs);
+    EXPECT_EQ(0, reader.Report().nShortLines);
+    // Its two circle entities are named as not imported.
+    EXPECT_EQ((std::map<std::string, int>{{"CIRCLE", 2}}), reader.Report().mapSkipped);
+    g_fSetUILangID(1033);
+    EXPECT_EQ("These entities of the drawing were not imported: CIRCLE \xC3\x97" "2\n"
+              "1 arcs of the drawing were left out: in whole units their start falls on their end (or, for a whole "
+              "circle, on its centre).",
+              reader.ReportText());
+    g_fSetUILangID(2052);
+}
+
 TEST(DXFReader, EntitiesOfOtherKindsAreCountedByKind)
 {
     CDXFReader reader;
@@ -289,10 +359,14 @@ TEST(DXFReader, SegmentsShorterThanAUnitAreLeftOutAndTheDrawingsOwnEndsKept)
         {1, 40, 0, 50, 0, 0, 0},     {3, 50, 0, 60, 10, 50, 10},
     };
     EXPECT_EQ(expected, segments(*record));
-    EXPECT_EQ(2, reader.Report().nZeroLength);
+    EXPECT_EQ(1, reader.Report().nShortLines);
+    EXPECT_EQ(1, reader.Report().nPointArcs);
     EXPECT_FALSE(reader.Report().Empty());
     g_fSetUILangID(1033);
-    EXPECT_EQ("2 segments of the drawing are shorter than one unit in whole units and were left out.", reader.ReportText());
+    EXPECT_EQ("1 lines of the drawing are shorter than one unit in whole units and were left out.\n"
+              "1 arcs of the drawing were left out: in whole units their start falls on their end (or, for a whole "
+              "circle, on its centre).",
+              reader.ReportText());
     g_fSetUILangID(2052);
     const structDXFGeometry& drawn = reader.Geometry();
     ASSERT_EQ(5u, drawn.mapEnds.size());
@@ -309,6 +383,6 @@ TEST(DXFReader, SegmentsShorterThanAUnitAreLeftOutAndTheDrawingsOwnEndsKept)
     ASSERT_NE(nullptr, coarse) << reader.LastError();
     EXPECT_DOUBLE_EQ(0.5, reader.Geometry().fTolerance);
     EXPECT_EQ(1u, coarse->mapSteps.size());  // the whole circle stays
-    EXPECT_EQ(0, reader.Report().nZeroLength);
+    EXPECT_EQ(0, reader.Report().nPointArcs);
 }
 

@@ -333,7 +333,7 @@ TEST_F(POSGridTest, AnArcOfRadiusZeroFarFromTheOriginCannotBeProposedAnEnd)
     ASSERT_NE(nullptr, drawing) << reader.LastError();
     // The reader leaves it out: its ends are one point, it has no length.
     EXPECT_EQ(1u, drawing->mapSteps.size());
-    EXPECT_EQ(1, reader.Report().nZeroLength);
+    EXPECT_EQ(1, reader.Report().nPointArcs);
     // The same row given to the review is refused as no arc.
     structPOSGuideData given;
     AddStep(given, 1, 100, 0, 0, 0);
@@ -499,7 +499,7 @@ TEST_F(POSGridTest, PiecesThatMeetInTheDrawingJoinWhateverTheirWholeUnits)
         CDXFReader reader;
         std::unique_ptr<structPOSGuideData> drawing = reader.ReadFile(POS_TEST_DATA "/segments-meet-between-units.dxf");
         ASSERT_NE(nullptr, drawing) << reader.LastError();
-        pos::CDXFImportLogic rows(*drawing, mode, reader.Geometry(), reader.Report().nZeroLength);
+        pos::CDXFImportLogic rows(*drawing, mode, reader.Geometry(), reader.Report());
         rows.Fill();
         ASSERT_EQ(5, rows.RowCount());
         answers = {1};
@@ -511,7 +511,8 @@ TEST_F(POSGridTest, PiecesThatMeetInTheDrawingJoinWhateverTheirWholeUnits)
         EXPECT_EQ(visited, Visited(*drawing, mode == 0));
         const std::string notice = rows.ImportNotice();
         EXPECT_NE(std::string::npos, notice.find("1 straight lines were inserted")) << notice;
-        EXPECT_NE(std::string::npos, notice.find("2 segments of the drawing are shorter than one unit")) << notice;
+        EXPECT_NE(std::string::npos, notice.find("1 lines of the drawing are shorter than one unit")) << notice;
+        EXPECT_NE(std::string::npos, notice.find("1 arcs of the drawing were left out")) << notice;
     }
 }
 

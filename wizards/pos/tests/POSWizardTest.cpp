@@ -3,6 +3,7 @@
 
 #include "wizards/pos/tests/POSAskFixture.h"
 #include "wizards/pos/POSAsk.h"
+#include "wizards/pos/POSGenerator.h"
 #include "wizards/pos/POSGuideRun.h"
 #include "wizards/pos/POSStepLogic.h"
 #include "wizards/pos/POSStrings.h"
@@ -229,7 +230,7 @@ TEST_F(POSPagesTest, InTheChineseUITheFieldsButtonsAndMessagesAreChinese)
     }
     EXPECT_EQ(g_fLabelOf(dialog.StepField(5)).toStdString(), "圆心/经过位置（X）");
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-        if (!button->text().isEmpty()) EXPECT_TRUE(g_fIsChineseText(button->text())) << button->text().toStdString();
+        if (!button->text().isEmpty()) { EXPECT_TRUE(g_fIsChineseText(button->text())) << button->text().toStdString(); }
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
         EXPECT_TRUE(g_fIsChineseText(group->title())) << group->title().toStdString();
     // The step page's check names the field by its label.
@@ -307,3 +308,101 @@ TEST_F(POSPagesTest, FinishingOverWordsTheProgramsUseAsksFirst)
     EXPECT_EQ(QDialog::Accepted, dialog.result());
 }
 
+
+namespace {
+
+// The host's step counter as a wizard sees it: what it was asked to count, and
+// the numbers it answers.
+struct structCounterStub {
+    structGuideSteps answer{};
+    bool counts = true;
+    std::vector<std::string> lines{};
+    int calls = 0;
+    static bool Count(void* self, const std::vector<std::string>* lines, structGuideSteps* steps)
+    {
+        auto* stub = static_cast<structCounterStub*>(self);
+        ++stub->calls;
+        stub->lines = *lines;
+        *steps = stub->answer;
+        return stub->counts;
+    }
+};
+
+} // namespace
+
+// Leaving the segment pages, the wizard has the IDE count the steps of the
+// subprogram it would make and refuses, with the numbers, a path the model's
+// program cannot hold: with the project's other programs, or alone when they
+// do not compile. A program of exactly the capacity fits.
+TEST_F(POSPagesTest, APathTheModelsProgramCannotHoldIsRefusedWithItsSteps)
+{
+    struct structCase {
+        const char* name;
+        bool counts;
+        structGuideSteps answer;
+        const char* refusal;  // "" passes
+    };
+    const structCase cases[] = {
+        {"over with the other programs", true, {16300, 16400},
+         "The positioning subprogram takes 16300 steps, and with the project's other programs the program takes "
+         "16400, more than the 16384 steps the model's program holds. Please use fewer segments."},
+        {"over alone, the others not compiling", true, {16390, -1},
+         "The positioning subprogram takes 16390 steps, more than the 16384 steps the model's program holds. Please "
+         "use fewer segments."},
+        {"fits alone, the others not compiling", true, {100, -1}, ""},
+        {"exactly the capacity", true, {16000, 16384}, ""},
+        {"nothing counted", false, {-1, -1}, ""},
+    };
+    for (const structCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        structPOSGuideData edited;
+        edited.nDLast = 7999;
+        edited.nMLast = 1000;
+        structCounterStub counter{c.answer, c.counts};
+        structGuideContext context;
+        context.nProgramSteps = 16384;
+        context.pfnCountSteps = &structCounterStub::Count;
+        context.pStepCounter = &counter;
+        CPOSWizardDlg dialog(edited, context, 0);
+        dialog.TableInput()->setChecked(true);
+        QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+        const char* row[10] = {"1", "Straight line", "", "10", "100", "1000", "100", "0", "", ""};
+        for (int col = 0; col < 10; ++col) dialog.Table()->setItem(0, col, new QTableWidgetItem(row[col]));
+        asked.clear();
+        QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+        EXPECT_EQ(1, counter.calls);
+        EXPECT_EQ(pos::ProgramLines(edited), counter.lines) << "the generated text is counted";
+        if (*c.refusal) {
+            EXPECT_EQ(std::vector<std::string>{c.refusal}, asked);
+            EXPECT_EQ(CPOSWizardDlg::k_nTable, dialog.CurrentPage());
+        } else {
+            EXPECT_TRUE(asked.empty()) << testing::PrintToString(asked);
+            EXPECT_EQ(CPOSWizardDlg::k_nName, dialog.CurrentPage());
+        }
+    }
+}
+
+// The step page's End makes the same count before the name page.
+TEST_F(POSPagesTest, TheStepPagesEndRefusesAPathTheModelsProgramCannotHold)
+{
+    structCounterStub counter{{20000, 20100}};
+    structGuideContext context;
+    context.nProgramSteps = 16384;
+    context.pfnCountSteps = &structCounterStub::Count;
+    context.pStepCounter = &counter;
+    CPOSWizardDlg dialog(config, context, 0);
+    QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+    ASSERT_EQ(CPOSWizardDlg::k_nStep, dialog.CurrentPage());
+    const char* fields[7] = {"100", "1000", "50", "500", "0", "0", "0"};
+    for (int i = 0; i < 7; ++i) dialog.StepField(i)->setText(fields[i]);
+    dialog.OnEnd();
+    EXPECT_EQ(CPOSWizardDlg::k_nStep, dialog.CurrentPage());
+    EXPECT_EQ(1, counter.calls);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ("The positioning subprogram takes 20000 steps, and with the project's other programs the program takes "
+              "20100, more than the 16384 steps the model's program holds. Please use fewer segments.",
+              asked.back());
+    counter.answer = {200, 300};
+    dialog.OnEnd();
+    EXPECT_EQ(CPOSWizardDlg::k_nName, dialog.CurrentPage()) << testing::PrintToString(asked);
+}

@@ -1,0 +1,70 @@
+#include "sysblock/SpecModesRevision.h"
+
+#include "defs/ModelFacts.h"
+#include "model/ExpansionModulesMap.h"
+#include "platform/ByteStream.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+using ModeMoves = std::map<std::int16_t, std::int16_t>; // the id of revision 1 -> the id now
+
+// Revision 1: K, J, E, closed; now K, J, E in Celsius at 0, 2, 4, closed at 14.
+const ModeMoves k_thermocouples = {{0, 0}, {1, 2}, {2, 4}, {3, 14}};
+// Revision 1: Pt100, Pt1000, Cu50, closed; now Pt100 and Cu50 in Celsius at 0
+// and 4, closed at 6.
+const ModeMoves k_resistances = {{0, 0}, {1, 6}, {2, 4}, {3, 6}};
+// The built-in thermocouple inputs: T and N change places.
+const ModeMoves k_builtInThermocouples = {{6, 8}, {7, 9}, {8, 6}, {9, 7}};
+
+const std::map<std::string, const ModeMoves*> k_moduleMoves = {{"QX310-2TC", &k_thermocouples},
+                                                               {"QX310-4TC", &k_thermocouples},
+                                                               {"QX310-2PT", &k_resistances},
+                                                               {"QX310-4PT", &k_resistances}};
+
+void Move(SpecModal& record, size_t first, size_t count, const ModeMoves& moves)
+{
+    for (size_t i = first; i < first + count && i < record.Channels.size(); ++i) {
+        SpecChannel& channel = record.Channels[i];
+        if (!channel.IsInCh)
+            continue;
+        const auto found = moves.find(channel.BFMModeIn.Value);
+        if (found != moves.end())
+            channel.BFMModeIn.Value = found->second;
+    }
+}
+
+} // namespace
+
+std::string g_fSpecModesRevisionBytes()
+{
+    platform::CByteWriter writer;
+    writer.PutU16(k_nSpecModesRevision);
+    return writer.Take();
+}
+
+bool g_fReadSpecModesRevision(std::string_view bytes, std::uint16_t& revision)
+{
+    platform::CByteReader reader(bytes);
+    const std::uint16_t read = reader.GetU16();
+    if (!reader.ok() || !reader.AtEnd() || read == 0)
+        return false;
+    revision = read;
+    return true;
+}
+
+void g_fUpgradeSpecModes(CSpecModalsMap& map, std::uint16_t revision, const defs::structBuiltInAnalog* builtIn)
+{
+    if (revision >= 2)
+        return;
+    for (const auto& [address, record] : map.Items()) {
+        if (!record)
+            continue;
+        if (const auto found = k_moduleMoves.find(record->Name); found != k_moduleMoves.end())
+            Move(*record, 0, record->Channels.size(), *found->second);
+        else if (record->Name == defs::k_strBuiltInAnalogModule && builtIn && builtIn->bThermocouples)
+            Move(*record, builtIn->nInputs + builtIn->nOutputs, builtIn->nTemperatures, k_builtInThermocouples);
+    }
+}
