@@ -32,6 +32,7 @@ void CAppEditorHost::ProgramSaved(int fileId)
     if (m_pApp && m_pApp->IsProjectOpen()) m_pApp->UpdateCrossRefOf(fileId);
 }
 
+bool CAppEditorHost::MayWriteProject() { return m_pApp && m_pApp->IsProjectOpen() && m_pApp->MayWriteProject(); }
 bool CAppEditorHost::RebuildCrossReference() { return m_pApp && m_pApp->IsProjectOpen() && m_pApp->RebuildCrossRef(); }
 
 IExecuter* CAppEditorHost::ILVerifier() { return m_pApp ? m_pApp->GetILVerifier() : nullptr; }

@@ -22,6 +22,7 @@ public:
     bool SaveProjectFile() override;
     void ProgramSaved(int fileId) override;
     bool RebuildCrossReference() override;
+    bool MayWriteProject() override;
 
     IExecuter* ILVerifier() override;
     IExecuter* DBVerifier() override;

@@ -272,7 +272,7 @@ bool CTarvikApp::GotoFileLocation(const std::string& path, int line, int column,
 
 void CTarvikApp::RemoveFile(int fileId)
 {
-    if (!m_pProjCenter) return;
+    if (!m_pProjCenter || IsProjectReadOnly()) return;
     // The window goes first, so no editor writes the file after it is deleted.
     if (m_pDocHost) m_pDocHost->CloseFileWindow(fileId);
     m_pProjCenter->RemoveFile(fileId);
@@ -293,7 +293,8 @@ std::unique_ptr<CBaseData> CTarvikApp::CreateDataObject(int fileType)
 
 int CTarvikApp::NewFile(int progType, int fileType, bool open)
 {
-    if (!m_pProjCenter) return 0;
+    // A new file is written at once: never into a project opened read-only.
+    if (!m_pProjCenter || IsProjectReadOnly()) return 0;
     if (progType == k_nProgSubroutine || progType == k_nProgInterrupt)
         fileType = m_pProjCenter->GetDefaultEditor() == 1 ? k_nFileIL : k_nFileLD;
     const int id = m_pProjCenter->AddFile(fileType, progType, false);
@@ -447,6 +448,11 @@ bool CTarvikApp::UpdateCrossRefOf(int fileId)
     if (!m_pProjCenter->GetFileProp(fileId, entry)) return false;
     if (entry.FileType != k_nFileIL && entry.FileType != k_nFileLD && entry.FileType != k_nFileSFC) return false;
     const std::string target = GetFileNameByType(k_nFileCrossRef);
+    if (IsProjectReadOnly()) {
+        // Kept in memory only.
+        BuildCrossRefOf(entry, m_pDCenter->GetCrossRefData());
+        return true;
+    }
     // Rewritten by another program since: built again whole, from the programs on disk.
     if (!target.empty() && platform::g_fHeldFileState(target) == platform::EnumHeldFileState::Changed)
         return RebuildCrossRefFromFiles();
@@ -456,6 +462,7 @@ bool CTarvikApp::UpdateCrossRefOf(int fileId)
 
 bool CTarvikApp::TrimCrossRefPaths()
 {
+    if (IsProjectReadOnly()) return false;
     const std::string path = GetFileNameByType(k_nFileCrossRef);
     CRefData stored;
     if (path.empty() || !stored.OpenFile(path)) return false;

@@ -30,6 +30,17 @@ void addCompileLine(const std::string& text)
     CErrorCenter::AddMessage(record.release());
 }
 
+// Whether the job writes into the project's folders: every build of the
+// image, and the compile of the data block or the system block (their image
+// files); compiling a program only checks it.
+bool writesIntoProject(EnumCmpOption option, const FilePropList& files)
+{
+    if (option != CMP_COMPILE) return true;
+    for (const structFileProp& entry : files)
+        if (entry.FileType != k_nFileIL && entry.FileType != k_nFileLD && entry.FileType != k_nFileSFC) return true;
+    return false;
+}
+
 } // namespace
 
 structJobFactory g_fDefaultJobFactory()
@@ -137,8 +148,20 @@ void CCompileDispatch::OnCompile()
     StartCompile(PENDING_COMPILE, FilePropList{entry}, option);
 }
 
-bool CCompileDispatch::StartCompile(int action, const FilePropList& files, EnumCmpOption option)
+bool CCompileDispatch::StartCompile(int action, const FilePropList& listed, EnumCmpOption option)
 {
+    FilePropList files = listed;
+    if (writesIntoProject(option, files)) {
+        // A project open read-only is asked about first; a copy saved under a
+        // new name is the project built then, with its own paths.
+        const std::string before = m_app.GetProjectFilePath();
+        if (!m_app.MayWriteProject()) {
+            m_nPendingAction = PENDING_NONE;
+            return false;
+        }
+        if (m_app.GetProjectFilePath() != before)
+            for (structFileProp& entry : files) m_app.GetFileProp(entry.nFileID, entry);
+    }
     m_nPendingAction = action;
     showOutput();
     CDCenter* center = m_app.GetDCenter();

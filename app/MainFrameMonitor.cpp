@@ -325,7 +325,8 @@ void CMainFrame::OnRestoreRAM()
 void CMainFrame::OnDataBlockFromRAM()
 {
     CTarvikApp* app = CTarvikApp::Instance();
-    if (!app || !app->IsProjectOpen()) return;
+    // The block read is written into the project's data block: a read-only project is asked about first.
+    if (!app || !app->IsProjectOpen() || !app->MayWriteProject()) return;
     CRegReadSet dialog(app->GetHWLexer(), app->GetProjCenter(), this);
     RunMonitorDialog(dialog);
     if (!dialog.Logic().IsDataBlockChanged()) return;

@@ -28,7 +28,8 @@ private:
 void g_fRunProgramLibraryDlg(CMainFrame& frame, bool exporting)
 {
     CTarvikApp* app = CTarvikApp::Instance();
-    if (!app || !app->GetProjCenter() || !app->SaveCurrentProject()) return;
+    // The import writes into the project: a project open read-only is asked about first.
+    if (!app || !app->GetProjCenter() || (!exporting && !app->MayWriteProject()) || !app->SaveCurrentProject()) return;
     CFrameLibraryHost host(frame, *app);
     if (exporting) {
         CExportPrgSet dialog(*app->GetProjCenter(), host, &frame);

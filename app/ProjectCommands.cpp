@@ -118,6 +118,7 @@ void CTarvikApp::CloseProject(bool keepPort, bool clearMessages)
     m_pProjCenter->Close();
     deleteProjectObjects();
     m_instructionNames.clear();
+    m_bTakeOverDeclined = false;
     if (!keepPort && m_fnClosePort) m_fnClosePort();
     if (m_pDocHost) {
         m_pDocHost->UpdateFrameTitle();
@@ -149,6 +150,7 @@ bool CTarvikApp::LoadProjectData()
 CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
 {
     platform::IPrompter& prompter = platform::g_fPrompter();
+    m_bOpenDeclined = false;
     // 1. The same project again changes nothing.
     if (m_pProjCenter && path == GetProjectFilePath()) return nullptr;
     // 2. The project file is read first (version gate, upgrade question,
@@ -171,8 +173,9 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
         if (!SaveModifiedProject()) return nullptr;
         CloseProject(false, true);
     }
-    // What writes of a run that was killed or crashed left behind.
-    if (const std::string folder = platform::g_fDirectoryOf(path); !folder.empty()) {
+    // What writes of a run that was killed or crashed left behind (in a
+    // project opened read-only they may be the other IDE's writes under way).
+    if (const std::string folder = platform::g_fDirectoryOf(path); !folder.empty() && !incoming->IsReadOnly()) {
         platform::g_fRemoveWriteTemporaries(platform::g_fToPosixPath(folder));
         for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u, 63457u})
             platform::g_fRemoveWriteTemporaries(platform::g_fToPosixPath(platform::g_fJoinPath(folder, g_fLoadString(id))));
@@ -181,12 +184,14 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     CErrorCenter::ClearAllMessage();
     // The centres.
     m_pProjCenter = std::move(incoming);
+    m_bTakeOverDeclined = false;
     m_pDCenter = std::make_unique<CDCenter>();
     m_pProjCenter->SetDCenter(m_pDCenter.get());
     if (m_pDocHost) m_pProjCenter->SetOpenDocumentsModified([this] { return m_pDocHost->AnyDocumentModified(); });
     CSFCElemBase::SetGVTList(m_pDCenter->GetGVTList());
     m_pDCenter->SetProjectPath(path);
-    // 4. Older versions are brought up to date and written at once.
+    // 4. Older versions are brought up to date and written at once (a
+    // project opened read-only only in this IDE's memory).
     switch (version) {
     case 10:
         NewFile(k_nProgNone, k_nFileInverter, false);
@@ -312,6 +317,9 @@ bool CTarvikApp::SaveCurrentProject()
 bool CTarvikApp::CheckProjectFileOnDisk()
 {
     if (!m_pProjCenter) return true;
+    // A project open read-only whose other IDE is gone is offered to this one (asked once).
+    if (IsProjectReadOnly() && offerTakeOver(false) == EnumTakeOver::Taken) return true;
+    if (!m_pProjCenter) return true;
     const bool inStep = m_pProjCenter->CheckProjectFile();
     if (m_pDocHost) m_pDocHost->UpdateFrameTitle();
     return inStep;
@@ -323,11 +331,13 @@ bool CTarvikApp::SaveProject(int mode)
     platform::IPrompter& prompter = platform::g_fPrompter();
     // A project opened read-only is saved only under a new name, and only
     // when this IDE changed something of it (a download saves first).
-    if (mode != 1 && IsProjectReadOnly()) {
+    // Once the IDE that had it is gone, it may become this IDE's instead.
+    if (mode != 1 && IsProjectReadOnly() && offerTakeOver(true) != EnumTakeOver::Taken) {
         if (!m_pProjCenter->IsModified()) return true;
         if (!prompter.AskYesNo(g_fLoadString(64604))) return false;
         mode = 1;
     }
+    if (!m_pProjCenter) return false;
     // 1. The path to go back to.
     const std::string oldPath = GetProjectFilePath();
     std::string newPath;
@@ -363,8 +373,8 @@ bool CTarvikApp::SaveProject(int mode)
             m_pDCenter->SetProjectPath(oldPath);
             return false;
         }
-        const bool wasReadOnly = IsProjectReadOnly();
-        m_pProjCenter->SetReadOnly(false);
+        const EnumReadOnlyReason wasReadOnly = m_pProjCenter->GetReadOnlyReason();
+        m_pProjCenter->SetReadOnly(EnumReadOnlyReason::None);
         // Every file to its place in the new folder.
         m_pProjCenter->GetFilePaths(after);
         for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
@@ -377,7 +387,7 @@ bool CTarvikApp::SaveProject(int mode)
                 m_pProjCenter->SetProjectFilePath(oldPath);
                 m_pDCenter->SetProjectPath(oldPath);
                 m_pProjCenter->SetReadOnly(wasReadOnly);
-                if (!wasReadOnly) m_pProjCenter->LockProjectFile();
+                if (wasReadOnly == EnumReadOnlyReason::None) m_pProjCenter->LockProjectFile();
                 return false;
             }
         }

@@ -128,7 +128,8 @@ bool CTarvikApp::InitInstance(IMainFrameHost& frame, const structStartupOptions&
             opened = options.fnOpenProject(m_command.strFileName);
         else
             opened = OpenProject(m_command.strFileName) != nullptr;
-        if (!opened) {
+        // Declining to open a project another IDE has leaves this IDE open without one.
+        if (!opened && !m_bOpenDeclined) {
             trace("open failed");
             frame.DestroyFrame();
             return false;

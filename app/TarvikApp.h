@@ -179,9 +179,17 @@ public:
     // file written again when he agrees. False when it stays out of step.
     bool CheckProjectFileOnDisk();
     bool SaveModifiedProject();
-    // The open project was opened read-only: another IDE has it open.
-    // Nothing of it is written; saving it asks for a new name.
+    // The open project was opened read-only: another IDE has it open, or its
+    // folder cannot be written. Nothing of it is written; saving it asks for
+    // a new name (or, once the other IDE is gone, to take it over).
     bool IsProjectReadOnly() const;
+    // The one question before a command writes into the project (program
+    // import, the wizards, a build, a data block read from the PLC): true
+    // when the project may be written now. A read-only project is first
+    // offered to be taken over when the IDE that had it is gone, else to be
+    // saved under a new name first (the copy is then the project the command
+    // writes); false, nothing written, when the user declines both.
+    bool MayWriteProject();
     void CloseProject(bool keepPort, bool clearMessages);
     // Closes the project made for a foreign import whose job failed and takes
     // away what making it put on disk: the folders it created with all in
@@ -248,6 +256,23 @@ private:
     // The cross reference another program rewrote is built again from the
     // program files as they are on disk: the table follows its programs.
     void followChangedCrossRef();
+    // A project open read-only because another IDE had it, whose IDE is gone
+    // (at a save, a command that writes, or the window's activation, which
+    // asks once unless askAgain): the user is asked whether to take it over.
+    // Taken: the files the other IDE changed are read again first (those
+    // this IDE changed too are left to the save's question), or the whole
+    // project when its file list changed and nothing here is unsaved.
+    enum class EnumTakeOver { NotOffered, Declined, Taken };
+    EnumTakeOver offerTakeOver(bool askAgain);
+    void readChangedFilesAgain();
+    // Why a file could not be read again ("damaged" for one that is there
+    // but that its reader refuses), named as it stands in the project.
+    std::string whyNotReadAgain(const std::string& path) const;
+    // A project file's path relative to the project folder.
+    std::string shownName(const std::string& path) const;
+    // The last open ended because the user declined to open the project read-only.
+    bool m_bOpenDeclined = false;
+    bool m_bTakeOverDeclined = false;
 
     // What making the project for a foreign import put on disk (its project
     // file, the folders made), for DiscardImportProject.

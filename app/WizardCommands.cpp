@@ -35,8 +35,15 @@ std::unique_ptr<CBuildZhiLing> g_fMakeWizardHost(QWidget* parent)
     return guide;
 }
 
+bool g_fMayRunWizard()
+{
+    CTarvikApp* app = CTarvikApp::Instance();
+    return app && app->MayWriteProject();
+}
+
 void g_fRunInstructionWizard(QWidget* parent)
 {
     // The host marks the project modified when it inserted programs.
+    if (!g_fMayRunWizard()) return;
     if (auto guide = g_fMakeWizardHost(parent)) guide->RunGuide();
 }

@@ -12,5 +12,8 @@ class QWidget;
 
 // A host for one command; null without an editor host.
 std::unique_ptr<CBuildZhiLing> g_fMakeWizardHost(QWidget* parent);
+// A wizard writes its programs into the project: asked before one runs
+// (a project open read-only is offered to be saved under a new name first).
+bool g_fMayRunWizard();
 // Command 33019 "指令向导(&I)...".
 void g_fRunInstructionWizard(QWidget* parent);

@@ -261,6 +261,8 @@ void CWorkSpaceTreeCtrl::OnOpen()
         return;
     }
     if (isChildOf(n, k_nWizards)) {
+        // The wizard writes into the project: a read-only one is asked about first.
+        if (!m_app.MayWriteProject()) return;
         if (platform::g_fPrompter().Message(g_fLoadString(62721), EnumPromptIcon::Question, EnumPromptButtons::YesNo)
             == EnumPromptAnswer::Yes
             && m_app.SaveCurrentProject() && m_pHost->RunWizard(n->strText))
@@ -272,6 +274,8 @@ void CWorkSpaceTreeCtrl::OnOpen()
     if (entry.ProgType == k_nProgSubroutine && entry.FileType == k_nFileIL && entry.POUID > 256 && !entry.bCrypted) {
         if (platform::g_fPrompter().Message(g_fLoadString(63284), EnumPromptIcon::Question, EnumPromptButtons::YesNo)
             == EnumPromptAnswer::Yes) {
+            // Asked first; a copy saved under a new name has its own paths.
+            if (!m_app.MayWriteProject() || !m_app.GetFileProp(entry.nFileID, entry)) return;
             if (IDocumentHost* host = m_app.DocumentHost()) host->CloseFileWindow(entry.nFileID);
             if (m_pHost->ModifyWizardUnit(entry.Caption, entry.FileName, entry.nFileID)) m_app.SaveProjectFile();
             return;

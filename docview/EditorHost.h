@@ -69,6 +69,12 @@ public:
     // Builds the project's cross reference again from every program and saves
     // it (the tables' "重新生成(&R)"); false without a project.
     virtual bool RebuildCrossReference() { return false; }
+    // Whether the project may be written now: the question an editor asks
+    // before it writes a project file itself. A project open read-only is
+    // offered to be saved under a new name first (or taken over when the
+    // other IDE is gone); false when it stays read-only. Without a host's
+    // own answer: whether the project centre says it is writable.
+    virtual bool MayWriteProject();
 
     // ---- the model's instructions and the compiler's line checks ----
     virtual IExecuter* ILVerifier() = 0;
@@ -141,4 +147,8 @@ public:
 
 // The application's host; null when none is installed.
 IEditorHost* g_fEditorHost();
+// Whether the open project may be written without a question (true without
+// a host or a project): what an editor asks before it writes at once what it
+// can as well leave to the project's next save.
+bool g_fIsProjectWritable();
 void g_fSetEditorHost(IEditorHost* host);

@@ -257,10 +257,14 @@ bool CMDIDocBase::SaveModified()
 
 bool CMDIDocBase::DoFileSave()
 {
-    // 1. A project opened read-only, and a file that is read-only or gone, are not written.
+    // 1. A project opened read-only is another IDE's: its files are written
+    //    only once it is this IDE's (taken over), or as a copy saved under a
+    //    new name (which saves this document with the rest). A file that is
+    //    read-only or gone is not written.
     if (projectReadOnly()) {
-        prompter().Message(fillMark(g_fLoadString(64610), m_strPathName), platform::EnumPromptIcon::Warning);
-        return false;
+        IEditorHost* host = g_fEditorHost();
+        if (!host || !host->MayWriteProject()) return false;
+        if (!IsModified()) return true;
     }
     if (!isWritable(m_strPathName)) {
         prompter().Message(fillMark(g_fLoadString(63109), m_strPathName),

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/PathUtil.h"
 
 inline std::string g_fFuzzBytes(const uint8_t* data, size_t size)
 {
@@ -33,23 +34,7 @@ inline const std::string& g_fFuzzFile(const char* suffix)
 
 // One folder per process under the system's temporary folder, removed with
 // what it holds when the process ends (for readers that take a folder).
-inline const std::string& g_fFuzzFolder()
-{
-    // Never destroyed: the removal at exit still needs the path.
-    static const std::string* path = [] {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/tarvik-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern.data());
-        auto* kept = new std::string(made ? made : "");
-        if (!kept->empty())
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(g_fFuzzFolder(), ignored);
-            });
-        return kept;
-    }();
-    return *path;
-}
+inline const std::string& g_fFuzzFolder() { return platform::g_fPrivateScratchFolder(); }
 
 inline void g_fFuzzCheck(bool holds, const char* what)
 {

@@ -33,6 +33,7 @@
 #include "platform/PathUtil.h"
 #include "platform/Registry.h"
 #include "platform/TextCodec.h"
+#include "project/ProjectLock.h"
 #include "sim/Communication.h"
 #include "sim/host/FlashImageFile.h"
 
@@ -639,6 +640,20 @@ void LcdLattice()
     Seed("lcd_lattice", "words", CLCDLatticeLib::MakeLibFile(16, words), 1);
 }
 
+void ProjectLock()
+{
+    structProjectHolder holder;
+    holder.strUser = "anna";
+    holder.strHost = "bench-3";
+    holder.nProcess = 4711;
+    holder.strSince = "2024-05-01 08:00:00";
+    Seed("project_lock", "written-by-an-ide", CProjectLock::HolderText(holder));
+    // Another user's file: a C1 control and the right-to-left override in
+    // what is shown, and a process number above any a process here can have.
+    Seed("project_lock", "hidden-characters-and-a-process-out-of-range",
+         "user=\xe2\x80\xae" "anna\xc2\x85\nhost=bench\xe2\x81\xa6-3\npid=4294967297\nsince=2024-05-01\xc2\x9b 08:00\n");
+}
+
 void HelpIndex()
 {
     // A small index as the help's build writes it, and the same records out of order.
@@ -707,6 +722,7 @@ int main(int argc, char** argv)
     RegistryFile();
     PosSubroutine();
     LcdLattice();
+    ProjectLock();
     HelpIndex();
     return 0;
 }

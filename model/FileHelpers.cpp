@@ -2,6 +2,7 @@
 
 #include "platform/PathUtil.h"
 #include "platform/TextCodec.h"
+#include "platform/WriteGuard.h"
 
 #include <atomic>
 #include <cstdio>
@@ -58,6 +59,7 @@ bool g_fSafeDelFile(const std::string& path)
     std::string posix = platform::g_fToPosixPath(path);
     if (!platform::g_fPathIsFile(posix))
         return !platform::g_fPathIsDirectory(posix);
+    if (platform::g_fIsWriteGuarded(posix)) return false;
     return g_remover.load()(posix) && !platform::g_fPathIsFile(posix);
 }
 
@@ -81,6 +83,12 @@ std::string g_fDeleteFiles(const std::string& folder, const std::string& pattern
         }
     }
     return failed;
+}
+
+std::string g_fWorkingCopyFolder(const std::string& projectFolder)
+{
+    const std::string temp = platform::g_fJoinPath(projectFolder, "/Temp");
+    return platform::g_fIsGuardedFolder(temp) ? platform::g_fPrivateScratchFolder() : temp;
 }
 
 bool g_fIsSafeUnitName(const std::string& name)

@@ -16,7 +16,8 @@ std::string g_fGetUserConfigPath();
 // any file of its folder matches (ASCII case ignored).
 bool g_fFileExists(const std::string& pathOrPattern);
 bool g_fDirExists(const std::string& path);
-// Deletes the file when it exists; true when it is gone afterwards.
+// Deletes the file when it exists; true when it is gone afterwards. A file
+// of a guarded folder (platform/WriteGuard.h) is not deleted.
 bool g_fSafeDelFile(const std::string& path);
 // Deletes the files of `folder` that match `pattern` ("\\*.*" or "*.il"; a
 // leading separator is ignored and "*.*" matches every name). Answers the
@@ -28,6 +29,10 @@ std::string g_fDeleteFiles(const std::string& folder, const std::string& pattern
 // null restores the standard remover.
 using FnRemoveFile = bool (*)(const std::string& posixPath);
 void g_fSetFileRemover(FnRemoveFile remover);
+// Where an online command puts its decrypted working copies of the image
+// of the project in projectFolder: its "Temp" folder, or this program's
+// private folder while the project is open read-only (its "Temp" guarded).
+std::string g_fWorkingCopyFolder(const std::string& projectFolder);
 // True when a program unit's name (it comes from the PLC on upload) can name
 // a file inside a project folder: not empty, no "..", no separator, drive
 // colon or control character, and valid UTF-8.

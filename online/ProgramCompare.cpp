@@ -34,7 +34,8 @@ bool CProgramCompare::ValidatePLCProgram(bool forMonitoring)
 bool CProgramCompare::ValidateProgramOf(IOnlineFrame& frame, const std::string& projectFile, bool forMonitoring)
 {
     const std::string folder = g_fProjectFolderOf(projectFile);
-    const std::string plain = folder + "/Temp/PLCAPP.UCD";
+    // The decrypted copy goes where this IDE may write (not into a project opened read-only).
+    const std::string plain = g_fWorkingCopyFolder(folder) + "/PLCAPP.UCD";
     // An old copy must not stand in for a program that cannot be decrypted.
     g_fSafeDelFile(plain);
     CUCodeCrypt::UCodeDecrypt(folder + "/Release/PLCAPP.UCD", plain);

@@ -87,7 +87,8 @@ void CTransferProgress::queueUpload(const std::string& path, EnumCmd code, const
 void CTransferProgress::doDownload()
 {
     const std::string release = folder("Release");
-    const std::string temp = folder("Temp");
+    // The decrypted copies go where this IDE may write (not into a project opened read-only).
+    const std::string temp = g_fWorkingCopyFolder(m_strProject) + "/";
     if (m_choice.bProgram) {
         // A copy left from an earlier download must never stand in for a
         // program that can no longer be decrypted: that transfer then fails.

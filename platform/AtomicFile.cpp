@@ -2,6 +2,7 @@
 
 #include "HeldFiles.h"
 #include "ScratchFolder.h"
+#include "WriteGuard.h"
 
 #include <cctype>
 #include <cerrno>
@@ -77,6 +78,8 @@ bool g_fIsWriteTemporary(const std::string& fileName)
 
 int g_fRemoveWriteTemporaries(const std::string& folder)
 {
+    // A guarded folder's temporaries may be a write under way of the program that has it.
+    if (g_fIsGuardedFolder(folder)) return 0;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
     int removed = 0;
@@ -95,6 +98,11 @@ int g_fRemoveWriteTemporaries(const std::string& folder)
 
 bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error)
 {
+    if (g_fIsWriteGuarded(path)) {
+        errno = t_nLastWriteErrno = EROFS;
+        if (error) *error = describe("open read-only, not written:", path);
+        return false;
+    }
     std::string temp = path + k_szTemporaryMark + std::string(k_nTemporaryLetters, 'X');
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {

@@ -9,6 +9,7 @@
 namespace platform {
 
 bool g_fReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+// Refused (EROFS) for a file inside a folder this program guards (WriteGuard.h).
 bool g_fWriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // The errno of the last write of this thread that failed since the last
@@ -23,7 +24,7 @@ bool g_fIsWriteTemporary(const std::string& fileName);
 // Removes the temporaries that writes of a process that died left in the
 // folder (not its sub-folders); the number removed. A temporary written in
 // the last k_nStaleWriteSeconds may belong to a write under way (another IDE
-// saving the same project) and stays.
+// saving the same project) and stays; a guarded folder's all stay.
 constexpr int k_nStaleWriteSeconds = 600;
 int g_fRemoveWriteTemporaries(const std::string& folder);
 

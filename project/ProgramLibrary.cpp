@@ -200,6 +200,11 @@ bool CProgramImport::CheckEditedName(int row)
 structLibraryPass CProgramImport::Import()
 {
     structLibraryPass pass;
+    // Nothing is written into a project open read-only (the command asks for a copy first).
+    if (m_project.IsReadOnly()) {
+        inform(k_nMsgProjectReadOnly, {});
+        return pass;
+    }
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (!m_rows[i].bChecked) continue;
         ++pass.nChecked;

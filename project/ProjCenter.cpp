@@ -44,6 +44,7 @@ enum : unsigned {
     k_idDataFolder = 62216,
     k_idTempFolder = 62300,
     k_idUploadFolder = 62301,
+    k_idPlainReleaseFolder = 63457,
     k_idInverter = 62802,
     k_idInverterFile = 62803,
     k_idOldVersion = 62817,
@@ -183,6 +184,7 @@ CProjCenter::CProjCenter() = default;
 CProjCenter::~CProjCenter()
 {
     UnlockProjectFile();
+    m_folderGuard.Release();
 }
 
 bool CProjCenter::Fail(std::string why)
@@ -644,7 +646,7 @@ bool CProjCenter::IsModified() const
 {
     if (m_bModified)
         return true;
-    const EnumProjectFileState disk = m_bReadOnly ? EnumProjectFileState::Same : GetProjectFileState();
+    const EnumProjectFileState disk = IsReadOnly() ? EnumProjectFileState::Same : GetProjectFileState();
     if (disk == EnumProjectFileState::Missing || disk == EnumProjectFileState::Changed)
         return true;
     if (m_pDCenter && m_pDCenter->IsModified())
@@ -814,7 +816,7 @@ bool CProjCenter::Read(const std::string& path, int& version)
 bool CProjCenter::Save()
 {
     m_strLastError.clear();
-    if (m_bReadOnly) return Fail(g_fLoadString(k_idReadOnlyProject));
+    if (IsReadOnly()) return Fail(g_fLoadString(k_idReadOnlyProject));
     const EnumProjectFileState disk = GetProjectFileState();
     // A file that vanished or changed behind the centre's back is written
     // even when nothing here changed.
@@ -843,7 +845,7 @@ EnumProjectFileState CProjCenter::GetProjectFileState() const
 bool CProjCenter::CheckProjectFile()
 {
     // A project opened read-only is another IDE's to write.
-    if (m_bReadOnly) return true;
+    if (IsReadOnly()) return true;
     const EnumProjectFileState disk = GetProjectFileState();
     if (disk == EnumProjectFileState::Same || disk == EnumProjectFileState::NotHeld) return true;
     const platform::structFileStamp now = platform::g_fFileStampOf(m_strProjectFilePath);
@@ -859,7 +861,7 @@ bool CProjCenter::CheckProjectFile()
 
 bool CProjCenter::writeProjectFile()
 {
-    if (m_bReadOnly) return Fail(g_fLoadString(k_idReadOnlyProject));
+    if (IsReadOnly()) return Fail(g_fLoadString(k_idReadOnlyProject));
     if (m_strProjectFilePath.empty())
         return Fail(g_fLoadString(k_idNoProjectPath));
     if (m_strPLCModel.empty() || m_strCPUVersion.empty())
@@ -905,6 +907,7 @@ void CProjCenter::Close()
 {
     m_FileList.clear();
     UnlockProjectFile();
+    m_folderGuard.Release();
     // A closed project's file is no longer the centre's to keep in step.
     m_strHeldPath.clear();
     m_askedStamp.reset();
@@ -920,4 +923,40 @@ bool CProjCenter::UnlockProjectFile()
 {
     m_lock.Release();
     return true;
+}
+
+// ---- read-only ----
+
+// Guarded: every folder of the project this program writes into, its own,
+// those of its files and those of its builds and transfers.
+void CProjCenter::SetReadOnly(EnumReadOnlyReason reason)
+{
+    m_readOnlyReason = reason;
+    if (reason == EnumReadOnlyReason::None) {
+        m_folderGuard.Release();
+        return;
+    }
+    std::vector<std::string> folders{GetProjectFolder()};
+    for (unsigned id : {k_idPousFolder, k_idDataFolder, k_idReleaseFolder, k_idPlainReleaseFolder, k_idTempFolder,
+                        k_idUploadFolder})
+        folders.push_back(GetSubFolderPath(id));
+    m_folderGuard.Guard(folders);
+}
+
+bool CProjCenter::IsFolderWritable() const
+{
+    const std::string folder = GetProjectFolder();
+    if (!CProjectFolderGuard::CanWriteIn(folder.empty() ? "." : folder)) return false;
+    for (unsigned id : {k_idPousFolder, k_idDataFolder}) {
+        const std::string sub = GetSubFolderPath(id);
+        if (platform::g_fPathIsDirectory(platform::g_fToPosixPath(sub)) && !CProjectFolderGuard::CanWriteIn(sub))
+            return false;
+    }
+    return true;
+}
+
+bool CProjCenter::TakeLockOfGoneHolder()
+{
+    if (m_readOnlyReason != EnumReadOnlyReason::HeldElsewhere || m_strProjectFilePath.empty()) return false;
+    return LockProjectFile() == EnumProjectLock::Taken;
 }

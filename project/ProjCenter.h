@@ -11,6 +11,7 @@
 
 #include "model/FileProp.h"
 #include "platform/HeldFiles.h"
+#include "project/ProjectFolderGuard.h"
 #include "project/ProjectLock.h"
 
 #include <functional>
@@ -23,6 +24,13 @@ class IHWLexer;
 
 // The format version this program writes; files of a higher version are refused.
 constexpr int k_nProjectFileVersion = 252;
+
+// Why a project is open read-only: nothing of it is written then.
+enum class EnumReadOnlyReason {
+    None,              // the project is this IDE's to write
+    HeldElsewhere,     // another IDE has it open
+    FolderNotWritable, // its folder cannot be written (permissions, a read-only mount)
+};
 
 // The project file on disk against the one the centre last read or wrote
 // (NotHeld: the centre has not read or written this path yet).
@@ -150,9 +158,22 @@ public:
     EnumProjectLock GetLockState() const { return m_lockState; }
     const structProjectHolder& GetLockHolder() const { return m_lock.Holder(); }
 
-    // A project opened read-only (another IDE has it): nothing of it is written.
-    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
-    bool IsReadOnly() const { return m_bReadOnly; }
+    // Whether the project may be written: the one answer every writer of
+    // the project's files asks (the commands, the editors through their
+    // host). A project open read-only has its folders guarded against this
+    // program's writes (CProjectFolderGuard) until it becomes writable or
+    // closes.
+    void SetReadOnly(EnumReadOnlyReason reason);
+    bool IsReadOnly() const { return m_readOnlyReason != EnumReadOnlyReason::None; }
+    EnumReadOnlyReason GetReadOnlyReason() const { return m_readOnlyReason; }
+    // Whether this program can write the project's folder and the folders
+    // of its files ("POUS", "DATA"); asked when the project is opened.
+    bool IsFolderWritable() const;
+    // A project open read-only because another IDE had it: takes the lock
+    // when that IDE has gone meanwhile (killed, crashed). True when the lock
+    // is this centre's now; the caller then makes the project writable, or
+    // gives the lock back (UnlockProjectFile) and it stays read-only.
+    bool TakeLockOfGoneHolder();
 
     const std::string& GetLastError() const { return m_strLastError; }
 
@@ -192,7 +213,8 @@ private:
     FilePropList m_FileList;
     CProjectLock m_lock;
     EnumProjectLock m_lockState = EnumProjectLock::Unavailable;
-    bool m_bReadOnly = false;
+    EnumReadOnlyReason m_readOnlyReason = EnumReadOnlyReason::None;
+    CProjectFolderGuard m_folderGuard;
     std::string m_strPassword;
     // The path of the project file as last read or written (the file's state is the held-files book's).
     std::string m_strHeldPath;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <string_view>
 #include <thread>
 #include <chrono>
 
@@ -20,20 +22,52 @@ namespace {
 constexpr size_t k_nLockFileBytes = 4096;
 constexpr size_t k_nValueBytes = 64;
 
-// A value of the lock file as it may be shown: no control characters, valid
-// UTF-8, cut at a character boundary.
+// Characters a shown value never holds: controls (C0, DEL and C1, U+0085
+// among them) and the marks that turn the direction of the text around it
+// (U+202E makes "gpj.exe" read as "exe.jpg").
+bool isHiddenCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f
+        || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The code point at text[at] of valid UTF-8 and its length in bytes.
+char32_t codePointAt(std::string_view text, size_t at, size_t& length)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    if (at + length > text.size()) length = text.size() - at;
+    char32_t c = length == 1 ? lead : lead & (0x3f >> (length - 1));
+    for (size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3f);
+    return c;
+}
+
+// A value of the lock file as it may be shown: valid UTF-8 without hidden
+// characters, cut at a character boundary.
 std::string cleanValue(std::string_view raw)
 {
+    if (!platform::g_fIsValidUtf8(raw)) return "?";
     std::string value;
-    for (char c : raw)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) value += c;
-    if (!platform::g_fIsValidUtf8(value)) return "?";
+    for (size_t at = 0, length = 0; at < raw.size(); at += length) {
+        const char32_t c = codePointAt(raw, at, length);
+        if (!isHiddenCharacter(c)) value.append(raw.substr(at, length));
+    }
     if (value.size() > k_nValueBytes) {
         size_t cut = k_nValueBytes;
         while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
         value.resize(cut);
     }
     return value;
+}
+
+// A process number as the file gives it; 0 (unknown) for anything that is
+// no number of a process here.
+long long processNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    const long long number = std::stoll(std::string(text));
+    return number <= std::numeric_limits<pid_t>::max() ? number : 0;
 }
 
 std::string userName()
@@ -126,9 +160,7 @@ bool CProjectLock::ParseHolder(const std::string& text, structProjectHolder& hol
         if (key == "user") holder.strUser = cleanValue(value);
         else if (key == "host") holder.strHost = cleanValue(value);
         else if (key == "since") holder.strSince = cleanValue(value);
-        else if (key == "pid" && !value.empty() && value.size() <= 10
-                 && value.find_first_not_of("0123456789") == std::string_view::npos)
-            holder.nProcess = std::stoll(std::string(value));
+        else if (key == "pid") holder.nProcess = processNumber(value);
     }
     return holder.nProcess > 0 || !holder.strUser.empty() || !holder.strHost.empty();
 }

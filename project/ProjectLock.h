@@ -52,8 +52,9 @@ public:
     bool TookOverStale() const { return m_bTookOverStale; }
 
     // What a lock file says of its holder; false when it names nobody (empty
-    // or unreadable). Values are cut to a sensible length and cleaned of
-    // control characters.
+    // or unreadable). The file is another user's: values are cut to a
+    // sensible length and hold no control or direction-changing character,
+    // and a process number no process here can have counts as unknown (0).
     static bool ParseHolder(const std::string& text, structProjectHolder& holder);
     static std::string HolderText(const structProjectHolder& holder);
 

@@ -91,10 +91,12 @@ inline structWaitSeen g_fRunWaiting(CMainFrame& frame, int command, bool cancel,
 // One started program: application object and main frame.
 class CStartedApp {
 public:
-    explicit CStartedApp(int uiLanguage = 2052, std::vector<std::string> arguments = {})
+    // prompter: the one the start answers through (its own scripted one when null).
+    explicit CStartedApp(int uiLanguage = 2052, std::vector<std::string> arguments = {},
+                         platform::IPrompter* prompter = nullptr)
     {
         const CTestTempDir& home = g_fGuiTestHome();
-        platform::g_fSetPrompter(&m_prompter);
+        platform::g_fSetPrompter(prompter ? prompter : &m_prompter);
         platform::CRegistry& registry = platform::CRegistry::CurrentUser();
         const std::string bin = home.Path() + "/bin";
         std::filesystem::create_directories(bin);

@@ -6,6 +6,7 @@
 // screens compile into "PLCAPP.LCD"; the positioning wizard's subroutine
 // compiles.
 
+#include "app/tests/LcdBoxPlacement.h"
 #include "app/tests/SimFrameSupport.h"
 
 #include "app/EditorRegistration.h"
@@ -614,16 +615,9 @@ TEST_F(CapabilityRoad, TheDisplayModelsScreensOpenInTheDesignerAndCompileIntoThe
     pump();
     auto* doc = dynamic_cast<CLCDDoc*>(Frame().ActiveDocument());
     ASSERT_TRUE(doc) << Said();
-    CLCDView* view = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* v = dynamic_cast<CLCDView*>(w); v && v->Document() == doc) view = v;
+    CLCDView* view = g_fLcdViewOf(doc);
     ASSERT_TRUE(view);
-    auto box = CCtrlBase::Create(LCD_CTRL_TEXT);
-    box->m_rect = {0, 0, 32, 16};
-    box->m_strText = "PUMP";
-    view->Designer().StartPlacement(std::move(box));
-    view->Designer().ButtonDown({17, 21});
-    view->Designer().ButtonUp({17, 21});
+    g_fPlaceTextBox(*view, "PUMP");
     ASSERT_EQ(doc->Screen().m_arrCtrl.size(), 1u);
 
     // "系统设定": the start screen stays 9 seconds.

@@ -176,3 +176,26 @@ TEST_F(ProjectFilesOnDisk, AProjectFileKeptFromTheOtherProgramOpensTheProjectAga
     EXPECT_FALSE(view->GetDocument()->GetData()->GetElemAt(0, 0));
     EXPECT_FALSE(App().GetProjCenter()->IsModified());
 }
+
+TEST_F(ProjectFilesOnDisk, AProgramDamagedByTheOtherProgramIsNamedAndSaidToBeDamaged)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeContact("X0"));
+    // Another program left the file cut short: its byte sum no longer holds.
+    std::string other = OtherLadder("X7");
+    other.resize(other.size() - 3);
+    g_fWriteBehind(m_strMain, other);
+    const FolderBytes before = g_fFolderBytes(Folder());
+    m_prompter.Clear();
+    // Keep the other program's version: it cannot be read.
+    m_prompter.Push(Answer::No);
+    PressSave();
+    const std::vector<std::string> said = m_prompter.MessageTexts();
+    ASSERT_EQ(said.size(), 2u) << (said.empty() ? "" : said.back());
+    EXPECT_NE(said[1].find("POUS/MAIN.LD"), std::string::npos) << said[1];
+    EXPECT_NE(said[1].find("已损坏"), std::string::npos) << said[1];
+    EXPECT_NE(said[1].find("未保存"), std::string::npos) << said[1];
+    // Nothing written, the edit kept.
+    EXPECT_EQ(g_fFolderBytes(Folder()), before);
+    EXPECT_EQ(ShownContact(), "X0");
+    EXPECT_TRUE(Doc().IsModified());
+}

@@ -2,9 +2,10 @@
 // starts this program once for each, choosing its test): the first makes a
 // project and keeps it open until it is killed; the second opens it
 // meanwhile, is told who has it and opens it read-only; the third opens it
-// after the first was killed and gets it without a question. The IDEs meet
+// after the first was killed and gets it without a question. Another one
+// opens the project where its folder is mounted read-only. The IDEs meet
 // through flag files (TwoIDEsFlags.h): "project" (its file), "HOLDER.pid",
-// "HOLDER.open".
+// "HOLDER.open", "MOUNTED.started".
 
 #include "ProjectDiskSupport.h"
 #include "SimRoadTest.h"
@@ -67,6 +68,17 @@ protected:
         QTest::keySequence(&view, QKeySequence::Save);
         QApplication::processEvents();
     }
+    // After the one message of the open: a contact typed into the main
+    // program and Ctrl+S, which asks for a new name (answered no).
+    void EditAndSaveAskingForANewName()
+    {
+        CLadderView& view = MainView();
+        ASSERT_NO_FATAL_FAILURE(g_fTypeContact(view, "X0"));
+        m_prompter.Push(Answer::No);
+        PressSave(view);
+        ASSERT_EQ(m_prompter.MessageTexts().size(), 2u) << Said();
+        EXPECT_NE(m_prompter.MessageTexts()[1].find("另存为"), std::string::npos) << Said();
+    }
     static std::string LockFileText(const std::string& project)
     {
         std::string text;
@@ -120,12 +132,7 @@ TEST_F(ProjectLockInstance, IsToldWhoHasTheProjectAndOpensItReadOnly)
     EXPECT_FALSE(Frame().Action(33008)->isEnabled());
     EXPECT_FALSE(Frame().ProjectTree()->Logic().IsEnabled(treecmd::ID_INSERT_SUBROUTINE));
     // An edit saved with Ctrl+S asks for a new name; declined, nothing is written.
-    CLadderView& view = MainView();
-    ASSERT_NO_FATAL_FAILURE(g_fTypeContact(view, "X0"));
-    m_prompter.Push(Answer::No);
-    PressSave(view);
-    ASSERT_EQ(m_prompter.MessageTexts().size(), 2u) << Said();
-    EXPECT_NE(m_prompter.MessageTexts()[1].find("另存为"), std::string::npos) << Said();
+    ASSERT_NO_FATAL_FAILURE(EditAndSaveAskingForANewName());
     // Closed without saving.
     m_prompter.Push(Answer::No);
     Frame().UpdateCommandUI();
@@ -160,4 +167,28 @@ TEST_F(ProjectLockInstance, TakesOverTheLockOfAKilledIDEWithoutAQuestion)
     ASSERT_TRUE(stored.OpenFile(main));
     ASSERT_TRUE(stored.GetElemAt(0, 0));
     EXPECT_EQ(stored.GetElemAt(0, 0)->GetText(), "X3");
+}
+
+TEST_F(ProjectLockInstance, OpensAProjectWhoseFolderCannotBeWrittenReadOnlySayingSo)
+{
+    const std::string project = g_fTwoIDEValue("project");
+    ASSERT_FALSE(project.empty());
+    const std::string folder = std::filesystem::path(project).parent_path().string();
+    g_fTwoIDERaise("MOUNTED.started");
+    // The folder is on a file system mounted read-only here, and nobody holds the project.
+    ASSERT_NE(::access(folder.c_str(), W_OK), 0);
+    ASSERT_FALSE(std::filesystem::exists(CProjectLock::LockPathOf(project)));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OpenWithKeys(project);
+    ASSERT_TRUE(App().IsProjectOpen()) << Said();
+    ASSERT_EQ(m_prompter.MessageTexts().size(), 1u) << Said();
+    const std::string notice = m_prompter.MessageTexts()[0];
+    EXPECT_NE(notice.find(project), std::string::npos) << notice;
+    EXPECT_NE(notice.find("不能写入"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("只读"), std::string::npos) << notice;
+    EXPECT_TRUE(App().IsProjectReadOnly());
+    EXPECT_NE(Frame().windowTitle().toStdString().find("只读"), std::string::npos)
+        << Frame().windowTitle().toStdString();
+    // An edit saved with Ctrl+S asks for a new name at once, instead of failing.
+    ASSERT_NO_FATAL_FAILURE(EditAndSaveAskingForANewName());
 }

@@ -12,10 +12,12 @@
 
 #include "../../platform/tests/FreeLoopbackPort.h"
 #include "platform/AtomicFile.h"
+#include "project/ProjectLock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -35,8 +37,9 @@ namespace {
 class CIDEProcess {
 public:
     // test: the instance program's test this process runs.
+    // wrapper: a program and its arguments that run the instance (its path and filter follow them).
     CIDEProcess(const std::string& role, const std::string& test, const std::string& home, const std::string& flags,
-                uint16_t port = 0)
+                uint16_t port = 0, std::vector<std::string> wrapper = {})
     {
         std::vector<std::string> settings;
         for (char** e = environ; *e; ++e) {
@@ -57,10 +60,13 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, m_strOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::string program = TWO_IDE_INSTANCE_PATH;
-        std::string filter = "--gtest_filter=" + test;
-        std::vector<char*> argv{program.data(), filter.data(), nullptr};
-        if (posix_spawn(&m_nPid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_nPid = 0;
+        std::vector<std::string> words = std::move(wrapper);
+        words.push_back(TWO_IDE_INSTANCE_PATH);
+        words.push_back("--gtest_filter=" + test);
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_nPid, words.front().c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_nPid = 0;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~CIDEProcess() { Kill(); }
@@ -107,6 +113,16 @@ private:
     bool m_bEnded = false;
     std::string m_strOutput;
 };
+
+// Whether the IDE that holds the project says it has it open, within a bound.
+bool holderHasTheProject(CIDEProcess& holder, const CTestTempDir& flags)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (holder.Started() && !std::filesystem::exists(flags.File("HOLDER.open")) && holder.Running()
+           && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(flags.File("HOLDER.open"));
+}
 
 int readNumber(const std::string& path)
 {
@@ -157,12 +173,7 @@ TEST(TwoIDEs, TheSecondIsToldWhoHasTheProjectAndALockLeftByAKilledIDEIsTakenOver
 {
     CTestTempDir home, flags;
     CIDEProcess holder("HOLDER", "ProjectLockInstance.HoldsTheProjectUntilItIsKilled", home.Path(), flags.Path());
-    ASSERT_TRUE(holder.Started());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!std::filesystem::exists(flags.File("HOLDER.open")) && holder.Running()
-           && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(std::filesystem::exists(flags.File("HOLDER.open"))) << holder.Output();
+    ASSERT_TRUE(holderHasTheProject(holder, flags)) << holder.Output();
 
     CIDEProcess viewer("VIEWER", "ProjectLockInstance.IsToldWhoHasTheProjectAndOpensItReadOnly", home.Path(),
                        flags.Path());
@@ -177,4 +188,34 @@ TEST(TwoIDEs, TheSecondIsToldWhoHasTheProjectAndALockLeftByAKilledIDEIsTakenOver
     EXPECT_TRUE(heir.EndsWell(std::chrono::seconds(120))) << "the IDE after the killed one:\n" << heir.Output();
     for (const CIDEProcess* ide : {&viewer, &heir})
         EXPECT_NE(ide->Output().find("[  PASSED  ] 1 test."), std::string::npos) << ide->Output();
+}
+
+TEST(TwoIDEs, AProjectOnAReadOnlyMountOpensReadOnlySayingSo)
+{
+    CTestTempDir home, flags;
+    // A project made by an IDE that is gone; its lock file taken away.
+    CIDEProcess maker("HOLDER", "ProjectLockInstance.HoldsTheProjectUntilItIsKilled", home.Path(), flags.Path());
+    ASSERT_TRUE(holderHasTheProject(maker, flags)) << maker.Output();
+    maker.Kill();
+    std::string project;
+    ASSERT_TRUE(platform::g_fReadWholeFile(flags.File("project"), project));
+    project = project.substr(0, project.find('\n'));
+    const std::string folder = std::filesystem::path(project).parent_path().string();
+    std::filesystem::remove(CProjectLock::LockPathOf(project));
+
+    // The IDE in a mount namespace of its own where the project's folder is
+    // mounted read-only (a user namespace makes that possible without privileges).
+    const std::string unshare = "/usr/bin/unshare";
+    if (!std::filesystem::exists(unshare) || std::system((unshare + " -rm true >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "no user and mount namespaces here";
+    CIDEProcess viewer("MOUNTED", "ProjectLockInstance.OpensAProjectWhoseFolderCannotBeWrittenReadOnlySayingSo",
+                       home.Path(), flags.Path(), 0,
+                       {unshare, "-rm", "sh", "-c",
+                        "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\"", folder});
+    ASSERT_TRUE(viewer.Started());
+    const bool well = viewer.EndsWell(std::chrono::seconds(120));
+    if (!std::filesystem::exists(flags.File("MOUNTED.started")))
+        GTEST_SKIP() << "no read-only mount can be made here:\n" << viewer.Output();
+    EXPECT_TRUE(well) << "the IDE on the read-only mount:\n" << viewer.Output();
+    EXPECT_NE(viewer.Output().find("[  PASSED  ] 1 test."), std::string::npos) << viewer.Output();
 }

@@ -40,6 +40,7 @@ void CCanOpenMasterSheet::AddGlobals()
     CGVTList* list = m_pDataCentre->GetGVTList();
     for (const CGVTItem& item : m_symbols.MakeGlobals()) list->Add(item);
     list->CheckAddressUnique();
+    if (!m_bSaveGlobals) return;
     if (m_pDataCentre->SaveGVTTable("")) {
         platform::g_fPrompter().Inform(g_fLoadString(63342));
     } else {

@@ -30,6 +30,9 @@ public:
     // grid's row to select (0 none).
     bool Ok(int& failedPage, int& faultyRow);
     void Cancel() { m_sheet.Cancel(); }
+    // Whether the global variables it adds are saved at once (true); in a
+    // project open read-only they stay for the project's next save.
+    void SetSaveGlobals(bool save) { m_bSaveGlobals = save; }
 
 private:
     void AddGlobals();
@@ -39,4 +42,5 @@ private:
     CCanMappage m_mapping;
     CCanSymPage m_symbols;
     CDCenter* m_pDataCentre;
+    bool m_bSaveGlobals = true;
 };

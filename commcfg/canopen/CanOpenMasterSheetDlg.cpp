@@ -5,6 +5,7 @@
 #include "commcfg/canopen/CanMappageView.h"
 #include "commcfg/canopen/CanNetWorkpageView.h"
 #include "commcfg/canopen/CanSymPageView.h"
+#include "docview/EditorHost.h"
 #include "model/StringTable.h"
 #include "platform/qt/ChildWidgetTeardown.h"
 
@@ -18,6 +19,7 @@ CCanOpenMasterSheetDlg::CCanOpenMasterSheetDlg(CCommCanOpen& config, EdsCatalogu
     : QDialog(parent), m_logic(config, catalogue, hwLexer, dataCentre, edsFolders, std::move(adopt))
 {
     setWindowTitle(QString::fromStdString(g_fLoadString(63343)));
+    m_logic.SetSaveGlobals(g_fIsProjectWritable());
     auto* layout = new QVBoxLayout(this);
     m_pTabs = new QTabWidget(this);
     m_pNetwork = new CCanNetWorkpageView(m_logic.Network(), m_pTabs);

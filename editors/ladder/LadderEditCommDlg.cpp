@@ -98,6 +98,8 @@ void CLadderEditCommDlg::accept()
         return;
     }
     CDCenter* dc = host ? host->DataCenter() : nullptr;
-    if (dc && !path.empty() && !dc->SaveGVTTable(path)) CLadderDoc::ShowText(dc->GetLastError());
+    // A project open read-only keeps the table for its next save (under a new name).
+    if (dc && !g_fIsProjectWritable()) dc->SetModifyFlag(true);
+    else if (dc && !path.empty() && !dc->SaveGVTTable(path)) CLadderDoc::ShowText(dc->GetLastError());
     QDialog::accept();
 }

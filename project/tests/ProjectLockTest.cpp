@@ -155,6 +155,17 @@ TEST(ProjectLock, WhatALockFileSaysIsShownCleaned)
         {"binary", std::string("\x00\x01\xff\xfe", 4), false, "", "", 0},
         {"control characters dropped", "user=an\x1b[2Jna\nhost=\tbench\npid=12\n", true, "an[2Jna", "bench", 12},
         {"invalid UTF-8", "user=\xc3\x28\npid=5\n", true, "?", "", 5},
+        // A C1 control (U+0085, a line break to some viewers) and the
+        // right-to-left override (U+202E) that turns what follows around.
+        {"C1 controls dropped", "user=an\xc2\x85na\nhost=be\xc2\x9b" "31mnch\npid=7\n", true, "anna", "be31mnch", 7},
+        {"direction marks dropped", "user=\xe2\x80\xae" "anna\xe2\x81\xa6\nhost=b\xe2\x80\x8fx\npid=7\n", true, "anna",
+         "bx", 7},
+        {"other characters kept", "user=\xe5\xbc\xa0\xe4\xb8\x89\nhost=\xc3\xa9t\xc3\xa9\npid=7\n", true,
+         "\xe5\xbc\xa0\xe4\xb8\x89", "\xc3\xa9t\xc3\xa9", 7},
+        // 2^32 + 1 is no process here (cast to a process number it would be 1, which always runs).
+        {"a process number out of range", "user=anna\npid=4294967297\n", true, "anna", "", 0},
+        {"the largest process number", "user=anna\npid=2147483647\n", true, "anna", "", 2147483647},
+        {"one above it", "user=anna\npid=2147483648\n", true, "anna", "", 0},
         {"a process number that is no number", "user=anna\npid=12x\n", true, "anna", "", 0},
         {"a process number too long", "pid=123456789012\n", false, "", "", 0},
         {"a name too long is cut", "user=" + std::string(200, 'a') + "\n", true, std::string(64, 'a'), "", 0},
@@ -168,6 +179,10 @@ TEST(ProjectLock, WhatALockFileSaysIsShownCleaned)
         EXPECT_EQ(holder.strHost, c.host) << c.name;
         EXPECT_EQ(holder.nProcess, c.process) << c.name;
     }
+    // The time it shows is cleaned as the names are.
+    structProjectHolder holder;
+    ASSERT_TRUE(CProjectLock::ParseHolder("user=anna\nsince=2024\xe2\x80\xae-05-01\xc2\x85 08:00\n", holder));
+    EXPECT_EQ(holder.strSince, "2024-05-01 08:00");
     // What a lock writes reads back as itself.
     const structProjectHolder self = structProjectHolder::Self();
     structProjectHolder back;

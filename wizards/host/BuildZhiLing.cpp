@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int k_nDefaultMaxSubroutines = 64;
+// "此工程以只读方式打开，不能写入工程的文件"
+constexpr unsigned k_nMsgReadOnlyProject = 64623;
 
 std::string upper(std::string text)
 {
@@ -273,6 +275,11 @@ bool CBuildZhiLing::ModifyGuide(const std::string& caption, const std::string& p
 bool CBuildZhiLing::InsertGuideResult(structGuideResult& result)
 {
     m_bModifyWritten = false;
+    // Nothing is written into a project open read-only (the commands ask for a copy first).
+    if (CProjCenter* pc = m_host.ProjectCenter(); pc && pc->IsReadOnly()) {
+        m_host.Prompter().Warn(g_fLoadString(k_nMsgReadOnlyProject));
+        return false;
+    }
     bool outcome = InsertChildPrograms(result);
     if (outcome) InsertIntermitPrograms(result);
     return outcome;
