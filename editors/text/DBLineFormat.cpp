@@ -115,9 +115,28 @@ std::vector<structDBLineBreak> g_fDBLineBreaks(const std::string& line, std::siz
         while (at > pieceStart && g_fIsDBSeparator(line[at - 1])) --at;
         return at;
     };
-    const auto fits = [&](std::size_t to) { return headWidth + widthOf(line, pieceStart, to) <= maxBytes; };
+    // A piece is as wide as it stands or as its normal form, whichever is
+    // wider: the normal form written when the piece is checked must fit too,
+    // or it would break again and leave a value on a line of its own.
+    const std::size_t firstHead = hasRegister ? g_fDBByteWidth(registerHead(reg)) : k_nHeadColumns;
+    const auto normalWidth = [&](std::size_t to) {
+        std::size_t width = firstPiece ? firstHead : headWidth;
+        std::size_t values = 0;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (items[k].nBegin < pieceStart || items[k].nEnd > to || (k == 0 && hasRegister)) continue;
+            width += (values++ ? 2 : 0) + widthOf(line, items[k].nBegin, items[k].nEnd);
+        }
+        // Without values the head stands alone: a register in its column, else nothing of its own.
+        if (!values) width = firstPiece && hasRegister ? firstHead : headWidth;
+        if (commentAt == std::string::npos || to <= std::max(pieceStart, commentAt)) return width;
+        const std::size_t comment = widthOf(line, std::max(pieceStart, commentAt), to);
+        if (pieceStart > commentAt) return headWidth + comment; // a comment's continued line
+        return values || (firstPiece && hasRegister) ? std::max(width, k_nCommentColumn) + comment : comment;
+    };
+    const auto widthTo = [&](std::size_t to) { return std::max(headWidth + widthOf(line, pieceStart, to), normalWidth(to)); };
+    const auto fits = [&](std::size_t to) { return widthTo(to) <= maxBytes; };
 
-    while (headWidth + widthOf(line, pieceStart, end) > maxBytes) {
+    while (widthTo(end) > maxBytes) {
         // Where this piece may end: before a value (the piece keeps one value
         // at least, and an item that would read as a register never starts a
         // line), before the comment, or after its last value when only

@@ -37,7 +37,8 @@ struct structDBLineBreak {
 };
 
 // The breaks that make every piece of a line (no line feed in it) at most
-// maxBytes wide, in order: between values, before the comment, or inside the
+// maxBytes wide, both as it stands and in its normal form (so that checking
+// a piece never breaks it again), in order: between values, before the comment, or inside the
 // comment (its continuation starts with "//"). A piece that holds a single
 // value wider than the limit stays whole: no value is ever split. Empty when
 // the line fits.
