@@ -24,6 +24,15 @@
 
 namespace {
 
+// The rows of a grid that stand highlighted (1 and up, as the grid counts them).
+std::vector<int> highlighted(CGridTableWidget* grid)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->selectionModel()->isRowSelected(r, QModelIndex())) rows.push_back(r + 1);
+    return rows;
+}
+
 class CanOpenSheetView : public CanOpenSheetViewFixture {
 protected:
     void SetUp() override
@@ -162,12 +171,6 @@ TEST_F(CanOpenSheetView, TheMappingPageShowsItsSlaveTitleWholeAndHighlightsTheCh
     sheet.Tabs()->setCurrentIndex(1);
     QApplication::processEvents();
     CCanMappageView* view = sheet.MappingView();
-    const auto highlighted = [](CGridTableWidget* grid) {
-        std::vector<int> rows;
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            if (grid->selectionModel()->isRowSelected(r, QModelIndex())) rows.push_back(r + 1);
-        return rows;
-    };
     EXPECT_EQ(highlighted(view->SlaveGrid()), std::vector<int>{1});
     EXPECT_EQ(highlighted(view->PdoGrid()), std::vector<int>{1});
     g_fExpectMatchesReference(view->SlaveGrid()->grab().toImage(),
@@ -181,6 +184,27 @@ TEST_F(CanOpenSheetView, TheMappingPageShowsItsSlaveTitleWholeAndHighlightsTheCh
     QApplication::processEvents();
     EXPECT_EQ(highlighted(view->PdoGrid()), std::vector<int>{1});
     EXPECT_EQ(sheet.Logic().Mapping().PdoGrid().Grid().Row(), 1);
+}
+
+// The network page highlights the slave it has just added, and after a
+// deletion the slave listed before the deleted one.
+TEST_F(CanOpenSheetView, TheNetworkPageHighlightsTheSlaveItAddsAndTheOneBeforeADeletedOne)
+{
+    AddEds("dev.eds", DeviceEds("Device", {"6000,1,5,ro,1,In 1"}));
+    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, Folders());
+    sheet.show();
+    QApplication::processEvents();
+    CCanNetWorkpageView* network = sheet.NetworkView();
+    QTreeWidgetItem* product = ProductItem(network->Tree());
+    ASSERT_TRUE(product);
+    network->Tree()->setCurrentItem(product);
+    network->Button(QStringLiteral("==>"))->click();
+    EXPECT_EQ(highlighted(network->NetworkGrid()), std::vector<int>{1});
+    network->Button(QStringLiteral("==>"))->click();
+    EXPECT_EQ(highlighted(network->NetworkGrid()), std::vector<int>{2});
+    network->Button(QStringLiteral("删除"))->click();
+    EXPECT_EQ(sheet.Logic().Sheet().WorkingCopy().slaves.size(), 1u);
+    EXPECT_EQ(highlighted(network->NetworkGrid()), std::vector<int>{1});
 }
 
 TEST_F(CanOpenSheetView, TheDialogsCloseWhatTheEdsDoesNotAllow)
