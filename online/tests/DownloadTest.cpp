@@ -267,8 +267,9 @@ TEST_F(DownloadTest, ACancelledDownloadSendsNoMoreAndSaysWhatThePLCTookAndWhatNo
         information->Hold();
         variables->Hold();
         const CThawAtEnd thaw{{information, variables}};
+        // held captured through a name of its own: clang 14 cannot capture a structured binding.
         for (auto [code, held] : {std::pair{96, information}, {97, variables}})
-            responder.Define(static_cast<uint8_t>(code), {.bReceivesData = true, .compute = [held](const Bytes&, uint8_t&) {
+            responder.Define(static_cast<uint8_t>(code), {.bReceivesData = true, .compute = [held = held](const Bytes&, uint8_t&) {
                                                                held->Pass();
                                                                return std::vector<Bytes>{};
                                                            }});
