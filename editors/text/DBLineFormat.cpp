@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -122,8 +123,8 @@ std::vector<structDBLineBreak> g_fDBLineBreaks(const std::string& line, std::siz
     const auto normalWidth = [&](std::size_t to) {
         std::size_t width = firstPiece ? firstHead : headWidth;
         std::size_t values = 0;
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            if (items[k].nBegin < pieceStart || items[k].nEnd > to || (k == 0 && hasRegister)) continue;
+        for (std::size_t k = pieceItem; k < items.size() && items[k].nEnd <= to; ++k) {
+            if (k == 0 && hasRegister) continue;
             width += (values++ ? 2 : 0) + widthOf(line, items[k].nBegin, items[k].nEnd);
         }
         // Without values the head stands alone: a register in its column, else nothing of its own.
@@ -136,7 +137,8 @@ std::vector<structDBLineBreak> g_fDBLineBreaks(const std::string& line, std::siz
     const auto widthTo = [&](std::size_t to) { return std::max(headWidth + widthOf(line, pieceStart, to), normalWidth(to)); };
     const auto fits = [&](std::size_t to) { return widthTo(to) <= maxBytes; };
 
-    while (widthTo(end) > maxBytes) {
+    // A rest of more than twice the limit in bytes is too wide without measuring (a character counts one byte in two at least).
+    while (end - pieceStart > 2 * maxBytes || widthTo(end) > maxBytes) {
         // Where this piece may end: before a value (the piece keeps one value
         // at least, and an item that would read as a register never starts a
         // line), before the comment, or after its last value when only
@@ -147,21 +149,28 @@ std::vector<structDBLineBreak> g_fDBLineBreaks(const std::string& line, std::siz
             std::size_t valuesBefore; // of the line, for the continued line's head
             bool comment;
         };
-        std::vector<structPlace> places;
+        // A piece only grows wider with a later end, so the search stops at
+        // the first place too wide: a long line costs no more than its length.
+        std::optional<structPlace> chosen;
+        bool searched = false;
+        const auto consider = [&](const structPlace& place) {
+            if (searched) return;
+            if (fits(trimmedEnd(place.at))) {
+                chosen = place;
+            } else {
+                if (!chosen) chosen = place;
+                searched = true;
+            }
+        };
         const std::size_t minItem = pieceItem + 1 + (firstPiece ? firstValue : 0);
-        for (std::size_t k = minItem; k < items.size(); ++k)
-            if (!g_fIsDBRegisterLetter(line[items[k].nBegin])) places.push_back({items[k].nBegin, k, k - firstValue, false});
+        for (std::size_t k = minItem; k < items.size() && !searched; ++k)
+            if (!g_fIsDBRegisterLetter(line[items[k].nBegin])) consider({items[k].nBegin, k, k - firstValue, false});
         const bool pieceHasItems = pieceItem < items.size();
         const bool pieceHasValue = pieceHasItems && items.size() > (firstPiece ? firstValue : pieceItem);
         if (commentAt != std::string::npos && pieceHasItems && commentAt > pieceStart)
-            places.push_back({commentAt, items.size(), 0, true});
+            consider({commentAt, items.size(), 0, true});
         else if (commentAt == std::string::npos && pieceHasValue && items.back().nEnd < end)
-            places.push_back({items.back().nEnd, items.size(), items.size() - firstValue, false});
-
-        const structPlace* chosen = nullptr;
-        for (const structPlace& place : places)
-            if (fits(trimmedEnd(place.at))) chosen = &place;
-        if (!chosen && !places.empty()) chosen = &places.front();
+            consider({items.back().nEnd, items.size(), items.size() - firstValue, false});
 
         if (!chosen) {
             // Only a comment is left to break: inside it, its rest a comment again.
