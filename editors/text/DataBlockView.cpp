@@ -226,6 +226,10 @@ void CDBView::Paste()
 void CDBView::PasteText(const std::string& text)
 {
     if (isReadOnly() || text.empty()) return;
+    if (const std::string why = g_fDBPasteRefusal(text); !why.empty()) {
+        platform::g_fPrompter().Warn(why);
+        return;
+    }
     const std::string normal = g_fNormalizeDBPaste(text);
     pasteText(&normal);
 }
