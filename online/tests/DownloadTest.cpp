@@ -180,7 +180,7 @@ TEST_F(DownloadTest, TheLCDModelSendsItsScreensWithoutPersisting)
     acceptEverything();
     host->strModel = "QXNR-4410KG";
     responder.Define(116, {});
-    host->m_fnRunDownLoadSet = [this](CDownLoadSet& options) {
+    host->m_fnRunDownLoadSet = [](CDownLoadSet& options) {
         EXPECT_TRUE(options.m_bLCDEnabled);
         EXPECT_EQ(options.m_bLCD, 1);
         EXPECT_FALSE(options.m_bGVTEnabled);
