@@ -1,6 +1,7 @@
 #include "commcfg/EdsFolder.h"
 
 #include "model/FileHelpers.h"
+#include "platform/Registry.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,20 @@ bool IsEdsFile(const std::filesystem::path& path)
 {
     const std::string extension = path.extension().string();
     return strcasecmp(extension.c_str(), ".eds") == 0;
+}
+
+// Where the versions of the files already named from their file names are kept.
+constexpr const char* k_strNoticeKey = "Software\\Halvex\\Tarvik\\EdsNotices";
+
+// A file's version as the notice remembers it: its size and time of last change.
+std::string VersionOf(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    return std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
 }
 
 std::string Joined(const std::vector<std::string>& lines)
@@ -57,7 +72,10 @@ structEdsScan g_fLoadEdsFolder(const std::string& folder, EdsFileMap& map)
             scan.skipped.push_back(error); // it names the file
             continue;
         }
-        if (eds->NamedFromFile()) scan.unnamed.push_back(name + " → " + eds->ProductName());
+        if (eds->NamedFromFile()) {
+            scan.unnamed.push_back(name + " → " + eds->ProductName());
+            scan.unnamedFiles.push_back({path.string(), VersionOf(path)});
+        }
         map.emplace(name, std::move(eds));
     }
     return scan;
@@ -76,6 +94,24 @@ structEdsScan g_fLoadEdsFolders(const structEdsFolders& folders, EdsFileMap& map
         structEdsScan one = g_fLoadEdsFolder(folder, map);
         scan.skipped.insert(scan.skipped.end(), one.skipped.begin(), one.skipped.end());
         scan.unnamed.insert(scan.unnamed.end(), one.unnamed.begin(), one.unnamed.end());
+        scan.unnamedFiles.insert(scan.unnamedFiles.end(), one.unnamedFiles.begin(), one.unnamedFiles.end());
     }
     return scan;
+}
+
+std::string g_fTakeEdsNotice(structEdsScan& scan, platform::CRegistry& registry)
+{
+    structEdsScan told;
+    told.skipped = std::move(scan.skipped);
+    for (size_t i = 0; i < scan.unnamed.size(); ++i) {
+        const structEdsScan::structFileVersion file = i < scan.unnamedFiles.size() ? scan.unnamedFiles[i]
+                                                                                   : structEdsScan::structFileVersion{};
+        std::string named;
+        if (!file.version.empty() && registry.QueryString(k_strNoticeKey, file.path, named) && named == file.version)
+            continue;
+        told.unnamed.push_back(scan.unnamed[i]);
+        if (!file.version.empty()) registry.SetString(k_strNoticeKey, file.path, file.version);
+    }
+    scan = {};
+    return told.Notice();
 }

@@ -11,14 +11,30 @@
 
 using EdsFileMap = std::map<std::string, std::unique_ptr<CEdsCfgData>>;
 
+namespace platform { class CRegistry; }
+
 // What a scan of the folder has to tell the user.
 struct structEdsScan {
     std::vector<std::string> skipped; // "file: why", one per file left out
     std::vector<std::string> unnamed; // files without a product name, named from the file
+    // The file of each entry of `unnamed`, in its order: its path and its
+    // version (size and time of last change; "" when they cannot be read).
+    struct structFileVersion {
+        std::string path;
+        std::string version;
+    };
+    std::vector<structFileVersion> unnamedFiles;
     bool Empty() const { return skipped.empty() && unnamed.empty(); }
     // The notice in the UI's words ("" when there is nothing to tell).
     std::string Notice() const;
 };
+
+// The notice of the scan, once: the scan is emptied. A file named from its
+// file name is named once per version: the versions named are kept in the
+// per-user registry, so the notice does not come back with every start of
+// the program; a file that changes is named again. Files that could not be
+// read are named every time.
+std::string g_fTakeEdsNotice(structEdsScan& scan, platform::CRegistry& registry);
 
 // Adds every "*.eds" file (any case) of the folder that is not in the map
 // yet; entries already there are not read again. A file that does not load

@@ -181,6 +181,24 @@ void ILLines()
     Seed("il_lines", "data", "LD SM0\nMOV 100 D10\nADD D10 D11 D12\nLD>= D12 K5\nOUT M0\nCALL SBR_1\n");
 }
 
+// Joined values, as a user writes them on one line.
+std::string Values(int count, int first, int step, const char* separator)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) out += (i ? separator : "") + std::to_string(first + i * step);
+    return out;
+}
+
+void DBPaste()
+{
+    Seed("db_paste", "short-lines", "D100    1, 2, 3        // speeds\r\nr5 16#FF,2#101 -7\r\n// a note\r\n\r\n");
+    // Lines over the limit: a register line with a comment, a line that continues it, a doubled register.
+    Seed("db_paste", "long-lines",
+         "D400 " + Values(260, 1, 1, ", ") + " // 速度\n" + Values(200, 5000, 1, ",") + "\nDD5000 " + Values(250, 0, 3, " ") +
+             "\n");
+    Seed("db_paste", "lone-carriage-returns", "D1 1.5 -2.25E+3\rD2 70000 +5\r" + Values(300, 10, 7, "\t") + "\r");
+}
+
 void ForeignProgram()
 {
     // The 24-byte head of kind 7 with head byte 2 and the length, records, END.
@@ -703,6 +721,7 @@ int main(int argc, char** argv)
     CommReplies();
     Simulator();
     ILLines();
+    DBPaste();
     ForeignProgram();
     ElemValueFile();
     LadderClip();

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 CProgressDlg::CProgressDlg(CTransferProgress& progress, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_progress(progress), m_pStep(new QLabel),
+    : CPlacedDialog<QDialog>(parent, Qt::Dialog | Qt::FramelessWindowHint), m_progress(progress), m_pStep(new QLabel),
       m_pItem(new QProgressBar), m_pOverall(new QProgressBar), m_pOverallText(new QLabel),
       m_pCancel(new QPushButton(QString::fromUtf8(control_text::kCancel))), m_pTimer(new QTimer(this))
 {

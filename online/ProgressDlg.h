@@ -2,9 +2,12 @@
 // The transfer progress dialog (view over CTransferProgress): no caption
 // bar; the step label, the busy bar of the current file, the overall bar
 // with its percentage, and Cancel, which gives the transfer up (so do
-// Escape and closing the window). Timer 5 runs every 10 ms.
+// Escape and closing the window). Timer 5 runs every 10 ms. It opens
+// centred over the window that started the transfer.
 
 #include <QDialog>
+
+#include "platform/qt/WindowPlacement.h"
 
 #include "online/TransferProgress.h"
 
@@ -13,7 +16,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-class CProgressDlg : public QDialog {
+class CProgressDlg : public CPlacedDialog<QDialog> {
     Q_OBJECT
 public:
     CProgressDlg(CTransferProgress& progress, QWidget* parent = nullptr);

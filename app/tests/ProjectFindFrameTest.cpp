@@ -268,7 +268,8 @@ TEST(ProjectFindNewProject, TheSummaryCountsTheProgramsSearched)
     const std::pair<int, const char*> runs[] = {{0, "3"}, {1, "1"}, {2, "1"}};
     for (const auto& [scope, files] : runs) {
         SCOPED_TRACE(scope);
-        QTimer::singleShot(0, [scope] {
+        // Captured through a name of its own: clang 14 cannot capture a structured binding.
+        QTimer::singleShot(0, [scope = scope] {
             auto* dialog = qobject_cast<CProjectFindDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->FindEdit()->clear(); // the last run's text is offered again

@@ -16,6 +16,8 @@
 #include "editors/ladder/LadderDoc.h"
 #include "editors/ladder/LadderView.h"
 #include "editors/sfc/SFCView.h"
+#include "editors/text/DataBlockView.h"
+#include "editors/text/PLCTextCtrl.h"
 #include "model/ErrorCenter.h"
 #include "model/FileProp.h"
 #include "online/ControlTexts.h"
@@ -92,6 +94,13 @@ protected:
     {
         for (const structFileProp& entry : *started->App().GetFileList())
             if (entry.FileType == fileType && entry.ProgType != k_nProgNone) return entry.nFileID;
+        return 0;
+    }
+    // The first entry of the file type, program or not.
+    int entryOfType(int fileType)
+    {
+        for (const structFileProp& entry : *started->App().GetFileList())
+            if (entry.FileType == fileType) return entry.nFileID;
         return 0;
     }
 
@@ -222,11 +231,7 @@ TEST_F(WindowsAndMenusTest, EachEditorsMenuStandsOnTheBarWhileItsWindowIsActive)
 
 TEST_F(WindowsAndMenusTest, TheTextEditorsAndTheGlobalTableAddTheirCommandsToTheEditMenu)
 {
-    const int db = [&] {
-        for (const structFileProp& entry : *started->App().GetFileList())
-            if (entry.FileType == k_nFileDataBlock) return entry.nFileID;
-        return 0;
-    }();
+    const int db = entryOfType(k_nFileDataBlock);
     ASSERT_GT(db, 0);
     open(db);
     ASSERT_EQ(frame->GetActiveViewType(), 4);
@@ -249,6 +254,41 @@ TEST_F(WindowsAndMenusTest, TheTextEditorsAndTheGlobalTableAddTheirCommandsToThe
     frame->UpdateCommandUI();
     EXPECT_TRUE(addRows->isEnabled());
     EXPECT_EQ(barItem(32918), nullptr);
+}
+
+// The data block's tab carries the modified mark from the first key the user
+// types, and loses it when the block is saved; a bookmark set and taken away
+// again leaves the saved block unmarked.
+TEST_F(WindowsAndMenusTest, TheDataBlocksTabShowsTheModifiedMarkFromTheFirstKeyTyped)
+{
+    const int db = entryOfType(k_nFileDataBlock);
+    ASSERT_GT(db, 0);
+    CChildFrame* child = open(db);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(frame->GetActiveViewType(), 4);
+    auto* tabs = frame->MdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const auto tabOf = [&] { return tabs->tabText(tabs->currentIndex()).toStdString(); };
+    const std::string saved = tabOf();
+    ASSERT_FALSE(saved.empty());
+    ASSERT_NE(saved.back(), '*');
+    auto* view = qobject_cast<CDBView*>(child->EditorView());
+    ASSERT_NE(view, nullptr);
+    view->GetCtrl()->setFocus();
+    QTest::keyClick(view->GetCtrl(), Qt::Key_D);
+    QApplication::processEvents();
+    EXPECT_EQ(tabOf(), saved + " *");
+    QTest::keyClicks(view->GetCtrl(), "100 5, 6");
+    QTest::keyClick(view->GetCtrl(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(tabOf(), saved + " *");
+    // Save, then a bookmark set and taken away again.
+    for (const auto& [command, tab] : {std::pair{57603, saved}, {32918, saved + " *"}, {32918, saved}}) {
+        frame->UpdateCommandUI();
+        ASSERT_TRUE(frame->ExecuteCommand(command));
+        QApplication::processEvents();
+        EXPECT_EQ(tabOf(), tab) << command;
+    }
 }
 
 // While a program's local variables have the focus, the Edit menu carries

@@ -1,6 +1,7 @@
 #include "commcfg/can/CCPSPage.h"
 
 #include "model/SysBlockData.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ CCPSPage::CCPSPage(const structModCharacter& features, CSysBlockData* block, str
     m_scan = g_fLoadEdsFolders(m_folders, m_catalogue);
 }
 
-std::string CCPSPage::TakeEdsNotice()
-{
-    std::string notice = m_scan.Notice();
-    m_scan = {};
-    return notice;
-}
+std::string CCPSPage::TakeEdsNotice() { return g_fTakeEdsNotice(m_scan, platform::CRegistry::CurrentUser()); }
 
 void CCPSPage::Load(const structSysBlockInfo&)
 {

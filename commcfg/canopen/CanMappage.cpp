@@ -86,8 +86,7 @@ void CCanMappage::OnSetActive()
 {
     FillSlaveGrid();
     m_nDirection = 1;
-    m_slaves.Grid().SetCurrent(1, 0);
-    m_slaves.Grid().Select(1, 0, 1, m_slaves.Grid().Cols() - 1);
+    g_fSelectGridRow(m_slaves.Grid(), 1);
     SelectSlave(1);
 }
 
@@ -185,14 +184,14 @@ void CCanMappage::FillPdoGrid()
 
 void CCanMappage::SelectPdo(int row)
 {
-    if (row >= 1 && row < m_pdos.Grid().Rows()) m_pdos.Grid().SetCurrent(row, 0);
+    if (row >= 1 && row < m_pdos.Grid().Rows()) g_fSelectGridRow(m_pdos.Grid(), row);
     FillMappedGrid();
 }
 
 void CCanMappage::FillMappedGrid()
 {
     g_fSetupGrid(m_mapped.Grid(), g_fLoadString(63337), {300, 2000, 800, 300}, 33);
-    if (m_pdos.Grid().Row() < 1) m_pdos.Grid().SetCurrent(1, 0);
+    if (m_pdos.Grid().Row() < 1) g_fSelectGridRow(m_pdos.Grid(), 1);
     structPdoParam_Cfg* p = ChosenPdo();
     if (!p) return;
     for (int i = 0; i < p->mappedCount && i < k_nCanOpenPdoEntries; ++i) {

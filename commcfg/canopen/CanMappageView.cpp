@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -21,6 +22,9 @@ CCanMappageView::CCanMappageView(CCanMappage& page, QWidget* parent) : QWidget(p
     auto* slaveGroup = new QGroupBox(QStringLiteral("从"), this);
     auto* sv = new QVBoxLayout(slaveGroup);
     m_pSlaves = new CGridTableWidget(m_page.SlaveGrid(), slaveGroup);
+    // The slave column is far wider than the group shows: its title stands at
+    // its start (a centred one would be cut off at the group's edge).
+    m_pSlaves->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     sv->addWidget(m_pSlaves);
     left->addWidget(slaveGroup);
     auto* objGroup = new QGroupBox(QStringLiteral("可用对象"), this);

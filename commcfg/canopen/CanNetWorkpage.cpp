@@ -112,14 +112,13 @@ bool CCanNetWorkpage::AddSlave(int item)
     if (node > top + 15) top = node - 15;
     else if (node < top) top = node;
     g.SetVisibleRows(top, top + 15);
-    g.SetCurrent(node, 0);
+    g_fSelectGridRow(g, node);
     return true;
 }
 
 void CCanNetWorkpage::SelectRow(int row)
 {
-    m_net.Grid().SetCurrent(row, 0);
-    m_net.Grid().Select(row, 0, row, m_net.Grid().Cols() - 1);
+    g_fSelectGridRow(m_net.Grid(), row);
 }
 
 bool CCanNetWorkpage::DeleteSlave(int row)

@@ -62,3 +62,5 @@ void g_fSetupGrid(CGridModel& grid, const std::string& titles, const std::vector
     for (size_t c = 0; c < widths.size(); ++c) grid.SetColWidth(static_cast<int>(c), widths[c]);
     grid.SetRows(rows);
 }
+
+void g_fSelectGridRow(CGridModel& grid, int row) { grid.Select(row, 1, row, grid.Cols() - 1); }

@@ -31,3 +31,6 @@ std::string g_fHex(unsigned value);
 
 // Title row from "a|b|c", widths in twips, rows (the title row included).
 void g_fSetupGrid(CGridModel& grid, const std::string& titles, const std::vector<int>& widths, int rows);
+// Makes the row current and selects it across its cells (the numbered
+// column 0 is the grid's fixed column, which no selection shows).
+void g_fSelectGridRow(CGridModel& grid, int row);

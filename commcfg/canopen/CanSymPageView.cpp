@@ -1,5 +1,6 @@
 #include "commcfg/canopen/CanSymPageView.h"
 
+#include "commcfg/canopen/CanOpenText.h"
 #include "tables/gridview/GridTableWidget.h"
 
 #include <QHBoxLayout>
@@ -54,8 +55,7 @@ void CCanSymPageView::SelectRow(int row)
 {
     auto& grid = m_page.SymbolGrid().Grid();
     if (row < 1 || row >= grid.Rows()) return;
-    grid.SetCurrent(row, 1);
-    grid.Select(row, 1, row, grid.Cols() - 1);
+    g_fSelectGridRow(grid, row);
     m_pGrid->SyncSelectionFromGrid();
     m_pGrid->scrollTo(m_pGrid->model()->index(row - 1, 0));
 }

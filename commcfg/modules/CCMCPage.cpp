@@ -1,6 +1,7 @@
 #include "commcfg/modules/CCMCPage.h"
 
 #include "model/SysBlockData.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ EdsFileMap& CCMCPage::LoadEdsFiles()
     return m_catalogue;
 }
 
-std::string CCMCPage::TakeEdsNotice()
-{
-    std::string notice = m_scan.Notice();
-    m_scan = {};
-    return notice;
-}
+std::string CCMCPage::TakeEdsNotice() { return g_fTakeEdsNotice(m_scan, platform::CRegistry::CurrentUser()); }
 
 std::string CCMCPage::TypeText(uint16_t type)
 {

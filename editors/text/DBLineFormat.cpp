@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -115,9 +116,29 @@ std::vector<structDBLineBreak> g_fDBLineBreaks(const std::string& line, std::siz
         while (at > pieceStart && g_fIsDBSeparator(line[at - 1])) --at;
         return at;
     };
-    const auto fits = [&](std::size_t to) { return headWidth + widthOf(line, pieceStart, to) <= maxBytes; };
+    // A piece is as wide as it stands or as its normal form, whichever is
+    // wider: the normal form written when the piece is checked must fit too,
+    // or it would break again and leave a value on a line of its own.
+    const std::size_t firstHead = hasRegister ? g_fDBByteWidth(registerHead(reg)) : k_nHeadColumns;
+    const auto normalWidth = [&](std::size_t to) {
+        std::size_t width = firstPiece ? firstHead : headWidth;
+        std::size_t values = 0;
+        for (std::size_t k = pieceItem; k < items.size() && items[k].nEnd <= to; ++k) {
+            if (k == 0 && hasRegister) continue;
+            width += (values++ ? 2 : 0) + widthOf(line, items[k].nBegin, items[k].nEnd);
+        }
+        // Without values the head stands alone: a register in its column, else nothing of its own.
+        if (!values) width = firstPiece && hasRegister ? firstHead : headWidth;
+        if (commentAt == std::string::npos || to <= std::max(pieceStart, commentAt)) return width;
+        const std::size_t comment = widthOf(line, std::max(pieceStart, commentAt), to);
+        if (pieceStart > commentAt) return headWidth + comment; // a comment's continued line
+        return values || (firstPiece && hasRegister) ? std::max(width, k_nCommentColumn) + comment : comment;
+    };
+    const auto widthTo = [&](std::size_t to) { return std::max(headWidth + widthOf(line, pieceStart, to), normalWidth(to)); };
+    const auto fits = [&](std::size_t to) { return widthTo(to) <= maxBytes; };
 
-    while (headWidth + widthOf(line, pieceStart, end) > maxBytes) {
+    // A rest of more than twice the limit in bytes is too wide without measuring (a character counts one byte in two at least).
+    while (end - pieceStart > 2 * maxBytes || widthTo(end) > maxBytes) {
         // Where this piece may end: before a value (the piece keeps one value
         // at least, and an item that would read as a register never starts a
         // line), before the comment, or after its last value when only
@@ -128,21 +149,28 @@ std::vector<structDBLineBreak> g_fDBLineBreaks(const std::string& line, std::siz
             std::size_t valuesBefore; // of the line, for the continued line's head
             bool comment;
         };
-        std::vector<structPlace> places;
+        // A piece only grows wider with a later end, so the search stops at
+        // the first place too wide: a long line costs no more than its length.
+        std::optional<structPlace> chosen;
+        bool searched = false;
+        const auto consider = [&](const structPlace& place) {
+            if (searched) return;
+            if (fits(trimmedEnd(place.at))) {
+                chosen = place;
+            } else {
+                if (!chosen) chosen = place;
+                searched = true;
+            }
+        };
         const std::size_t minItem = pieceItem + 1 + (firstPiece ? firstValue : 0);
-        for (std::size_t k = minItem; k < items.size(); ++k)
-            if (!g_fIsDBRegisterLetter(line[items[k].nBegin])) places.push_back({items[k].nBegin, k, k - firstValue, false});
+        for (std::size_t k = minItem; k < items.size() && !searched; ++k)
+            if (!g_fIsDBRegisterLetter(line[items[k].nBegin])) consider({items[k].nBegin, k, k - firstValue, false});
         const bool pieceHasItems = pieceItem < items.size();
         const bool pieceHasValue = pieceHasItems && items.size() > (firstPiece ? firstValue : pieceItem);
         if (commentAt != std::string::npos && pieceHasItems && commentAt > pieceStart)
-            places.push_back({commentAt, items.size(), 0, true});
+            consider({commentAt, items.size(), 0, true});
         else if (commentAt == std::string::npos && pieceHasValue && items.back().nEnd < end)
-            places.push_back({items.back().nEnd, items.size(), items.size() - firstValue, false});
-
-        const structPlace* chosen = nullptr;
-        for (const structPlace& place : places)
-            if (fits(trimmedEnd(place.at))) chosen = &place;
-        if (!chosen && !places.empty()) chosen = &places.front();
+            consider({items.back().nEnd, items.size(), items.size() - firstValue, false});
 
         if (!chosen) {
             // Only a comment is left to break: inside it, its rest a comment again.
@@ -232,4 +260,10 @@ std::string g_fNormalizeDBPaste(const std::string& text, std::size_t maxBytes)
         }
     }
     return g_fBreakDBLines(lf, maxBytes);
+}
+
+std::string g_fDBPasteRefusal(const std::string& text)
+{
+    if (text.find('\0') == std::string::npos) return {};
+    return "粘贴的文本含有空字符（NUL），数据块不能接受这样的文本，未粘贴。";
 }

@@ -37,7 +37,8 @@ struct structDBLineBreak {
 };
 
 // The breaks that make every piece of a line (no line feed in it) at most
-// maxBytes wide, in order: between values, before the comment, or inside the
+// maxBytes wide, both as it stands and in its normal form (so that checking
+// a piece never breaks it again), in order: between values, before the comment, or inside the
 // comment (its continuation starts with "//"). A piece that holds a single
 // value wider than the limit stays whole: no value is ever split. Empty when
 // the line fits.
@@ -49,3 +50,8 @@ std::string g_fBreakDBLines(const std::string& text, std::size_t maxBytes = k_nD
 // Text as it enters the editor from the clipboard: CR LF and lone CR become
 // LF, and lines over the limit are broken.
 std::string g_fNormalizeDBPaste(const std::string& text, std::size_t maxBytes = k_nDBMaxLineBytes);
+
+// Why a text cannot be pasted into the data block ("" when it can): a NUL
+// character would end its line for the compiler, which would then drop the
+// values behind it without a word.
+std::string g_fDBPasteRefusal(const std::string& text);

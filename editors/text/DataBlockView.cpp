@@ -46,6 +46,9 @@ CDBView::CDBView(CDBDoc* document, std::function<IExecuter*()> verifier, QWidget
         PlaceCaretForMenu(event->pos());
         CreateContextMenu()->exec(event->globalPos());
     };
+    // The window's title follows the modified state: " *" after a change, gone at the saved state.
+    m_fnUpdateTitle = [this] { if (m_pDocument) m_pDocument->UpdateTitle(); };
+    m_fnResetTitle = m_fnUpdateTitle;
     if (m_pDocument) m_pDocument->AttachView(this);
 }
 
@@ -223,6 +226,10 @@ void CDBView::Paste()
 void CDBView::PasteText(const std::string& text)
 {
     if (isReadOnly() || text.empty()) return;
+    if (const std::string why = g_fDBPasteRefusal(text); !why.empty()) {
+        platform::g_fPrompter().Warn(why);
+        return;
+    }
     const std::string normal = g_fNormalizeDBPaste(text);
     pasteText(&normal);
 }

@@ -4,9 +4,10 @@
 // data-block verifier when the caret leaves it (arrow keys, Enter, a click;
 // not Page Up/Down), a valid line is rewritten in its normal form, an
 // invalid one gets "!" in the margin and the error colour. Pasted text comes
-// in with line feeds only; a line typed or pasted past 1000 GBK bytes is
-// broken between its values, so no value changes. The overwrite mode is kept
-// in "bILOvrMode". Nothing is checked while read-only.
+// in with line feeds only (a text with a NUL character not at all); a line
+// typed or pasted past 1000 GBK bytes is broken between its values, so no
+// value changes. The overwrite mode is kept in "bILOvrMode". Nothing is
+// checked while read-only. The document's title follows its modified state.
 
 #include "PLCTextView.h"
 

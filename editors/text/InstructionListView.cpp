@@ -179,18 +179,6 @@ void CInstructionListView::PrepareHeaderLines()
 
 // ---------------------------------------------------------------- commands
 
-void CInstructionListView::ClearAllBookmarks()
-{
-    CPLCTextView::ClearAllBookmarks();
-    if (m_pDocument) m_pDocument->UpdateTitle();
-}
-
-void CInstructionListView::ToggleBookmarkCommand()
-{
-    ToggleBookmark();
-    if (m_pDocument) m_pDocument->UpdateTitle();
-}
-
 void CInstructionListView::SetShowSymbol(bool bSymbol)
 {
     m_bShowSymbol = bSymbol;

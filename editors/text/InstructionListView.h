@@ -53,7 +53,6 @@ public:
     bool FormatLine(std::string& out, const structCheckResult& result) override;
     bool ParseLine(const std::string& text, std::string& errText, structCheckResult& result) override;
     void SetupStyles() override;
-    void ClearAllBookmarks() override;
 
     // ---- word source ----
     bool IsMnemonic(const std::string& word) const override;
@@ -70,7 +69,6 @@ public:
     // Inserts at a point of the control (its own coordinates); false outside the text.
     bool DropInstruction(const std::string& text, const QPoint& point);
     bool CanDropInstruction(const QPoint& point);
-    void ToggleBookmarkCommand();
     // F1: the first word of the caret line goes to the help service ("" when
     // the line has none: the editor's topic).
     void ShowHelpOnCaretLine();

@@ -23,10 +23,6 @@ bool CInstructionListView::OnViewCommand(int id)
         AddLineToMonitorTable(id);
         return true;
     }
-    if (id == 32918) {
-        ToggleBookmarkCommand();
-        return true;
-    }
     return CPLCTextView::OnViewCommand(id);
 }
 

@@ -445,6 +445,7 @@ void CPLCTextView::ToggleBookmark()
     if (m_pCtrl->Send(QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(line)) & 1) m_pCtrl->MarkerDelete(line, 0);
     else m_pCtrl->MarkerAdd(line, 0);
     m_pCtrl->Send(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(line));
+    if (m_fnUpdateTitle) m_fnUpdateTitle();
 }
 
 void CPLCTextView::NextBookmark()
@@ -461,7 +462,11 @@ void CPLCTextView::PreviousBookmark()
     if (n >= 0) GotoLine(static_cast<int>(n));
 }
 
-void CPLCTextView::ClearAllBookmarks() { m_pCtrl->MarkerDeleteAll(0); }
+void CPLCTextView::ClearAllBookmarks()
+{
+    m_pCtrl->MarkerDeleteAll(0);
+    if (m_fnUpdateTitle) m_fnUpdateTitle();
+}
 
 void CPLCTextView::Paste() { pasteText(nullptr); }
 

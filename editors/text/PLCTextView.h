@@ -60,10 +60,11 @@ public:
     void ShowErrorTip(int position, const std::string& text);
     void UpdateLineNumberMargin();
     // Commands.
+    // The two bookmark changes update the document's title.
     void ToggleBookmark();
     void NextBookmark();
     void PreviousBookmark();
-    virtual void ClearAllBookmarks();
+    void ClearAllBookmarks();
     virtual void Paste();
     void Undo();
     void Redo();

@@ -180,7 +180,7 @@ TEST_F(DownloadTest, TheLCDModelSendsItsScreensWithoutPersisting)
     acceptEverything();
     host->strModel = "QXNR-4410KG";
     responder.Define(116, {});
-    host->m_fnRunDownLoadSet = [this](CDownLoadSet& options) {
+    host->m_fnRunDownLoadSet = [](CDownLoadSet& options) {
         EXPECT_TRUE(options.m_bLCDEnabled);
         EXPECT_EQ(options.m_bLCD, 1);
         EXPECT_FALSE(options.m_bGVTEnabled);
@@ -267,8 +267,9 @@ TEST_F(DownloadTest, ACancelledDownloadSendsNoMoreAndSaysWhatThePLCTookAndWhatNo
         information->Hold();
         variables->Hold();
         const CThawAtEnd thaw{{information, variables}};
+        // held captured through a name of its own: clang 14 cannot capture a structured binding.
         for (auto [code, held] : {std::pair{96, information}, {97, variables}})
-            responder.Define(static_cast<uint8_t>(code), {.bReceivesData = true, .compute = [held](const Bytes&, uint8_t&) {
+            responder.Define(static_cast<uint8_t>(code), {.bReceivesData = true, .compute = [held = held](const Bytes&, uint8_t&) {
                                                                held->Pass();
                                                                return std::vector<Bytes>{};
                                                            }});

@@ -4,9 +4,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -17,7 +20,9 @@
 #include "online/SetPassWordDlg.h"
 #include "platform/AtomicFile.h"
 #include "platform/qt/QtMessagePortBinding.h"
+#include "platform/qt/QtPrompter.h"
 #include "platform/tests/LastOf.h"
+#include "tests/support/WindowClick.h"
 
 namespace {
 
@@ -25,6 +30,14 @@ using namespace onlinetest;
 
 class DialogsTest : public OnlineTest {
 protected:
+    // A project folder whose "Release" holds a built program (its image and unit table).
+    static void WriteProgramImage(const std::string& folder)
+    {
+        for (const char* sub : {"Release", "Temp"}) std::filesystem::create_directories(folder + "/" + sub);
+        for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU"})
+            ASSERT_TRUE(platform::g_fWriteFileAtomic(folder + "/Release/" + name, std::string(500, 'x')));
+        ASSERT_TRUE(CUCodeCrypt::UCodeFileEncrypt(folder + "/Release/PLCAPP.UCD"));
+    }
     platform::CQtMessagePortBinding binding;
 };
 
@@ -50,11 +63,8 @@ TEST_F(DialogsTest, TheProgressDialogEndsWithOKAtHundredPercent)
 // and the user is told what the PLC holds.
 TEST_F(DialogsTest, EscapeOnTheProgressDialogCancelsTheTransferAndSaysSo)
 {
-    std::string folder = dir.File("P");
-    for (const char* sub : {"Release", "Temp"}) std::filesystem::create_directories(folder + "/" + sub);
-    for (const char* name : {"PLCAPP.UCD", "PLCAPP.POU"})
-        ASSERT_TRUE(platform::g_fWriteFileAtomic(folder + "/Release/" + name, std::string(500, 'x')));
-    ASSERT_TRUE(CUCodeCrypt::UCodeFileEncrypt(folder + "/Release/PLCAPP.UCD"));
+    const std::string folder = dir.File("P");
+    ASSERT_NO_FATAL_FAILURE(WriteProgramImage(folder));
     plc->SetHandler({}); // the PLC says nothing
     structTransferChoice choice{.nCmd = 93, .bProgram = 1};
     CTransferProgress progress(choice, folder);
@@ -68,6 +78,71 @@ TEST_F(DialogsTest, EscapeOnTheProgressDialogCancelsTheTransferAndSaysSo)
     EXPECT_TRUE(progress.IsCancelled());
     EXPECT_FALSE(dialog.CancelButton()->isEnabled());
     EXPECT_EQ(g_fLastOf(messages()), "下载已取消\nPLC中的程序可能已不完整，请重新下载。");
+}
+
+// The progress of a download and the box that ends one that did not go
+// through (refused by the PLC, or cancelled) open centred over the window
+// they belong to, at positions of their own: left to the window manager, a
+// dialog without a caption bar and its boxes landed in the screen's corner.
+TEST_F(DialogsTest, TheProgressAndTheBoxThatEndsItOpenOverTheirWindow)
+{
+    const std::string folder = dir.File("P");
+    ASSERT_NO_FATAL_FAILURE(WriteProgramImage(folder));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct structCase {
+        const char* name;
+        bool bCancel;
+        const char* said;
+    } cases[] = {{"refused", false, "下载失败"}, {"cancelled", true, "下载已取消"}};
+    for (const structCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bCancel) {
+            plc->SetHandler({}); // the PLC says nothing
+        } else {
+            responder.Define(93, {.bReceivesData = true, .nEndStatus = 52});
+            responder.Define(96, {.bReceivesData = true});
+        }
+        QWidget main;
+        main.setGeometry(area.left() + area.width() / 8, area.top() + area.height() / 8, area.width() * 3 / 4,
+                         area.height() * 3 / 4);
+        main.show();
+        platform::CQtPrompter boxes(&main);
+        platform::g_fSetPrompter(&boxes);
+        structTransferChoice choice{.nCmd = 93, .bProgram = 1};
+        CTransferProgress progress(choice, folder);
+        CProgressDlg dialog(progress, &main);
+        QRect progressAt, boxAt;
+        QWidget* owner = nullptr;
+        bool boxOwn = false, clicked = false;
+        QString said;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == &dialog && dialog.isVisible() && c.bCancel && !clicked) {
+                // Clicked from the event loop: the box it brings runs a loop of its own, which this tick would hold up.
+                clicked = true;
+                QTimer::singleShot(0, &dialog, [&dialog] { g_fClickThroughWindow(dialog.CancelButton()); });
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+                // The progress is still open behind the box that ends it.
+                progressAt = dialog.frameGeometry();
+                boxAt = box->frameGeometry();
+                boxOwn = box->testAttribute(Qt::WA_Moved);
+                owner = box->parentWidget();
+                said = box->text();
+                watch.stop();
+                box->accept();
+            }
+        });
+        watch.start(20);
+        EXPECT_EQ(dialog.exec(), k_nIDCANCEL);
+        platform::g_fSetPrompter(&prompter);
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
+        EXPECT_TRUE(dialog.testAttribute(Qt::WA_Moved));
+        EXPECT_EQ(progressAt.center(), main.frameGeometry().center());
+        EXPECT_EQ(owner, &dialog);
+        EXPECT_TRUE(boxOwn);
+        EXPECT_EQ(boxAt.center(), main.frameGeometry().center());
+    }
 }
 
 TEST_F(DialogsTest, TheDownloadOptionsDialogShowsWhatReleaseHolds)

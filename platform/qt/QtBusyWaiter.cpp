@@ -1,5 +1,7 @@
 #include "QtBusyWaiter.h"
 
+#include "WindowPlacement.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -70,7 +72,10 @@ EnumWaitEnd CQtBusyWaiter::Wait(const std::function<bool()>& isDone, int limitMs
     show.setSingleShot(true);
     connect(&show, &QTimer::timeout, &loop, [&] {
         if (isDone()) return;
-        auto* dialog = new QProgressDialog(m_strBusy, m_strCancel, 0, 0, QApplication::activeWindow());
+        // Over the modal dialog that waits, else the active window: the focus
+        // may be in another program meanwhile.
+        QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        auto* dialog = new CPlacedDialog<QProgressDialog>(m_strBusy, m_strCancel, 0, 0, owner);
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setMinimumDuration(0);

@@ -1,5 +1,7 @@
 #include "QtPrompter.h"
 
+#include "WindowPlacement.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -48,7 +50,7 @@ QWidget* CQtPrompter::ParentNow() const
 EnumPromptAnswer CQtPrompter::Message(const std::string& text, EnumPromptIcon icon, EnumPromptButtons buttons,
                                       EnumPromptAnswer defaultAnswer)
 {
-    QMessageBox box(ParentNow());
+    CPlacedDialog<QMessageBox> box(ParentNow());
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(q(text));
     switch (icon) {
@@ -78,7 +80,7 @@ EnumPromptAnswer CQtPrompter::Message(const std::string& text, EnumPromptIcon ic
 bool CQtPrompter::Password(const std::string& caption, const std::string& prompt, int maxLength,
                            std::string& password)
 {
-    QDialog dialog(ParentNow());
+    CPlacedDialog<QDialog> dialog(ParentNow());
     dialog.setWindowTitle(q(caption));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(q(prompt), &dialog));

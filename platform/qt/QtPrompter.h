@@ -1,5 +1,6 @@
 #pragma once
-// The prompter of the program: Qt message boxes and file dialogs.
+// The prompter of the program: Qt message boxes and file dialogs. A box or
+// password entry opens centred over the window it belongs to.
 
 #include "platform/Prompter.h"
 

@@ -3,6 +3,7 @@
 
 #include "commcfg/can/CCPSPage.h"
 #include "model/SysBlockData.h"
+#include "platform/Registry.h"
 #include "platform/tests/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,51 @@ TEST_F(CCPSPageTest, TheCatalogueHoldsTheDescriptionsThatLoad)
 
     CCPSPage empty(CanModel(1, false, true, false), &block, {folder.File("no user folder"), folder.File("no such folder")});
     EXPECT_TRUE(empty.EdsCatalogue().empty());
+}
+
+// A file named from its file name (the published example names no product)
+// is named once: not again when the page opens anew, nor at the next start
+// of the program, which reads what the last one kept; a changed file is named
+// again, and a file that cannot be read every time.
+TEST_F(CCPSPageTest, AFileNamedFromItsFileNameIsNamedOncePerVersion)
+{
+    std::ifstream example(COMMCFG_TEST_DATA_DIR "/canopen-example.eds", std::ios::binary);
+    ASSERT_TRUE(example);
+    const std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    std::ofstream(folder.File("example.eds"), std::ios::binary) << text;
+    std::ofstream(folder.File("broken.eds")) << "[1000]\nthis line has no value\n";
+    const std::string named = "example.eds → example";
+    const std::string unreadable = "broken.eds: line 2";
+    const auto scan = [&](platform::CRegistry& registry) {
+        EdsFileMap catalogue;
+        structEdsScan found = g_fLoadEdsFolders({{}, folder.Path()}, catalogue);
+        return g_fTakeEdsNotice(found, registry);
+    };
+    CTestTempDir settings;
+    const std::string kept = settings.File("registry");
+    {
+        platform::CRegistry registry(kept);
+        const std::string first = scan(registry);
+        EXPECT_NE(first.find(named), std::string::npos) << first;
+        EXPECT_NE(first.find(unreadable), std::string::npos) << first;
+        const std::string again = scan(registry);
+        EXPECT_EQ(again.find(named), std::string::npos) << again;
+        EXPECT_NE(again.find(unreadable), std::string::npos) << again;
+    }
+    {
+        platform::CRegistry nextStart(kept);
+        EXPECT_EQ(scan(nextStart).find(named), std::string::npos);
+        std::ofstream(folder.File("example.eds"), std::ios::binary | std::ios::app) << "; edited\n";
+        const std::string changed = scan(nextStart);
+        EXPECT_NE(changed.find(named), std::string::npos) << changed;
+        EXPECT_EQ(scan(nextStart).find(named), std::string::npos);
+    }
+    // The page tells it the same way, through the user's own registry.
+    std::ofstream(folder.File("example.eds"), std::ios::binary | std::ios::app) << "; edited again\n";
+    EXPECT_NE(CCPSPage(CanModel(1, false, true, false), &block, {{}, folder.Path()}).TakeEdsNotice().find(named),
+              std::string::npos);
+    EXPECT_EQ(CCPSPage(CanModel(1, false, true, false), &block, {{}, folder.Path()}).TakeEdsNotice().find(named),
+              std::string::npos);
 }
 
 TEST_F(CCPSPageTest, TheUsersDevicesAreListedWithTheShippedOnesAndStandForThoseOfTheirName)

@@ -13,14 +13,25 @@
 #include "commcfg/canopen/CanSymPageView.h"
 #include "commcfg/canopen/tests/CanOpenSheetViewFixture.h"
 #include "tables/gridview/GridTableWidget.h"
+#include "tests/support/ReferenceImage.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
+
+// The rows of a grid that stand highlighted (1 and up, as the grid counts them).
+std::vector<int> highlighted(CGridTableWidget* grid)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->selectionModel()->isRowSelected(r, QModelIndex())) rows.push_back(r + 1);
+    return rows;
+}
 
 class CanOpenSheetView : public CanOpenSheetViewFixture {
 protected:
@@ -144,6 +155,56 @@ TEST_F(CanOpenSheetView, TheMappingPageMapsFromTheTreeAndOpensThePdoDialog)
     view->OpenPdoProperties(1);
     EXPECT_EQ(sheet.Logic().Sheet().FindSlave(1)->txPdo[0].transmissionType, 12);
     EXPECT_EQ(view->PdoGrid()->model()->index(0, 3).data().toString(), QStringLiteral("12"));
+}
+
+// The mapping page as the user sees it: the title of the far wider slave
+// column shows whole at the column's start, and the chosen slave and the
+// chosen PDO stand highlighted, when the page opens and after a click.
+TEST_F(CanOpenSheetView, TheMappingPageShowsItsSlaveTitleWholeAndHighlightsTheChosenRows)
+{
+    AddEds("dev.eds", DeviceEds("Device", {"6000,1,5,ro,1,In 1", "6200,1,5,rw,1,Out 1"}));
+    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, Folders());
+    sheet.Logic().Network().AddSlave(0);
+    sheet.Logic().Network().AddSlave(0);
+    sheet.resize(900, 600);
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    CCanMappageView* view = sheet.MappingView();
+    EXPECT_EQ(highlighted(view->SlaveGrid()), std::vector<int>{1});
+    EXPECT_EQ(highlighted(view->PdoGrid()), std::vector<int>{1});
+    g_fExpectMatchesReference(view->SlaveGrid()->grab().toImage(),
+                              TARVIK_TEST_DATA_DIR "/canopen-mapping-slaves.png");
+    // The second slave, then its PDO, clicked.
+    QTest::mouseClick(view->SlaveGrid()->viewport(), Qt::LeftButton, {}, view->SlaveGrid()->CellRect(2, 1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(highlighted(view->SlaveGrid()), std::vector<int>{2});
+    EXPECT_EQ(view->PdoGrid()->model()->index(0, 2).data().toString(), QStringLiteral("202")); // its receive PDO
+    QTest::mouseClick(view->PdoGrid()->viewport(), Qt::LeftButton, {}, view->PdoGrid()->CellRect(1, 3).center());
+    QApplication::processEvents();
+    EXPECT_EQ(highlighted(view->PdoGrid()), std::vector<int>{1});
+    EXPECT_EQ(sheet.Logic().Mapping().PdoGrid().Grid().Row(), 1);
+}
+
+// The network page highlights the slave it has just added, and after a
+// deletion the slave listed before the deleted one.
+TEST_F(CanOpenSheetView, TheNetworkPageHighlightsTheSlaveItAddsAndTheOneBeforeADeletedOne)
+{
+    AddEds("dev.eds", DeviceEds("Device", {"6000,1,5,ro,1,In 1"}));
+    CCanOpenMasterSheetDlg sheet(config, catalogue, &lexer, &centre, Folders());
+    sheet.show();
+    QApplication::processEvents();
+    CCanNetWorkpageView* network = sheet.NetworkView();
+    QTreeWidgetItem* product = ProductItem(network->Tree());
+    ASSERT_TRUE(product);
+    network->Tree()->setCurrentItem(product);
+    network->Button(QStringLiteral("==>"))->click();
+    EXPECT_EQ(highlighted(network->NetworkGrid()), std::vector<int>{1});
+    network->Button(QStringLiteral("==>"))->click();
+    EXPECT_EQ(highlighted(network->NetworkGrid()), std::vector<int>{2});
+    network->Button(QStringLiteral("删除"))->click();
+    EXPECT_EQ(sheet.Logic().Sheet().WorkingCopy().slaves.size(), 1u);
+    EXPECT_EQ(highlighted(network->NetworkGrid()), std::vector<int>{1});
 }
 
 TEST_F(CanOpenSheetView, TheDialogsCloseWhatTheEdsDoesNotAllow)

@@ -160,6 +160,51 @@ std::vector<std::string> WideLines(const std::string& text)
     return wide;
 }
 
+// The fewest lines a user's line takes in normal form: its values in order,
+// each line as full as the limit lets it be (a continued line starts with 8
+// blanks or a register of up to 7 characters in its 8 columns), the comment
+// behind the last value when there is room for it there. 0 when the
+// verifier refuses the line.
+size_t FewestLines(IExecuter* verifier, const std::string& line)
+{
+    structCheckResult result;
+    if (verifier->ExecuteVerify(line.c_str(), &result, 0) == 0) return 0;
+    const std::vector<std::string>& items = result.lstOperandText;
+    size_t lines = 1, width = 8, next = 0, onLine = 0;
+    if (!items.empty() && std::string("DdRr").find(items[0][0]) != std::string::npos) {
+        width = std::max<size_t>(8, g_fDBByteWidth(items[0]) + 1);
+        next = 1;
+    }
+    for (size_t i = next; i < items.size(); ++i) {
+        const size_t w = g_fDBByteWidth(items[i]);
+        if (onLine && width + 2 + w > k_nDBMaxLineBytes) {
+            ++lines;
+            width = 8;
+            onLine = 0;
+        }
+        width += (onLine++ ? 2 : 0) + w;
+    }
+    const size_t at = result.strComment.find("//");
+    if (at != std::string::npos && std::max<size_t>(width, 28) + g_fDBByteWidth(result.strComment.substr(at)) > k_nDBMaxLineBytes)
+        ++lines;
+    return lines;
+}
+
+size_t FewestLines(IExecuter* verifier, const std::vector<std::string>& lines)
+{
+    size_t total = 0;
+    for (const std::string& line : lines) total += FewestLines(verifier, line);
+    return total;
+}
+
+size_t LinesOf(const std::string& text)
+{
+    size_t count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) ++count;
+    return count;
+}
+
 struct CSettings {
     CSettings() { CResourceCenter::m_pSimpleDatas = &store; }
     ~CSettings() { CResourceCenter::m_pSimpleDatas = nullptr; }
@@ -195,6 +240,8 @@ protected:
         for (int line = 0; line < view.GetCtrl()->LineCount(); ++line)
             EXPECT_FALSE(view.HasErrorMarker(line)) << line << ": " << view.GetLineText(line);
         EXPECT_GT(view.GetCtrl()->LineCount(), static_cast<int>(GetParam().lines.size()) + 1) << "nothing was broken";
+        // Broken only where the next value has no room: no line is left with a value or two.
+        EXPECT_EQ(view.GetCtrl()->LineCount(), static_cast<int>(FewestLines(verifier, GetParam().lines)) + 1) << text;
         std::string refused;
         EXPECT_EQ(Difference(CompiledBlock(text, refused), expected), "") << refused;
     }
@@ -218,6 +265,18 @@ TEST_P(DataBlockLongLines, BreakingAndTheNormalFormKeepEveryValue)
     EXPECT_EQ(WideLines(broken), std::vector<std::string>{});
     std::string refused;
     EXPECT_EQ(Difference(CompiledBlock(broken, refused), expected), "") << refused;
+    const size_t fewest = FewestLines(verifier, GetParam().lines);
+    EXPECT_EQ(LinesOf(broken), fewest) << broken;
+    // Each broken piece in normal form stays one line.
+    std::string pieces;
+    std::istringstream brokenLines(broken);
+    for (std::string piece; std::getline(brokenLines, piece);) {
+        structCheckResult result;
+        ASSERT_NE(verifier->ExecuteVerify(piece.c_str(), &result, 0), 0) << piece.substr(0, 60);
+        pieces += g_fFormatDBLine(result.lstOperandText, result.strComment) + "\n";
+    }
+    EXPECT_EQ(LinesOf(pieces), fewest) << pieces;
+    EXPECT_EQ(Difference(CompiledBlock(pieces, refused), expected), "") << refused;
 
     std::string normal;
     for (const std::string& line : GetParam().lines) {
@@ -226,6 +285,7 @@ TEST_P(DataBlockLongLines, BreakingAndTheNormalFormKeepEveryValue)
         normal += g_fFormatDBLine(result.lstOperandText, result.strComment) + "\n";
     }
     EXPECT_EQ(WideLines(normal), std::vector<std::string>{});
+    EXPECT_EQ(LinesOf(normal), fewest) << normal;
     EXPECT_EQ(Difference(CompiledBlock(normal, refused), expected), "") << refused;
     std::istringstream lines(normal);
     for (std::string line; std::getline(lines, line);) {

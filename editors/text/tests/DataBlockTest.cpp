@@ -21,9 +21,12 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +360,27 @@ TEST_F(DataBlockViewTest, PasteTakesLineFeedsOnlyAndBreaksLongLines)
     view.PasteText("// " + std::string(1200, 'x'));
     EXPECT_EQ(ctrl()->LineCount(), 2);
     EXPECT_LE(view.GetLineText(0).size(), k_nDBMaxLineBytes);
+}
+
+// A text with a NUL character (which would end its line for the compiler
+// and drop the values behind it) is not pasted: the user is told, and the
+// block stays as it was.
+TEST_F(DataBlockViewTest, ATextWithANulCharacterIsNotPasted)
+{
+    setText(view, "D0 1\n", 0);
+    view.show();
+    ctrl()->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("D1 2, 3") + QChar(0) + QStringLiteral("4, 5\r\n"));
+    QTest::keyClick(ctrl(), Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(ctrl()->GetText(), "D0 1\n");
+    ASSERT_EQ(prompter.MessageTexts(), std::vector<std::string>{g_fDBPasteRefusal(std::string(1, '\0'))});
+    EXPECT_FALSE(prompter.MessageTexts().front().empty());
+    // Without it the same text goes in.
+    QGuiApplication::clipboard()->setText(QStringLiteral("D1 2, 3 4, 5\r\n"));
+    QTest::keyClick(ctrl(), Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(ctrl()->GetText(), "D1      2, 3, 4, 5\nD0 1\n");
 }
 
 TEST_F(DataBlockViewTest, TheOverwriteModeIsKeptForTheNextView)

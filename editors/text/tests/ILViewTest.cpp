@@ -542,9 +542,9 @@ TEST_F(ILViewTest, ChineseCommentsAndMarkersSurviveLoadAndSave)
     EXPECT_FALSE(doc.IsModified());
     // A bookmark toggled twice leaves the title unmarked.
     view.GetCtrl()->Send(S::SCI_GOTOLINE, 1);
-    view.ToggleBookmarkCommand();
+    view.ToggleBookmark();
     EXPECT_EQ(doc.GetTitle(), "P *");
-    view.ToggleBookmarkCommand();
+    view.ToggleBookmark();
     EXPECT_EQ(doc.GetTitle(), "P");
     // Typing into the editor types Chinese through the input method.
     view.GetCtrl()->Send(S::SCI_GOTOLINE, 0);
