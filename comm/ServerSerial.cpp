@@ -60,7 +60,7 @@ void CServerSerial::acceptLoop(int listener, int wake)
             m_listener.Reset();
             m_bListening = false;
         }
-        m_peer.Attach(std::move(peer), [this] {
+        m_peer.Attach(std::move(peer), [] {
             g_fPostToCommMainWindow(comm_msg::kTcpServerLink, 0, 0);
         });
         m_bConnected = true;

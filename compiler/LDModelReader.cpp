@@ -58,7 +58,7 @@ void Link(CSFCElemBase* before, CSFCElemBase* after)
 class CLDModelReader {
 public:
     CLDModelReader(CGrafcomp& owner, CLDData& ladder, CSFCData& model)
-        : m_gc(owner), m_ladder(ladder), m_model(model), m_map(*model.GetSFCMap())
+        : m_gc(owner), m_ladder(ladder), m_map(*model.GetSFCMap())
     {
     }
     bool Run();
@@ -127,7 +127,6 @@ private:
 
     CGrafcomp& m_gc;
     CLDData& m_ladder;
-    CSFCData& m_model;
     CSFCElemMap& m_map;
 
     // The whole reading.

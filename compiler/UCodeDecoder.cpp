@@ -20,8 +20,7 @@ constexpr unsigned k_nMaskUnsigned = 0x0A; // WORD, DWORD: constants shown unsig
 constexpr unsigned k_nTypeINT = 4;
 constexpr unsigned k_nTypeDINT = 16;
 constexpr unsigned k_nTypeREAL = 32;
-// Size codes of a constant's kind word.
-constexpr unsigned k_nSize32 = 2;
+// The size code of a REAL constant in its kind word (2 is a 32-bit integer).
 constexpr unsigned k_nSizeReal = 4;
 
 // Casts of the operand classes.

@@ -22,7 +22,6 @@ inline void Push(EXC_ENV* e, uint32_t v)
     e->logic = (e->logic << 1) | (e->logic & 1);
     Result(e, v);
 }
-inline void Pop(EXC_ENV* e) { e->logic >>= 1; }
 
 } // namespace
 
