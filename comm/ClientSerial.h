@@ -30,6 +30,7 @@ public:
     void Purge() override;
     size_t Write(const uint8_t* bytes, size_t count) override;
     void WaitForInput(int timeoutMs) override;
+    std::chrono::microseconds TransmitTime(size_t) override { return std::chrono::microseconds(0); } // no line
 
     // The TCP port the next connection goes to: the fixed port when one is
     // set, else "SocketPort" when it is set, else the settings' port.

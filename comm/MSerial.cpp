@@ -119,12 +119,8 @@ size_t CMSerial::Write(const uint8_t* bytes, size_t count)
 std::chrono::microseconds CMSerial::TransmitTime(size_t count)
 {
     std::optional<structMSerialInfo> settings = Settings();
-    if (!settings || settings->nBaudRate <= 0) return std::chrono::microseconds(0);
-    const int dataBits = settings->nDataBits >= 5 && settings->nDataBits <= 8 ? settings->nDataBits : 8;
-    const int bits = 1 + dataBits + (settings->nParity != 0 ? 1 : 0) + (settings->nStopBits == 2 ? 2 : 1);
-    const long long micros = (static_cast<long long>(count) * bits * 1'000'000 + settings->nBaudRate - 1)
-                             / settings->nBaudRate;
-    return std::chrono::microseconds(micros);
+    if (!settings) return std::chrono::microseconds(0);
+    return g_fLineTime(count, settings->nBaudRate, settings->nDataBits, settings->nParity, settings->nStopBits);
 }
 
 size_t CMSerial::ReadAll(uint8_t* buffer, size_t size)

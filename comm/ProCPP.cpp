@@ -112,7 +112,13 @@ int CProCPP::SendFrame(const structFrame& record)
     uint8_t bytes[frame::kMaxFrame];
     if (record.data.size() > frame::kMaxData) return procpp::kShortWrite;
     size_t n = SerializeFrame(record, bytes);
-    return GetMedium()->Write(bytes, n) == n ? procpp::kSuccess : procpp::kShortWrite;
+    CSerial* medium = GetMedium();
+    const auto writeBegan = Clock::now();
+    if (medium->Write(bytes, n) != n) return procpp::kShortWrite;
+    // The write returns once the driver holds the bytes; on a slow line a
+    // whole frame takes a second or more from there to the PLC.
+    m_lastSentOnLineBy = writeBegan + medium->TransmitTime(n);
+    return procpp::kSuccess;
 }
 
 int CProCPP::sendControl(uint8_t code, uint8_t seq)
@@ -265,7 +271,7 @@ int CProCPP::RecvFrame(uint8_t expectedSeq, structFrame& record)
         size_t waiting = medium->BytesWaiting();
         if (CheckLink() != procpp::kSuccess) return procpp::kNotOpen;
         if (waiting == 0) {
-            if (++empty > maxEmpty) return procpp::kNoReply;
+            if (!stillSending() && ++empty > maxEmpty) return procpp::kNoReply;
         } else if (waiting < frame::kOverhead) {
             if (waiting == last) {
                 if (++unchanged >= quiet) {
@@ -331,7 +337,7 @@ int CProCPP::RecvReply(structFrame& record, uint8_t expectedSeq)
                 && got.size() == static_cast<size_t>(got[1]) + frame::kOverhead && got.back() == frame::kEOT)
                 break;
         } else if (got.empty()) {
-            if (++empty > m_timings.nReplyPolls) return procpp::kNoReply;
+            if (!stillSending() && ++empty > m_timings.nReplyPolls) return procpp::kNoReply;
         } else if (++unchanged >= quiet) {
             break;
         }

@@ -139,6 +139,9 @@ private:
     // after ten such waits). 1, or -9 / -23 when the link went or the
     // command was given up.
     int waitForQuiet(Clock::time_point lastHeard);
+    // Whether the last frame sent may still be on its way down the line: no
+    // answer can have begun, so the wait for one has not begun either.
+    bool stillSending() const { return Clock::now() < m_lastSentOnLineBy; }
 
     CProCPPBuffer* m_pBuffer;
     std::unique_ptr<CSerial> m_serial;
@@ -152,6 +155,7 @@ private:
     bool m_bLateReplyPossible = false; // the last exchange ended before its closing status
     bool m_bOutOfStep = false;         // RecvFrame found no control frame but the rest of another answer
     Clock::time_point m_lastExchangeEnd;
+    Clock::time_point m_lastSentOnLineBy; // when the last frame written has left the line
     structFrameTimings m_timings;
     structModemTimings m_modemTimings;
 };

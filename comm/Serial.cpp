@@ -169,6 +169,21 @@ size_t CSerial::Write(const uint8_t* bytes, size_t count)
     return done;
 }
 
+std::chrono::microseconds g_fLineTime(size_t count, int baud, int dataBits, int parity, int stopBits)
+{
+    if (baud <= 0) return std::chrono::microseconds(0);
+    const int data = dataBits >= 5 && dataBits <= 8 ? dataBits : 8;
+    const int bits = 1 + data + (parity != 0 ? 1 : 0) + (stopBits == 2 ? 2 : 1);
+    return std::chrono::microseconds((static_cast<long long>(count) * bits * 1'000'000 + baud - 1) / baud);
+}
+
+std::chrono::microseconds CSerial::TransmitTime(size_t count)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_settings) return std::chrono::microseconds(0);
+    return g_fLineTime(count, m_settings->nBaudRate, m_settings->nDataBits, m_settings->nParity, m_settings->nStopBits);
+}
+
 bool CSerial::WaitUntilSent(int maxMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, maxMs));

@@ -2,6 +2,7 @@
 // The serial-port medium of the frame protocol, over a POSIX terminal device
 // in raw mode, with the modem lines (DTR, carrier detect).
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,11 @@
 // The device of COM port n when nothing else was chosen: /dev/ttyUSB<n-101>
 // for 101-200, /dev/ttyACM<n-201> for 201-300, else /dev/ttyS<n-1>.
 std::string g_fSerialDeviceForPort(int nPort);
+
+// How long count characters take on a line of this baud rate, each with
+// its start bit, data bits, parity bit (parity 0: none) and stop bits;
+// 0 for a baud rate of 0 or less.
+std::chrono::microseconds g_fLineTime(size_t count, int baud, int dataBits, int parity, int stopBits);
 
 class CSerial : public CMediumBase {
 public:
@@ -45,6 +51,9 @@ public:
     // caller that must know when the bytes have gone adds their time on
     // the line as well.
     bool WaitUntilSent(int maxMs);
+    // How long count characters take on the line at the settings' baud
+    // rate; 0 without settings, and for a medium that is no serial line.
+    virtual std::chrono::microseconds TransmitTime(size_t count);
 
     // Modem lines: raise or drop DTR; nonzero on success, 0 when closed or refused.
     int EscapeFunction(int function);

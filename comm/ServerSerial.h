@@ -27,6 +27,7 @@ public:
     void Purge() override;
     size_t Write(const uint8_t* bytes, size_t count) override;
     void WaitForInput(int timeoutMs) override;
+    std::chrono::microseconds TransmitTime(size_t) override { return std::chrono::microseconds(0); } // no line
     int GetTimeout() override { return 10000; }
     int GetPollInterval() override { return 200; }
 

@@ -102,6 +102,35 @@ TEST_P(Exchange, DownloadOf1000Bytes)
     EXPECT_EQ(responder.ReceivedData(0x5D), data);
 }
 
+// A request frame of 247 bytes takes a second on a 2400-baud line, far
+// longer than the wait for its acknowledgement: that wait begins once the
+// frame has left the line, so the first sending is answered and the PLC
+// gets the request once.
+class SerialExchange : public Exchange {}; // a socket has no line time
+
+TEST_P(SerialExchange, AFrameLongerOnASlowLineThanTheAnswerWaitIsSentOnce)
+{
+    protocol->CloseCurrent();
+    structSerialInfo slow;
+    slow.nBaudRate = 2400;
+    ASSERT_EQ(protocol->OpenWith(&slow), 1);
+    structFrameTimings t;
+    t.nPollMs = 2;
+    t.nRequestDelayMs = 0;
+    t.nControlPolls = t.nLongControlPolls = t.nReplyPolls = 150; // some 300 ms
+    protocol->SetTimings(t);
+    plc->SetPacing(2400);
+    CFakePLCResponder responder;
+    responder.Define(0x74, {});
+    responder.Attach(*plc);
+    std::vector<uint8_t> data(240, 0xA5);
+
+    EXPECT_EQ(protocol->ExecCommand(0x74, data.data(), data.size(), 2, true), 1);
+    ASSERT_TRUE(plc->WaitForFrames(2));
+    EXPECT_EQ(sent(), (std::vector<P>{{0x74, 255}, {6, 255}}));
+    EXPECT_EQ(responder.ReceivedData(0x74), data);
+}
+
 // The PLC takes every frame of a download and then refuses the whole: its
 // error status after the closing frame carries SEQ 255. That is its answer,
 // not a damaged frame: the exchange ends at once with the refusal.
@@ -362,6 +391,8 @@ TEST_P(Exchange, ChangingTheInterfaceClosesTheOldMedium)
     EXPECT_EQ(protocol->ExecCommand(0x74, nullptr, 0, 2, true), -9);
 }
 
+INSTANTIATE_TEST_SUITE_P(Lines, SerialExchange, ::testing::Values(EnumLine::Pty),
+                         [](const auto&) { return "Pty"; });
 INSTANTIATE_TEST_SUITE_P(Lines, Exchange, ::testing::Values(EnumLine::Pty, EnumLine::Tcp),
                          [](const auto& info) { return info.param == EnumLine::Pty ? "Pty" : "Tcp"; });
 
