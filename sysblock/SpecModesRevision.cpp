@@ -16,20 +16,39 @@ const ModeMoves k_thermocouples = {{0, 0}, {1, 2}, {2, 4}, {3, 14}};
 // Revision 1: Pt100, Pt1000, Cu50, closed; now Pt100 and Cu50 in Celsius at 0
 // and 4, closed at 6.
 const ModeMoves k_resistances = {{0, 0}, {1, 6}, {2, 4}, {3, 6}};
+// The sensors of revision 1 that the modules no longer take, by their id then.
+const std::map<std::int16_t, std::string> k_droppedResistances = {{1, "Pt1000"}};
+const std::map<std::int16_t, std::string> k_droppedNone;
 // The built-in thermocouple inputs: T and N change places.
 const ModeMoves k_builtInThermocouples = {{6, 8}, {7, 9}, {8, 6}, {9, 7}};
 
-const std::map<std::string, const ModeMoves*> k_moduleMoves = {{"QX310-2TC", &k_thermocouples},
-                                                               {"QX310-4TC", &k_thermocouples},
-                                                               {"QX310-2PT", &k_resistances},
-                                                               {"QX310-4PT", &k_resistances}};
+struct structModuleMoves {
+    const ModeMoves* moves;
+    const std::map<std::int16_t, std::string>* dropped;
+};
+const std::map<std::string, structModuleMoves> k_moduleMoves = {
+    {"QX310-2TC", {&k_thermocouples, &k_droppedNone}},
+    {"QX310-4TC", {&k_thermocouples, &k_droppedNone}},
+    {"QX310-2PT", {&k_resistances, &k_droppedResistances}},
+    {"QX310-4PT", {&k_resistances, &k_droppedResistances}}};
 
-void Move(SpecModal& record, size_t first, size_t count, const ModeMoves& moves)
+// Moves the input channels first .. first+count-1; a channel whose sensor
+// was dropped gets a line in `closed`, numbered among the module's input
+// channels from 1.
+void Move(std::uint16_t address, SpecModal& record, size_t first, size_t count, const ModeMoves& moves,
+          const std::map<std::int16_t, std::string>& dropped, std::vector<std::string>& closed)
 {
-    for (size_t i = first; i < first + count && i < record.Channels.size(); ++i) {
+    int input = 0;
+    for (size_t i = 0; i < first + count && i < record.Channels.size(); ++i) {
         SpecChannel& channel = record.Channels[i];
         if (!channel.IsInCh)
             continue;
+        ++input;
+        if (i < first)
+            continue;
+        if (const auto lost = dropped.find(channel.BFMModeIn.Value); lost != dropped.end())
+            closed.push_back("地址" + std::to_string(address) + "的" + record.Name + "，输入通道" +
+                             std::to_string(input) + "：原设为" + lost->second + "，现在的模块不再提供此类型，已关闭");
         const auto found = moves.find(channel.BFMModeIn.Value);
         if (found != moves.end())
             channel.BFMModeIn.Value = found->second;
@@ -55,16 +74,20 @@ bool g_fReadSpecModesRevision(std::string_view bytes, std::uint16_t& revision)
     return true;
 }
 
-void g_fUpgradeSpecModes(CSpecModalsMap& map, std::uint16_t revision, const defs::structBuiltInAnalog* builtIn)
+std::vector<std::string> g_fUpgradeSpecModes(CSpecModalsMap& map, std::uint16_t revision,
+                                             const defs::structBuiltInAnalog* builtIn)
 {
+    std::vector<std::string> closed;
     if (revision >= 2)
-        return;
+        return closed;
     for (const auto& [address, record] : map.Items()) {
         if (!record)
             continue;
         if (const auto found = k_moduleMoves.find(record->Name); found != k_moduleMoves.end())
-            Move(*record, 0, record->Channels.size(), *found->second);
+            Move(address, *record, 0, record->Channels.size(), *found->second.moves, *found->second.dropped, closed);
         else if (record->Name == defs::k_strBuiltInAnalogModule && builtIn && builtIn->bThermocouples)
-            Move(*record, builtIn->nInputs + builtIn->nOutputs, builtIn->nTemperatures, k_builtInThermocouples);
+            Move(address, *record, builtIn->nInputs + builtIn->nOutputs, builtIn->nTemperatures,
+                 k_builtInThermocouples, k_droppedNone, closed);
     }
+    return closed;
 }

@@ -8,11 +8,12 @@
 // modules do. A map of revision 1 is read with every channel moved to the id
 // of the sensor it named (in Celsius, the only scale the lists of revision 1
 // knew), a closed channel to the closed id; a sensor the modules no longer
-// take (Pt1000) closes its channel.
+// take (Pt1000) closes its channel, and the user is told which.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSpecModalsMap;
 namespace defs {
@@ -31,5 +32,7 @@ bool g_fReadSpecModesRevision(std::string_view bytes, std::uint16_t& revision);
 // Moves the mode ids of a map of an earlier revision to the current ones; a
 // map of the current revision or a later one stays as it is. builtIn: the
 // model's built-in analog channels (null: none known), which tell the
-// thermocouple inputs of the built-in module's record.
-void g_fUpgradeSpecModes(CSpecModalsMap& map, std::uint16_t revision, const defs::structBuiltInAnalog* builtIn);
+// thermocouple inputs of the built-in module's record. Returns, one line
+// each, the channels closed because their sensor is no longer offered.
+std::vector<std::string> g_fUpgradeSpecModes(CSpecModalsMap& map, std::uint16_t revision,
+                                             const defs::structBuiltInAnalog* builtIn);

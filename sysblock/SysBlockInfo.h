@@ -136,6 +136,10 @@ struct structSysBlockInfo {
     structCommPorts Ports;
     // Special modules by address; the built-in analog module sits at 16.
     CSpecModalsMap SpecModals;
+    // What reading an earlier project's map changed that the user must
+    // know: the channels closed because their sensor is gone, one line
+    // each; empty otherwise. Not part of the block's value.
+    std::vector<std::string> SpecModesClosed;
     // The QXNW terminal blocks (SBPART_TERMINALIN, SBPART_TERMINALOUT).
     structTerminalBlock TerminalIn{g_fDefaultTerminalBlock(true), {}};
     structTerminalBlock TerminalOut{g_fDefaultTerminalBlock(false), {}};

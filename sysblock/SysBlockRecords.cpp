@@ -161,7 +161,7 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
             revision = 1;
         defs::structBuiltInAnalog builtIn;
         const bool stated = hardware && defs::g_fReadBuiltInAnalog(*hardware, builtIn);
-        g_fUpgradeSpecModes(info.SpecModals, revision, stated ? &builtIn : nullptr);
+        info.SpecModesClosed = g_fUpgradeSpecModes(info.SpecModals, revision, stated ? &builtIn : nullptr);
     }
     // A damaged terminal record likewise: its block keeps the defaults and
     // tells why.

@@ -14,6 +14,13 @@ CTeshuMoKuaiPage::CTeshuMoKuaiPage(std::string libraryFile, int maxModules, IHWL
 void CTeshuMoKuaiPage::Load(const structSysBlockInfo& info)
 {
     m_map = info.SpecModals;
+    m_strLoadNotice.clear();
+    if (!info.SpecModesClosed.empty()) {
+        m_strLoadNotice = "此项目由较早的版本保存，下列通道所设的传感器类型现已不再提供，已关闭：";
+        for (const std::string& line : info.SpecModesClosed)
+            m_strLoadNotice += "\n" + line;
+        m_strLoadNotice += "\n请在模块设置中为这些通道重新选择类型。";
+    }
     if (!m_pReader && m_makeReader)
         m_pReader.reset(m_makeReader(m_strLibraryFile));
     CGridModel& grid = m_table.Grid();

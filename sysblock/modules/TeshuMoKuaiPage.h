@@ -48,6 +48,9 @@ public:
     IHWLexer* Hardware() const { return m_pHardware; }
     const CSpecModalsMap& Map() const { return m_map; }
     int MaxModules() const { return m_nMaxModules; }
+    // What the page must tell about the map it was loaded with (channels an
+    // earlier project had set to a sensor no longer offered); "" for nothing.
+    const std::string& LoadNotice() const { return m_strLoadNotice; }
     CTableView& Table() { return m_table; }
     const CGridModel& Grid() const { return m_table.Grid(); }
 
@@ -71,6 +74,7 @@ private:
     SpecReaderMaker m_makeReader;
     SpecReaderPtr m_pReader;
     CSpecModalsMap m_map;
+    std::string m_strLoadNotice;
     CModuleTable m_table;
     bool m_bFill = true;
 };

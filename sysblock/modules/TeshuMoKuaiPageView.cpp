@@ -56,11 +56,18 @@ CTeshuMoKuaiPageView::CTeshuMoKuaiPageView(CTeshuMoKuaiPage& page, QWidget* pare
             EditModule(index.row() + 1);
     });
     layout->addWidget(m_pGrid);
+    m_pNotice = new QLabel(this);
+    m_pNotice->setWordWrap(true);
+    m_pNotice->setStyleSheet(QStringLiteral("color: #B00000;"));
+    m_pNotice->hide();
+    layout->addWidget(m_pNotice);
     layout->addWidget(MakeDownloadNote());
 }
 
 void CTeshuMoKuaiPageView::Pull()
 {
+    m_pNotice->setText(QString::fromStdString(m_page.LoadNotice()));
+    m_pNotice->setVisible(!m_page.LoadNotice().empty());
     m_pGrid->SyncColumns();
     m_pGrid->SyncSelectionFromGrid();
 }

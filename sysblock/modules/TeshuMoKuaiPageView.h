@@ -10,6 +10,7 @@
 #include <functional>
 
 class CGridTableWidget;
+class QLabel;
 class CModuleDlgView;
 
 class CTeshuMoKuaiPageView : public CSysBlockPageView {
@@ -31,4 +32,5 @@ protected:
 private:
     CTeshuMoKuaiPage& m_page;
     CGridTableWidget* m_pGrid;
+    QLabel* m_pNotice; // what loading the map closed, when it closed anything
 };

@@ -194,3 +194,56 @@ TEST_F(SpecModulesView, ThePagesConfirmModulesIntoTheProject)
     for (int r = 0; r < model->rowCount(); ++r)
         EXPECT_EQ(model->index(r, 0).data().toString(), r == 2 ? QStringLiteral("QX310-2AD") : QString()) << r;
 }
+
+// A project stored before the resistance modules dropped Pt1000: the page
+// says which channel it closed, until the sheet's OK stores the map.
+TEST_F(SpecModulesView, ThePageTellsWhichChannelsAnEarlierProjectLost)
+{
+    g_fRegisterSystemBlockSheet();
+    g_fRegisterSpecialModules();
+    CDCenter centre;
+    structModCharacter f{};
+    f.SpecModSupport = 1;
+    f.MaxModalCount = 4;
+    centre.SetModCharacter(f);
+    const std::string library = std::string(TARVIK_CONFIG_DIR) + "/QX310KA.so";
+    centre.SetHardwareFile(library, hardware.get());
+    host.pDataCenter = &centre;
+    SpecReaderPtr reader(g_fCreateSpecModalReader(library));
+    ASSERT_TRUE(reader);
+    SpecModal record = Record(*reader, "QX310-2PT");
+    ASSERT_EQ(record.Channels.size(), 2u);
+    record.Channels[1].BFMModeIn.Value = 1; // Pt1000 then
+    CSpecModalsMap map;
+    map.SetAt(1, std::make_unique<SpecModal>(record));
+    centre.GetSysBlockInfoPtr()->SetRecord(k_strSpecModulesRecord, map.Serialise());
+
+    auto noticeOf = [](CSBSet& sheet) -> QLabel* {
+        for (int i = 0; i < sheet.Tabs()->count(); ++i)
+            if (sheet.Tabs()->tabText(i) == QStringLiteral("特殊模块配置")) {
+                sheet.Tabs()->setCurrentIndex(i);
+                auto* view = dynamic_cast<CTeshuMoKuaiPageView*>(sheet.View(i));
+                for (QLabel* label : view ? view->findChildren<QLabel*>() : QList<QLabel*>())
+                    if (label->text().contains(QStringLiteral("已关闭")))
+                        return label;
+            }
+        return nullptr;
+    };
+    {
+        CSBSet sheet(centre, 0, true);
+        sheet.show();
+        QLabel* notice = noticeOf(sheet);
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->text().contains(QStringLiteral("地址1的QX310-2PT，输入通道2：原设为Pt1000")))
+            << notice->text().toStdString();
+        EXPECT_TRUE(sheet.OnOK());
+    }
+    CSBSet again(centre, 0, true);
+    again.show();
+    EXPECT_FALSE(noticeOf(again));
+    structSysBlockInfo stored;
+    g_fLoadSysBlockInfo(*centre.GetSysBlockInfoPtr(), stored);
+    ASSERT_TRUE(stored.SpecModals.Lookup(1));
+    EXPECT_EQ(stored.SpecModals.Lookup(1)->Channels[1].BFMModeIn.Value, 6); // closed
+}

@@ -47,6 +47,7 @@ struct structCase {
     std::vector<int16_t> stored;     // each channel's mode as an earlier project stored it
     std::vector<int16_t> read;       // as the project opens now
     std::string shown;               // the first channel's mode in the module's dialog
+    std::vector<std::string> closed; // what the user is told was closed
 };
 
 // The modes of the channels that hold one (the input channels).
@@ -83,14 +84,16 @@ CSysBlockData Block(const SpecModal& record, uint16_t address, bool withRevision
 // What the earlier lists named: K, J, E, closed; Pt100, Pt1000, Cu50, closed;
 // and QX310KAT's built-in inputs T before N.
 const std::vector<structCase> k_cases = {
-    {"QX310KA", "QX310-2TC", {1, 3}, {2, 14}, "J型，摄氏度"},
-    {"QX310KA", "QX310-4TC", {2, 0, 1, 3}, {4, 0, 2, 14}, "E型，摄氏度"},
-    {"QX310KA", "QX310-2PT", {2, 3}, {4, 6}, "Cu50型，摄氏度"},
-    {"QX310KA", "QX310-4PT", {0, 1, 2, 3}, {0, 6, 4, 6}, "Pt100型，摄氏度"},
-    {"QX310KAT", "KE-Inner", {6, 7, 8, 9, 0, 13, 14, 3}, {8, 9, 6, 7, 0, 13, 14, 3}, ""},
+    {"QX310KA", "QX310-2TC", {1, 3}, {2, 14}, "J型，摄氏度", {}},
+    {"QX310KA", "QX310-4TC", {2, 0, 1, 3}, {4, 0, 2, 14}, "E型，摄氏度", {}},
+    {"QX310KA", "QX310-2PT", {2, 3}, {4, 6}, "Cu50型，摄氏度", {}},
+    {"QX310KA", "QX310-4PT", {0, 1, 2, 1}, {0, 6, 4, 6}, "Pt100型，摄氏度",
+     {"地址3的QX310-4PT，输入通道2：原设为Pt1000，现在的模块不再提供此类型，已关闭",
+      "地址3的QX310-4PT，输入通道4：原设为Pt1000，现在的模块不再提供此类型，已关闭"}},
+    {"QX310KAT", "KE-Inner", {6, 7, 8, 9, 0, 13, 14, 3}, {8, 9, 6, 7, 0, 13, 14, 3}, "", {}},
     // The resistance thermometers and analog inputs of QX310KA's built-in
     // module kept their ids.
-    {"QX310KA", "KE-Inner", {0, 1, 2, 5, 6, 6, 3, 6}, {0, 1, 2, 5, 6, 6, 3, 6}, ""},
+    {"QX310KA", "KE-Inner", {0, 1, 2, 5, 6, 6, 3, 6}, {0, 1, 2, 5, 6, 6, 3, 6}, "", {}},
 };
 
 // Calls check(case, model, record) for each case, the record being the
@@ -120,6 +123,7 @@ TEST(SpecModesRevision, AnEarlierProjectOpensWithEachChannelOnTheSensorItWasSetT
         const SpecModal* opened = info.SpecModals.Lookup(3);
         ASSERT_TRUE(opened);
         EXPECT_EQ(Modes(*opened), c.read);
+        EXPECT_EQ(info.SpecModesClosed, c.closed);
         if (c.shown.empty())
             return;
         std::unique_ptr<CModuleDlg> dlg = g_fCreateModuleDlg(*opened, model.reader.get(), model.hardware.get());
@@ -154,6 +158,7 @@ TEST(SpecModesRevision, AMapStoredWithItsRevisionOpensAsItWasStored)
         g_fLoadSysBlockInfo(block, reopened, model.hardware.get());
         ASSERT_TRUE(reopened.SpecModals.Lookup(3));
         EXPECT_EQ(Modes(*reopened.SpecModals.Lookup(3)), c.read);
+        EXPECT_TRUE(reopened.SpecModesClosed.empty()); // a stored map has nothing more to tell
     });
 }
 
