@@ -50,6 +50,19 @@ void Retype(QLineEdit* edit, const QString& text)
 
 class SpecModulesView : public ::testing::Test {
 protected:
+    // The system-block sheet registered over a project of a model with four
+    // special-module addresses, its hardware definition taken from `library`.
+    void UseProject(CDCenter& centre, const std::string& library, IHWLexer* definition)
+    {
+        g_fRegisterSystemBlockSheet();
+        g_fRegisterSpecialModules();
+        structModCharacter f{};
+        f.SpecModSupport = 1;
+        f.MaxModalCount = 4;
+        centre.SetModCharacter(f);
+        centre.SetHardwareFile(library, definition);
+        host.pDataCenter = &centre;
+    }
     CFakeEditorHost host;
     CFakeEditorHost::CInstalled installed{host};
     HardwarePtr hardware = Hardware();
@@ -90,18 +103,11 @@ TEST_F(SpecModulesView, TheDialogDrivesItsLogicAndRefusesOnTheField)
 
 TEST_F(SpecModulesView, ThePagesConfirmModulesIntoTheProject)
 {
-    g_fRegisterSystemBlockSheet();
-    g_fRegisterSpecialModules();
     CDCenter centre;
-    structModCharacter f{};
-    f.SpecModSupport = 1;
-    f.MaxModalCount = 4;
-    centre.SetModCharacter(f);
     // The model's definition states the built-in channels (six inputs, two
     // outputs, two resistance thermometers), so the sheet offers their page.
     HardwarePtr withBuiltIn = Hardware(7999, BuiltInAnalog(6, 2, 2, "resistance"));
-    centre.SetHardwareFile(std::string(TARVIK_CONFIG_DIR) + "/QX310KA.so", withBuiltIn.get());
-    host.pDataCenter = &centre;
+    UseProject(centre, std::string(TARVIK_CONFIG_DIR) + "/QX310KA.so", withBuiltIn.get());
 
     auto tabOf = [](CSBSet& sheet, const char* caption) {
         for (int i = 0; i < sheet.Tabs()->count(); ++i)
@@ -199,16 +205,9 @@ TEST_F(SpecModulesView, ThePagesConfirmModulesIntoTheProject)
 // says which channel it closed, until the sheet's OK stores the map.
 TEST_F(SpecModulesView, ThePageTellsWhichChannelsAnEarlierProjectLost)
 {
-    g_fRegisterSystemBlockSheet();
-    g_fRegisterSpecialModules();
     CDCenter centre;
-    structModCharacter f{};
-    f.SpecModSupport = 1;
-    f.MaxModalCount = 4;
-    centre.SetModCharacter(f);
     const std::string library = std::string(TARVIK_CONFIG_DIR) + "/QX310KA.so";
-    centre.SetHardwareFile(library, hardware.get());
-    host.pDataCenter = &centre;
+    UseProject(centre, library, hardware.get());
     SpecReaderPtr reader(g_fCreateSpecModalReader(library));
     ASSERT_TRUE(reader);
     SpecModal record = Record(*reader, "QX310-2PT");
