@@ -127,7 +127,7 @@ void DefinitionXml()
         Seed("definition_xml", "hardware", xml, 0);
     if (platform::g_fReadWholeFile(TARVIK_SOURCE_DIR "/defs/tests/data/instruction_extended.xml", xml))
         Seed("definition_xml", "instructions", xml, 1);
-    if (platform::g_fReadWholeFile(TARVIK_BINARY_DIR "/defs/models/QX310KA/SPEC_MODULES_en.xml", xml))
+    if (platform::g_fReadWholeFile(TARVIK_BINARY_DIR "/defs/models/QX310KA/MODULES_en.xml", xml))
         Seed("definition_xml", "module-definitions", xml, 2);
     if (platform::g_fReadWholeFile(TARVIK_SOURCE_DIR "/defs/tests/data/mdi_catalogue.xml", xml))
         Seed("definition_xml", "linked-devices", xml, 3);

@@ -139,7 +139,7 @@ struct structSysBlockInfo {
     // What reading an earlier project's map changed that the user must
     // know: the channels closed because their sensor is gone, one line
     // each; empty otherwise. Not part of the block's value.
-    std::vector<std::string> SpecModesClosed;
+    std::vector<std::string> ModuleModesClosed;
     // The QXNW terminal blocks (SBPART_TERMINALIN, SBPART_TERMINALOUT).
     structTerminalBlock TerminalIn{g_fDefaultTerminalBlock(true), {}};
     structTerminalBlock TerminalOut{g_fDefaultTerminalBlock(false), {}};

@@ -2,7 +2,7 @@
 
 #include "defs/ModelFacts.h"
 #include "model/SysBlockData.h"
-#include "sysblock/SpecModesRevision.h"
+#include "sysblock/ModuleModesRevision.h"
 
 #include <functional>
 #include <string_view>
@@ -57,7 +57,7 @@ std::vector<structPiece> Split(std::string_view data)
 
 bool IsPartName(const std::string& name)
 {
-    if (name == k_strCommPortsRecord || name == k_strSpecModulesRecord || name == k_strSpecModesRecord ||
+    if (name == k_strCommPortsRecord || name == k_strSpecModulesRecord || name == k_strModuleModesRecord ||
         name == k_strTerminalInRecord || name == k_strTerminalOutRecord)
         return true;
     for (EnumSysBlockPart part : k_sysBlockParts)
@@ -157,11 +157,11 @@ std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, struc
         found.insert(SBPART_SPECMODULES);
         std::string bytes;
         std::uint16_t revision = 1;
-        if (block.GetRecord(k_strSpecModesRecord, bytes) && !g_fReadSpecModesRevision(bytes, revision))
+        if (block.GetRecord(k_strModuleModesRecord, bytes) && !g_fReadModuleModesRevision(bytes, revision))
             revision = 1;
         defs::structBuiltInAnalog builtIn;
         const bool stated = hardware && defs::g_fReadBuiltInAnalog(*hardware, builtIn);
-        info.SpecModesClosed = g_fUpgradeSpecModes(info.SpecModals, revision, stated ? &builtIn : nullptr);
+        info.ModuleModesClosed = g_fUpgradeModuleModes(info.SpecModals, revision, stated ? &builtIn : nullptr);
     }
     // A damaged terminal record likewise: its block keeps the defaults and
     // tells why.
@@ -219,7 +219,7 @@ void g_fStoreSysBlockParts(CSysBlockData& block, const structSysBlockInfo& info,
                 result.SetRecord(g_fDamagedRecordName(name), old);
             if (part == SBPART_SPECMODULES) {
                 result.SetRecord(name, info.SpecModals.Serialise());
-                result.SetRecord(k_strSpecModesRecord, g_fSpecModesRevisionBytes());
+                result.SetRecord(k_strModuleModesRecord, g_fModuleModesRevisionBytes());
             } else
                 result.SetRecord(name, g_fTerminalBlockBytes(
                                            part == SBPART_TERMINALIN ? info.TerminalIn.wWords : info.TerminalOut.wWords));

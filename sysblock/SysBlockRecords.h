@@ -21,8 +21,8 @@ constexpr const char* k_strCommPortsRecord = "~CommPorts";
 // byte form), the part SBPART_SPECMODULES; kept out of the image.
 constexpr const char* k_strSpecModulesRecord = "~SpecModules";
 // The project's own record of the revision of the map's mode ids
-// (SpecModesRevision.h), stored with the map; kept out of the image.
-constexpr const char* k_strSpecModesRecord = "~SpecModuleModes";
+// (ModuleModesRevision.h), stored with the map; kept out of the image.
+constexpr const char* k_strModuleModesRecord = "~SpecModuleModes";
 // The project's own records of the QXNW terminal blocks
 // (g_fTerminalBlockBytes), the parts SBPART_TERMINALIN and
 // SBPART_TERMINALOUT; kept out of the image.
@@ -45,7 +45,7 @@ bool g_fReadSysBlockRecord(const std::string& record, EnumSysBlockPart part, str
 // block does not hold keep their values in `info`. Returns the parts found.
 // A terminal record that cannot be read leaves its block as it was and puts
 // the reason into the block's strError. A special-module map of an earlier
-// revision is read with the mode ids of now (g_fUpgradeSpecModes); hardware,
+// revision is read with the mode ids of now (g_fUpgradeModuleModes); hardware,
 // the model's hardware definition (null: none), tells the built-in module's
 // thermocouple inputs.
 std::set<EnumSysBlockPart> g_fLoadSysBlockInfo(const CSysBlockData& block, structSysBlockInfo& info,

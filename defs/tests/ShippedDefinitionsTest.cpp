@@ -54,7 +54,7 @@ std::string FirstDifference(const std::string& built, const std::string& kept)
 
 // The shipped definitions the build writes, relative to its definitions
 // folder: common/INSTRUCTION_<lang>.xml, <model>/HARDWARE_<lang>.xml and
-// <model>/SPEC_MODULES_<lang>.xml.
+// <model>/MODULES_<lang>.xml.
 std::set<fs::path> BuiltDefinitions(const fs::path& built)
 {
     std::set<fs::path> files;
@@ -63,7 +63,7 @@ std::set<fs::path> BuiltDefinitions(const fs::path& built)
             continue;
         const std::vector<std::string> names = folder.path().filename() == "common"
                                                    ? std::vector<std::string>{"INSTRUCTION_"}
-                                                   : std::vector<std::string>{"HARDWARE_", "SPEC_MODULES_"};
+                                                   : std::vector<std::string>{"HARDWARE_", "MODULES_"};
         for (const std::string& name : names)
             for (const char* lang : {"en", "cn"}) {
                 fs::path file = folder.path().filename() / (name + lang + ".xml");

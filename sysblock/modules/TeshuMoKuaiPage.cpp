@@ -15,9 +15,9 @@ void CTeshuMoKuaiPage::Load(const structSysBlockInfo& info)
 {
     m_map = info.SpecModals;
     m_strLoadNotice.clear();
-    if (!info.SpecModesClosed.empty()) {
+    if (!info.ModuleModesClosed.empty()) {
         m_strLoadNotice = "此项目由较早的版本保存，下列通道所设的传感器类型现已不再提供，已关闭：";
-        for (const std::string& line : info.SpecModesClosed)
+        for (const std::string& line : info.ModuleModesClosed)
             m_strLoadNotice += "\n" + line;
         m_strLoadNotice += "\n请在模块设置中为这些通道重新选择类型。";
     }

@@ -22,17 +22,17 @@ struct structBuiltInAnalog;
 
 // The revision the sheet writes; a map stored without a revision record is
 // of revision 1.
-constexpr std::uint16_t k_nSpecModesRevision = 2;
+constexpr std::uint16_t k_nModuleModesRevision = 2;
 
 // The revision record's bytes (a 16-bit number, least significant byte
 // first), and back: false for bytes that are no revision.
-std::string g_fSpecModesRevisionBytes();
-bool g_fReadSpecModesRevision(std::string_view bytes, std::uint16_t& revision);
+std::string g_fModuleModesRevisionBytes();
+bool g_fReadModuleModesRevision(std::string_view bytes, std::uint16_t& revision);
 
 // Moves the mode ids of a map of an earlier revision to the current ones; a
 // map of the current revision or a later one stays as it is. builtIn: the
 // model's built-in analog channels (null: none known), which tell the
 // thermocouple inputs of the built-in module's record. Returns, one line
 // each, the channels closed because their sensor is no longer offered.
-std::vector<std::string> g_fUpgradeSpecModes(CSpecModalsMap& map, std::uint16_t revision,
+std::vector<std::string> g_fUpgradeModuleModes(CSpecModalsMap& map, std::uint16_t revision,
                                              const defs::structBuiltInAnalog* builtIn);

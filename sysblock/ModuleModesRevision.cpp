@@ -1,4 +1,4 @@
-#include "sysblock/SpecModesRevision.h"
+#include "sysblock/ModuleModesRevision.h"
 
 #include "defs/ModelFacts.h"
 #include "model/ExpansionModulesMap.h"
@@ -57,14 +57,14 @@ void Move(std::uint16_t address, SpecModal& record, size_t first, size_t count, 
 
 } // namespace
 
-std::string g_fSpecModesRevisionBytes()
+std::string g_fModuleModesRevisionBytes()
 {
     platform::CByteWriter writer;
-    writer.PutU16(k_nSpecModesRevision);
+    writer.PutU16(k_nModuleModesRevision);
     return writer.Take();
 }
 
-bool g_fReadSpecModesRevision(std::string_view bytes, std::uint16_t& revision)
+bool g_fReadModuleModesRevision(std::string_view bytes, std::uint16_t& revision)
 {
     platform::CByteReader reader(bytes);
     const std::uint16_t read = reader.GetU16();
@@ -74,7 +74,7 @@ bool g_fReadSpecModesRevision(std::string_view bytes, std::uint16_t& revision)
     return true;
 }
 
-std::vector<std::string> g_fUpgradeSpecModes(CSpecModalsMap& map, std::uint16_t revision,
+std::vector<std::string> g_fUpgradeModuleModes(CSpecModalsMap& map, std::uint16_t revision,
                                              const defs::structBuiltInAnalog* builtIn)
 {
     std::vector<std::string> closed;

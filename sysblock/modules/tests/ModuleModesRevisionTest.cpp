@@ -9,7 +9,7 @@
 #include "defs/LexerCreater.h"
 #include "defs/ThreadLanguage.h"
 #include "model/SysBlockData.h"
-#include "sysblock/SpecModesRevision.h"
+#include "sysblock/ModuleModesRevision.h"
 #include "sysblock/SysBlockRecords.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ CSysBlockData Block(const SpecModal& record, uint16_t address, bool withRevision
     CSysBlockData block;
     block.SetRecord(k_strSpecModulesRecord, map.Serialise());
     if (withRevision)
-        block.SetRecord(k_strSpecModesRecord, g_fSpecModesRevisionBytes());
+        block.SetRecord(k_strModuleModesRecord, g_fModuleModesRevisionBytes());
     return block;
 }
 
@@ -113,7 +113,7 @@ template <class Check> void ForEachStoredModule(Check check)
 
 } // namespace
 
-TEST(SpecModesRevision, AnEarlierProjectOpensWithEachChannelOnTheSensorItWasSetTo)
+TEST(ModuleModesRevision, AnEarlierProjectOpensWithEachChannelOnTheSensorItWasSetTo)
 {
     ForEachStoredModule([](const structCase& c, structShippedModel& model, const SpecModal& record) {
         structSysBlockInfo info;
@@ -123,7 +123,7 @@ TEST(SpecModesRevision, AnEarlierProjectOpensWithEachChannelOnTheSensorItWasSetT
         const SpecModal* opened = info.SpecModals.Lookup(3);
         ASSERT_TRUE(opened);
         EXPECT_EQ(Modes(*opened), c.read);
-        EXPECT_EQ(info.SpecModesClosed, c.closed);
+        EXPECT_EQ(info.ModuleModesClosed, c.closed);
         if (c.shown.empty())
             return;
         std::unique_ptr<CModuleDlg> dlg = g_fCreateModuleDlg(*opened, model.reader.get(), model.hardware.get());
@@ -135,7 +135,7 @@ TEST(SpecModesRevision, AnEarlierProjectOpensWithEachChannelOnTheSensorItWasSetT
     });
 }
 
-TEST(SpecModesRevision, AMapStoredWithItsRevisionOpensAsItWasStored)
+TEST(ModuleModesRevision, AMapStoredWithItsRevisionOpensAsItWasStored)
 {
     ForEachStoredModule([](const structCase& c, structShippedModel& model, const SpecModal& record) {
         structSysBlockInfo info;
@@ -150,27 +150,27 @@ TEST(SpecModesRevision, AMapStoredWithItsRevisionOpensAsItWasStored)
         g_fLoadSysBlockInfo(block, upgraded, model.hardware.get());
         g_fStoreSysBlockParts(block, upgraded, {SBPART_SPECMODULES});
         std::string revision;
-        ASSERT_TRUE(block.GetRecord(k_strSpecModesRecord, revision));
+        ASSERT_TRUE(block.GetRecord(k_strModuleModesRecord, revision));
         uint16_t number = 0;
-        ASSERT_TRUE(g_fReadSpecModesRevision(revision, number));
-        EXPECT_EQ(number, k_nSpecModesRevision);
+        ASSERT_TRUE(g_fReadModuleModesRevision(revision, number));
+        EXPECT_EQ(number, k_nModuleModesRevision);
         structSysBlockInfo reopened;
         g_fLoadSysBlockInfo(block, reopened, model.hardware.get());
         ASSERT_TRUE(reopened.SpecModals.Lookup(3));
         EXPECT_EQ(Modes(*reopened.SpecModals.Lookup(3)), c.read);
-        EXPECT_TRUE(reopened.SpecModesClosed.empty()); // a stored map has nothing more to tell
+        EXPECT_TRUE(reopened.ModuleModesClosed.empty()); // a stored map has nothing more to tell
     });
 }
 
-TEST(SpecModesRevision, ARevisionRecordIsOneNumber)
+TEST(ModuleModesRevision, ARevisionRecordIsOneNumber)
 {
     uint16_t revision = 7;
-    EXPECT_TRUE(g_fReadSpecModesRevision(g_fSpecModesRevisionBytes(), revision));
+    EXPECT_TRUE(g_fReadModuleModesRevision(g_fModuleModesRevisionBytes(), revision));
     EXPECT_EQ(revision, 2);
     for (const std::string& bad : {std::string(), std::string("\x02"), std::string("\x02\x00\x00", 3),
                                    std::string("\x00\x00", 2)}) {
         revision = 7;
-        EXPECT_FALSE(g_fReadSpecModesRevision(bad, revision)) << bad.size();
+        EXPECT_FALSE(g_fReadModuleModesRevision(bad, revision)) << bad.size();
         EXPECT_EQ(revision, 7);
     }
     // A record that is no revision counts as none: the map is read as an earlier one.
@@ -179,7 +179,7 @@ TEST(SpecModesRevision, ARevisionRecordIsOneNumber)
     SpecModal record = Record(*model.reader, "QX310-2TC");
     SetModes(record, {1, 3});
     CSysBlockData block = Block(record, 0, false);
-    block.SetRecord(k_strSpecModesRecord, "\x02");
+    block.SetRecord(k_strModuleModesRecord, "\x02");
     structSysBlockInfo info;
     g_fLoadSysBlockInfo(block, info, model.hardware.get());
     ASSERT_TRUE(info.SpecModals.Lookup(0));
