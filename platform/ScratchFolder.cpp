@@ -1,10 +1,9 @@
 #include "ScratchFolder.h"
 
-#include <algorithm>
+#include "platform/FolderRegistry.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <vector>
 
 #include <unistd.h>
 
@@ -12,10 +11,9 @@ namespace platform {
 
 namespace {
 
-std::mutex s_lock;
-std::vector<std::string>& heldFolders()
+CFolderRegistry& heldFolders()
 {
-    static std::vector<std::string> folders;
+    static CFolderRegistry folders;
     return folders;
 }
 
@@ -34,19 +32,13 @@ CScratchFolder::CScratchFolder(const std::string& prefix)
     std::string pattern = temporaryRoot() + "/" + prefix + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) return;
     m_strPath = pattern;
-    std::lock_guard<std::mutex> hold(s_lock);
-    heldFolders().push_back(m_strPath);
+    heldFolders().Add(m_strPath);
 }
 
 CScratchFolder::~CScratchFolder()
 {
     if (m_strPath.empty()) return;
-    {
-        std::lock_guard<std::mutex> hold(s_lock);
-        auto& folders = heldFolders();
-        auto it = std::find(folders.begin(), folders.end(), m_strPath);
-        if (it != folders.end()) folders.erase(it);
-    }
+    heldFolders().Remove(m_strPath);
     std::error_code ignored;
     std::filesystem::remove_all(m_strPath, ignored);
 }
@@ -64,11 +56,7 @@ void CScratchFolder::RemoveFiles() const
 
 bool g_fIsInScratchFolder(const std::string& path)
 {
-    std::lock_guard<std::mutex> hold(s_lock);
-    for (const std::string& folder : heldFolders())
-        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/')
-            return true;
-    return false;
+    return heldFolders().HoldsPathBelow(path);
 }
 
 } // namespace platform
