@@ -175,11 +175,9 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     }
     // What writes of a run that was killed or crashed left behind (in a
     // project opened read-only they may be the other IDE's writes under way).
-    if (const std::string folder = platform::g_fDirectoryOf(path); !folder.empty() && !incoming->IsReadOnly()) {
-        platform::g_fRemoveWriteTemporaries(platform::g_fToPosixPath(folder));
-        for (unsigned id : {62213u, 62214u, 62216u, 62300u, 62301u, 63457u})
-            platform::g_fRemoveWriteTemporaries(platform::g_fToPosixPath(platform::g_fJoinPath(folder, g_fLoadString(id))));
-    }
+    if (!incoming->IsReadOnly())
+        for (const std::string& folder : incoming->GetWrittenFolders())
+            platform::g_fRemoveWriteTemporaries(platform::g_fToPosixPath(folder));
     // The output pane starts empty for the project (also when none was open before).
     CErrorCenter::ClearAllMessage();
     // The centres.
@@ -191,15 +189,20 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     CSFCElemBase::SetGVTList(m_pDCenter->GetGVTList());
     m_pDCenter->SetProjectPath(path);
     // 4. Older versions are brought up to date and written at once (a
-    // project opened read-only only in this IDE's memory).
+    // project opened read-only only in this IDE's memory: its inverter
+    // table is listed, not written).
+    const bool upgradeInMemory = m_pProjCenter->IsReadOnly();
     switch (version) {
     case 10:
-        NewFile(k_nProgNone, k_nFileInverter, false);
+        if (upgradeInMemory)
+            m_pProjCenter->AddFile(k_nFileInverter, k_nProgNone, false);
+        else
+            NewFile(k_nProgNone, k_nFileInverter, false);
         [[fallthrough]];
     case 20:
         m_pProjCenter->AddFile(k_nFileUsage, k_nProgNone, false);
         TrimCrossRefPaths();
-        m_pProjCenter->Save();
+        if (!upgradeInMemory) m_pProjCenter->Save();
         break;
     case 23:
     case 236:
@@ -207,7 +210,7 @@ CMDIDocBase* CTarvikApp::OpenProject(const std::string& path)
     case 242:
     case 251:
         m_pProjCenter->SetModified(true);
-        m_pProjCenter->Save();
+        if (!upgradeInMemory) m_pProjCenter->Save();
         break;
     default: break;
     }

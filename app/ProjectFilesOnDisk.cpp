@@ -120,27 +120,46 @@ CTarvikApp::EnumTakeOver CTarvikApp::offerTakeOver(bool askAgain)
 void CTarvikApp::readChangedFilesAgain()
 {
     if (!m_pDCenter) return;
+    auto changedOnDisk = [](const std::string& path) {
+        return !path.empty() && platform::g_fHeldFileState(path) == platform::EnumHeldFileState::Changed;
+    };
     // What this IDE changed stays: the next save asks about those files as about any other program's change.
-    const std::vector<CMDIDocBase*> open = m_pDocHost ? m_pDocHost->OpenDocuments() : std::vector<CMDIDocBase*>{};
-    std::vector<std::string> reread;
-    for (CMDIDocBase* document : open) {
-        const std::string& path = document->GetPathName();
-        if (!path.empty() && !document->IsModified()
-            && platform::g_fHeldFileState(path) == platform::EnumHeldFileState::Changed && document->ReloadFromFile())
-            reread.push_back(path);
+    std::vector<CMDIDocBase*> unchanged;
+    std::vector<std::string> changed;
+    for (CMDIDocBase* document : m_pDocHost ? m_pDocHost->OpenDocuments() : std::vector<CMDIDocBase*>{}) {
+        if (document->IsModified()) continue;
+        unchanged.push_back(document);
+        if (changedOnDisk(document->GetPathName())) changed.push_back(document->GetPathName());
     }
-    if (!m_pDCenter->IsModified()) {
-        std::vector<int> tables{k_nFileSysBlock, k_nFileGVT, k_nFileInverter};
-        std::string model;
-        if (GetPLCType(model) && isLcdModel(model)) tables.push_back(k_nFileLcdConfig);
-        for (int type : tables) {
-            const std::string path = GetFileNameByType(type);
-            if (!path.empty() && std::find(reread.begin(), reread.end(), path) == reread.end()
-                && platform::g_fHeldFileState(path) == platform::EnumHeldFileState::Changed)
-                m_pDCenter->ReloadFile(path);
-        }
-    }
+    if (!m_pDCenter->IsModified())
+        for (const std::string& path : projectTablePaths())
+            if (changedOnDisk(path)) changed.push_back(path);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const std::string& path : changed)
+        if (!readAgain(path, unchanged))
+            platform::g_fPrompter().Message(whyNotReadAgain(path), platform::EnumPromptIcon::Error);
     followChangedCrossRef();
+}
+
+std::vector<std::string> CTarvikApp::projectTablePaths()
+{
+    std::vector<std::string> paths;
+    for (int type : {k_nFileSysBlock, k_nFileGVT, k_nFileInverter}) paths.push_back(GetFileNameByType(type));
+    std::string model;
+    if (GetPLCType(model) && isLcdModel(model)) paths.push_back(GetFileNameByType(k_nFileLcdConfig));
+    return paths;
+}
+
+bool CTarvikApp::readAgain(const std::string& path, const std::vector<CMDIDocBase*>& documents)
+{
+    bool read = false, shown = false;
+    for (CMDIDocBase* document : documents)
+        if (document->GetPathName() == path) {
+            shown = true;
+            read = document->ReloadFromFile() || read;
+        }
+    return shown ? read : m_pDCenter->ReloadFile(path) != 0;
 }
 
 std::string CTarvikApp::whyNotReadAgain(const std::string& path) const
@@ -171,9 +190,7 @@ bool CTarvikApp::confirmChangedFiles()
     std::vector<std::string> targets;
     for (CMDIDocBase* document : open)
         if (document->IsModified() && !document->GetPathName().empty()) targets.push_back(document->GetPathName());
-    for (int type : {k_nFileSysBlock, k_nFileGVT, k_nFileInverter}) targets.push_back(GetFileNameByType(type));
-    std::string model;
-    if (GetPLCType(model) && isLcdModel(model)) targets.push_back(GetFileNameByType(k_nFileLcdConfig));
+    for (const std::string& path : projectTablePaths()) targets.push_back(path);
     const std::string projectFile = GetProjectFilePath();
     targets.push_back(projectFile);
 
@@ -209,14 +226,7 @@ bool CTarvikApp::confirmChangedFiles()
         return false;
     }
     for (const std::string& path : changed) {
-        bool read = false, shown = false;
-        for (CMDIDocBase* document : open)
-            if (document->GetPathName() == path) {
-                shown = true;
-                read = document->ReloadFromFile() || read;
-            }
-        if (!shown) read = m_pDCenter->ReloadFile(path) != 0;
-        if (!read) {
+        if (!readAgain(path, open)) {
             platform::g_fPrompter().Message(whyNotReadAgain(path), platform::EnumPromptIcon::Error);
             return false;
         }

@@ -265,6 +265,12 @@ private:
     enum class EnumTakeOver { NotOffered, Declined, Taken };
     EnumTakeOver offerTakeOver(bool askAgain);
     void readChangedFilesAgain();
+    // The tables a save writes beside the documents: system block, global
+    // variables, inverter table, and a display model's LCD settings.
+    std::vector<std::string> projectTablePaths();
+    // Reads a file again from disk: into each of `documents` that shows it,
+    // else into the data centre. False when it could not be read.
+    bool readAgain(const std::string& path, const std::vector<CMDIDocBase*>& documents);
     // Why a file could not be read again ("damaged" for one that is there
     // but that its reader refuses), named as it stands in the project.
     std::string whyNotReadAgain(const std::string& path) const;

@@ -312,14 +312,12 @@ std::vector<std::string> CWorkspaceBar::WizardNames()
 
 bool CWorkspaceBar::RunWizard(const std::string& name)
 {
-    if (!g_fMayRunWizard()) return false;
     auto guide = g_fMakeWizardHost(this);
     return guide && guide->RunInstruction(name);
 }
 
 bool CWorkspaceBar::ModifyWizardUnit(const std::string& caption, const std::string& path, int fileId)
 {
-    if (!g_fMayRunWizard()) return false;
     auto guide = g_fMakeWizardHost(this);
     return guide && guide->ModifyGuide(caption, path, fileId);
 }

@@ -14,15 +14,14 @@ IEditorHost* g_fEditorHost() { return installed(); }
 
 void g_fSetEditorHost(IEditorHost* host) { installed() = host; }
 
-bool IEditorHost::MayWriteProject()
-{
-    CProjCenter* centre = ProjectCenter();
-    return !(centre && centre->IsReadOnly());
-}
+namespace {
+bool writable(const CProjCenter* centre) { return !(centre && centre->IsReadOnly()); }
+} // namespace
+
+bool IEditorHost::MayWriteProject() { return writable(ProjectCenter()); }
 
 bool g_fIsProjectWritable()
 {
     IEditorHost* host = g_fEditorHost();
-    CProjCenter* centre = host ? host->ProjectCenter() : nullptr;
-    return !(centre && centre->IsReadOnly());
+    return writable(host ? host->ProjectCenter() : nullptr);
 }

@@ -43,13 +43,6 @@ bool fileEntry(int fileId, structFileProp& entry)
     return centre && centre->GetFileProp(fileId, entry);
 }
 
-// The open project was opened read-only (another IDE has it): none of its files is written.
-bool projectReadOnly()
-{
-    IEditorHost* host = g_fEditorHost();
-    return host && host->ProjectCenter() && host->ProjectCenter()->IsReadOnly();
-}
-
 std::string documentTitle(int fileId, int tableIndex)
 {
     IEditorHost* host = g_fEditorHost();
@@ -127,7 +120,7 @@ bool CMDIDocBase::IsReadOnly() const
 bool CMDIDocBase::CanSave() const
 {
     IEditorHost* host = g_fEditorHost();
-    return !(host && host->HasPendingAction()) && !projectReadOnly() && IsModified();
+    return !(host && host->HasPendingAction()) && g_fIsProjectWritable() && IsModified();
 }
 
 int CMDIDocBase::GetProgType() const
@@ -261,7 +254,7 @@ bool CMDIDocBase::DoFileSave()
     //    only once it is this IDE's (taken over), or as a copy saved under a
     //    new name (which saves this document with the rest). A file that is
     //    read-only or gone is not written.
-    if (projectReadOnly()) {
+    if (!g_fIsProjectWritable()) {
         IEditorHost* host = g_fEditorHost();
         if (!host || !host->MayWriteProject()) return false;
         if (!IsModified()) return true;

@@ -16,6 +16,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
+#include "platform/ScratchFolder.h"
 
 inline std::string g_fFuzzBytes(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,7 @@
 #include "FileHelpers.h"
 
 #include "platform/PathUtil.h"
+#include "platform/ScratchFolder.h"
 #include "platform/TextCodec.h"
 #include "platform/WriteGuard.h"
 

@@ -240,21 +240,4 @@ std::string g_fDocumentsDirectory()
     return g_fPathIsDirectory(documents) ? documents : home;
 }
 
-const std::string& g_fPrivateScratchFolder()
-{
-    // Never destroyed: the removal at exit still needs the path.
-    static const std::string* folder = [] {
-        const char* temp = std::getenv("TMPDIR");
-        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/tarvik-XXXXXX";
-        auto* made = new std::string(::mkdtemp(pattern.data()) ? pattern : std::string());
-        if (!made->empty())
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(g_fPrivateScratchFolder(), ignored);
-            });
-        return made;
-    }();
-    return *folder;
-}
-
 } // namespace platform

@@ -48,10 +48,6 @@ std::string g_fExecutableDirectory();
 // ($XDG_DATA_HOME/Halvex/Tarvik), created on first use.
 std::string g_fUserConfigDirectory();
 std::string g_fUserDataDirectory();
-// A folder of this process's own under the system's temporary folder
-// ($TMPDIR or /tmp; only this user may read it), made at the first call and
-// removed with what it holds when the process ends; "" when none can be made.
-const std::string& g_fPrivateScratchFolder();
 // The user's documents folder as the desktop names it; "" when unknown.
 std::string g_fDocumentsDirectory();
 

@@ -54,6 +54,12 @@ void CScratchFolder::RemoveFiles() const
     }
 }
 
+const std::string& g_fPrivateScratchFolder()
+{
+    static const CScratchFolder folder("tarvik");
+    return folder.Path();
+}
+
 bool g_fIsInScratchFolder(const std::string& path)
 {
     return heldFolders().HoldsPathBelow(path);

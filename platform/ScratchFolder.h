@@ -29,6 +29,11 @@ private:
     std::string m_strPath;
 };
 
+// The process's own scratch folder ("tarvik-XXXXXX", only this user may
+// read it), made at the first call and removed with what it holds when the
+// process ends; "" when none can be made.
+const std::string& g_fPrivateScratchFolder();
+
 // Whether a path lies in a scratch folder this process holds.
 bool g_fIsInScratchFolder(const std::string& path);
 

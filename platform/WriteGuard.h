@@ -11,7 +11,7 @@
 //
 // Working copies an online command makes of a guarded project's image (the
 // decrypted program it sends or compares) go to a private folder of this
-// program instead (g_fPrivateScratchFolder, PathUtil.h).
+// program instead (g_fPrivateScratchFolder, ScratchFolder.h).
 
 #include <string>
 

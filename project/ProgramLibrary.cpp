@@ -202,7 +202,7 @@ structLibraryPass CProgramImport::Import()
     structLibraryPass pass;
     // Nothing is written into a project open read-only (the command asks for a copy first).
     if (m_project.IsReadOnly()) {
-        inform(k_nMsgProjectReadOnly, {});
+        inform(CProjCenter::k_nMsgReadOnly, {});
         return pass;
     }
     for (size_t i = 0; i < m_rows.size(); ++i) {

@@ -32,7 +32,6 @@ constexpr unsigned k_nMsgImportDamaged = 62987;
 constexpr unsigned k_nMsgImportWriteFailed = 62988;
 constexpr unsigned k_nMsgImportNoUnitFree = 62989;
 constexpr unsigned k_nMsgImportNameEdited = 62990;
-constexpr unsigned k_nMsgProjectReadOnly = 64623;
 // Header texts of the two lists ("选择|程序名|程序类型|导出程序名|程序说明").
 constexpr unsigned k_nExportListHeader = 62927;
 constexpr unsigned k_nImportListHeader = 62982;

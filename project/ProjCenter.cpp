@@ -184,7 +184,6 @@ CProjCenter::CProjCenter() = default;
 CProjCenter::~CProjCenter()
 {
     UnlockProjectFile();
-    m_folderGuard.Release();
 }
 
 bool CProjCenter::Fail(std::string why)
@@ -297,6 +296,16 @@ std::string CProjCenter::GetSubFolderPath(unsigned stringId) const
     if (folder.empty())
         return {};
     return platform::g_fJoinPath(folder, g_fLoadString(stringId));
+}
+
+std::vector<std::string> CProjCenter::GetWrittenFolders() const
+{
+    if (GetProjectFolder().empty()) return {};
+    std::vector<std::string> folders{GetProjectFolder()};
+    for (unsigned id : {k_idPousFolder, k_idDataFolder, k_idReleaseFolder, k_idPlainReleaseFolder, k_idTempFolder,
+                        k_idUploadFolder})
+        folders.push_back(GetSubFolderPath(id));
+    return folders;
 }
 
 bool CProjCenter::CreateProjectFolders() const
@@ -936,11 +945,7 @@ void CProjCenter::SetReadOnly(EnumReadOnlyReason reason)
         m_folderGuard.Release();
         return;
     }
-    std::vector<std::string> folders{GetProjectFolder()};
-    for (unsigned id : {k_idPousFolder, k_idDataFolder, k_idReleaseFolder, k_idPlainReleaseFolder, k_idTempFolder,
-                        k_idUploadFolder})
-        folders.push_back(GetSubFolderPath(id));
-    m_folderGuard.Guard(folders);
+    m_folderGuard.Guard(GetWrittenFolders());
 }
 
 bool CProjCenter::IsFolderWritable() const

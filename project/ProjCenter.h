@@ -92,6 +92,9 @@ public:
     // "\DATA", 62214 "\Release", 63457 "\ReleaseUncryption", 62300 "\Temp",
     // 62301 "\UpLoad"); "" without a project folder.
     std::string GetSubFolderPath(unsigned stringId) const;
+    // The project's folder and every sub-folder this program writes into
+    // (programs, data, builds, temporaries, uploads); empty without a path.
+    std::vector<std::string> GetWrittenFolders() const;
     // Creates "POUS", "Release", "DATA", "Temp" and "UpLoad" of a new project.
     bool CreateProjectFolders() const;
 
@@ -165,6 +168,9 @@ public:
     // closes.
     void SetReadOnly(EnumReadOnlyReason reason);
     bool IsReadOnly() const { return m_readOnlyReason != EnumReadOnlyReason::None; }
+    // What a writer of project files says when it is reached in a read-only
+    // project all the same: "此工程以只读方式打开，不能写入工程的文件".
+    static constexpr unsigned k_nMsgReadOnly = 64623;
     EnumReadOnlyReason GetReadOnlyReason() const { return m_readOnlyReason; }
     // Whether this program can write the project's folder and the folders
     // of its files ("POUS", "DATA"); asked when the project is opened.

@@ -18,7 +18,6 @@ public:
     // Guards these folders in place of the ones guarded before.
     void Guard(const std::vector<std::string>& folders);
     void Release();
-    bool IsGuarding() const { return !m_lstFolders.empty(); }
 
     // Whether this program can make and replace files in the folder (its
     // permissions, and not on a file system mounted read-only).

@@ -2,6 +2,7 @@
 
 #include "app/KeyWord.h"
 #include "app/RecentFileList.h"
+#include "project/ProjectLock.h"
 #include "defs/HWLexer.h"
 #include "defs/InstLexer.h"
 #include "model/ModCharacter.h"
@@ -310,6 +311,27 @@ TEST_F(CProjectCommandTest, OlderVersionsAreBroughtUpToDateWhenOpened)
         EXPECT_NE(text.find("<Version>252</Version>"), std::string::npos) << c.version;
         m_app.CloseProject(false, true);
     }
+
+    // Opened read-only (another IDE holds it), an old project is brought up
+    // to date in this IDE's memory alone: its inverter table is listed, and
+    // nothing is written.
+    writeVersion(10, true, true);
+    std::string before;
+    ASSERT_TRUE(platform::g_fReadWholeFile(project, before));
+    CProjectLock other;
+    ASSERT_EQ(other.Take(project), EnumProjectLock::Taken);
+    m_prompter.Clear();
+    m_prompter.Push(platform::EnumPromptAnswer::Yes); // the upgrade question
+    m_prompter.Push(platform::EnumPromptAnswer::Yes); // open it read-only
+    EXPECT_NE(m_app.OpenProject(project), nullptr);
+    ASSERT_TRUE(m_app.IsProjectReadOnly());
+    EXPECT_EQ(CountType(m_app, k_nFileInverter), 1);
+    EXPECT_EQ(CountType(m_app, k_nFileUsage), 1);
+    EXPECT_FALSE(Exists(entryOf(k_nFileInverter).FileName));
+    std::string after;
+    ASSERT_TRUE(platform::g_fReadWholeFile(project, after));
+    EXPECT_EQ(after, before);
+    m_app.CloseProject(false, true);
 }
 
 TEST_F(CProjectCommandTest, AMissingModelLibraryFailsTheOpenWithItsMessage)

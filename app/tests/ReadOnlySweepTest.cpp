@@ -44,10 +44,13 @@ class CAnsweringPrompter : public platform::CScriptedPrompter {
 public:
     std::function<Reply(const std::string&)> fnAnswer;
     std::vector<std::string> said;
-    Reply Message(const std::string& text, platform::EnumPromptIcon, platform::EnumPromptButtons buttons,
+    std::vector<std::string> failures; // errors and warnings: a write that failed, or was refused inside
+    Reply Message(const std::string& text, platform::EnumPromptIcon icon, platform::EnumPromptButtons buttons,
                   Reply) override
     {
         said.push_back(text);
+        if (icon == platform::EnumPromptIcon::Error || icon == platform::EnumPromptIcon::Warning)
+            failures.push_back(text);
         if (buttons == platform::EnumPromptButtons::Ok) return Reply::Ok;
         return fnAnswer ? fnAnswer(text) : Reply::No;
     }
@@ -331,6 +334,9 @@ TEST_P(EveryCommandThatWrites, WritesNothingIntoTheProject)
         dialogs = watcher.opened;
     }
     EXPECT_EQ(g_fFolderBytes(m_strFolder), m_opened) << "written into the read-only project\n" << Said();
+    // Nothing was kept out only by the write guard beneath the commands: a
+    // command that forgot to ask would have tried and failed.
+    EXPECT_EQ(m_prompter.failures, std::vector<std::string>{}) << Said();
     const bool askedForCopy = m_prompter.Asked(textOf(64619));
     switch (command.expected) {
     case EnumExpected::AsksForACopy:
@@ -546,6 +552,24 @@ TEST_F(TheOtherIDEGoes, ItIsOfferedWhenTheWindowComesBackAndReadAgainBeforeItIsW
     ASSERT_TRUE(stored.OpenFile(m_strFolder + "/POUS/SBR_1.IL"));
     EXPECT_NE(stored.GetText().find("X5"), std::string::npos) << stored.GetText();
     EXPECT_NE(stored.GetText().find("X6"), std::string::npos) << stored.GetText();
+}
+
+// The other IDE left a program file damaged: taken over, the file that could
+// not be read again is named, and its window keeps what it showed.
+TEST_F(TheOtherIDEGoes, AFileItLeftDamagedIsNamedWhenTakenOver)
+{
+    ASSERT_NO_FATAL_FAILURE(DoubleClick(FileItem("SBR_1")));
+    ASSERT_NE(Subroutine(), nullptr);
+    g_fWriteBehind(m_strFolder + "/POUS/SBR_1.IL", std::string("\x01\x02 not a program", 18));
+    m_other.Release();
+
+    m_prompter.fnAnswer = [](const std::string& text) {
+        return text.find(textOf(64620)) != std::string::npos ? Reply::Yes : Reply::No;
+    };
+    ASSERT_NO_FATAL_FAILURE(BackInFront());
+    EXPECT_FALSE(App().IsProjectReadOnly());
+    EXPECT_TRUE(m_prompter.Asked(g_fLoadFilledString(64622, {"POUS/SBR_1.IL"}))) << Said();
+    EXPECT_NE(Shown().find("X0"), std::string::npos) << Shown();
 }
 
 TEST_F(TheOtherIDEGoes, DeclinedItStaysReadOnlyAndTheSaveOffersItAgain)

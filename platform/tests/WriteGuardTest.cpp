@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/PathUtil.h"
+#include "platform/ScratchFolder.h"
 #include "platform/WriteGuard.h"
 #include "TestTempDir.h"
 

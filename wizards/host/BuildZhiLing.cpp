@@ -28,8 +28,6 @@
 namespace {
 
 constexpr int k_nDefaultMaxSubroutines = 64;
-// "此工程以只读方式打开，不能写入工程的文件"
-constexpr unsigned k_nMsgReadOnlyProject = 64623;
 
 std::string upper(std::string text)
 {
@@ -277,7 +275,7 @@ bool CBuildZhiLing::InsertGuideResult(structGuideResult& result)
     m_bModifyWritten = false;
     // Nothing is written into a project open read-only (the commands ask for a copy first).
     if (CProjCenter* pc = m_host.ProjectCenter(); pc && pc->IsReadOnly()) {
-        m_host.Prompter().Warn(g_fLoadString(k_nMsgReadOnlyProject));
+        m_host.Prompter().Warn(g_fLoadString(CProjCenter::k_nMsgReadOnly));
         return false;
     }
     bool outcome = InsertChildPrograms(result);
