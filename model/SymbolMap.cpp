@@ -5,7 +5,9 @@
 
 namespace {
 
-bool Usable(const CLVTItem& item) { return item.nCheckResult == 0 && !item.strName.empty() && !item.strAddress.empty(); }
+// A name the pane marks (taken twice, say) is not shown for an address: read
+// back, it would name the first variable of that name instead.
+bool Shown(const CLVTItem& item) { return item.nCheckResult == 0 && !item.strName.empty() && !item.strAddress.empty(); }
 
 } // namespace
 
@@ -13,13 +15,13 @@ CSymbolMap::CSymbolMap(const CGVTList* globals, const CLVTList* locals) : m_pGlo
 
 std::string CSymbolMap::ToAddress(const std::string& token) const
 {
-    if (m_pLocals && token.size() > 1 && token[0] == '#') {
-        const std::string name = token.substr(1);
-        for (const CLVTItem& item : m_pLocals->Items())
-            if (Usable(item) && platform::g_fEqualsNoCase(item.strName, name)) return item.strAddress;
-    }
+    // As the compiler reads a name: "#name" is the program's own; a bare name
+    // is a global one, else the program's own of that name.
     std::string address;
-    if (m_pGlobals && m_pGlobals->FindAddressByName(token, address)) return address;
+    if (token.size() > 1 && token[0] == '#')
+        return m_pLocals && m_pLocals->FindAddressByName(token.substr(1), address) && !address.empty() ? address : token;
+    if (m_pGlobals && m_pGlobals->FindAddressByName(token, address) && !address.empty()) return address;
+    if (m_pLocals && m_pLocals->FindAddressByName(token, address) && !address.empty()) return address;
     return token;
 }
 
@@ -27,7 +29,7 @@ std::string CSymbolMap::ToSymbol(const std::string& token) const
 {
     if (m_pLocals)
         for (const CLVTItem& item : m_pLocals->Items())
-            if (Usable(item) && platform::g_fEqualsNoCase(item.strAddress, token)) return "#" + item.strName;
+            if (Shown(item) && platform::g_fEqualsNoCase(item.strAddress, token)) return "#" + item.strName;
     std::string name;
     if (m_pGlobals && m_pGlobals->FindNameByAddress(token, name)) return name;
     return token;

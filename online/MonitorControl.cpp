@@ -30,11 +30,6 @@ bool isForceCode(int code) { return code == 82 || code == 86 || code == 121 || c
 bool isUnforceCode(int code) { return code == 83 || code == 87 || code == 122 || code == 126; }
 bool isWriteCode(int code) { return code == 85 || code == 89 || code == 124 || code == 128; }
 
-bool showSymbol()
-{
-    return CResourceCenter::m_pSimpleDatas && CResourceCenter::m_pSimpleDatas->GetNumber("bShowSymbol") != 0;
-}
-
 } // namespace
 
 CMonitorControl::CMonitorControl(IOnlineFrame& frame, IMonitorHost& host, ITimerDriver& timers)
@@ -279,7 +274,7 @@ void CMonitorControl::OnPLCStateResult(int state)
 
 std::string CMonitorControl::ElemListText(const CSoftAddrMap& map, bool octal) const
 {
-    const bool symbols = showSymbol();
+    const bool symbols = CResourceCenter::IsShowSymbol();
     CDCenter* centre = m_frame.DataCenter();
     std::string text;
     for (const auto& [key, record] : map) {

@@ -6,6 +6,7 @@
 #include "LadderDoc.h"
 
 #include "docview/EditorHost.h"
+#include "model/SymbolMap.h"
 #include "model/DCenter.h"
 #include "model/ForceTable.h"
 #include "model/MonitElemBuffer.h"
@@ -69,7 +70,7 @@ std::vector<structSoftAddr> CLadderDoc::OperandRecords(const structCheckResult& 
     std::vector<structSoftAddr> out;
     IEditorHost* host = g_fEditorHost();
     CDCenter* dc = host ? host->DataCenter() : nullptr;
-    const CGVTList* globals = dc ? dc->GetGVTList() : nullptr;
+    const CSymbolMap symbols(dc ? dc->GetGVTList() : nullptr, locals);
     for (size_t i = 0; i < result.lstOperandText.size(); ++i) {
         // The name of the subroutine a CALL calls is no element.
         if (i == 0 && result.strName == "CALL") continue;
@@ -78,12 +79,9 @@ std::vector<structSoftAddr> CLadderDoc::OperandRecords(const structCheckResult& 
         record.nType = watchType(i < result.lstDataType.size() ? result.lstDataType[i] : 0);
         const bool constant = i < result.arrConstFlag.size() && result.arrConstFlag[i] == 1;
         record.nParam1 = constant ? 1 : 0;
-        std::string address;
-        if (!constant && !record.strName.empty() && record.strName[0] == '#') {
-            if (!locals || !locals->FindAddressByName(record.strName.substr(1), address)) continue;
-            record.strName = address;
-        } else if (!constant && globals && globals->FindAddressByName(record.strName, address) && !address.empty()) {
-            record.strName = address;
+        if (!constant) {
+            record.strName = symbols.ToAddress(record.strName);
+            if (!record.strName.empty() && record.strName[0] == '#') continue; // a local the program does not have
         }
         if (!constant && (record.nType == 0 || !g_fIsElementAddress(record.strName))) continue;
         record.strName = platform::g_fAsciiUpper(record.strName);

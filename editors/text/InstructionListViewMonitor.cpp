@@ -8,6 +8,7 @@
 #include "InstructionListView.h"
 #include "PLCTextCtrl.h"
 
+#include "model/SymbolMap.h"
 #include "model/MonitElemBuffer.h"
 #include "model/VarTable.h"
 
@@ -57,8 +58,8 @@ void CInstructionListView::CollectWatchElements(CSoftAddrMap& map)
     m_watchLines.clear();
     const auto [first, last] = VisibleLineRange();
     if (first < 0) return;
-    CLVTList* locals = m_pDocument ? m_pDocument->GetLVTList() : nullptr;
-    CGVTList* globals = m_services.fnGlobals ? m_services.fnGlobals() : nullptr;
+    const CSymbolMap symbols(m_services.fnGlobals ? m_services.fnGlobals() : nullptr,
+                             m_pDocument ? m_pDocument->GetLVTList() : nullptr);
     for (int line = first; line <= last; ++line) {
         const std::string text = GetLineText(line);
         if (isBlank(text)) continue;
@@ -71,14 +72,8 @@ void CInstructionListView::CollectWatchElements(CSoftAddrMap& map)
             if (i == 0 && result.strName == "CALL") continue; // the subroutine's name
             const int type = i < result.lstDataType.size() ? result.lstDataType[i] : 0;
             if (!isWatchType(type)) continue;
-            std::string name = result.lstOperandText[i];
-            std::string address;
-            if (!name.empty() && name[0] == '#') {
-                if (!locals || !locals->FindAddressByName(name.substr(1), address)) continue;
-                name = address;
-            } else if (globals && globals->FindAddressByName(name, address) && !address.empty()) {
-                name = address;
-            }
+            const std::string name = symbols.ToAddress(result.lstOperandText[i]);
+            if (!name.empty() && name[0] == '#') continue; // a local variable the program does not have
             structSoftAddr record;
             record.strName = name;
             record.nType = type;

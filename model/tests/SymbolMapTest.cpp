@@ -16,6 +16,7 @@ CGVTList Globals()
     CGVTList globals;
     globals.Add(CGVTItem{"Start", "X0", "", 0});
     globals.Add(CGVTItem{"Lamp", "Y3", "", 0});
+    globals.Add(CGVTItem{"tmp1", "M9", "", 0}); // written bare, the global hides the local
     return globals;
 }
 
@@ -54,8 +55,9 @@ TEST(SymbolMap, LocalSlotsAreNamedFirstThenTheGlobals)
     } cases[] = {
         {"LM0", "#in1", "LM0"},        {"V1", "#big", "V1"},        {"V2", "V2", "V2"}, // the double word's low half
         {"X0", "Start", "X0"},         {"#in1", "#in1", "LM0"},     {"#IN1", "#IN1", "LM0"},
-        {"#w_in", "#w_in", "V0"},      {"Start", "Start", "X0"},    {"in1", "in1", "in1"}, // a local is written with '#'
-        {"V6", "V6", "V6"},            {"#twice", "#twice", "#twice"}, {"#untyped", "#untyped", "#untyped"},
+        {"#w_in", "#w_in", "V0"},      {"Start", "Start", "X0"},    {"in1", "in1", "LM0"}, // bare, no global of the name
+        {"tmp1", "tmp1", "M9"},        {"#tmp1", "#tmp1", "V5"},    {"V5", "#tmp1", "V5"},
+        {"V6", "V6", "V6"},            {"#twice", "#twice", "V6"},  {"#untyped", "#untyped", "#untyped"},
         {"#", "#", "#"},               {"", "", ""},                {"D0", "D0", "D0"},
     };
     for (const auto& c : cases) {
@@ -82,8 +84,12 @@ TEST(SymbolMap, ALadderShowsItsOwnVariablesByNameAndBack)
     ladder.SetAddressingWay(1, &globals);
     EXPECT_EQ(Texts(ladder), (std::vector<std::string>{"#in1", "Start", "MOV #w_in #tmp1", "#out1", "LD= #big K5",
                                                        "SET Lamp", "SM0", "CALL SBR_2 #in1 #w_in #big"}));
-    ladder.SetAddressingWay(1, &globals); // already showing symbols: nothing changes
-    EXPECT_EQ(Texts(ladder)[0], "#in1");
+    // Already showing symbols, nothing is mapped again: not even a name that
+    // another variable has as its address.
+    CGVTList renamed;
+    renamed.Add(CGVTItem{"Begin", "Start", "", 0});
+    ladder.SetAddressingWay(1, &renamed);
+    EXPECT_EQ(Texts(ladder)[1], "Start");
     ladder.SetAddressingWay(0, &globals);
     EXPECT_EQ(Texts(ladder), addresses);
     // Without a global list the program's own variables still map.

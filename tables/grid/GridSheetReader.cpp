@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int k_nTwipsPerPoint = 20;
-
 // An attribute of the spreadsheet namespace, also where the file forgot to declare its prefix.
 bool sheetAttribute(defs::XmlNode node, const char* name, std::string& value)
 {
@@ -154,7 +152,6 @@ bool CGridSheetReader::readCell(defs::XmlNode cell, int& col, structSheetCells& 
             m_nCounting == EnumCellIndex::AllColumns ? EnumCellIndex::FreeColumns : EnumCellIndex::AllColumns;
         if (!m_merges.empty() && indexedColumn(index, other) != at) sheet.bCountingMatters = true;
         if (at <= col || coveredUpTo(at) >= 0) {
-            fault.bColumnTaken = true;
             fault.nIndex = index;
             return failAtRow(fault, m_nRow, CGridSpreadsheet::k_nMsgColumnTaken);
         }

@@ -39,14 +39,15 @@ struct structSheetCells {
     std::vector<int> RowsPlacedOtherwise(const structSheetCells& other) const;
 };
 
+// Column widths: the grid counts twips, a workbook points.
+constexpr int k_nTwipsPerPoint = 20;
+
 // Why a table was refused, and where it stopped.
 struct structSheetFault {
     unsigned nReason = 0;  // the string-table id of why (CGridSpreadsheet::k_nMsg…)
     int nIndex = 0;        // the cell index the reason names, where it names one
     int nRow = -1;     // the row (0-based), -1 when the fault has none
     int nColumn = -1;  // the column of a column definition (0-based), -1 when none
-    // A cell index named a column a cell or a merge before it had taken.
-    bool bColumnTaken = false;
 };
 
 class CGridSheetReader {

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* k_strNamespace = "urn:schemas-microsoft-com:office:spreadsheet";
-constexpr int k_nTwipsPerPoint = 20;
 
 void fail(std::string* error, const std::string& reason)
 {
@@ -63,7 +62,10 @@ bool readTable(defs::XmlNode table, const CGridSpreadsheet::CellFits& fits, std:
     structSheetCells all, free;
     structSheetFault allFault, freeFault;
     const bool allRead = CGridSheetReader(EnumCellIndex::AllColumns).Read(table, all, allFault);
-    const bool tryFree = allRead ? all.bCountingMatters : allFault.bColumnTaken;
+    // The other counting is tried where the two place cells apart, or where a
+    // cell's index named a column taken before it (as only the other reads it).
+    const bool tryFree =
+        allRead ? all.bCountingMatters : allFault.nReason == CGridSpreadsheet::k_nMsgColumnTaken;
     const bool freeRead = tryFree && CGridSheetReader(EnumCellIndex::FreeColumns).Read(table, free, freeFault);
     if (!allRead && !freeRead) return reason = describe(allFault), false;
     if (!allRead || !freeRead) {

@@ -704,7 +704,7 @@ bool CTableView::LoadImportSheet(const std::string& path, unsigned failedId, CGr
     std::string error;
     std::vector<int> rowsInDoubt;
     const auto fits = [this](int row, int col, const std::string& text) { return SheetCellFits(row, col, text); };
-    if (!CGridSpreadsheet::Load(loaded, path, &error, fits, &rowsInDoubt) || loaded.Rows() < 1) {
+    if (!CGridSpreadsheet::Load(loaded, path, &error, fits, &rowsInDoubt)) {
         ShowImportFailed(failedId, error);
         return false;
     }

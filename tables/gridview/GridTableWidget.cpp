@@ -1,6 +1,7 @@
 #include "tables/gridview/GridTableWidget.h"
 
 #include "docview/EditorHost.h"
+#include "platform/PathUtil.h"
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/WindowFit.h"
@@ -324,12 +325,9 @@ std::string CGridTableWidget::AskSpreadsheetPath(bool save)
     const bool chosen = save ? m_view.Prompter().SaveFile({}, {{"*.xls", "*.xls"}, {"*.xml", "*.xml"}}, {}, "*.xls", path)
                              : m_view.Prompter().OpenFile({}, {{"*.xls", "*.xls;*.xml"}}, {}, path);
     if (!chosen || path.empty() || path.size() > 500) return {};
-    const auto endsWith = [&path](const char* suffix) {
-        const std::string tail(suffix);
-        return path.size() >= tail.size()
-               && platform::g_fEqualsNoCase(std::string_view(path).substr(path.size() - tail.size()), tail);
-    };
-    if (save && !endsWith(".xls") && !endsWith(".xml")) path += ".xls";
+    const std::string extension = platform::g_fExtensionOf(path);
+    if (save && !platform::g_fEqualsNoCase(extension, ".xls") && !platform::g_fEqualsNoCase(extension, ".xml"))
+        path += ".xls";
     return path;
 }
 

@@ -5,13 +5,6 @@
 #include "model/DCenter.h"
 #include "model/SimpleDatas.h"
 
-namespace {
-bool showSymbolSetting()
-{
-    return CResourceCenter::IsShowSymbol();
-}
-} // namespace
-
 CMonTableDoc::CMonTableDoc()
 {
     m_table.SetData(&m_data);
@@ -21,7 +14,7 @@ CMonTableDoc::CMonTableDoc()
         UpdateTitle();
     };
     m_table.m_fnWatchListChanged = [this] { SetWatchListChanged(true); };
-    m_table.m_fnShowSymbol = showSymbolSetting;
+    m_table.m_fnShowSymbol = &CResourceCenter::IsShowSymbol;
     m_table.m_fnWatchColor = [] {
         const long color = CResourceCenter::m_pSimpleDatas
                                ? CResourceCenter::m_pSimpleDatas->GetNumber("clrLDWatchElem", 0xC0C0FF)
