@@ -140,8 +140,9 @@ bool CHelpCatalogue::AddKeyword(const std::string& keyword, const std::string& f
 
 bool CHelpCatalogue::addKeywords(std::vector<structKeywordRecord> records, int& failedLine, std::string& error)
 {
-    // Each record on its own, in file order; then the index sorted once and
-    // every keyword that an earlier line already gave found beside it.
+    // Each record on its own, in file order; then the index, empty before,
+    // sorted once and every keyword that an earlier line already gave found
+    // beside it.
     std::vector<structHelpKeyword> added;
     std::vector<int> lines;
     added.reserve(records.size());
@@ -155,7 +156,6 @@ bool CHelpCatalogue::addKeywords(std::vector<structKeywordRecord> records, int& 
         added.push_back({std::move(record.strKeyword), std::move(record.strFile), std::move(folded)});
         lines.push_back(record.nLine);
     }
-    // The keywords already there come first, as if on line 0.
     std::vector<size_t> order(added.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
@@ -169,26 +169,16 @@ bool CHelpCatalogue::addKeywords(std::vector<structKeywordRecord> records, int& 
         }
     };
     for (size_t i = 0; i < order.size(); ++i) {
-        const std::string& folded = added[order[i]].strFolded;
-        const auto existing = keywordAt(m_vecKeywords, folded);
-        if (existing != m_vecKeywords.end() && existing->strFolded == folded) noteRepeat(order[i]);
-        else if (i > 0 && added[order[i - 1]].strFolded == folded) noteRepeat(order[i]);
+        if (i > 0 && added[order[i - 1]].strFolded == added[order[i]].strFolded) noteRepeat(order[i]);
     }
     if (repeatLine >= 0 && (failedLine < 0 || repeatLine < failedLine)) {
         failedLine = repeatLine;
         error = "关键字“" + added[repeated].strKeyword + "”重复";
     }
     if (failedLine >= 0) return false;
-    std::vector<structHelpKeyword> merged;
-    merged.reserve(m_vecKeywords.size() + added.size());
-    std::vector<structHelpKeyword> sorted;
-    sorted.reserve(added.size());
-    for (size_t index : order) sorted.push_back(std::move(added[index]));
-    std::merge(std::make_move_iterator(m_vecKeywords.begin()), std::make_move_iterator(m_vecKeywords.end()),
-               std::make_move_iterator(sorted.begin()), std::make_move_iterator(sorted.end()),
-               std::back_inserter(merged),
-               [](const structHelpKeyword& a, const structHelpKeyword& b) { return a.strFolded < b.strFolded; });
-    m_vecKeywords = std::move(merged);
+    m_vecKeywords.clear();
+    m_vecKeywords.reserve(added.size());
+    for (size_t index : order) m_vecKeywords.push_back(std::move(added[index]));
     return true;
 }
 

@@ -85,8 +85,8 @@ public:
 
 private:
     void clear();
-    // The keyword records of an index file (line, keyword, file) added at
-    // once: sorted in one pass, whatever their order in the file. False with
+    // The keyword records of an index file (line, keyword, file), the whole
+    // keyword list: sorted in one pass, whatever their order in the file. False with
     // the reason and line of the first record, in file order, that
     // AddKeyword would refuse.
     struct structKeywordRecord {

@@ -130,6 +130,8 @@ public:
     // A unit number for a new user subroutine: 0..63, or 257..320 when made
     // by a wizard; -1 when all 64 are taken.
     int AllocPOUID(bool wizardMade) const;
+    // The first caption prefix1, prefix2, ... no program has (in capitals).
+    std::string FreeProgramCaption(const std::string& prefix) const;
 
     // Reads the project file at path (the project file path is set first, or
     // taken from path). False, the centre unchanged, on any failure; the
@@ -194,7 +196,6 @@ private:
     // Takes the file on disk as the one the centre holds.
     void holdFile();
     bool writeProjectFile();
-    std::string FreeProgramCaption(const std::string& prefix) const;
     std::string FreeMonitorCaption() const;
     int FreeScreenNumber() const;
     structFileProp* Find(int id);

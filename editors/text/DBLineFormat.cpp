@@ -262,8 +262,4 @@ std::string g_fNormalizeDBPaste(const std::string& text, std::size_t maxBytes)
     return g_fBreakDBLines(lf, maxBytes);
 }
 
-std::string g_fDBPasteRefusal(const std::string& text)
-{
-    if (text.find('\0') == std::string::npos) return {};
-    return "粘贴的文本含有空字符（NUL），数据块不能接受这样的文本，未粘贴。";
-}
+bool g_fDBPasteHoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }

@@ -51,7 +51,7 @@ std::string g_fBreakDBLines(const std::string& text, std::size_t maxBytes = k_nD
 // LF, and lines over the limit are broken.
 std::string g_fNormalizeDBPaste(const std::string& text, std::size_t maxBytes = k_nDBMaxLineBytes);
 
-// Why a text cannot be pasted into the data block ("" when it can): a NUL
-// character would end its line for the compiler, which would then drop the
-// values behind it without a word.
-std::string g_fDBPasteRefusal(const std::string& text);
+// Whether a text holds a NUL character, which the data block does not take:
+// it would end its line for the compiler, which would then drop the values
+// behind it without a word.
+bool g_fDBPasteHoldsNul(const std::string& text);

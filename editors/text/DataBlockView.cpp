@@ -26,6 +26,8 @@ namespace {
 using S = QsciScintillaBase;
 
 constexpr int k_nMarkerGlyph = 2; // the "!" in the margin of an error line
+// "粘贴的文本含有空字符（NUL），数据块不能接受这样的文本，未粘贴。"
+constexpr unsigned k_nMsgPastedNul = 64782;
 constexpr int k_nStyleError = 11;
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
@@ -226,8 +228,8 @@ void CDBView::Paste()
 void CDBView::PasteText(const std::string& text)
 {
     if (isReadOnly() || text.empty()) return;
-    if (const std::string why = g_fDBPasteRefusal(text); !why.empty()) {
-        platform::g_fPrompter().Warn(why);
+    if (g_fDBPasteHoldsNul(text)) {
+        platform::g_fPrompter().Warn(g_fLoadString(k_nMsgPastedNul));
         return;
     }
     const std::string normal = g_fNormalizeDBPaste(text);

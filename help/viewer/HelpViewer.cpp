@@ -5,6 +5,7 @@
 #include "model/StringTable.h"
 #include "platform/PathUtil.h"
 #include "platform/Registry.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -218,11 +219,7 @@ void CHelpViewer::fitOnScreen()
     const QRect frame = frameGeometry();
     const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
                            frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
-    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
-    if (fitted.right() > area.right()) fitted.moveRight(area.right());
-    if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
-    if (fitted.left() < area.left()) fitted.moveLeft(area.left());
-    if (fitted.top() < area.top()) fitted.moveTop(area.top());
+    const QRect fitted = g_fMovedInside(QRect(frame.topLeft(), frame.size().boundedTo(area.size())), area);
     if (fitted != frame) setGeometry(fitted.marginsRemoved(margins));
 }
 

@@ -4,6 +4,15 @@
 #include <QScreen>
 #include <QWidget>
 
+QRect g_fMovedInside(QRect rect, const QRect& area)
+{
+    if (rect.right() > area.right()) rect.moveRight(area.right());
+    if (rect.bottom() > area.bottom()) rect.moveBottom(area.bottom());
+    if (rect.left() < area.left()) rect.moveLeft(area.left());
+    if (rect.top() < area.top()) rect.moveTop(area.top());
+    return rect;
+}
+
 void g_fPlaceOver(QWidget* window, const QWidget* owner)
 {
     if (!window || !owner) return;
@@ -12,13 +21,7 @@ void g_fPlaceOver(QWidget* window, const QWidget* owner)
     QRect frame = window->frameGeometry();
     frame.moveCenter(over->frameGeometry().center());
     const QScreen* screen = over->screen() ? over->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (frame.right() > area.right()) frame.moveRight(area.right());
-        if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
-        if (frame.left() < area.left()) frame.moveLeft(area.left());
-        if (frame.top() < area.top()) frame.moveTop(area.top());
-    }
+    if (screen) frame = g_fMovedInside(frame, screen->availableGeometry());
     // A window's position is that of its frame.
     window->move(frame.topLeft());
 }

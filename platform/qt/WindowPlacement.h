@@ -6,9 +6,14 @@
 // window without a caption bar, or one that belongs to such a window, then
 // lands in a corner of the screen).
 
+#include <QRect>
 #include <QShowEvent>
 
 class QWidget;
+
+// The rectangle moved (not resized) as little as it takes to lie inside the
+// area; one larger than the area keeps its top left corner inside.
+QRect g_fMovedInside(QRect rect, const QRect& area);
 
 // Centres the window over the top-level window of owner, when that window is
 // shown (otherwise nothing changes), and keeps it inside the owner's screen.

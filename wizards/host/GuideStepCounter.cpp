@@ -10,9 +10,8 @@
 #include "platform/TextCodec.h"
 #include "project/ProjCenter.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <set>
 
 namespace fs = std::filesystem;
 
@@ -66,8 +65,6 @@ bool CGuideStepCounter::Count(const std::vector<std::string>& lines, structGuide
     subroutine.ProgType = k_nProgSubroutine;
     subroutine.FileName = scratch.Path() + "/GUIDE.IL";
     FilePropList project;
-    std::set<int> numbers;
-    std::set<std::string> captions;
     for (const structFileProp& entry : pc->GetFileList()) {
         if (!isProgram(entry)) continue;
         if (!m_strExcept.empty() && platform::g_fEqualsNoCase(fs::path(entry.FileName).filename().string(), m_strExcept)) {
@@ -76,14 +73,11 @@ bool CGuideStepCounter::Count(const std::vector<std::string>& lines, structGuide
             continue;
         }
         project.push_back(entry);
-        numbers.insert(entry.POUID);
-        captions.insert(entry.Caption);
     }
     if (subroutine.POUID == -1) {
-        subroutine.POUID = k_nWizardPOUBase;
-        while (numbers.count(subroutine.POUID)) ++subroutine.POUID;
-        for (int n = 1; subroutine.Caption.empty() || captions.count(subroutine.Caption); ++n)
-            subroutine.Caption = "GUIDE" + std::to_string(n);
+        // No wizard unit free: the wizard could not add it, but its steps still count.
+        subroutine.POUID = std::max(pc->AllocPOUID(true), k_nWizardPOUBase);
+        subroutine.Caption = pc->FreeProgramCaption("GUIDE");
     }
     CILData text;
     for (const std::string& line : lines) text.AddNewLine(line);

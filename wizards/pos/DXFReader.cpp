@@ -254,7 +254,6 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
     size_t badFlagsLine = 0;
     bool inEntities = false, inHeader = false, pendingSectionName = false, ended = false;
     std::string headerVariable; // the header variable whose values follow
-    int precision = structDXFGeometry::k_nDefaultPrecision;
     structEntity entity;
     auto close = [&](bool cut) {
         if (!inEntities || entity.kind.empty()) return;
@@ -290,8 +289,8 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
             if (code == 9) headerVariable = std::string(value);
             if (code == 70 && headerVariable == "$LUPREC") {
                 const double places = number(value);
-                if (places >= 0 && places <= k_nMaxPrecision) precision = static_cast<int>(places);
-                m_geometry.fTolerance = 0.5 * std::pow(10.0, -precision);
+                if (places >= 0 && places <= k_nMaxPrecision)
+                    m_geometry.fTolerance = 0.5 * std::pow(10.0, -static_cast<int>(places));
             }
             continue;
         }
@@ -329,7 +328,6 @@ std::unique_ptr<structPOSGuideData> CDXFReader::ReadText(std::string_view text)
         m_strError = "line " + std::to_string(badFlagsLine) + ": the polyline flags lie beyond the range of 32 bits";
         return nullptr;
     }
-    m_geometry.fTolerance = 0.5 * std::pow(10.0, -precision);
     m_report.nLastLine = static_cast<int>(pairs.LineNumber());
     // A file without its end-of-file mark broke off; an empty text is no drawing at all.
     m_report.bTruncated = !ended && !trim(text).empty();

@@ -57,11 +57,10 @@ struct structDXFEnds {
 // The drawing's own coordinates of the segments read, for the import to judge
 // where its pieces meet.
 struct structDXFGeometry {
-    static constexpr int k_nDefaultPrecision = 4; // decimal places of a drawing that names none
     std::map<int, structDXFEnds> mapEnds;         // by the record's key
     // Two points closer than this are one point of the drawing: half a unit
     // of the last decimal place the drawing keeps (its header's $LUPREC).
-    double fTolerance = 0.5e-4;
+    double fTolerance = 0.5e-4; // a drawing that names none keeps 4 places
     bool Meet(double ax, double ay, double bx, double by) const;
 };
 

@@ -374,8 +374,8 @@ TEST_F(DataBlockViewTest, ATextWithANulCharacterIsNotPasted)
     QTest::keyClick(ctrl(), Qt::Key_V, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(ctrl()->GetText(), "D0 1\n");
-    ASSERT_EQ(prompter.MessageTexts(), std::vector<std::string>{g_fDBPasteRefusal(std::string(1, '\0'))});
-    EXPECT_FALSE(prompter.MessageTexts().front().empty());
+    ASSERT_EQ(prompter.MessageTexts(),
+              std::vector<std::string>{"粘贴的文本含有空字符（NUL），数据块不能接受这样的文本，未粘贴。"});
     // Without it the same text goes in.
     QGuiApplication::clipboard()->setText(QStringLiteral("D1 2, 3 4, 5\r\n"));
     QTest::keyClick(ctrl(), Qt::Key_V, Qt::ControlModifier);
